@@ -1,0 +1,173 @@
+#include "core/errors.h"
+
+#include "core/numtext.h"
+#include "core/settings.h"
+#include "core/workspace.h"
+
+#include <cstdio>
+#include <cxxabi.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <typeinfo>
+
+namespace {
+
+// Clock reading of the last report; the ten-second rule compares real clock
+// values, so it holds across midnight and whatever the time format.
+platform::Clock::time_point lastReportTime{};
+bool haveLastReport = false;
+
+std::string cut40(const std::string& s) { return s.size() > 40 ? s.substr(0, 40) : s; }
+
+std::string between(const std::string& s, char open, char close) {
+    auto a = s.find(open);
+    if (a == std::string::npos) return {};
+    auto b = s.find(close, a + 1);
+    if (b == std::string::npos) return s.substr(a + 1);
+    return s.substr(a + 1, b - a - 1);
+}
+
+std::tm localTime(platform::Clock::time_point t) {
+    std::time_t tt = platform::Clock::to_time_t(t);
+    std::tm tm{};
+    localtime_r(&tt, &tm);
+    return tm;
+}
+
+} // namespace
+
+std::string ShortDate(platform::Clock::time_point t) {
+    std::tm tm = localTime(t);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", tm.tm_year % 100, tm.tm_mon + 1, tm.tm_mday);
+    return buf;
+}
+
+std::string LongTime(platform::Clock::time_point t) {
+    std::tm tm = localTime(t);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
+    return buf;
+}
+
+std::string HomePath(const std::string& fileName) {
+    if (HomeDir.empty()) return fileName;
+    if (HomeDir.back() == PathSeparatorChar()) return HomeDir + fileName;
+    return HomeDir + PathSeparatorChar() + fileName;
+}
+
+std::string ExceptionClassName(const std::exception& e) {
+    const char* mangled = typeid(e).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string name = (status == 0 && demangled) ? demangled.get() : mangled;
+    if (name.rfind("std::", 0) == 0) name = name.substr(5);
+    return name;
+}
+
+bool ReportException(bool showDialog, const std::string& tag, const std::exception& e) {
+    std::string cls = ExceptionClassName(e);
+    return ReportError(showDialog, tag, cls, "An " + cls + " occurred:\r" + e.what());
+}
+
+bool ReportError(bool showDialog, const std::string& tagIn, const std::string& classIn,
+                 const std::string& message) {
+    const std::string tag = cut40(tagIn);
+    const std::string className = cut40(classIn);
+    try {
+        const auto now = platform::Now();
+        const bool sameFailure = !LastErrorKey.empty() &&
+                                 between(LastErrorKey, '>', '/') == tag &&
+                                 between(LastErrorKey, '/', ';') == className;
+        bool tooSoon = false;
+        if (sameFailure && haveLastReport) {
+            auto elapsed = now - lastReportTime;
+            tooSoon = elapsed >= platform::Clock::duration::zero() &&
+                      elapsed < std::chrono::seconds(10);
+        }
+        if (showDialog && InteractiveRun && !(sameFailure && tooSoon)) {
+            platform::MessageDlg(platform::DlgKind::Warning, message, platform::Buttons::OK);
+            PlaySignal(3);
+        } else {
+            PlaySignal(3);
+            ErrorsLogged = true;
+        }
+        // The dialog may have stayed open a while: take the time again.
+        const auto after = platform::Now();
+        lastReportTime = after;
+        haveLastReport = true;
+        LastErrorKey = LongTime(after) + ">" + tag + "/" + className + "; ";
+        AppendErrorLog(ShortDate(after) + ": " + LastErrorKey + "  " + message + " (" +
+                       CurrentFileName + "," + PairFirstFile + "," + PairSecondFile + ")");
+        return true;
+    } catch (const std::exception& e) {
+        if (showDialog && InteractiveRun) {
+            platform::MessageDlg(platform::DlgKind::Warning,
+                                 "> An " + ExceptionClassName(e) + " occurred",
+                                 platform::Buttons::OK);
+        }
+        return false;
+    }
+}
+
+bool AppendErrorLog(const std::string& line) {
+    std::ofstream out(HomePath("errors.log"), std::ios::app | std::ios::binary);
+    if (!out) throw std::ios_base::failure("cannot open errors.log for appending");
+    out << line << '\n';
+    out.flush();
+    if (!out) throw std::ios_base::failure("cannot write errors.log");
+    return true;
+}
+
+void WriteFileAtomically(const std::string& fileName, const std::string& contents) {
+    const std::string temp = fileName + ".tmp~";
+    {
+        std::ofstream out(temp, std::ios::trunc | std::ios::binary);
+        if (!out) throw std::ios_base::failure("cannot create " + temp);
+        out << contents;
+        out.flush();
+        if (!out) {
+            out.close();
+            std::error_code ec;
+            std::filesystem::remove(temp, ec);
+            throw std::ios_base::failure("cannot write " + fileName);
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, fileName, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        throw std::ios_base::failure("cannot replace " + fileName);
+    }
+}
+
+bool WriteLineFile(const std::string& fileName, const std::string& line) {
+    WriteFileAtomically(fileName, line + "\n");
+    return true;
+}
+
+std::string SignalFileName(uint8_t kind) {
+    switch (kind) {
+    case 0: return "boing.wav";
+    case 2: return "okay.wav";
+    case 3: return "CarHorn.wav";
+    default: return "glass.wav";
+    }
+}
+
+void PlaySignal(uint8_t kind) {
+    if (!Sound) return;
+    try {
+        const std::string file = HomePath(SignalFileName(kind));
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec)) {
+            if (!platform::desktop().playSound(file)) Sound = false;
+        } else {
+            platform::desktop().beep();
+        }
+    } catch (...) {
+        Sound = false;
+    }
+}

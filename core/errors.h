@@ -1,0 +1,41 @@
+#pragma once
+// The central error report, the error log, one-line files and signal sounds.
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+// Shows a warning (unless dialogs are off or the same tag and class were
+// shown less than ten seconds ago), plays the warning signal, and appends a
+// line to errors.log. True when the log line was written.
+bool ReportError(bool showDialog, const std::string& tag, const std::string& className,
+                 const std::string& message);
+
+// The usual exception report: "An <class> occurred:" + "\r" + what().
+bool ReportException(bool showDialog, const std::string& tag, const std::exception& e);
+// The class name the report shows for an exception (a readable type name).
+std::string ExceptionClassName(const std::exception& e);
+
+// Appends a line to HomeDir/errors.log; throws std::ios_base::failure on
+// an input/output error.
+bool AppendErrorLog(const std::string& line);
+// Creates or replaces a file holding this one line; throws on I/O errors.
+bool WriteLineFile(const std::string& fileName, const std::string& line);
+
+// Signal sounds: 0 boing, 1 and 4 glass, 2 okay, 3 car horn.
+void PlaySignal(uint8_t kind);
+std::string SignalFileName(uint8_t kind);
+
+// Joins the home directory and a file name with the platform separator.
+std::string HomePath(const std::string& fileName);
+
+// The short date "yy/mm/dd" and the time "hh:mm:ss" of a clock reading, in
+// local time.
+#include "platform/platform.h"
+std::string ShortDate(platform::Clock::time_point t);
+std::string LongTime(platform::Clock::time_point t);
+
+// Writes a whole file through a temporary file renamed over the target, so
+// that a crash or a full disk never leaves a truncated file. Throws
+// std::ios_base::failure when it cannot write.
+void WriteFileAtomically(const std::string& fileName, const std::string& contents);

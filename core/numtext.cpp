@@ -1,0 +1,234 @@
+#include "core/numtext.h"
+
+#include "core/errors.h"
+#include "core/settings.h"
+#include "core/workspace.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace {
+
+std::string toFixed(double x, int decimals) {
+    char buf[512];
+    auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
+    if (r.ec != std::errc()) {
+        // Only astronomically large values with many decimals overflow the
+        // buffer; they go to scientific form.
+        r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 17);
+    }
+    std::string s(buf, r.ptr);
+    // A negative value that rounds to zero prints without its sign.
+    if (!s.empty() && s[0] == '-' &&
+        s.find_first_not_of("0.", 1) == std::string::npos) {
+        s.erase(0, 1);
+    }
+    return s;
+}
+
+// Scientific form: sign position (blank or minus), d.ddd, "E", exponent sign
+// and four exponent digits.
+std::string toScientific(double x, int digits) {
+    char buf[128];
+    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific,
+                           digits - 1);
+    std::string s(buf, r.ptr); // e.g. "1.2e+06"
+    auto e = s.find('e');
+    std::string mantissa = s.substr(0, e);
+    char sign = s[e + 1];
+    std::string exp = s.substr(e + 2);
+    while (exp.size() < 4) exp.insert(exp.begin(), '0');
+    return std::string(1, std::signbit(x) ? '-' : ' ') + mantissa + "E" + sign + exp;
+}
+
+std::string padLeft(const std::string& s, size_t width) {
+    if (s.size() >= width) return s;
+    return std::string(width - s.size(), ' ') + s;
+}
+
+} // namespace
+
+void FormatNumber(uint8_t width, uint8_t decimals, std::string& text, double x) {
+    int dec = decimals;
+    if (decimals == 100 || IsMonthlyCode(SeriesMode) || IsDailyCode(SeriesMode)) {
+        dec = (x - std::trunc(x) == 0.0) ? 0 : Dec_Places + 1;
+    }
+    if (!std::isfinite(x)) {
+        text = padLeft(std::isnan(x) ? "NAN" : (x < 0 ? "-INF" : "INF"), width);
+        return;
+    }
+    text = padLeft(toFixed(x, dec), width);
+    if (width > 0 && text.size() > width) {
+        int digits = std::clamp(int(width) - 8, 2, 18);
+        text = padLeft(toScientific(x, digits), width);
+    }
+}
+
+std::string FormatNumber(uint8_t width, uint8_t decimals, double x) {
+    std::string t;
+    FormatNumber(width, decimals, t, x);
+    return t;
+}
+
+double RoundToDigits(int32_t k, double x) {
+    long double v = x;
+    const int m = std::abs(k);
+    if (k < 0) {
+        for (int i = 0; i < m; ++i) v *= 10.0L;
+        v = std::nearbyint(v);
+        for (int i = 0; i < m; ++i) v /= 10.0L;
+    } else if (k > 0) {
+        for (int i = 0; i < m; ++i) v /= 10.0L;
+        v = std::nearbyint(v);
+        for (int i = 0; i < m; ++i) v *= 10.0L;
+    } else {
+        v = std::nearbyint(v);
+    }
+    return static_cast<double>(v);
+}
+
+double StrToValue(const std::string& text, int32_t k) {
+    auto v = ParseReal(text);
+    if (!v) return Missing_Values;
+    return RoundToDigits(k, *v);
+}
+
+double RoundToStep(uint8_t k, double x) {
+    const double f = double(k) * 10.0;
+    if (f == 0.0) return std::nearbyint(x);
+    return std::nearbyint(f * x) / f;
+}
+
+void CurrentDirPath(std::string& path) {
+    path = platform::desktop().currentDir();
+    if (path.empty() || path.back() != PathSeparator) path += PathSeparator;
+}
+
+void Str_Smaz_Po(bool dropHead, char ch, const std::string& s, std::string& result) {
+    if (s.empty()) {
+        result.clear();
+        return;
+    }
+    size_t p = s.find(ch);
+    size_t i = (p == std::string::npos) ? s.size() : p + 1; // 1-based position
+    result = dropHead ? s.substr(i) : s.substr(0, i);
+}
+
+void StrCutTimes(bool dropHead, uint8_t n, char ch, const std::string& s, std::string& result) {
+    if (std::count(s.begin(), s.end(), ch) < n) {
+        result.clear();
+        return;
+    }
+    std::string cur = s;
+    for (int i = 0; i < n; ++i) {
+        std::string next;
+        Str_Smaz_Po(dropHead, ch, cur, next);
+        cur = next;
+    }
+    result = cur;
+}
+
+void Str_Mezery_Po(uint8_t width, const std::string& s, std::string& result) {
+    result = s;
+    if (result.size() < width) result.append(width - result.size(), ' ');
+}
+
+int32_t Str_poc_vyskytu(const std::string& s, char ch) {
+    if (static_cast<unsigned char>(ch) == 250) {
+        platform::ShowWarning("Cannot use Str_poc_vyskytu procedure ...");
+        return 0;
+    }
+    return static_cast<int32_t>(std::count(s.begin(), s.end(), ch));
+}
+
+void StrField(const std::string& s, const std::string& separator, uint8_t n, std::string& result) {
+    result.clear();
+    if (n == 0) return;
+    if (separator.empty()) {
+        if (n == 1) result = s;
+        return;
+    }
+    size_t start = 0;
+    for (int field = 1; field < n; ++field) {
+        size_t p = s.find(separator, start);
+        if (p == std::string::npos) return;
+        start = p + separator.size();
+    }
+    size_t end = s.find(separator, start);
+    result = s.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+void StrReplaceN(const std::string& s, const std::string& find, const std::string& replace,
+                 uint8_t maxCount, std::string& result) {
+    result = s;
+    if (find.empty()) return;
+    // Searching on after the inserted text keeps a replacement that contains
+    // the searched text from repeating for ever.
+    size_t from = 0;
+    int done = 0;
+    while (true) {
+        size_t p = result.find(find, from);
+        if (p == std::string::npos) break;
+        result.replace(p, find.size(), replace);
+        from = p + replace.size();
+        ++done;
+        if (maxCount > 0 && done >= maxCount) break;
+    }
+}
+
+std::string Trim(std::string_view s) {
+    auto isSpace = [](char c) {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+    };
+    size_t a = 0, b = s.size();
+    while (a < b && isSpace(s[a])) ++a;
+    while (b > a && isSpace(s[b - 1])) --b;
+    return std::string(s.substr(a, b - a));
+}
+
+std::optional<double> ParseReal(std::string_view text) {
+    std::string t = Trim(text);
+    std::string_view v = t;
+    if (!v.empty() && v[0] == '+') v.remove_prefix(1);
+    if (v.empty()) return std::nullopt;
+    double x = 0;
+    auto r = std::from_chars(v.data(), v.data() + v.size(), x, std::chars_format::general);
+    if (r.ec != std::errc() || r.ptr != v.data() + v.size() || !std::isfinite(x)) {
+        return std::nullopt;
+    }
+    return x;
+}
+
+std::optional<long long> ParseInteger(std::string_view text) {
+    std::string t = Trim(text);
+    std::string_view v = t;
+    if (!v.empty() && v[0] == '+') v.remove_prefix(1);
+    if (v.empty()) return std::nullopt;
+    long long x = 0;
+    auto r = std::from_chars(v.data(), v.data() + v.size(), x);
+    if (r.ec != std::errc() || r.ptr != v.data() + v.size()) return std::nullopt;
+    return x;
+}
+
+std::string ExactRealText(double x) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, x);
+    return std::string(buf, r.ptr);
+}
+
+std::string FixedText(double x, int decimals) { return toFixed(x, decimals); }
+
+std::string UpperCase(std::string_view s) {
+    std::string u(s);
+    for (auto& c : u) {
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    }
+    return u;
+}
+
+bool SameTextNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && UpperCase(a) == UpperCase(b);
+}

@@ -1,0 +1,119 @@
+#pragma once
+// User settings: global variables read once at start-up from Tesk.ini in the
+// home directory and rewritten whole at shut-down. Dialogs change the
+// variables only.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// [COMMON]
+extern std::string DataPath;
+extern std::string LastOpen1;
+extern std::string LastOpen2;
+extern bool Save_Dir;
+extern bool Close_files_Drag;
+extern bool Filter_missval;
+extern uint8_t Use_Series;
+extern bool MaxWinState;
+extern int32_t winH;
+extern int32_t winW;
+extern int32_t windT;
+extern int32_t windL;
+extern int32_t EditStatW;
+extern int32_t EditStatH;
+extern bool EditOutputAll;
+extern bool CheckAll_MultiOpen;
+extern uint8_t no_skip_rows;
+extern uint8_t no_skip_columns;
+extern uint8_t Dec_Places;
+extern bool Exclude_LowLimit;
+extern bool Exclude_HighLimit;
+extern float Value_LowLimit;
+extern float Value_HighLimit;
+extern uint8_t Transform_values;
+extern bool Exclude_MissVal;
+extern float Extreme_Val_Coef;
+extern bool ReplaceExtremes_MissVal;
+extern uint8_t AveragesSums;
+extern bool Seasons_desc;
+extern std::string Seasons_Definition;
+extern bool RatiosOne_00;
+extern bool Stat_Pop;
+extern bool Sound;
+extern double Missing_Values;
+extern bool NormChecked;
+extern int32_t NormBeg;
+extern int32_t NormEnd;
+extern bool PartSeries;
+extern int32_t SBeg;
+extern int32_t SEnd;
+extern int32_t Type_Regression;
+extern int32_t No_lines;
+extern int32_t No_fromEnd;
+extern bool Mask_refer;
+extern std::string Affix_reference_series;
+// Elements 1..6 are used; element 0 stays 0.
+extern std::array<int8_t, 7> Set_Automatize;
+extern std::string Set_automate_test1;
+extern std::string Set_automate_test2;
+extern bool Include_seasons;
+extern uint8_t Trend_length;
+extern uint8_t Tab_Settings;
+extern uint8_t LD_mes_day;
+extern uint8_t LD_dir;
+extern bool LD_closeopenfiles;
+
+// [Graph]
+extern bool Frame;
+extern uint8_t Histo;
+extern uint8_t NormLineWidth;
+extern uint8_t SpecLineWidth;
+extern bool Legend;
+extern bool Legend2;
+extern bool Input_V;
+extern bool ShowOutliers;
+extern bool LinesDescr;
+extern bool Net3D;
+extern bool Color3D;
+extern bool Color3Dorder;
+extern int32_t Height;
+extern int32_t Width;
+extern int32_t FontSize;
+extern bool ShowGrResize;
+extern bool Legend_OverWrite;
+extern bool GridX;
+extern bool GridY;
+extern bool black_white;
+extern bool Solid_line_only;
+
+// Not stored; set every time the settings are read.
+extern bool CloseFormsOnFileOpen;
+extern bool AllowMemoOutput;
+extern bool OwnSeasons;
+
+// Fixed by SetDefaultSettings.
+extern std::string VersionText;
+extern std::string LoaderProgram;
+extern std::string LoaderDestinationFile;
+extern std::string LoaderFileList;
+extern std::string DocumentationFile;
+extern std::string DocumentationFileSpanish;
+
+inline constexpr const char* SettingsFileName = "Tesk.ini";
+inline constexpr const char* DefaultSeasonsDefinition = "4-9; 10-12,1-3; 1-12";
+
+void SetDefaultSettings();
+// Every variable to its default, then the file's values, forced values and
+// fix-ups; then DataPath becomes the current directory when set.
+bool ReadSettings();
+// Rewrites Tesk.ini whole, through a temporary file, so that a crash never
+// leaves a truncated one. The frame stores its window placement in
+// MaxWinState, winH, winW, windT and windL first.
+void WriteSettings();
+// The text of the settings file as WriteSettings writes it.
+std::string SettingsText();
+// Full path of the settings file in HomeDir.
+std::string SettingsFilePath();
+// Empties the text settings (module end).
+void ClearTextSettings();

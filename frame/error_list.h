@@ -1,0 +1,4 @@
+#pragma once
+#include <string>
+// Shows the error log in a window of the frame.
+void ShowErrorList(const std::string& logFile);

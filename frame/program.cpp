@@ -1,0 +1,61 @@
+#include "frame/program.h"
+
+#include "core/errors.h"
+#include "core/workspace.h"
+#include "frame/frame_form.h"
+#include "frame/series_controller.h"
+#include "platform/platform.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <memory>
+
+bool QuitRequested = false;
+
+namespace {
+QWidget* splash = nullptr;
+}
+
+void ShowSplash() {
+    if (splash) return;
+    splash = new QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    splash->setObjectName("InfoForm1");
+    auto* layout = new QVBoxLayout(splash);
+    auto* label = new QLabel("Loading,  please wait  ...", splash);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMargin(24);
+    layout->addWidget(label);
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents();
+}
+
+void ReleaseSplash() {
+    delete splash;
+    splash = nullptr;
+}
+
+std::string RunLogLine() {
+    auto now = platform::Now();
+    std::string line = ShortDate(now) + " " + LongTime(now);
+    if (Interrupted) line += " INTERRUPTED";
+    return line;
+}
+
+int ProgramMain(QApplication& app, const std::string& lastArgument, bool runEventLoop) {
+    (void)lastArgument; // handed to the batch entry once it exists
+    QuitRequested = false;
+    app.setApplicationName("Vemtar");
+    auto frame = std::make_unique<TFrameForm1>();
+    CreateSeriesController();
+    int code = 0;
+    if (!QuitRequested) {
+        frame->show();
+        if (runEventLoop) code = app.exec();
+    }
+    frame.reset();
+    FinishWorkspace();
+    return code;
+}

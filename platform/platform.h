@@ -1,0 +1,86 @@
+#pragma once
+// The one seam between the program and the desktop. Every message box,
+// question, common dialog, shell call, sound, clock reading and event-loop
+// turn goes through the record returned by desktop(). The Qt build installs
+// Qt-backed functions; tests install a scripted record that answers from a
+// queue and records what the program asked for.
+//
+// This header is plain C++: core and computation code may include it.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class DlgKind { Warning, Error, Information, Confirmation };
+enum class Buttons { OK, OKCancel, YesNo, YesNoCancel };
+enum class Answer { OK, Cancel, Yes, No };
+
+struct FontChoice {
+    std::string family;
+    int pointSize = 8;
+    bool bold = false;
+    bool italic = false;
+};
+
+struct FileDialogRequest {
+    std::string title;
+    std::string filter;      // "Text files (*.txt);;All files (*)"
+    std::string initialDir;
+    std::string initialName;
+    bool multiple = false;   // open: allow several files
+};
+
+using Clock = std::chrono::system_clock;
+
+struct Desktop {
+    // Modal message box with exactly the given buttons. "\r" in the text is
+    // a line break.
+    std::function<Answer(DlgKind, const std::string& text, Buttons)> messageDlg;
+    // Open/save dialogs: false when cancelled; names receive the choice.
+    std::function<bool(const FileDialogRequest&, std::vector<std::string>& names)> openFileDlg;
+    std::function<bool(const FileDialogRequest&, std::string& name)> saveFileDlg;
+    // One-line input: false when cancelled.
+    std::function<bool(const std::string& caption, const std::string& prompt, std::string& value)> inputQuery;
+    std::function<bool(FontChoice& font)> fontDlg;
+    std::function<bool(uint32_t& rgb)> colourDlg;
+    // Print dialog: false when cancelled; printerName empty means a PDF file
+    // given in pdfFile.
+    std::function<bool(std::string& printerName, std::string& pdfFile)> printDlg;
+
+    std::function<Clock::time_point()> now;
+    std::function<std::string()> currentDir;
+    std::function<bool(const std::string& dir)> setCurrentDir;
+
+    // Opens a document, web or mail address with its default application.
+    std::function<bool(const std::string& target)> shellOpen;
+    std::function<bool(const std::string& program, const std::vector<std::string>& args,
+                       const std::string& workDir)> startProgram;
+    // Plays a sound file without blocking the caller; false when it cannot.
+    std::function<bool(const std::string& file)> playSound;
+    std::function<void()> beep;
+    // Bytes currently allocated by the process.
+    std::function<uint64_t()> allocatedMemory;
+    // Lets pending events (repaints, Esc) be handled during a long job.
+    std::function<void()> processEvents;
+};
+
+// The installed desktop. Before anything is installed it holds a headless
+// record that answers every dialog with its safest button and never blocks.
+Desktop& desktop();
+void install(const Desktop& d);
+Desktop headlessDesktop();
+
+// Convenience wrappers used throughout the program.
+Answer MessageDlg(DlgKind kind, const std::string& text, Buttons buttons);
+void ShowWarning(const std::string& text);
+void ShowInfo(const std::string& text);
+Clock::time_point Now();
+
+// Turns the program's "\r" line breaks into "\n" for display.
+std::string DisplayText(const std::string& text);
+
+} // namespace platform

@@ -1,0 +1,173 @@
+#include "platform/qt_desktop.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QSoundEffect>
+#include <QUrl>
+
+#include <malloc.h>
+
+namespace platform {
+
+namespace {
+
+QWidget* (*parentFn)() = nullptr;
+
+QWidget* parent() { return parentFn ? parentFn() : nullptr; }
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+QMessageBox::StandardButtons qtButtons(Buttons b) {
+    switch (b) {
+    case Buttons::OK: return QMessageBox::Ok;
+    case Buttons::OKCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+Answer fromQt(int r, Buttons b) {
+    switch (r) {
+    case QMessageBox::Ok: return Answer::OK;
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    default: break;
+    }
+    // Closed by the window manager: the button that changes nothing.
+    return b == Buttons::OK ? Answer::OK : (b == Buttons::YesNo ? Answer::No : Answer::Cancel);
+}
+
+QString filterOf(const FileDialogRequest& r) {
+    return r.filter.empty() ? QStringLiteral("All files (*)") : qs(r.filter);
+}
+
+QString startPath(const FileDialogRequest& r) {
+    QString dir = qs(r.initialDir);
+    if (!r.initialName.empty()) return dir.isEmpty() ? qs(r.initialName) : QDir(dir).filePath(qs(r.initialName));
+    return dir;
+}
+
+} // namespace
+
+void setDialogParent(QWidget* (*fn)()) { parentFn = fn; }
+
+Desktop qtDesktop() {
+    Desktop d;
+    d.messageDlg = [](DlgKind kind, const std::string& text, Buttons b) {
+        QMessageBox::Icon icon = QMessageBox::Warning;
+        switch (kind) {
+        case DlgKind::Warning: icon = QMessageBox::Warning; break;
+        case DlgKind::Error: icon = QMessageBox::Critical; break;
+        case DlgKind::Information: icon = QMessageBox::Information; break;
+        case DlgKind::Confirmation: icon = QMessageBox::Question; break;
+        }
+        QMessageBox box(icon, QApplication::applicationName(), qs(DisplayText(text)),
+                        qtButtons(b), parent());
+        if (b == Buttons::YesNo || b == Buttons::YesNoCancel) box.setDefaultButton(QMessageBox::Yes);
+        if (b == Buttons::OKCancel) box.setDefaultButton(QMessageBox::Ok);
+        return fromQt(box.exec(), b);
+    };
+    d.openFileDlg = [](const FileDialogRequest& r, std::vector<std::string>& names) {
+        names.clear();
+        if (r.multiple) {
+            const QStringList list =
+                QFileDialog::getOpenFileNames(parent(), qs(r.title), startPath(r), filterOf(r));
+            for (const QString& f : list) names.push_back(QDir::toNativeSeparators(f).toStdString());
+        } else {
+            QString f = QFileDialog::getOpenFileName(parent(), qs(r.title), startPath(r), filterOf(r));
+            if (!f.isEmpty()) names.push_back(QDir::toNativeSeparators(f).toStdString());
+        }
+        return !names.empty();
+    };
+    d.saveFileDlg = [](const FileDialogRequest& r, std::string& name) {
+        QString f = QFileDialog::getSaveFileName(parent(), qs(r.title), startPath(r), filterOf(r),
+                                                 nullptr, QFileDialog::DontConfirmOverwrite);
+        if (f.isEmpty()) return false;
+        name = QDir::toNativeSeparators(f).toStdString();
+        return true;
+    };
+    d.inputQuery = [](const std::string& caption, const std::string& prompt, std::string& value) {
+        bool ok = false;
+        QString v = QInputDialog::getText(parent(), qs(caption), qs(DisplayText(prompt)),
+                                          QLineEdit::Normal, qs(value), &ok);
+        if (ok) value = v.toStdString();
+        return ok;
+    };
+    d.fontDlg = [](FontChoice& f) {
+        QFont start(qs(f.family), f.pointSize);
+        start.setBold(f.bold);
+        start.setItalic(f.italic);
+        bool ok = false;
+        QFont chosen = QFontDialog::getFont(&ok, start, parent());
+        if (!ok) return false;
+        f.family = chosen.family().toStdString();
+        f.pointSize = chosen.pointSize();
+        f.bold = chosen.bold();
+        f.italic = chosen.italic();
+        return true;
+    };
+    d.colourDlg = [](uint32_t& rgb) {
+        QColor c = QColorDialog::getColor(QColor::fromRgb(rgb), parent());
+        if (!c.isValid()) return false;
+        rgb = c.rgb() & 0xFFFFFFu;
+        return true;
+    };
+    d.printDlg = [](std::string& printerName, std::string& pdfFile) {
+        QPrinter printer;
+        QPrintDialog dlg(&printer, parent());
+        if (dlg.exec() != QDialog::Accepted) return false;
+        if (printer.outputFormat() == QPrinter::PdfFormat) {
+            printerName.clear();
+            pdfFile = printer.outputFileName().toStdString();
+        } else {
+            printerName = printer.printerName().toStdString();
+            pdfFile.clear();
+        }
+        return true;
+    };
+    d.now = [] { return Clock::now(); };
+    d.currentDir = [] { return QDir::currentPath().toStdString(); };
+    d.setCurrentDir = [](const std::string& dir) { return QDir::setCurrent(qs(dir)); };
+    d.shellOpen = [](const std::string& target) {
+        QString t = qs(target);
+        QUrl url = (t.contains("://") || t.startsWith("mailto:")) ? QUrl(t)
+                                                                 : QUrl::fromLocalFile(QFileInfo(t).absoluteFilePath());
+        return QDesktopServices::openUrl(url);
+    };
+    d.startProgram = [](const std::string& program, const std::vector<std::string>& args,
+                        const std::string& workDir) {
+        QStringList a;
+        for (const auto& s : args) a << qs(s);
+        return QProcess::startDetached(qs(program), a, qs(workDir));
+    };
+    d.playSound = [](const std::string& file) {
+        if (!QFileInfo::exists(qs(file))) return false;
+        // One effect object for the whole run; playing never blocks.
+        static QSoundEffect* effect = nullptr;
+        if (!effect) effect = new QSoundEffect(qApp);
+        effect->setSource(QUrl::fromLocalFile(qs(file)));
+        effect->play();
+        return effect->status() != QSoundEffect::Error;
+    };
+    d.beep = [] { QApplication::beep(); };
+    d.allocatedMemory = [] {
+        struct mallinfo2 mi = mallinfo2();
+        return static_cast<uint64_t>(mi.uordblks + mi.hblkhd);
+    };
+    d.processEvents = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); };
+    return d;
+}
+
+} // namespace platform

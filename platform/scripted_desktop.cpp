@@ -1,0 +1,166 @@
+#include "platform/scripted_desktop.h"
+
+#include <filesystem>
+
+namespace platform {
+
+namespace {
+const char* kindName(int k) {
+    static const char* names[] = {"message", "open-file", "save-file", "input",
+                                  "font", "colour", "print"};
+    return names[k];
+}
+
+Answer safest(Buttons b) {
+    switch (b) {
+    case Buttons::OK: return Answer::OK;
+    case Buttons::OKCancel: return Answer::Cancel;
+    case Buttons::YesNo: return Answer::No;
+    case Buttons::YesNoCancel: return Answer::Cancel;
+    }
+    return Answer::OK;
+}
+} // namespace
+
+ScriptedDesktop::ScriptedDesktop() {
+    // A fixed, readable start: 2024-03-05 10:00:00 UTC.
+    now_ = Clock::time_point(std::chrono::seconds(1709632800));
+}
+
+ScriptedDesktop::~ScriptedDesktop() { install(headlessDesktop()); }
+
+void ScriptedDesktop::installAsDesktop() { install(build()); }
+
+void ScriptedDesktop::expect(const std::string& textContains, Answer answer) {
+    Pending p{Pending::Message, {textContains, answer}, {}, {}, {}, {}, 0, true};
+    queue_.push_back(p);
+}
+void ScriptedDesktop::expectOpenFiles(std::vector<std::string> names) {
+    Pending p{Pending::Open, {}, std::move(names), {}, {}, {}, 0, true};
+    p.ok = !p.names.empty();
+    queue_.push_back(p);
+}
+void ScriptedDesktop::expectSaveFile(std::string name) {
+    Pending p{Pending::Save, {}, {}, std::move(name), {}, {}, 0, true};
+    p.ok = !p.text.empty();
+    queue_.push_back(p);
+}
+void ScriptedDesktop::expectInput(std::string value, bool ok) {
+    queue_.push_back(Pending{Pending::Input, {}, {}, std::move(value), {}, {}, 0, ok});
+}
+void ScriptedDesktop::expectFont(FontChoice font, bool ok) {
+    queue_.push_back(Pending{Pending::Font, {}, {}, {}, {}, std::move(font), 0, ok});
+}
+void ScriptedDesktop::expectColour(uint32_t rgb, bool ok) {
+    queue_.push_back(Pending{Pending::Colour, {}, {}, {}, {}, {}, rgb, ok});
+}
+void ScriptedDesktop::expectPrint(std::string printerName, std::string pdfFile, bool ok) {
+    queue_.push_back(
+        Pending{Pending::Print, {}, {}, std::move(printerName), std::move(pdfFile), {}, 0, ok});
+}
+
+bool ScriptedDesktop::take(Pending::Kind kind, const std::string& what, Pending& out) {
+    if (dialogsForbidden && dialogsForbidden()) {
+        failures_.push_back(std::string("dialog while dialogs are forbidden: ") + what);
+    }
+    if (queue_.empty()) {
+        failures_.push_back(std::string("unexpected ") + kindName(kind) + " dialog: " + what);
+        return false;
+    }
+    if (queue_.front().kind != kind) {
+        failures_.push_back(std::string("expected a ") + kindName(queue_.front().kind) +
+                            " dialog, got " + kindName(kind) + ": " + what);
+        return false;
+    }
+    out = queue_.front();
+    queue_.pop_front();
+    return true;
+}
+
+Desktop ScriptedDesktop::build() {
+    Desktop d;
+    d.messageDlg = [this](DlgKind kind, const std::string& text, Buttons b) {
+        dialogs_.push_back({kind, text, b});
+        Pending p;
+        if (!take(Pending::Message, text, p)) return safest(b);
+        if (text.find(p.message.textContains) == std::string::npos) {
+            failures_.push_back("dialog text \"" + text + "\" does not contain \"" +
+                                p.message.textContains + "\"");
+        }
+        return p.message.answer;
+    };
+    d.openFileDlg = [this](const FileDialogRequest& r, std::vector<std::string>& names) {
+        Pending p;
+        if (!take(Pending::Open, r.title, p)) return false;
+        names = p.names;
+        return p.ok;
+    };
+    d.saveFileDlg = [this](const FileDialogRequest& r, std::string& name) {
+        Pending p;
+        if (!take(Pending::Save, r.title, p)) return false;
+        if (p.ok) name = p.text;
+        return p.ok;
+    };
+    d.inputQuery = [this](const std::string& caption, const std::string&, std::string& value) {
+        Pending p;
+        if (!take(Pending::Input, caption, p)) return false;
+        if (p.ok) value = p.text;
+        return p.ok;
+    };
+    d.fontDlg = [this](FontChoice& f) {
+        Pending p;
+        if (!take(Pending::Font, "font", p)) return false;
+        if (p.ok) f = p.font;
+        return p.ok;
+    };
+    d.colourDlg = [this](uint32_t& rgb) {
+        Pending p;
+        if (!take(Pending::Colour, "colour", p)) return false;
+        if (p.ok) rgb = p.rgb;
+        return p.ok;
+    };
+    d.printDlg = [this](std::string& printer, std::string& pdf) {
+        Pending p;
+        if (!take(Pending::Print, "print", p)) return false;
+        if (p.ok) {
+            printer = p.text;
+            pdf = p.text2;
+        }
+        return p.ok;
+    };
+    d.now = [this] { return now_; };
+    d.shellOpen = [this](const std::string& target) {
+        shell_.push_back(target);
+        return shellSucceeds;
+    };
+    d.startProgram = [this](const std::string& program, const std::vector<std::string>& args,
+                            const std::string&) {
+        std::string line = program;
+        for (const auto& a : args) line += " " + a;
+        programs_.push_back(line);
+        return shellSucceeds;
+    };
+    d.playSound = [this](const std::string& file) {
+        sounds_.push_back(file);
+        return soundsPlayable;
+    };
+    d.beep = [this] { ++beeps_; };
+    d.allocatedMemory = [this] { return memory; };
+    d.processEvents = [this] {
+        if (onProcessEvents) onProcessEvents();
+    };
+    return d;
+}
+
+std::vector<std::string> ScriptedDesktop::failures() const {
+    std::vector<std::string> all = failures_;
+    for (const auto& p : queue_) {
+        all.push_back(std::string("expected ") + kindName(p.kind) + " dialog never came" +
+                      (p.kind == Pending::Message ? ": " + p.message.textContains : ""));
+    }
+    return all;
+}
+
+bool ScriptedDesktop::queueEmpty() const { return queue_.empty(); }
+
+} // namespace platform

@@ -1,0 +1,91 @@
+#pragma once
+// A desktop for tests: dialogs are answered from a queue of expected prompts,
+// the clock is set by the test, and every shell, program and sound call is
+// recorded. Nothing ever blocks. An unexpected dialog, a prompt that does not
+// match, or a dialog while dialogs are forbidden is recorded in failures()
+// and answered with the safest button (Cancel, else No, else OK).
+
+#include "platform/platform.h"
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct ExpectedDialog {
+    std::string textContains;   // empty matches any text
+    Answer answer = Answer::OK;
+};
+
+struct RecordedDialog {
+    DlgKind kind;
+    std::string text;
+    Buttons buttons;
+};
+
+class ScriptedDesktop {
+public:
+    ScriptedDesktop();
+    // Installs this script as the program's desktop; the destructor puts the
+    // headless desktop back.
+    void installAsDesktop();
+    ~ScriptedDesktop();
+
+    // Queue the answer for the next message dialog whose text contains the
+    // given piece.
+    void expect(const std::string& textContains, Answer answer);
+    // Queue results of the common dialogs.
+    void expectOpenFiles(std::vector<std::string> names);   // empty: cancelled
+    void expectSaveFile(std::string name);                  // empty: cancelled
+    void expectInput(std::string value, bool ok = true);
+    void expectFont(FontChoice font, bool ok = true);
+    void expectColour(uint32_t rgb, bool ok = true);
+    void expectPrint(std::string printerName, std::string pdfFile, bool ok = true);
+
+    // Clock control.
+    void setNow(Clock::time_point t) { now_ = t; }
+    void advance(std::chrono::milliseconds d) { now_ += d; }
+    Clock::time_point clock() const { return now_; }
+
+    // When this returns true, any dialog is a failure (unattended runs).
+    std::function<bool()> dialogsForbidden;
+    // Called from processEvents: lets a test act in the middle of a long job.
+    std::function<void()> onProcessEvents;
+    bool soundsPlayable = true;
+    bool shellSucceeds = true;
+    uint64_t memory = 1024 * 1024;
+
+    const std::vector<RecordedDialog>& dialogs() const { return dialogs_; }
+    const std::vector<std::string>& shellCalls() const { return shell_; }
+    const std::vector<std::string>& programCalls() const { return programs_; }
+    const std::vector<std::string>& sounds() const { return sounds_; }
+    int beeps() const { return beeps_; }
+    // Unexpected or mismatched prompts, and answers never asked for.
+    std::vector<std::string> failures() const;
+    bool queueEmpty() const;
+
+private:
+    struct Pending {
+        enum Kind { Message, Open, Save, Input, Font, Colour, Print } kind;
+        ExpectedDialog message;
+        std::vector<std::string> names;
+        std::string text;
+        std::string text2;
+        FontChoice font;
+        uint32_t rgb = 0;
+        bool ok = true;
+    };
+    bool take(Pending::Kind kind, const std::string& what, Pending& out);
+    Desktop build();
+
+    std::deque<Pending> queue_;
+    std::vector<RecordedDialog> dialogs_;
+    std::vector<std::string> shell_, programs_, sounds_;
+    std::vector<std::string> failures_;
+    int beeps_ = 0;
+    Clock::time_point now_;
+};
+
+} // namespace platform

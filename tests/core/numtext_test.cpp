@@ -1,0 +1,96 @@
+#include "core/numtext.h"
+#include "test_support.h"
+
+#include <clocale>
+
+using testing_support::HomeTest;
+
+class NumTextTest : public HomeTest {};
+
+TEST_F(NumTextTest, FormatNumberCases) {
+    struct Case { uint8_t width, dec; double x; const char* expected; } cases[] = {
+        {0, 2, 3.14159, "3.14"},
+        {0, 100, 2.25, "2.25"},      // Dec_Places + 1 decimals
+        {0, 100, 12.0, "12"},        // a whole number has none
+        {8, 1, -2.5, "    -2.5"},
+        {6, 1, 1234567.0, " 1.2E+0006"},
+        {0, 1, -0.04, "0.0"},        // no "-0.0"
+        {0, 0, 2.5, "2"},            // ties to even in the printed digits
+        {0, 1, 0.25, "0.2"},
+        {12, 3, -1.5e-7, "       0.000"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatNumber(c.width, c.dec, c.x), c.expected) << c.x;
+    }
+}
+
+TEST_F(NumTextTest, MonthlyAndDailyModesUseAutomaticDecimals) {
+    for (uint8_t mode : {11, 13, 31, 33}) {
+        SeriesMode = mode;
+        EXPECT_EQ(FormatNumber(0, 4, 5.0), "5");
+        EXPECT_EQ(FormatNumber(0, 4, 5.25), "5.25");
+    }
+    SeriesMode = 1;
+    EXPECT_EQ(FormatNumber(0, 4, 5.0), "5.0000");
+}
+
+TEST_F(NumTextTest, RoundingHalvesToEven) {
+    EXPECT_DOUBLE_EQ(RoundToDigits(-1, 2.25), 2.2);
+    EXPECT_DOUBLE_EQ(RoundToDigits(-1, 2.35), 2.4);
+    EXPECT_DOUBLE_EQ(RoundToDigits(2, 1234), 1200);
+    EXPECT_DOUBLE_EQ(RoundToDigits(0, 2.5), 2);
+    EXPECT_DOUBLE_EQ(RoundToDigits(0, 3.5), 4);
+    EXPECT_DOUBLE_EQ(RoundToStep(1, 0.25), 0.2);
+    EXPECT_DOUBLE_EQ(RoundToStep(2, 0.125), 0.1);
+}
+
+TEST_F(NumTextTest, StrToValueIgnoresTheDesktopLocale) {
+    // A desktop locale with a decimal comma must not change parsing.
+    const char* old = std::setlocale(LC_NUMERIC, nullptr);
+    std::string saved = old ? old : "C";
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    EXPECT_DOUBLE_EQ(StrToValue("  3.14159 ", -2), 3.14);
+    EXPECT_EQ(StrToValue("abc", -2), Missing_Values);
+    EXPECT_EQ(StrToValue("3,5", -2), Missing_Values);
+    EXPECT_EQ(FormatNumber(0, 2, 1.5), "1.50");
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST_F(NumTextTest, StringHelpers) {
+    std::string r;
+    Str_Smaz_Po(true, '\\', "C:\\data\\a.txt", r);
+    EXPECT_EQ(r, "data\\a.txt");
+    Str_Smaz_Po(false, '\\', "C:\\data\\a.txt", r);
+    EXPECT_EQ(r, "C:\\");
+    Str_Smaz_Po(true, '\\', "", r);
+    EXPECT_EQ(r, "");
+    StrCutTimes(true, 2, '/', "/home/u/a.txt", r);
+    EXPECT_EQ(r, "u/a.txt");
+    StrCutTimes(true, 5, '/', "/home/u/a.txt", r);
+    EXPECT_EQ(r, "");
+    Str_Mezery_Po(5, "ab", r);
+    EXPECT_EQ(r, "ab   ");
+    Str_Mezery_Po(1, "abc", r);
+    EXPECT_EQ(r, "abc");
+    EXPECT_EQ(Str_poc_vyskytu("a,b,,c", ','), 3);
+    StrField(DefaultSeasonsDefinition, ";", 2, r);
+    EXPECT_EQ(r, " 10-12,1-3");
+    StrField("a;b", ";", 4, r);
+    EXPECT_EQ(r, "");
+}
+
+TEST_F(NumTextTest, Str_poc_vyskytuRefusesCode250) {
+    desk.expect("Cannot use Str_poc_vyskytu procedure ...", platform::Answer::OK);
+    EXPECT_EQ(Str_poc_vyskytu("abc", char(250)), 0);
+}
+
+TEST_F(NumTextTest, StrReplaceN) {
+    std::string r;
+    StrReplaceN("a,b,c", ",", " ", 1, r);
+    EXPECT_EQ(r, "a b,c");
+    StrReplaceN("a,b,c", ",", " ", 0, r);
+    EXPECT_EQ(r, "a b c");
+    // A replacement that contains the searched text ends after one pass.
+    StrReplaceN("a-a", "a", "aa", 0, r);
+    EXPECT_EQ(r, "aa-aa");
+}

@@ -1,0 +1,110 @@
+#include "core/series.h"
+#include "test_support.h"
+
+using testing_support::HomeTest;
+
+namespace {
+Series Build(double firstYear, std::initializer_list<double> values) {
+    SeriesCursor c;
+    Vytvor(0, ValuePair{firstYear, 0.1}, c);
+    Series s = c.Current;
+    int32_t i = 0;
+    for (double v : values) Vloz(++i, ValuePair{v, 0}, c);
+    s->Index = i;
+    return s;
+}
+} // namespace
+
+class SeriesTest : public HomeTest {};
+
+TEST_F(SeriesTest, BuildReadAndFree) {
+    Series s = Build(1961, {1.5, 2.5, 3.5});
+    EXPECT_EQ(Velikost(s), 3);
+    EXPECT_EQ(SeriesFirstYear(s), 1961);
+    SeriesCursor c{s, s};
+    int32_t idx;
+    ValuePair p;
+    Precti(idx, p, c);
+    EXPECT_EQ(p.X, 1961);
+    std::vector<double> seen;
+    while (!SeriesAtEnd(c)) {
+        Precti(idx, p, c);
+        seen.push_back(p.X);
+        EXPECT_EQ(idx, int32_t(seen.size()));
+    }
+    EXPECT_EQ(seen, (std::vector<double>{1.5, 2.5, 3.5}));
+    // Past the end: (0,0) and 0, and the cursor stays at the end.
+    Precti(idx, p, c);
+    EXPECT_EQ(idx, 0);
+    EXPECT_EQ(p.X, 0);
+    EXPECT_EQ(p.Y, 0);
+    EXPECT_TRUE(SeriesAtEnd(c));
+    ZrusFrontu(s);
+    EXPECT_EQ(s, nullptr);
+    ZrusFrontu(s); // null: nothing happens
+    EXPECT_EQ(s, nullptr);
+}
+
+TEST_F(SeriesTest, HeaderOnlySeries) {
+    Series s = Build(1900.7, {});
+    EXPECT_EQ(Velikost(s), 0);
+    EXPECT_EQ(SeriesFirstYear(s), 1900);
+    SeriesCursor c{s, s};
+    int32_t idx;
+    ValuePair p;
+    Precti(idx, p, c);
+    EXPECT_TRUE(SeriesAtEnd(c));
+    ZrusFrontu(s);
+    EXPECT_EQ(Velikost(nullptr), 0);
+    EXPECT_EQ(SeriesFirstYear(nullptr), 0);
+}
+
+TEST_F(SeriesTest, StaleHeaderCountWarnsWithBothNumbers) {
+    CurrentFileName = "a.txt";
+    Series s = Build(2000, {1, 2});
+    SeriesCursor c{s, s};
+    c.Last = s->Next->Next;
+    Vloz(3, ValuePair{3, 0}, c);
+    desk.expect("The length does not suit ... : 3 and 2(a.txt)", platform::Answer::OK);
+    EXPECT_EQ(Velikost(s), 3);
+    ZrusFrontu(s);
+}
+
+TEST_F(SeriesTest, ReadYear) {
+    Series s = Build(1961, {10, 20, 30});
+    struct Case { int32_t year; double expected; } cases[] = {
+        {1961, 10}, {1963, 30}, {1960, -999}, {1964, -999}};
+    for (auto c : cases) {
+        ValuePair p;
+        ReadYear(s, c.year, p);
+        EXPECT_EQ(p.X, c.expected) << c.year;
+    }
+    ValuePair p;
+    ReadYear(nullptr, 1961, p);
+    EXPECT_EQ(p.X, -999);
+    EXPECT_EQ(p.Y, -999);
+    ZrusFrontu(s);
+}
+
+TEST_F(SeriesTest, LongSeriesFreesWithoutRecursion) {
+    SeriesCursor c;
+    Vytvor(0, ValuePair{1, 0.1}, c);
+    Series s = c.Current;
+    for (int i = 1; i <= 2'000'000; ++i) Vloz(i, ValuePair{double(i), 0}, c);
+    s->Index = 2'000'000;
+    EXPECT_EQ(Velikost(s), 2'000'000);
+    ZrusFrontu(s);
+    EXPECT_EQ(s, nullptr);
+}
+
+TEST_F(SeriesTest, OwnerFreesOnScopeExit) {
+    Series kept;
+    {
+        SeriesOwner owner(Build(1, {1, 2}));
+        SeriesOwner moved(std::move(owner));
+        EXPECT_EQ(owner.get(), nullptr);
+        kept = moved.release();
+    }
+    EXPECT_EQ(Velikost(kept), 2);
+    ZrusFrontu(kept);
+}

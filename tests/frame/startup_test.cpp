@@ -1,0 +1,113 @@
+#include "core/errors.h"
+#include "frame/frame_form.h"
+#include "frame/program.h"
+#include "frame/series_controller.h"
+#include "test_support.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+using testing_support::HomeTest;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+class StartupTest : public HomeTest {
+protected:
+    void install() {
+        WriteFile(path("Tesk.ini"), "[COMMON]\nwinW=800\nwinH=600\nwindL=20\nwindT=30\nSave_Dir=0\n[Graph]\nHeight=-4\nWidth=0\n");
+        WriteFile(path("Help_Vemtar.doc"), "help");
+    }
+};
+
+TEST_F(StartupTest, WithoutSettingsFileTheRunEndsAndLeavesDefaults) {
+    desk.expect(" Cannot continue! \r Is the software properly installed? ", platform::Answer::OK);
+    int code = ProgramMain(*qApp, "vemtar", false);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(QuitRequested);
+    ASSERT_EQ(desk.dialogs().size(), 1u);
+    EXPECT_EQ(desk.dialogs()[0].text, " Cannot continue! \r Is the software properly installed? ");
+    std::string ini = ReadFile(path("Tesk.ini"));
+    EXPECT_NE(ini.find("[COMMON]\n"), std::string::npos);
+    EXPECT_NE(ini.find("Missing_Values=-999.0\n"), std::string::npos);
+    std::string log = ReadFile(path("log_vm.txt"));
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1);
+    EXPECT_EQ(log, ShortDate(desk.clock()) + " " + LongTime(desk.clock()) + "\n");
+    EXPECT_FALSE(std::filesystem::exists(path("errors.log")));
+}
+
+TEST_F(StartupTest, MissingDocumentationIsNamed) {
+    WriteFile(path("Tesk.ini"), "");
+    desk.expect("(the file with documentation - Help_Vemtar.doc - is missing)", platform::Answer::OK);
+    ProgramMain(*qApp, "vemtar", false);
+    EXPECT_TRUE(QuitRequested);
+}
+
+TEST_F(StartupTest, InstalledFrameStartsAndPlacesItself) {
+    install();
+    TFrameForm1 frame;
+    EXPECT_EQ(frame.windowTitle().toStdString(), "   V e m t a r  (v5.025)");
+    EXPECT_EQ(frame.width(), 800);
+    EXPECT_EQ(frame.height(), 600);
+    EXPECT_EQ(Height, 230);
+    EXPECT_EQ(Width, 320);
+    ASSERT_NE(MissingPositions, nullptr);
+    EXPECT_EQ(HomeDir, home().string());
+}
+
+TEST_F(StartupTest, ExitQuestionWithoutLoggedErrors) {
+    install();
+    TFrameForm1 frame;
+    bool canClose = true;
+    desk.expect("   Do you really want to  EXIT ? ", platform::Answer::No);
+    frame.FormCloseQuery(canClose);
+    EXPECT_FALSE(canClose);
+    EXPECT_EQ(desk.dialogs().back().buttons, platform::Buttons::YesNo);
+    desk.expect("EXIT", platform::Answer::Yes);
+    frame.FormCloseQuery(canClose);
+    EXPECT_TRUE(canClose);
+}
+
+TEST_F(StartupTest, ExitQuestionOffersTheErrorListAfterLoggedErrors) {
+    install();
+    TFrameForm1 frame;
+    InteractiveRun = false;
+    ReportError(true, "m.P", "E", "logged only");
+    InteractiveRun = true;
+    ASSERT_TRUE(ErrorsLogged);
+    bool canClose = true;
+    desk.expect("Press Cancel to see errors.log file with exceptions ...", platform::Answer::Cancel);
+    frame.FormCloseQuery(canClose);
+    EXPECT_FALSE(canClose);
+    EXPECT_EQ(desk.dialogs().back().buttons, platform::Buttons::YesNoCancel);
+    auto windows = frame.mdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_TRUE(windows[0]->windowTitle().contains("errors.log"));
+}
+
+TEST_F(StartupTest, AutomationModeClosesWithoutQuestion) {
+    install();
+    TFrameForm1 frame;
+    AutomationMode = true;
+    bool canClose = false;
+    frame.FormCloseQuery(canClose);
+    EXPECT_TRUE(canClose);
+}
+
+TEST_F(StartupTest, ShutDownWritesSettingsOnceAndTheRunLog) {
+    install();
+    {
+        TFrameForm1 frame;
+        Dec_Places = 3;
+        Interrupted = true;
+        frame.NaDestroy();
+        Dec_Places = 4;  // a second call changes nothing
+    }
+    std::string ini = ReadFile(path("Tesk.ini"));
+    EXPECT_NE(ini.find("Dec_Places=3\n"), std::string::npos);
+    EXPECT_NE(ini.find("Height=230\n"), std::string::npos);
+    EXPECT_NE(ini.find("winW=800\n"), std::string::npos);
+    std::string log = ReadFile(path("log_vm.txt"));
+    EXPECT_NE(log.find(" INTERRUPTED\n"), std::string::npos);
+    EXPECT_EQ(MissingPositions, nullptr);
+}
