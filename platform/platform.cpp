@@ -35,6 +35,7 @@ Desktop headlessDesktop() {
     d.fontDlg = [](FontChoice&) { return false; };
     d.colourDlg = [](uint32_t&) { return false; };
     d.printDlg = [](std::string&, std::string&) { return false; };
+    d.runForm = [](const std::string&, FormModel&) { return false; };
     d.now = [] { return Clock::now(); };
     d.currentDir = [] {
         std::error_code ec;
@@ -74,6 +75,7 @@ void install(const Desktop& d) {
     fill(base.fontDlg, d.fontDlg);
     fill(base.colourDlg, d.colourDlg);
     fill(base.printDlg, d.printDlg);
+    fill(base.runForm, d.runForm);
     fill(base.now, d.now);
     fill(base.currentDir, d.currentDir);
     fill(base.setCurrentDir, d.setCurrentDir);
@@ -84,6 +86,10 @@ void install(const Desktop& d) {
     fill(base.allocatedMemory, d.allocatedMemory);
     fill(base.processEvents, d.processEvents);
     slot() = base;
+}
+
+bool RunForm(const std::string& formName, FormModel& model) {
+    return desktop().runForm(formName, model);
 }
 
 Answer MessageDlg(DlgKind kind, const std::string& text, Buttons buttons) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,18 @@ struct FileDialogRequest {
 
 using Clock = std::chrono::system_clock;
 
+// The program's own dialogs (two-value query, two-files selection, options
+// pages ...) edit a plain model of named fields. The Qt desktop shows the
+// form registered under the form's name; the scripted desktop lets a test
+// fill the model instead of clicking.
+struct FormModel {
+    std::map<std::string, std::string> fields;
+    std::string get(const std::string& key, const std::string& fallback = {}) const {
+        auto it = fields.find(key);
+        return it == fields.end() ? fallback : it->second;
+    }
+};
+
 struct Desktop {
     // Modal message box with exactly the given buttons. "\r" in the text is
     // a line break.
@@ -50,6 +63,8 @@ struct Desktop {
     // Print dialog: false when cancelled; printerName empty means a PDF file
     // given in pdfFile.
     std::function<bool(std::string& printerName, std::string& pdfFile)> printDlg;
+    // Runs one of the program's own forms on the model; false when cancelled.
+    std::function<bool(const std::string& formName, FormModel& model)> runForm;
 
     std::function<Clock::time_point()> now;
     std::function<std::string()> currentDir;
@@ -75,6 +90,7 @@ void install(const Desktop& d);
 Desktop headlessDesktop();
 
 // Convenience wrappers used throughout the program.
+bool RunForm(const std::string& formName, FormModel& model);
 Answer MessageDlg(DlgKind kind, const std::string& text, Buttons buttons);
 void ShowWarning(const std::string& text);
 void ShowInfo(const std::string& text);

@@ -23,6 +23,11 @@ namespace {
 
 QWidget* (*parentFn)() = nullptr;
 
+std::map<std::string, std::function<bool(QWidget*, FormModel&)>>& forms() {
+    static std::map<std::string, std::function<bool(QWidget*, FormModel&)>> f;
+    return f;
+}
+
 QWidget* parent() { return parentFn ? parentFn() : nullptr; }
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
@@ -62,6 +67,11 @@ QString startPath(const FileDialogRequest& r) {
 } // namespace
 
 void setDialogParent(QWidget* (*fn)()) { parentFn = fn; }
+
+void registerQtForm(const std::string& formName,
+                    std::function<bool(QWidget* parent, FormModel& model)> run) {
+    forms()[formName] = std::move(run);
+}
 
 Desktop qtDesktop() {
     Desktop d;
@@ -136,6 +146,10 @@ Desktop qtDesktop() {
             pdfFile.clear();
         }
         return true;
+    };
+    d.runForm = [](const std::string& name, FormModel& model) {
+        auto it = forms().find(name);
+        return it != forms().end() && it->second(parent(), model);
     };
     d.now = [] { return Clock::now(); };
     d.currentDir = [] { return QDir::currentPath().toStdString(); };

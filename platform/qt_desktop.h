@@ -12,5 +12,9 @@ namespace platform {
 // dialogParent() returns at the time of the call (the main frame).
 Desktop qtDesktop();
 void setDialogParent(QWidget* (*dialogParent)());
+// The Qt window of one of the program's own forms: shows it modally on the
+// model and returns false when cancelled. Registered once per form name.
+void registerQtForm(const std::string& formName,
+                    std::function<bool(QWidget* parent, FormModel& model)> run);
 
 } // namespace platform

@@ -7,7 +7,7 @@ namespace platform {
 namespace {
 const char* kindName(int k) {
     static const char* names[] = {"message", "open-file", "save-file", "input",
-                                  "font", "colour", "print"};
+                                  "font", "colour", "print", "form"};
     return names[k];
 }
 
@@ -32,31 +32,62 @@ ScriptedDesktop::~ScriptedDesktop() { install(headlessDesktop()); }
 void ScriptedDesktop::installAsDesktop() { install(build()); }
 
 void ScriptedDesktop::expect(const std::string& textContains, Answer answer) {
-    Pending p{Pending::Message, {textContains, answer}, {}, {}, {}, {}, 0, true};
-    queue_.push_back(p);
+    Pending p;
+    p.kind = Pending::Message;
+    p.message = {textContains, answer};
+    queue_.push_back(std::move(p));
 }
 void ScriptedDesktop::expectOpenFiles(std::vector<std::string> names) {
-    Pending p{Pending::Open, {}, std::move(names), {}, {}, {}, 0, true};
-    p.ok = !p.names.empty();
-    queue_.push_back(p);
+    Pending p;
+    p.kind = Pending::Open;
+    p.ok = !names.empty();
+    p.names = std::move(names);
+    queue_.push_back(std::move(p));
 }
 void ScriptedDesktop::expectSaveFile(std::string name) {
-    Pending p{Pending::Save, {}, {}, std::move(name), {}, {}, 0, true};
-    p.ok = !p.text.empty();
-    queue_.push_back(p);
+    Pending p;
+    p.kind = Pending::Save;
+    p.ok = !name.empty();
+    p.text = std::move(name);
+    queue_.push_back(std::move(p));
 }
 void ScriptedDesktop::expectInput(std::string value, bool ok) {
-    queue_.push_back(Pending{Pending::Input, {}, {}, std::move(value), {}, {}, 0, ok});
+    Pending p;
+    p.kind = Pending::Input;
+    p.text = std::move(value);
+    p.ok = ok;
+    queue_.push_back(std::move(p));
 }
 void ScriptedDesktop::expectFont(FontChoice font, bool ok) {
-    queue_.push_back(Pending{Pending::Font, {}, {}, {}, {}, std::move(font), 0, ok});
+    Pending p;
+    p.kind = Pending::Font;
+    p.font = std::move(font);
+    p.ok = ok;
+    queue_.push_back(std::move(p));
 }
 void ScriptedDesktop::expectColour(uint32_t rgb, bool ok) {
-    queue_.push_back(Pending{Pending::Colour, {}, {}, {}, {}, {}, rgb, ok});
+    Pending p;
+    p.kind = Pending::Colour;
+    p.rgb = rgb;
+    p.ok = ok;
+    queue_.push_back(std::move(p));
 }
 void ScriptedDesktop::expectPrint(std::string printerName, std::string pdfFile, bool ok) {
-    queue_.push_back(
-        Pending{Pending::Print, {}, {}, std::move(printerName), std::move(pdfFile), {}, 0, ok});
+    Pending p;
+    p.kind = Pending::Print;
+    p.text = std::move(printerName);
+    p.text2 = std::move(pdfFile);
+    p.ok = ok;
+    queue_.push_back(std::move(p));
+}
+void ScriptedDesktop::expectForm(std::string formName, std::function<void(FormModel&)> fill,
+                                 bool ok) {
+    Pending p;
+    p.kind = Pending::Form;
+    p.message.textContains = std::move(formName);
+    p.fill = std::move(fill);
+    p.ok = ok;
+    queue_.push_back(std::move(p));
 }
 
 bool ScriptedDesktop::take(Pending::Kind kind, const std::string& what, Pending& out) {
@@ -126,6 +157,16 @@ Desktop ScriptedDesktop::build() {
             printer = p.text;
             pdf = p.text2;
         }
+        return p.ok;
+    };
+    d.runForm = [this](const std::string& name, FormModel& model) {
+        forms_.push_back({name, model});
+        Pending p;
+        if (!take(Pending::Form, name, p)) return false;
+        if (p.message.textContains != name) {
+            failures_.push_back("expected form " + p.message.textContains + ", got " + name);
+        }
+        if (p.fill) p.fill(model);
         return p.ok;
     };
     d.now = [this] { return now_; };

@@ -43,6 +43,10 @@ public:
     void expectFont(FontChoice font, bool ok = true);
     void expectColour(uint32_t rgb, bool ok = true);
     void expectPrint(std::string printerName, std::string pdfFile, bool ok = true);
+    // The next run of the named form: fill edits the model, ok is the result.
+    void expectForm(std::string formName, std::function<void(FormModel&)> fill, bool ok = true);
+    // Models of the forms run so far, as the program handed them in.
+    const std::vector<std::pair<std::string, FormModel>>& forms() const { return forms_; }
 
     // Clock control.
     void setNow(Clock::time_point t) { now_ = t; }
@@ -68,7 +72,7 @@ public:
 
 private:
     struct Pending {
-        enum Kind { Message, Open, Save, Input, Font, Colour, Print } kind;
+        enum Kind { Message, Open, Save, Input, Font, Colour, Print, Form } kind = Message;
         ExpectedDialog message;
         std::vector<std::string> names;
         std::string text;
@@ -76,6 +80,7 @@ private:
         FontChoice font;
         uint32_t rgb = 0;
         bool ok = true;
+        std::function<void(FormModel&)> fill;
     };
     bool take(Pending::Kind kind, const std::string& what, Pending& out);
     Desktop build();
@@ -84,6 +89,7 @@ private:
     std::vector<RecordedDialog> dialogs_;
     std::vector<std::string> shell_, programs_, sounds_;
     std::vector<std::string> failures_;
+    std::vector<std::pair<std::string, FormModel>> forms_;
     int beeps_ = 0;
     Clock::time_point now_;
 };
