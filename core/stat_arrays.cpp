@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -56,6 +57,27 @@ int32_t CountMissingValues(uint8_t column, Series series) {
         if (column == 1 ? mx : column == 2 ? my : (mx || my)) ++count;
     }
     return count;
+}
+
+std::vector<ValuePair> SeriesPairs(Series series) {
+    std::vector<ValuePair> pairs;
+    if (!series) return pairs;
+    if (series->Index > 0) pairs.reserve(size_t(series->Index));
+    for (SeriesNode* node = series->Next; node; node = node->Next)
+        pairs.push_back(ValuePair{node->X, node->Y});
+    return pairs;
+}
+
+std::vector<double> ColumnValues(const std::vector<ValuePair>& pairs, uint8_t column) {
+    std::vector<double> values;
+    values.reserve(pairs.size());
+    for (const ValuePair& p : pairs) values.push_back(column == 2 ? p.Y : p.X);
+    return values;
+}
+
+std::string StatNumber(double x, int extraDecimals) {
+    const int decimals = Dec_Places == 100 ? 100 : std::min(99, int(Dec_Places) + extraDecimals);
+    return FormatNumber(0, uint8_t(decimals), x);
 }
 
 long double Factorial(int32_t n) {

@@ -14,6 +14,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 // Largest number of values a work array holds.
 constexpr int32_t WorkArrayLimit = 20000;
@@ -42,6 +44,15 @@ void WarnMissingValues();
 // Number of data nodes whose X (column 1), Y (column 2) or either (column 0)
 // equals Missing_Values.
 int32_t CountMissingValues(uint8_t column, Series series);
+
+// The data pairs of a series in time order: the working copy of a routine
+// that must not change its caller's series.
+std::vector<ValuePair> SeriesPairs(Series series);
+// Column 1 (X) or column 2 (Y) of the data pairs.
+std::vector<double> ColumnValues(const std::vector<ValuePair>& pairs, uint8_t column);
+// A number of a result line: width 0, Dec_Places + extra decimals (automatic
+// decimals stay automatic).
+std::string StatNumber(double x, int extraDecimals);
 
 // n! in extended precision (1 for n < 2); overflows to infinity only beyond
 // the range of long double, far past 171!.
