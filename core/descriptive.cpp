@@ -88,17 +88,10 @@ void Kvantily_P(uint8_t column, Series series, ValuePair& result, double p) {
         const uint8_t col = column == 2 ? 2 : 1;
         if (CountMissingValues(col, series) > 0) WarnMissingValues();
         // The work array holds at most 20000 values; a longer series is cut
-        // with a message, as everywhere in the library. The cut touches only
-        // this routine's copy of the header.
-        std::vector<double> a;
-        {
-            SeriesNode header = *series;
-            auto pairs = NewPairArray();
-            VstupDoPole(true, *pairs, &header);
-            const int32_t n = int32_t((*pairs)[0].X);
-            a.resize(size_t(n) + 1);
-            for (int32_t i = 1; i <= n; ++i) a[size_t(i)] = col == 2 ? (*pairs)[i].Y : (*pairs)[i].X;
-        }
+        // with a message. a[1..n] are the values, a[0] unused.
+        const std::vector<ValuePair> pairs = LoadWorkPairs(series);
+        std::vector<double> a(pairs.size() + 1);
+        for (size_t i = 0; i < pairs.size(); ++i) a[i + 1] = col == 2 ? pairs[i].Y : pairs[i].X;
         const int32_t n = int32_t(a.size()) - 1;
         if (n == 0) {
             result = ValuePair{Missing_Values, 0.0};

@@ -10,6 +10,8 @@
 #include <exception>
 #include <string>
 
+std::string LinePrefix;
+
 void ClearValueArray(ValueArray& values) {
     for (int32_t i = 0; i <= WorkArrayLimit; ++i) values[i] = 0.0;
 }
@@ -66,6 +68,17 @@ std::vector<ValuePair> SeriesPairs(Series series) {
     for (SeriesNode* node = series->Next; node; node = node->Next)
         pairs.push_back(ValuePair{node->X, node->Y});
     return pairs;
+}
+
+std::vector<ValuePair> LoadWorkPairs(Series series) {
+    std::vector<ValuePair> out;
+    if (!series) return out;
+    SeriesNode header = *series;  // the copy's header; the cut goes here
+    auto pairs = NewPairArray();
+    VstupDoPole(true, *pairs, &header);
+    const int32_t n = int32_t((*pairs)[0].X);
+    out.assign(pairs->begin() + 1, pairs->begin() + 1 + n);
+    return out;
 }
 
 std::vector<double> ColumnValues(const std::vector<ValuePair>& pairs, uint8_t column) {
