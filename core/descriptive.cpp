@@ -1,6 +1,9 @@
 #include "core/descriptive.h"
 
+#include "core/copies.h"
 #include "core/errors.h"
+#include "core/numtext.h"
+#include "core/pairs.h"
 #include "core/settings.h"
 #include "core/stat_arrays.h"
 #include "core/workspace.h"
@@ -268,6 +271,74 @@ double Korelace(Series series) {
         return sp / (std::sqrt(ss1) * std::sqrt(ss2));
     } catch (const std::exception& e) {
         ReportException(true, "uvypocet.Korelace", e);
+        return 0.0;
+    }
+}
+
+void OutLiers(uint8_t column, uint8_t showValues, Series series, float c, double& lower,
+              double& upper, std::string& text) {
+    text.clear();
+    try {
+        if (CountMissingValues(0, series) > 0) WarnMissingValues();
+        const uint8_t col = column == 2 ? 2 : 1;
+        const std::vector<ValuePair> pairs = LoadWorkPairs(series);
+        const double first = series ? std::trunc(series->X) : 0.0;
+        ValuePair q1, q3;
+        Kvantily_P(col, series, q1, 0.25);
+        Kvantily_P(col, series, q3, 0.75);
+        const double iqr = std::fabs(q3.X - q1.X);
+        lower = q1.X - 1.5 * c * iqr;
+        upper = q3.X + 1.5 * c * iqr;
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            const double v = col == 2 ? pairs[i].Y : pairs[i].X;
+            if (!(v > upper || v < lower)) continue;
+            std::string label;
+            FormatTimeOfGapFreeIndex(series, 0, 0, first + double(i), label);
+            text += label;
+            if (showValues != 0) {
+                std::string value = " (" + FormatNumber(0, Dec_Places, v) + ")";
+                if (value.size() > 24) value.resize(24);
+                text += value;
+            }
+            text += ", ";
+        }
+        if (text.empty()) text = "/";
+    } catch (const std::exception& e) {
+        ReportException(true, "uvypocet.OutLiers", e);
+    }
+}
+
+namespace {
+
+// Correlation of two series merged on their common time steps; the merge
+// changes FileKind, which is put back.
+double correlationOfMerged(Series series1, Series series2) {
+    Series copy1 = nullptr, copy2 = nullptr, merged = nullptr;
+    CopyFrontu(1, series1, copy1);
+    CopyFrontu(1, series2, copy2);
+    const uint8_t savedKind = FileKind;
+    Sluc2Fronty(copy1, copy2, merged);  // consumes both copies
+    FileKind = savedKind;
+    SeriesOwner owner(merged);
+    return Korelace(merged);
+}
+
+} // namespace
+
+double Korelace2fdrz(uint8_t i, uint8_t j) {
+    try {
+        return correlationOfMerged(SeriesList[i], SeriesList[j]);
+    } catch (const std::exception& e) {
+        ReportException(true, "uvypocet.Korelace2fdrz", e);
+        return 0.0;
+    }
+}
+
+double Korelace2Rady(Series series1, Series series2) {
+    try {
+        return correlationOfMerged(series1, series2);
+    } catch (const std::exception& e) {
+        ReportException(true, "uvypocet.Korelace2Rady", e);
         return 0.0;
     }
 }
