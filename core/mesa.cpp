@@ -29,7 +29,9 @@ void TMESA::LoadCentred(ValueArray& data, Series series) {
     const int32_t n = int32_t(pairs.size());
     data[0] = n;
     data[size_t(n) + 1] = series->X;
-    FirstYear = int32_t(std::clamp(std::trunc(series->X), -2147483648.0, 2147483647.0));
+    FirstYear = std::isfinite(series->X)
+                    ? int32_t(std::clamp(std::trunc(series->X), -2147483648.0, 2147483647.0))
+                    : 0;
     double sum = 0.0;
     for (int32_t i = 1; i <= n; ++i) {
         data[size_t(i)] = pairs[size_t(i - 1)].X;

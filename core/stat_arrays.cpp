@@ -120,7 +120,7 @@ double TDistSeriesSum(double a, double last, double start, double c) {
 double StudentTTwoTailP(double df, double t) {
     // The finite series needs a positive number of degrees of freedom; below
     // that there is no distribution to answer from.
-    if (!(df > 0.0)) return Missing_Values;
+    if (!(df > 0.0) || !std::isfinite(df)) return Missing_Values;
     t = std::fabs(t);
     const double theta = std::atan(t / std::sqrt(df));
     const double halfPi = 4.0 * std::atan(1.0) / 2.0;

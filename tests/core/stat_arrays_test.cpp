@@ -132,6 +132,8 @@ TEST_F(StatArraysTest, StudentTailWithoutDegreesOfFreedomIsMissing) {
         EXPECT_EQ(StudentTTwoTailP(double(df), 2.0), Missing_Values);
     }
     EXPECT_EQ(StudentTTwoTailP(-0.5, 2.0), Missing_Values);
+    EXPECT_EQ(StudentTTwoTailP(std::numeric_limits<double>::infinity(), 2.0), Missing_Values);
+    EXPECT_EQ(StudentTTwoTailP(std::nan(""), 2.0), Missing_Values);
 }
 
 TEST_F(StatArraysTest, TDistSeriesSumByHand) {
