@@ -17,7 +17,7 @@ namespace {
 const std::vector<double> Ten = {4.0, 8.0, 15.0, 16.0, 23.0, 42.0, 1.5, 7.25, 9.0, 11.0};
 }
 
-TEST_F(DescriptiveTest, SectionMeansAndDeviations) {
+TEST_F(DescriptiveTest, SectionDeviationsWithDivisorCountMinusStatPop) {
     SeriesOwner s(MakeSeries(Ten));
     // Expected values from python (mean and deviations by definition).
     Stat_Pop = true;
@@ -62,7 +62,7 @@ TEST_F(DescriptiveTest, SectionStatisticsDropTheValuesMissingInTheirColumn) {
     EXPECT_TRUE(desk.dialogs().empty());
 }
 
-TEST_F(DescriptiveTest, QuantilePositionsAsDefined) {
+TEST_F(DescriptiveTest, QuantilePositionsNpPlusHalfWithZeroBelowTheFirst) {
     // pos = n p + 0.5, k = trunc(pos), q = a[k] + (pos - k)(a[k+1] - a[k]).
     struct Case { std::vector<double> xs; double p; double q; double k; };
     const Case cases[] = {

@@ -78,7 +78,7 @@ TEST_F(StatTestsTest, TTestOfTheTextbookSplit) {
     EXPECT_EQ(df2, 0);
 }
 
-TEST_F(StatTestsTest, TTestOfUnequalPartsAsDefined) {
+TEST_F(StatTestsTest, TTestOfUnequalPartsWithTheProgramsWelchDfAndMeanShiftWeight) {
     // Python: parts 1 2 3 4 | 10 14 9, split k = 5.
     SeriesOwner s(MakeSeries({1, 2, 3, 4, 10, 14, 9}));
     double F, T;
@@ -206,7 +206,7 @@ TEST_F(StatTestsTest, SerialCorrelationSurvivesLargeOffsets) {
     EXPECT_NEAR(r1, 0.593048286975596, 1e-5);
 }
 
-TEST_F(StatTestsTest, SpearmanAgainstTimeWithTies) {
+TEST_F(StatTestsTest, SpearmanAgainstTimeWithTiesWithoutTieCorrection) {
     // Python: average ranks 3 1.5 1.5 7 5 5 5 9 8 10; rs and t by definition.
     SeriesOwner s(MakeSeries({5, 3, 3, 8, 6, 6, 6, 10, 9, 12}));
     ResultLines.clear();
@@ -267,7 +267,7 @@ TEST_F(StatTestsTest, SpearmanBetweenColumns) {
     EXPECT_EQ(text, "0.0000");
 }
 
-TEST_F(StatTestsTest, WilcoxonCorrectsTowardsTheMean) {
+TEST_F(StatTestsTest, WilcoxonContinuityCorrectionTowardsTheMeanNoTieCorrection) {
     // Python: 9 non-zero differences, T- = 9.5, T+ = 35.5, mu = 22.5,
     // sigma = sqrt(9*10*19/24); z = (9.5 - 22.5 + 0.5)/sigma = -1.4809.
     SeriesOwner s(MakePairSeries({{10, 11}, {12, 10}, {9, 9}, {15, 12}, {11, 13},
@@ -299,7 +299,7 @@ TEST_F(StatTestsTest, BradleyBlackwoodAgainstTheOnePassFormulas) {
     EXPECT_EQ(text, "  R = 0.000,  F = -999.000  ( Fcrit(2, -2) )");
 }
 
-TEST_F(StatTestsTest, KolmogorovSmirnovAgainstErf) {
+TEST_F(StatTestsTest, KolmogorovSmirnovWithAsymptoticPNotLilliefors) {
     // Python: D from Phi = erfc-based, deviation with divisor n - 1.
     SeriesOwner s(MakeSeries({2.1, 3.4, 1.9, 5.6, 4.4, 3.8, 2.7, 6.9, 4.1, 3.3, 2.2, 5.0}));
     for (bool pop : {true, false}) {
