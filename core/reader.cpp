@@ -525,6 +525,8 @@ void TokenizeText(std::string_view text, TokenizedText& out) {
     const char* const begin = text.data();
     const char* p = begin;
     const char* const end = begin + text.size();
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     while (p < end) {
         const char c = *p;
         if (c == '\n') {
@@ -537,13 +539,38 @@ void TokenizeText(std::string_view text, TokenizedText& out) {
         } else if (static_cast<unsigned char>(c) <= ' ') {
             ++p;
         } else {
+            // The common "-12.345" is read as it is scanned: at most 15 digits
+            // make an exact integer, and one division by an exact power of
+            // ten rounds as the full parse would. Anything else goes to it.
             const char* s = p;
-            while (p < end && static_cast<unsigned char>(*p) > ' ') ++p;
+            const bool negative = c == '-';
+            if (negative) ++p;
+            uint64_t mantissa = 0;
+            const char* digitsFrom = p;
+            while (p < end && static_cast<unsigned>(*p - '0') < 10u)
+                mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+            int digitChars = static_cast<int>(p - digitsFrom);
+            int fraction = 0;
+            if (p < end && *p == '.') {
+                const char* f = ++p;
+                while (p < end && static_cast<unsigned>(*p - '0') < 10u)
+                    mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+                fraction = static_cast<int>(p - f);
+                digitChars += fraction;
+            }
             double v;
-            if (!parseNumber(s, p, v)) {
-                out.badTokens.push_back(static_cast<uint32_t>(out.values.size()));
-                out.badOffsets.push_back(static_cast<size_t>(s - begin));
-                v = std::numeric_limits<double>::quiet_NaN();
+            if ((p == end || static_cast<unsigned char>(*p) <= ' ') && digitChars > 0 &&
+                digitChars <= 15) {
+                v = static_cast<double>(mantissa);
+                if (fraction) v /= kPow10[fraction];
+                if (negative) v = -v;
+            } else {
+                while (p < end && static_cast<unsigned char>(*p) > ' ') ++p;
+                if (!parseNumber(s, p, v)) {
+                    out.badTokens.push_back(static_cast<uint32_t>(out.values.size()));
+                    out.badOffsets.push_back(static_cast<size_t>(s - begin));
+                    v = std::numeric_limits<double>::quiet_NaN();
+                }
             }
             out.values.push_back(v);
         }

@@ -222,6 +222,37 @@ TEST(ColumnCount, OnePassMatchesTrialReadsOnRandomTexts) {
     }
 }
 
+TEST(Tokens, NumbersReadExactlyAsTheFullParse) {
+    // Every text of a number gives the same double as the C-locale parse,
+    // whether it takes the short way or not.
+    std::vector<std::string> texts = {"0", "-0", "5.", ".5", "-.5", "+2.5", "0.1", "-123.456",
+                                      "999999999999999", "1234567890.12345", "0.30000000000000004",
+                                      "1e5", "-2.5E-3", "000012.50", "12345678901234567890"};
+    std::mt19937 rng(7);
+    for (int i = 0; i < 20000; ++i) {
+        std::string t = (rng() % 3 == 0) ? "-" : "";
+        const int intDigits = static_cast<int>(rng() % 8);
+        const int fracDigits = static_cast<int>(rng() % 10);
+        for (int k = 0; k < intDigits; ++k) t += static_cast<char>('0' + rng() % 10);
+        if (fracDigits || intDigits == 0) t += ".";
+        for (int k = 0; k < fracDigits || (intDigits == 0 && k == 0); ++k)
+            t += static_cast<char>('0' + rng() % 10);
+        texts.push_back(t);
+    }
+    std::string text;
+    for (const auto& t : texts) text += t + (text.size() % 3 ? " " : "\t");
+    TokenizedText tokens;
+    TokenizeText(text, tokens);
+    ASSERT_EQ(tokens.values.size(), texts.size());
+    EXPECT_TRUE(tokens.badTokens.empty());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        auto expected = ParseReal(texts[i]);
+        ASSERT_TRUE(expected.has_value()) << texts[i];
+        EXPECT_EQ(std::signbit(tokens.values[i]), std::signbit(*expected)) << texts[i];
+        ASSERT_EQ(tokens.values[i], *expected) << texts[i];
+    }
+}
+
 TEST(ShortDate, TwoDigitYearsFallInTheHundredYearsUpToNow) {
     double value = 0;
     int32_t day = 0;
