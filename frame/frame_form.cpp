@@ -53,6 +53,7 @@ TFrameForm1::TFrameForm1(QWidget* parent) : QMainWindow(parent) {
     fileMenu_ = findChild<QMenu*>("File1");
     status_ = new TStatusPanels(this, statusBar());
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (sub) StripFrameShortcuts(sub);
         MergeChildMenus(this, sub ? sub->widget() : nullptr);
         UpdateStatusBar();
     });
@@ -198,6 +199,22 @@ void TFrameForm1::EXit1Click() {
 }
 
 void TFrameForm1::UpdateMenus() { UpdateMenuState(this); }
+
+void TFrameForm1::StripFrameShortcuts(QMdiSubWindow* sub) {
+    // A document window's system menu closes it on Ctrl+F4, the frame's
+    // "&Close": Qt fires neither of two actions with one shortcut, so the
+    // frame's item keeps it.
+    if (!sub->systemMenu()) return;
+    for (QAction* a : sub->systemMenu()->actions()) {
+        if (a->shortcut().isEmpty()) continue;
+        for (QAction* mine : findChildren<QAction*>()) {
+            if (mine->shortcut() == a->shortcut() && mine->property("command").isValid()) {
+                a->setShortcut(QKeySequence());
+                break;
+            }
+        }
+    }
+}
 
 void TFrameForm1::CloseAll1Click() {
     for (QMdiSubWindow* sub : mdi_->subWindowList()) {

@@ -13,6 +13,7 @@ class QMenu;
 class QAction;
 class QCloseEvent;
 class QTimer;
+class QMdiSubWindow;
 class TStatusPanels;
 class QMimeData;
 class QResizeEvent;
@@ -69,6 +70,8 @@ public:
     TStatusPanels* statusPanels() const { return status_; }
     // Docks the series controller at the bottom right of the document area.
     void DockController();
+    // Takes the frame's shortcuts off a document window's system menu.
+    void StripFrameShortcuts(QMdiSubWindow* sub);
     QMenu* popupMenu() const { return popup_; }
     void setPopupMenu(QMenu* popup) { popup_ = popup; }
 

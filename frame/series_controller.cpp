@@ -14,7 +14,8 @@
 #include "core/reader.h"
 #define VEMTAR_HAVE_READER 1
 #endif
-#if __has_include("core/pairs.h")
+// The merge reads its files through the reader.
+#if __has_include("core/pairs.h") && __has_include("core/reader.h")
 #include "core/pairs.h"
 #define VEMTAR_HAVE_PAIRS 1
 #endif
@@ -49,7 +50,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <chrono>
 #include <filesystem>
 
 TFCForm1* FCForm1 = nullptr;
@@ -81,14 +81,6 @@ struct WaitCursor {
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
-// A short date of a date value (days since 1899-12-30).
-std::string DateValueText(double value) {
-    using namespace std::chrono;
-    const sys_days base = sys_days(year{1899} / December / 30);
-    // Noon, so that the local-time form never slips to a neighbouring day.
-    auto t = base + days(static_cast<long long>(value)) + hours(12);
-    return ShortDate(time_point_cast<platform::Clock::duration>(t));
-}
 } // namespace
 
 bool IsSingleMode(int mode) { return mode == 1 || mode == 11 || mode == 31; }
@@ -801,9 +793,11 @@ void TFCForm1::updateLabels() {
     std::string kind;
     if (IsMonthlyCode(SeriesMode)) kind = "(Monthly Serial values)";
     else if (IsDailyCode(SeriesMode)) kind = "(Daily Values - monthly)";
+#ifdef VEMTAR_HAVE_COPIES
     else if (DateSeries && FileKind != 0)
         kind = " (" + DateValueText(FirstDateValue) + "-" +
                DateValueText(FirstDateValue + std::max(years, 1) - 1) + ")";
+#endif
     Label2_mes_day->setText(q(kind));
     Label2_mes_day->setVisible(!kind.empty());
 }
@@ -934,6 +928,7 @@ TFCForm1* CreateSeriesController() {
         QMdiSubWindow* sub = FrameForm1->mdiArea()->addSubWindow(
             controller, Qt::SubWindow | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint);
         sub->setObjectName("FCForm1Window");
+        FrameForm1->StripFrameShortcuts(sub);
         sub->setWindowTitle(controller->windowTitle());
         sub->show();
         FrameForm1->ControllerReady = true;
