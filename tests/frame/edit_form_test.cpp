@@ -324,3 +324,34 @@ TEST_F(EditFormTest, SeriesTabsRefuseAStaleSource) {
     EXPECT_TRUE(p.isNull());
     EXPECT_EQ(filled.size(), 1u);
 }
+
+#include "platform/qt_desktop.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+TEST_F(EditFormTest, QtReplaceFormReportsWhichButtonWasPressed) {
+    make("Report", {"x"}); // registers the forms
+    FormModel model;
+    model.fields["findText"] = "a";
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        auto edits = dlg->findChildren<QLineEdit*>();
+        ASSERT_EQ(edits.size(), 2);
+        EXPECT_EQ(edits[0]->text(), "a");
+        edits[1]->setText("aa");
+        for (QCheckBox* box : dlg->findChildren<QCheckBox*>())
+            if (box->text() == "Replace &all") box->setChecked(true);
+        for (QPushButton* b : dlg->findChildren<QPushButton*>())
+            if (b->text() == "&Replace") b->click();
+    });
+    ASSERT_TRUE(platform::qtDesktop().runForm(TEditForm::ReplaceFormName, model));
+    EXPECT_EQ(model.get("action"), "replace");
+    EXPECT_EQ(model.get("replaceText"), "aa");
+    EXPECT_EQ(model.get("replaceAll"), "1");
+    EXPECT_EQ(model.get("matchCase"), "0");
+}

@@ -78,3 +78,47 @@ TEST_F(TwoFilesTest, MaskFindsTheReferenceBesideTheCandidate) {
     EXPECT_FALSE(Mask_refer);
     EXPECT_EQ(PairFirstFile, path("other.txt"));
 }
+
+#include "platform/qt_desktop.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QTimer>
+
+TEST_F(TwoFilesTest, QtFormAddsAndDropsTheMaskEntry) {
+    RegisterTwoFilesForm();
+    FormModel model;
+    model.fields["ComboBox1.items"] = "ref01.txt\nst01.dat\nst02.txt";
+    model.fields["ComboBox2.items"] = "ref01.txt\nst01.dat\nst02.txt";
+    model.fields["ComboBox1"] = "0";
+    model.fields["ComboBox2"] = "2";
+    model.fields["lab_usemask"] = "1";
+    model.fields["maskEntry"] = "....txt";
+    std::vector<std::string> seen;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        auto* refs = dlg->findChild<QComboBox*>("ComboBox1");
+        auto* mask = dlg->findChild<QCheckBox*>("lab_usemask");
+        auto* change = dlg->findChild<QPushButton*>("BitBtn_changeMask");
+        // Ticked at start: the mask entry is added and chosen.
+        seen.push_back(refs->currentText().toStdString());
+        seen.push_back(std::to_string(refs->count()));
+        seen.push_back(change->isEnabled() ? "change on" : "change off");
+        // Choosing a file as the reference unticks the mask.
+        refs->setCurrentIndex(1);
+        seen.push_back(mask->isChecked() ? "masked" : "unmasked");
+        seen.push_back(refs->currentText().toStdString());
+        seen.push_back(std::to_string(refs->count()));
+        dlg->accept();
+    });
+    ASSERT_TRUE(platform::qtDesktop().runForm(TwoFilesForm, model));
+    EXPECT_EQ(seen, (std::vector<std::string>{"....txt", "4", "change off", "unmasked",
+                                              "st01.dat", "3"}));
+    EXPECT_EQ(model.get("lab_usemask"), "0");
+    EXPECT_EQ(model.get("ComboBox1"), "1");
+    EXPECT_EQ(model.get("ComboBox2"), "2");
+}
