@@ -1,10 +1,12 @@
 #include "frame/graph_form.h"
 
+#include "core/copies.h"
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "core/workspace.h"
 #include "frame/frame_form.h"
+#include "frame/query_dialogs.h"
 #include "platform/platform.h"
 
 #include <QApplication>
@@ -35,16 +37,6 @@ Qt::PenStyle qtPattern(PenPattern p) {
     case PenPattern::DashDotDot: return Qt::DashDotDotLine;
     default: return Qt::SolidLine;
     }
-}
-
-// The window's own copy of a caller's curve: the same header and nodes.
-Series copyCurve(Series source) {
-    if (!source) return nullptr;
-    SeriesCursor out;
-    Vytvor(source->Index, {source->X, source->Y}, out);
-    SeriesOwner owner(out.Current);
-    for (SeriesNode* n = source->Next; n; n = n->Next) Vloz(n->Index, {n->X, n->Y}, out);
-    return owner.release();
 }
 
 struct WaitCursor {
@@ -436,7 +428,7 @@ void TGrafForm1::GrafNorm(uint8_t Store, uint8_t Kind, Series List, uint16_t Col
                                      platform::Buttons::OK);
             } else {
                 CurveRec rec;
-                rec.List.reset(copyCurve(List));
+                CopyFrontu(1, List, rec.List.ref());
                 rec.Colour = Colour;
                 rec.Style = Style;
                 rec.Kind = Kind;
@@ -704,10 +696,7 @@ void TGrafForm1::considerResizeWarning() {
         top = w->y() + w->height();
         left = w->x() + w->width();
     }
-    // TODO: ShowGraphResizeWarning(top, left) from frame/query_dialogs.h,
-    // once the note is available.
-    (void)top;
-    (void)left;
+    ShowGraphResizeWarning(top, left);
     FirstResize = 0;
 }
 

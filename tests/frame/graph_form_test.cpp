@@ -1,4 +1,5 @@
 #include "frame/graph_form.h"
+#include "frame/query_dialogs.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -153,8 +154,15 @@ TEST_F(GraphFormTest, ResizingRedrawsTheStoredCurves) {
     PlotNegativeRamp(g);
     g.show();
     QApplication::processEvents();
+    // The first enlargement shows the note that a new window shows the
+    // whole graph; later ones do not.
+    desk.expectForm(GraphResizeWarningForm, [](platform::FormModel&) {}, true);
+    g.resize(700, 500);
+    QApplication::processEvents();
     g.resize(960, 690);
     QApplication::processEvents();
+    ASSERT_EQ(desk.forms().size(), 1u);
+    EXPECT_EQ(desk.forms()[0].first, GraphResizeWarningForm);
     ASSERT_EQ(g.picture().size(), QSize(960, 690));
     EXPECT_EQ(Width, 960);
     EXPECT_EQ(Height, 690);
