@@ -1,0 +1,123 @@
+#include "homogeneity/bivariate.h"
+
+#include <algorithm>
+#include <cmath>
+
+PairMoments PairMomentsOf(const std::vector<ValuePair>& pairs, bool statPop) {
+    PairMoments m;
+    const size_t n = pairs.size();
+    if (n == 0) return m;
+    for (const auto& p : pairs) { m.MeanX += p.X; m.MeanY += p.Y; }
+    m.MeanX /= double(n);
+    m.MeanY /= double(n);
+    if (n < 2) return m;
+    double sxx = 0, syy = 0, sxy = 0;
+    for (const auto& p : pairs) {
+        const double dx = p.X - m.MeanX, dy = p.Y - m.MeanY;
+        sxx += dx * dx;
+        syy += dy * dy;
+        sxy += dx * dy;
+    }
+    const double d = double(n) - (statPop ? 1.0 : 0.0);
+    m.SdX = std::sqrt(sxx / d);
+    m.SdY = std::sqrt(syy / d);
+    m.Cov = sxy / d;
+    return m;
+}
+
+namespace {
+
+struct Sums {
+    double Sxx, Syy, Sxy;
+};
+
+Sums SumsOf(const PairMoments& m, int32_t n) {
+    const double f = n - 1;
+    return {m.SdX * m.SdX * f, m.SdY * m.SdY * f, f * m.Cov};
+}
+
+// One pass over the splits with cumulative means; zeroK records a split
+// with K(i) = 0, where D(i) keeps the value it had.
+void Pass(const std::vector<ValuePair>& p, const PairMoments& m, std::vector<double>& t,
+          std::vector<double>* shifts, bool* zeroK) {
+    const int32_t n = int32_t(p.size());
+    const Sums s = SumsOf(m, n);
+    const double den = s.Sxx * s.Syy - s.Sxy * s.Sxy;
+    t.assign(n > 1 ? n - 1 : 0, 0.0);
+    if (shifts) shifts->assign(t.size(), 0.0);
+    double sumX = 0, sumY = 0, d = 0;
+    for (int32_t i = 1; i <= n - 1; ++i) {
+        sumX += p[i - 1].X;
+        sumY += p[i - 1].Y;
+        const double x1 = sumX / i, y1 = sumY / i;
+        const double k = s.Sxx - (x1 - m.MeanX) * (x1 - m.MeanX) * n * i / (n - i);
+        if (k != 0.0) {
+            d = ((m.MeanY - y1) * s.Sxx - (m.MeanX - x1) * s.Sxy) * n / ((n - i) * k);
+        } else if (zeroK) {
+            *zeroK = true;
+            d = 0.0;
+        }
+        const double ti = den != 0.0 ? d * d * i * (n - i) * k / den : 0.0;
+        t[i - 1] = ti;
+        if (shifts) (*shifts)[i - 1] = d;
+    }
+}
+
+} // namespace
+
+void BivariateCompute(const std::vector<ValuePair>& pairs, bool statPop, BivariateComputation& out) {
+    out = BivariateComputation{};
+    const int32_t n = int32_t(pairs.size());
+    if (n == 0) return;
+    const PairMoments m = PairMomentsOf(pairs, statPop);
+    const Sums s = SumsOf(m, n);
+
+    Pass(pairs, m, out.RawStatistic, &out.Shift, &out.ZeroVariance);
+    double best = 0.0;
+    for (int32_t i = 1; i <= n - 1; ++i)
+        if (out.RawStatistic[i - 1] > best) {
+            best = out.RawStatistic[i - 1];
+            out.K0 = i;
+            out.Amount = out.Shift[i - 1];
+        }
+
+    // Regression around the change.
+    const int32_t k0 = out.K0;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    for (int32_t i = 1; i <= n; ++i) {
+        if (i <= k0) { x1 += pairs[i - 1].X; y1 += pairs[i - 1].Y; }
+        else { x2 += pairs[i - 1].X; y2 += pairs[i - 1].Y; }
+    }
+    if (k0 > 0) { x1 /= k0; y1 /= k0; }
+    if (n > k0) { x2 /= (n - k0); y2 /= (n - k0); }
+    const double w = double(n) * k0 / (n - k0);
+    const double k = s.Sxx - (x1 - m.MeanX) * (x1 - m.MeanX) * w;
+    out.C = k != 0.0 ? (s.Sxy - (m.MeanX - x1) * (m.MeanY - y1) * w) / k : 0.0;
+    out.B = y1 - out.C * x1;
+    out.B2 = y2 - out.C * x2;
+
+    // The shift in closed form; a split whose K is 0 has no shift (the
+    // division would give infinity or NaN).
+    double delta = 0.0;
+    if (s.Sxx != 0.0 && k != 0.0)
+        delta = ((s.Sxy / s.Sxx) * (x1 - m.MeanX) + m.MeanY - y1) / ((n - k0) * k / (n * s.Sxx));
+    if (k0 > 0 && delta != out.Amount) out.Strange = true;
+    out.Amount = delta;
+
+    // The statistic on standardised pairs.
+    std::vector<ValuePair> z(pairs);
+    for (auto& p : z) {
+        p.X = m.SdX != 0.0 ? (p.X - m.MeanX) * (n - 1) / (n * m.SdX) : 0.0;
+        p.Y = m.SdY != 0.0 ? (p.Y - m.MeanY) * (n - 1) / (n * m.SdY) : 0.0;
+    }
+    out.Moments = PairMomentsOf(z, statPop);
+    Pass(z, out.Moments, out.Statistic, nullptr, nullptr);
+    for (double t : out.Statistic) out.T0 = std::max(out.T0, t);
+}
+
+double CritValBivar95(int32_t n) {
+    const long double m = std::min(n, 100);
+    const long double v = 4.607e-6L * m * m * m - 1.258833e-3L * m * m + 0.114111144L * m +
+                          5.875901852L;
+    return double(v);
+}

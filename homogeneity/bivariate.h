@@ -1,0 +1,42 @@
+#pragma once
+// The bivariate homogeneity test: a candidate Y against a reference X,
+// tested for one shift of Y relative to its linear dependence on X,
+// Y = B + c*X. For every split i the shift D(i) that a step after the split
+// would need and its statistic T(i) are computed; the largest T is the
+// change. Qt-free.
+
+#include "core/series.h"
+
+#include <cstdint>
+#include <vector>
+
+// The characteristics of a pair series: means, standard deviations and the
+// covariance with the divisor n - statPop (n > 1; 0 otherwise).
+struct PairMoments {
+    double MeanX = 0.0, MeanY = 0.0, SdX = 0.0, SdY = 0.0, Cov = 0.0;
+};
+PairMoments PairMomentsOf(const std::vector<ValuePair>& pairs, bool statPop);
+
+struct BivariateComputation {
+    // First pass, on the pairs as they are: T(i) and D(i), i = 1..n-1
+    // (entry i - 1), for the detail lines.
+    std::vector<double> RawStatistic;
+    std::vector<double> Shift;
+    // Second pass, on the standardised pairs: T(i), i = 1..n-1, and its
+    // maximum, the test statistic T0.
+    std::vector<double> Statistic;
+    double T0 = 0.0;
+    int32_t K0 = 0;            // split of the first pass's maximum (0: none)
+    double Amount = 0.0;       // the shift of Y at K0
+    double B = 0.0, C = 0.0;   // Y = B + c X before the change
+    double B2 = 0.0;           // intercept after the change
+    PairMoments Moments;       // of the standardised pairs (the window's fields)
+    bool ZeroVariance = false; // some split had K(i) = 0 in the first pass
+    bool Strange = false;      // the closed-form shift differs from D(K0)
+};
+
+void BivariateCompute(const std::vector<ValuePair>& pairs, bool statPop, BivariateComputation& out);
+
+// 95 % critical value; n is the length of the tested series with its
+// missing values.
+double CritValBivar95(int32_t n);

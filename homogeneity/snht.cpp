@@ -1,0 +1,289 @@
+#include "homogeneity/snht.h"
+
+#include <algorithm>
+#include <cmath>
+
+bool IsSnhtKind(uint8_t kind) {
+    switch (kind) {
+    case 0: case 1: case 5: case 10: case 11: case 110: case 20: case 21: case 25:
+    case 30: case 31: case 52: case 40: case 41: case 210:
+        return true;
+    default:
+        return false;
+    }
+}
+
+SnhtVariant SnhtVariantOf(uint8_t kind) {
+    switch (kind) {
+    case 10: case 11: case 110: return SnhtVariant::VersionII;
+    case 20: case 21: case 25: return SnhtVariant::DoubleShift;
+    case 30: case 31: case 52: return SnhtVariant::Trend;
+    case 40: case 41: case 210: return SnhtVariant::TwoDeviations;
+    default: return SnhtVariant::Shift;
+    }
+}
+
+SnhtRelation SnhtRelationOf(uint8_t kind) {
+    switch (kind) {
+    case 1: case 11: case 21: case 31: case 41: return SnhtRelation::Ratios;
+    case 5: case 110: case 25: case 52: case 210: return SnhtRelation::Single;
+    default: return SnhtRelation::Differences;
+    }
+}
+
+double SnhtTestedValue(SnhtRelation relation, const ValuePair& p, bool onesForZeroRatios) {
+    switch (relation) {
+    case SnhtRelation::Ratios:
+        if (p.X != 0.0) return p.Y / p.X;
+        return (onesForZeroRatios && p.Y == 0.0) ? 1.0 : 0.0;
+    case SnhtRelation::Differences:
+        return p.Y - p.X;
+    case SnhtRelation::Single:
+        return p.X;
+    }
+    return 0.0;
+}
+
+namespace {
+
+// Cumulative sums with a leading zero: P[k] = z[1] + ... + z[k].
+struct Prefix {
+    std::vector<double> S, S2, IS; // sums of z, z^2 and i*z
+    explicit Prefix(const std::vector<double>& z, bool weighted = false) {
+        const size_t n = z.size();
+        S.assign(n + 1, 0.0);
+        S2.assign(n + 1, 0.0);
+        if (weighted) IS.assign(n + 1, 0.0);
+        for (size_t i = 1; i <= n; ++i) {
+            const double v = z[i - 1];
+            S[i] = S[i - 1] + v;
+            S2[i] = S2[i - 1] + v * v;
+            if (weighted) IS[i] = IS[i - 1] + double(i) * v;
+        }
+    }
+};
+
+// The amount of the version II and two-deviation kinds at a new maximum.
+double ScaledMeanShift(double m1, double m2, double s, uint8_t relationKind) {
+    if (relationKind == 2) return (m2 - m1) * s;
+    if (m1 == 0.0) return 1.0;
+    return m2 / m1 * s;
+}
+
+// Sum of squares about the mean from cumulative sums; the cancellation
+// residue of a constant stretch is taken as the exact zero it stands for.
+double SquaresAboutMean(double sum2, double sum, int32_t count, double scale) {
+    if (count <= 0) return 0.0;
+    const double ss = sum2 - sum * sum / count;
+    return std::fabs(ss) <= 1e-12 * scale ? 0.0 : ss;
+}
+
+void ShiftSearch(int32_t n, const Prefix& p, SnhtComputation& out) {
+    out.FirstSplit = 1;
+    out.Statistic.assign(n > 1 ? n - 1 : 0, 0.0);
+    for (int32_t k = 1; k <= n - 1; ++k) {
+        const double m1 = p.S[k] / k;
+        const double m2 = (p.S[n] - p.S[k]) / (n - k);
+        const double t = k * m1 * m1 + (n - k) * m2 * m2;
+        out.Statistic[k - 1] = t;
+        if (t > out.T0) { out.T0 = t; out.K0 = k; }
+    }
+}
+
+void VersionIISearch(int32_t n, const Prefix& p, uint8_t relationKind, SnhtComputation& out) {
+    out.FirstSplit = 2;
+    out.Statistic.assign(n > 3 ? n - 3 : 0, 0.0);
+    const double scale = p.S2[n];
+    for (int32_t k = 2; k <= n - 2; ++k) {
+        const double m1 = p.S[k] / k;
+        const double m2 = (p.S[n] - p.S[k]) / (n - k);
+        const double ss = SquaresAboutMean(p.S2[k], p.S[k], k, scale) +
+                          SquaresAboutMean(p.S2[n] - p.S2[k], p.S[n] - p.S[k], n - k, scale);
+        if (!(ss > 0.0)) throw SnhtZeroSpread();
+        const double sigma = std::sqrt(ss / n);
+        const double t = -2.0 * n * std::log(sigma) - 1.0;
+        out.Statistic[k - 2] = t;
+        if (t > out.T0) {
+            out.T0 = t;
+            out.K0 = k;
+            out.Amount = ScaledMeanShift(m1, m2, out.Spread, relationKind);
+        }
+    }
+}
+
+double PartDeviation(double sum2, double sum, int32_t count) {
+    // sqrt((sum of squares - sum^2 / count) / count); 0.001 for a negative
+    // expression, 0 for a constant part.
+    double e = sum2 - sum * sum / count;
+    if (std::fabs(e) <= 1e-12 * std::fabs(sum2)) e = 0.0;
+    if (e < 0.0) return 0.001;
+    return std::sqrt(e / count);
+}
+
+void TwoDeviationsSearch(int32_t n, const Prefix& p, uint8_t relationKind, SnhtComputation& out) {
+    out.FirstSplit = 2;
+    out.Statistic.assign(n > 3 ? n - 3 : 0, 0.0);
+    for (int32_t k = 2; k <= n - 2; ++k) {
+        const double s1 = PartDeviation(p.S2[k], p.S[k], k);
+        const double s2 = PartDeviation(p.S2[n] - p.S2[k], p.S[n] - p.S[k], n - k);
+        double t = 0.0;
+        if (s1 > 0.0 && s2 > 0.0) t = -2.0 * k * std::log(s1) - 2.0 * (n - k) * std::log(s2) - 1.0;
+        out.Statistic[k - 2] = t;
+        if (t > out.T0) {
+            out.T0 = t;
+            out.K0 = k;
+            out.Amount = ScaledMeanShift(p.S[k] / k, (p.S[n] - p.S[k]) / (n - k), out.Spread,
+                                         relationKind);
+        }
+    }
+}
+
+void DoubleShiftSearch(int32_t n, const Prefix& p, const StopRequest& stop, SnhtComputation& out) {
+    out.Statistic.clear();
+    out.FirstSplit = 2;
+    const double total = p.S[n];
+    for (int32_t a = 2; a <= n - 2; ++a) {
+        if (stop && stop()) { out.Interrupted = true; return; }
+        const double sa = p.S[a];
+        const double part1 = sa * sa / a;
+        for (int32_t b = a + 1; b <= n - 1; ++b) {
+            const double s2 = p.S[b] - sa;
+            const double s3 = total - p.S[b];
+            const double t = part1 + s2 * s2 / (b - a) + s3 * s3 / (n - b);
+            if (t > out.T0) { out.T0 = t; out.K0 = a; out.K1 = b; }
+        }
+    }
+}
+
+// Two-phase model: level A on 1..a, a straight line from A to B over a+1..b,
+// level B on b+1..n, fitted by least squares; T is the reduction of the sum
+// of squares. The sums over the line are closed forms in d = b - a and
+// cumulative sums of z and i*z.
+void TrendSearch(int32_t n, const Prefix& p, uint8_t trendLength, const StopRequest& stop,
+                 SnhtComputation& out) {
+    out.FirstSplit = 1;
+    out.K0 = 1;
+    out.K1 = 1;
+    const int32_t len = trendLength;
+    const int32_t lastA = n - len;
+    out.Statistic.assign(lastA >= 1 ? lastA : 0, 0.0);
+    for (int32_t a = 1; a <= lastA; ++a) {
+        if (stop && stop()) { out.Interrupted = true; return; }
+        const double mu1 = p.S[a] / a;
+        double best = 0.0;
+        for (int32_t b = std::max(a, a + len - 1); b <= n - 1; ++b) {
+            const double nb = n - b;
+            const double mu2 = (p.S[n] - p.S[b]) / nb;
+            double s1 = 0, s2 = 0, s3 = 0, s4 = 0, s5 = 0;
+            const int64_t d = b - a;
+            if (d > 0) {
+                const double dd = double(d);
+                const double d2 = dd * dd;
+                const double sumJ2 = dd * (dd + 1) * (2 * dd + 1) / 6.0;  // sum j^2, j = 1..d
+                const double sumJ = dd * (dd + 1) / 2.0;
+                s1 = sumJ2 / d2;
+                s2 = (sumJ2 - d2) / d2;                                  // j = 0..d-1
+                s5 = (dd * sumJ - sumJ2) / d2;                           // sum j(d-j)
+                const double sz = p.S[b] - p.S[a];
+                const double siz = p.IS[b] - p.IS[a];
+                s3 = (siz - a * sz) / dd;
+                s4 = (b * sz - siz) / dd;
+            }
+            const double c0 = -s5 / (nb + s1);
+            const double c1 = (nb * mu2 + s3) / (nb + s1);
+            const double den = a + s2 + c0 * s5;
+            if (den == 0.0) continue;
+            const double A = (a * mu1 + s4 - c1 * s5) / den;
+            const double B = A * c0 + c1;
+            const double t = -a * A * A + 2 * a * A * mu1 - A * A * s2 - B * B * s1 + 2 * A * s4 +
+                             2 * B * s3 - 2 * A * B * s5 - nb * B * B + 2 * nb * B * mu2;
+            if (t > best) best = t;
+            if (t > out.T0) {
+                out.T0 = t;
+                out.K0 = a;
+                out.K1 = b;
+                out.Amount = (B - A) * out.Spread;
+            }
+        }
+        out.Statistic[a - 1] = best;
+    }
+}
+
+double ShiftAmount(uint8_t kind, const std::vector<double>& q, int32_t k0, uint8_t relationKind) {
+    const int32_t n = int32_t(q.size());
+    if ((kind == 0 || kind == 1) && k0 == 0) return 0.0;
+    double before = 0.0, after = 0.0;
+    if (k0 > 0) {
+        const int32_t from = std::max(1, k0 - 19);
+        for (int32_t i = from; i <= k0; ++i) before += q[i - 1];
+        before /= (k0 >= 20 ? 20 : k0);
+    }
+    const int32_t to = std::min(k0 + 20, n);
+    if (to > k0) {
+        for (int32_t i = k0 + 1; i <= to; ++i) after += q[i - 1];
+        after /= (to - k0);
+    }
+    const bool differences = kind == 0 || (kind == 5 && relationKind == 2);
+    if (differences) return after - before;
+    return before == 0.0 ? 1.0 : after / before;
+}
+
+} // namespace
+
+void SnhtCompute(uint8_t kind, const std::vector<double>& q, const SnhtOptions& options,
+                 SnhtComputation& out) {
+    out = SnhtComputation{};
+    const int32_t n = int32_t(q.size());
+    out.Z = q;
+    if (n == 0) return;
+    double mean = 0.0;
+    for (double v : q) mean += v;
+    mean /= n;
+    double ss = 0.0;
+    for (double v : q) ss += (v - mean) * (v - mean);
+    double s = n > 1 ? std::sqrt(ss / (n - 1)) : 0.0;
+    if (s != 0.0) {
+        for (double& v : out.Z) v = (v - mean) / s;
+    } else {
+        s = options.MissingValue;
+    }
+    out.Spread = s;
+
+    const SnhtVariant variant = SnhtVariantOf(kind);
+    const Prefix p(out.Z, variant == SnhtVariant::Trend);
+    switch (variant) {
+    case SnhtVariant::Shift:
+        ShiftSearch(n, p, out);
+        out.Amount = ShiftAmount(kind, q, out.K0, options.RelationKind);
+        break;
+    case SnhtVariant::VersionII:
+        VersionIISearch(n, p, options.RelationKind, out);
+        break;
+    case SnhtVariant::TwoDeviations:
+        TwoDeviationsSearch(n, p, options.RelationKind, out);
+        break;
+    case SnhtVariant::DoubleShift:
+        DoubleShiftSearch(n, p, options.Stop, out);
+        break;
+    case SnhtVariant::Trend:
+        TrendSearch(n, p, options.TrendLength, options.Stop, out);
+        break;
+    }
+}
+
+double CritValShift95(int32_t n) {
+    const long double m = std::min(n, 140);
+    const long double v = -5.34e-9L * m * m * m * m + 3.91845e-6L * m * m * m -
+                          1.00880562e-3L * m * m + 0.11039759681L * m + 4.90676785403L;
+    return double(v);
+}
+
+double CritValDoubleShift95(int32_t n) {
+    // The cubic rises without bound (over 1000 at n = 1000), which would make
+    // a change in a long series never significant; beyond the lengths of the
+    // shift table it is held at its value there, as the shift value is.
+    const long double m = std::min(n, 140);
+    const long double v = 1.788e-6L * m * m * m - 9.25489e-4L * m * m + 0.161633054L * m +
+                          7.814074267L;
+    return double(v);
+}

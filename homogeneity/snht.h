@@ -1,0 +1,98 @@
+#pragma once
+// The standard normal homogeneity test (SNHT) of Alexandersson in its five
+// forms: a single shift of the mean, version II (shift with a free standard
+// deviation), a shift of mean and standard deviation, a double shift and a
+// trend between two levels. The statistic is computed on the standardised
+// values with cumulative sums, so the shift forms are linear in n and the
+// double-shift and trend searches quadratic.
+//
+// Qt-free: the window passes a stop request that the long searches ask once
+// per outer step (the Esc of the busy-job protocol).
+
+#include "core/series.h"
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Asked between steps of a long search; true means "stop now".
+using StopRequest = std::function<bool()>;
+
+enum class SnhtVariant : uint8_t { Shift, VersionII, DoubleShift, Trend, TwoDeviations };
+enum class SnhtRelation : uint8_t { Differences, Ratios, Single };
+
+// The kinds: shift 0/1/5, version II 10/11/110, double shift 20/21/25,
+// trend 30/31/52, two standard deviations 40/41/210 (differences, ratios,
+// single series).
+bool IsSnhtKind(uint8_t kind);
+SnhtVariant SnhtVariantOf(uint8_t kind);
+SnhtRelation SnhtRelationOf(uint8_t kind);
+
+// The tested value of one pair (X the reference, Y the candidate): Y / X for
+// ratios (0 when X is 0; 1 when both are 0 and onesForZeroRatios), Y - X for
+// differences, X for a single series.
+double SnhtTestedValue(SnhtRelation relation, const ValuePair& pair, bool onesForZeroRatios);
+
+// Thrown when version II meets a split whose pooled standard deviation is
+// zero (the logarithm of zero): the test has no result for that series.
+class SnhtZeroSpread : public std::domain_error {
+public:
+    SnhtZeroSpread()
+        : std::domain_error(" Standard deviation of the series is zero - the test cannot be computed ") {}
+};
+
+// The computation on the tested values q (q[0] is position 1).
+struct SnhtComputation {
+    std::vector<double> Z;      // standardised values (unchanged when their spread is 0)
+    double Spread = 0.0;        // s; the missing-value code when the spread is 0
+    // Statistic per split: Statistic[j] belongs to position FirstSplit + j.
+    // Shift: T(k), k = 1..n-1; version II and two deviations: k = 2..n-2;
+    // trend: the largest T(a, b) over b for each start a = 1..n-L; double
+    // shift: empty (the statistic is two-dimensional).
+    std::vector<double> Statistic;
+    int32_t FirstSplit = 1;
+    int32_t K0 = 0;             // position of the maximum (double shift, trend: a0)
+    int32_t K1 = 0;             // double shift, trend: b0
+    double T0 = 0.0;            // the maximum
+    double Amount = 0.0;        // amount of change (0 where the kind gives none)
+    bool Interrupted = false;   // the stop request ended the search
+};
+
+struct SnhtOptions {
+    uint8_t TrendLength = 5;        // minimal length L of a trend
+    uint8_t RelationKind = 2;       // 2 differences, else ratios (amounts of kind 5 and II)
+    double MissingValue = -999.0;   // the spread used when the values are constant
+    StopRequest Stop;               // asked once per outer step of double shift and trend
+};
+
+// Standardises q into z (sample standard deviation, divisor n - 1) and
+// computes the statistic, its maximum (the first one wins) and the amount of
+// change. Throws SnhtZeroSpread for version II on a zero pooled spread.
+void SnhtCompute(uint8_t kind, const std::vector<double>& q, const SnhtOptions& options,
+                 SnhtComputation& out);
+
+// 95 % critical values. n is the length of the tested series with its
+// missing values. The double-shift cubic grows without bound beyond the
+// lengths it was fitted on; it is capped like the shift polynomial.
+double CritValShift95(int32_t n);
+double CritValDoubleShift95(int32_t n);
+constexpr double CritValTwoDeviations95 = 16.9;
+
+// The window's results of one test run.
+struct SnhtResults {
+    int32_t N = 0;
+    double ChangeYear = 0.0;
+    double SecondChangeYear = 0.0;
+    double ToValue = 0.0;
+    double ChangeAmount = 0.0;
+};
+
+enum class TestOutcome : uint8_t {
+    Done,        // results, test values and detail lines are set
+    Empty,       // no values: nothing computed
+    Locked,      // another computation holds a series without its missing values
+    Failed,      // reported through ReportError; results as far as they were set
+    Interrupted  // the stop request ended the search; no results
+};
