@@ -1,5 +1,6 @@
 #include "core/writers.h"
 
+#include "core/copies.h"
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/settings.h"
@@ -152,19 +153,6 @@ struct Collection {
 };
 Collection collected;
 
-Series PlainCopy(Series source) {
-    SeriesCursor c;
-    Vytvor(source->Index, ValuePair{source->X, source->Y}, c);
-    SeriesOwner copy(c.Current);
-    if (!copy.get()) return nullptr;
-    for (const SeriesNode* n = source->Next; n; n = n->Next) {
-        SeriesNode* before = c.Last;
-        Vloz(n->Index, ValuePair{n->X, n->Y}, c);
-        if (c.Last == before) return nullptr;
-    }
-    return copy.release();
-}
-
 } // namespace
 
 bool UlozDoSouboru(uint8_t valueKind, std::string& fileName, bool showDialog) {
@@ -252,8 +240,8 @@ bool UlozDoSRuzne(uint8_t step, uint8_t kind, Series series, std::string& fileNa
         if (step >= 1) {
             if (step == 1) collected.clear();
             if (!series || collected.series.size() >= 255) return false;
-            Series copy = PlainCopy(series);
-            if (!copy) return false;
+            Series copy = nullptr;
+            if (!CopyFrontu(1, series, copy) || !copy) return false;
             collected.series.push_back(copy);
             return true;
         }
