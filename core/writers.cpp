@@ -97,18 +97,21 @@ bool MultiColumnText(uint8_t valueKind, int32_t count, std::string& text) {
     const bool merged = FileKind == 3 || FileKind == 13 || FileKind == 33;
     const bool useY = valueKind == 2 || (valueKind == 0 && IsPairMode() && merged);
     const bool withExtra = valueKind == 20;
+    // Monthly columns have twelve rows a year, labelled like a monthly series.
+    const int steps = IsMonthlyCode(SeriesMode) || IsMonthlyCode(FileKind) ? 12 : 1;
     std::vector<SeriesNode*> cursor(size_t(count) + 1, nullptr);
     std::vector<int64_t> delay(size_t(count) + 1, 0);
     for (int32_t j = 1; j <= count; ++j) {
         cursor[j] = SeriesList[j] ? SeriesList[j]->Next : nullptr;
-        delay[j] = SeriesList[j] ? int64_t(SeriesFirstYear(SeriesList[j])) - start : 0;
+        delay[j] = SeriesList[j] ? (int64_t(SeriesFirstYear(SeriesList[j])) - start) * steps : 0;
     }
     const std::string missing = ValueCell(6, Dec_Places, Missing_Values);
     for (int64_t row = 0;; ++row) {
         bool any = false;
         for (int32_t j = 1; j <= count && !any; ++j) any = row >= delay[j] && cursor[j];
         if (!any) break;
-        std::string line = std::to_string(start + row);
+        std::string line = steps == 1 ? std::to_string(start + row)
+                                      : FormatNumber(0, 100, start + double(row) / steps);
         for (int32_t j = 1; j <= count; ++j) {
             if (row < delay[j] || !cursor[j]) {
                 line += " " + missing + " " + (withExtra ? missing : "");

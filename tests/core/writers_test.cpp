@@ -167,6 +167,21 @@ TEST_F(WritersTest, MultiColumnAlignment) {
                                "1963    5.0    0.0    3.0    0.0   -999   -999\n"
                                "1964    6.0    0.0    4.0    0.0   -999   -999\n");
 
+    // Monthly columns: twelve rows a year with monthly labels.
+    for (int j = 1; j <= 3; ++j) ZrusFrontu(SeriesList[j]);
+    SeriesMode = 11;
+    FileKind = 11;
+    SeriesList[1] = Build(1962, std::vector<double>(12, 5));
+    SeriesList[2] = Build(1961, std::vector<double>(24, 1));
+    SeriesList[3] = Build(1961, std::vector<double>(24, 2));
+    const std::string monthly = SaveQuietly(0);
+    EXPECT_EQ(std::count(monthly.begin(), monthly.end(), '\n'), 24);
+    EXPECT_EQ(monthly.substr(0, monthly.find('\n')), "1961   -999       1       2 ");
+    EXPECT_NE(monthly.find("\n1961.92   -999       1       2 \n1962      5       1       2 \n"),
+              std::string::npos);
+    SeriesMode = 1;
+    FileKind = 1;
+
     // The last column starting in 1962 after one from 1961: refused, nothing written.
     ZrusFrontu(SeriesList[3]);
     SeriesList[3] = Build(1962, {1});
