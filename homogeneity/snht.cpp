@@ -167,36 +167,43 @@ void TrendSearch(int32_t n, const Prefix& p, uint8_t trendLength, const StopRequ
     const int32_t len = trendLength;
     const int32_t lastA = n - len;
     out.Statistic.assign(lastA >= 1 ? lastA : 0, 0.0);
+    if (lastA < 1) return;
+    // Sums over the line depend on d alone: S1 = sum j^2 / d^2 (j = 1..d),
+    // S2 = sum j^2 / d^2 (j = 0..d-1), S5 = sum j (d - j) / d^2; an empty
+    // line (d = 0) makes the model a plain step.
+    std::vector<double> f1(n + 1, 0.0), f2(n + 1, 0.0), f5(n + 1, 0.0), inv(n + 1, 0.0);
+    for (int32_t d = 1; d <= n; ++d) {
+        const double dd = d, d2 = dd * dd;
+        const double sumJ2 = dd * (dd + 1) * (2 * dd + 1) / 6.0;
+        f1[d] = sumJ2 / d2;
+        f2[d] = (sumJ2 - d2) / d2;
+        f5[d] = (dd * (dd * (dd + 1) / 2.0) - sumJ2) / d2;
+        inv[d] = 1.0 / dd;
+    }
+    std::vector<double> mu2(n + 1, 0.0);
+    for (int32_t b = 1; b <= n - 1; ++b) mu2[b] = (p.S[n] - p.S[b]) / (n - b);
+
     for (int32_t a = 1; a <= lastA; ++a) {
         if (stop && stop()) { out.Interrupted = true; return; }
         const double mu1 = p.S[a] / a;
         double best = 0.0;
         for (int32_t b = std::max(a, a + len - 1); b <= n - 1; ++b) {
             const double nb = n - b;
-            const double mu2 = (p.S[n] - p.S[b]) / nb;
-            double s1 = 0, s2 = 0, s3 = 0, s4 = 0, s5 = 0;
-            const int64_t d = b - a;
-            if (d > 0) {
-                const double dd = double(d);
-                const double d2 = dd * dd;
-                const double sumJ2 = dd * (dd + 1) * (2 * dd + 1) / 6.0;  // sum j^2, j = 1..d
-                const double sumJ = dd * (dd + 1) / 2.0;
-                s1 = sumJ2 / d2;
-                s2 = (sumJ2 - d2) / d2;                                  // j = 0..d-1
-                s5 = (dd * sumJ - sumJ2) / d2;                           // sum j(d-j)
-                const double sz = p.S[b] - p.S[a];
-                const double siz = p.IS[b] - p.IS[a];
-                s3 = (siz - a * sz) / dd;
-                s4 = (b * sz - siz) / dd;
-            }
-            const double c0 = -s5 / (nb + s1);
-            const double c1 = (nb * mu2 + s3) / (nb + s1);
+            const int32_t d = b - a;
+            const double s1 = f1[d], s2 = f2[d], s5 = f5[d];
+            const double sz = p.S[b] - p.S[a];
+            const double siz = p.IS[b] - p.IS[a];
+            const double s3 = (siz - a * sz) * inv[d];
+            const double s4 = (b * sz - siz) * inv[d];
+            const double r = 1.0 / (nb + s1);
+            const double c0 = -s5 * r;
+            const double c1 = (nb * mu2[b] + s3) * r;
             const double den = a + s2 + c0 * s5;
             if (den == 0.0) continue;
             const double A = (a * mu1 + s4 - c1 * s5) / den;
             const double B = A * c0 + c1;
             const double t = -a * A * A + 2 * a * A * mu1 - A * A * s2 - B * B * s1 + 2 * A * s4 +
-                             2 * B * s3 - 2 * A * B * s5 - nb * B * B + 2 * nb * B * mu2;
+                             2 * B * s3 - 2 * A * B * s5 - nb * B * B + 2 * nb * B * mu2[b];
             if (t > best) best = t;
             if (t > out.T0) {
                 out.T0 = t;
