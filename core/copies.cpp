@@ -1,0 +1,326 @@
+#include "core/copies.h"
+
+#include "core/errors.h"
+#include "core/numtext.h"
+#include "core/settings.h"
+#include "core/workspace.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+// Builds a new series node by node; the owner frees a half-built series
+// when an exception leaves the scope.
+struct Builder {
+    SeriesOwner owner;
+    SeriesCursor cursor;
+    int32_t count = 0;
+
+    void header(double x, double y) {
+        Vytvor(0, ValuePair{x, y}, cursor);
+        if (!cursor.Current) throw std::bad_alloc();
+        owner.reset(cursor.Current);
+    }
+    void add(int32_t index, double x, double y) {
+        SeriesNode* before = cursor.Last;
+        Vloz(index, ValuePair{x, y}, cursor);
+        if (cursor.Last == before) throw std::bad_alloc();
+        ++count;
+    }
+    Series finish() {
+        owner.get()->Index = count;
+        return owner.release();
+    }
+};
+
+// The copy rule: the result variable is freed first unless it holds the
+// source, in which case the source is freed after the copy. A null source
+// gives null and false; an exception is reported under the tag and leaves
+// the result null.
+template <class Build>
+bool MakeCopy(const char* tag, Series source, Series& result, Build build) {
+    if (result != source) ZrusFrontu(result);
+    if (!source) {
+        result = nullptr;
+        return false;
+    }
+    try {
+        Series built = nullptr;
+        const bool ok = build(built);
+        if (result == source) ZrusFrontu(result);
+        result = built;
+        return ok && built != nullptr;
+    } catch (const std::exception& e) {
+        ReportException(true, tag, e);
+        ZrusFrontu(result); // the source itself when it was the target
+        result = nullptr;
+        return false;
+    }
+}
+
+bool IsMissing(double v) { return v == Missing_Values; }
+
+int32_t NodesPerYear() {
+    if (IsMonthlyCode(FileKind)) return 12;
+    if (IsDailyCode(FileKind)) return 31;
+    return 1;
+}
+
+void CopyWarning(const char* tag) {
+    ReportError(true, tag, "", " An Error while copying series ");
+}
+
+} // namespace
+
+std::vector<double>& MissingPositionsVector() {
+    if (!MissingPositions) {
+        MissingPositions = new std::vector<double>();
+        MissingPositions->reserve(MissingPositionsSize);
+    }
+    return *MissingPositions;
+}
+
+bool CopyFrontu(uint8_t mode, Series source, Series& result) {
+    return MakeCopy("tramok.CopyFrontu", source, result, [&](Series& out) {
+        Builder b;
+        b.header(mode == 0 ? 0.0 : source->X, source->Y);
+        if (mode == 3) {
+            int32_t pos = 0;
+            for (SeriesNode* n = source->Next; n; n = n->Next) b.add(++pos, n->X, 0.0);
+            for (SeriesNode* n = source->Next; n; n = n->Next) b.add(++pos, n->Y, 0.0);
+        } else if (mode == 2) {
+            for (SeriesNode* n = source->Next; n; n = n->Next) b.add(n->Index, n->Y, n->X);
+        } else {
+            for (SeriesNode* n = source->Next; n; n = n->Next) b.add(n->Index, n->X, n->Y);
+        }
+        out = b.finish();
+        return true;
+    });
+}
+
+bool CopyCastFronty(uint8_t part, int32_t n, Series source, Series& result) {
+    if (n < 0) n = 1;
+    if (source && (n == 0 || n > source->Index)) {
+        ZrusFrontu(result); // the target of a failed copy is null
+        return false;
+    }
+    return MakeCopy("tramok.CopyCastFronty", source, result, [&](Series& out) {
+        Builder b;
+        SeriesNode* node = source->Next;
+        if (part == 1) {
+            b.header(source->X, source->Y);
+            for (int32_t pos = 1; pos < n; ++pos) {
+                if (!node) {
+                    CopyWarning("tramok.CopyCastFronty");
+                    break;
+                }
+                b.add(pos, node->X, node->Y);
+                node = node->Next;
+            }
+        } else {
+            const double first = SeriesFirstYear(source);
+            double time = first + (n - 1);
+            if (IsMonthlyCode(SeriesMode)) time = first + (n - 1) / 12.0;
+            else if (IsDailyCode(SeriesMode)) time = first + (n - 1) / 31.0;
+            b.header(time, source->Y + (n - 1));
+            for (int32_t pos = 1; pos < n && node; ++pos) node = node->Next;
+            if (!node) CopyWarning("tramok.CopyCastFronty");
+            for (int32_t pos = 1; node; node = node->Next) b.add(pos++, node->X, node->Y);
+        }
+        out = b.finish();
+        return true;
+    });
+}
+
+bool CopyUsekFronty(int32_t fromYear, int32_t toYear, Series source, Series& result) {
+    return MakeCopy("tramok.CopyUsekFronty", source, result, [&](Series& out) {
+        const int32_t first = SeriesFirstYear(source);
+        if (fromYear < first) fromYear = first;
+        const int64_t perYear = NodesPerYear();
+        Builder b;
+        b.header(fromYear, source->Y);
+        int64_t skip = (int64_t(fromYear) - first) * perYear;
+        int64_t take = (int64_t(toYear) - fromYear + 1) * perYear;
+        SeriesNode* node = source->Next;
+        for (; node && skip > 0; --skip) node = node->Next;
+        for (; node && take > 0; --take, node = node->Next) b.add(node->Index, node->X, node->Y);
+        out = b.finish();
+        return true;
+    });
+}
+
+bool PridejCastFronty(int32_t fromYear, int32_t toYear, Series source, Series& result) {
+    if (source) {
+        const int32_t first = SeriesFirstYear(source);
+        if (first < fromYear || first > toYear) {
+            ZrusFrontu(result);
+            return false;
+        }
+    }
+    return MakeCopy("tramok.PridejCastFronty", source, result, [&](Series& out) {
+        const int32_t first = SeriesFirstYear(source);
+        const int64_t perYear = NodesPerYear();
+        const double mv = Missing_Values;
+        Builder b;
+        b.header(fromYear, source->Y >= 1.0 ? double(fromYear) : 0.1);
+        int32_t pos = 0;
+        for (int64_t i = (int64_t(first) - fromYear) * perYear; i > 0; --i) b.add(++pos, mv, mv);
+        int32_t copied = 0;
+        for (SeriesNode* n = source->Next; n; n = n->Next, ++copied) b.add(++pos, n->X, n->Y);
+        if (copied < source->Index) CopyWarning("tramok.PridejCastFronty");
+        const int64_t total = (int64_t(toYear) - fromYear + 1) * perYear;
+        while (pos < total) b.add(++pos, mv, mv);
+        out = b.finish();
+        return true;
+    });
+}
+
+bool CopyFrontuBezChybi(uint8_t mode, Series source, Series& result) {
+    const bool drops = mode >= 10 && mode <= 12;
+    return MakeCopy("tramok.CopyFrontuBezChybi", source, result, [&](Series& out) {
+        std::vector<double>& positions = MissingPositionsVector();
+        if (drops) positions.assign(1, 0.0); // entry 0 is unused
+        Builder b;
+        b.header(mode == 0 ? 0.0 : source->X, source->Y);
+        int32_t kept = 0;
+        for (SeriesNode* n = source->Next; n; n = n->Next) {
+            double x = n->X, y = n->Y;
+            if (mode == 2) std::swap(x, y);
+            bool drop = false;
+            if (mode == 10) drop = IsMissing(x) || IsMissing(y);
+            else if (mode == 11) drop = IsMissing(x);
+            else if (mode == 12) drop = IsMissing(y);
+            if (drop) {
+                positions.push_back(kept + 1);
+            } else {
+                b.add(n->Index, x, y);
+                ++kept;
+            }
+        }
+        out = b.finish();
+        return true;
+    });
+}
+
+bool CopyFrontuVlozChybi(Series source, Series& result) {
+    return MakeCopy("tramok.CopyFrontuVlozChybi", source, result, [&](Series& out) {
+        int32_t kept = 0;
+        for (SeriesNode* n = source->Next; n; n = n->Next) ++kept;
+        // How many missing nodes stand before kept node j; slot kept + 1
+        // collects the ones after the last kept node.
+        std::vector<int32_t> before(size_t(kept) + 2, 0);
+        const std::vector<double>& positions = MissingPositionsVector();
+        const int64_t entries = std::min<int64_t>(MissingInTest, int64_t(positions.size()) - 1);
+        for (int64_t k = 1; k <= entries; ++k) {
+            double e = positions[size_t(k)];
+            int64_t j = std::isfinite(e) ? int64_t(e) : kept + 1;
+            j = std::clamp<int64_t>(j, 1, kept + 1);
+            ++before[size_t(j)];
+        }
+        const double mv = Missing_Values;
+        Builder b;
+        b.header(source->X, source->Y);
+        int32_t pos = 0, j = 0;
+        for (SeriesNode* n = source->Next; n; n = n->Next) {
+            ++j;
+            for (int32_t i = 0; i < before[size_t(j)]; ++i) b.add(++pos, mv, mv);
+            b.add(++pos, n->X, n->Y);
+        }
+        for (int32_t i = 0; i < before[size_t(kept) + 1]; ++i) b.add(++pos, mv, mv);
+        out = b.finish();
+        return true;
+    });
+}
+
+int32_t ChybiPozorovani(uint8_t column, Series series) {
+    int32_t count = 0;
+    if (!series) return 0;
+    for (SeriesNode* n = series->Next; n; n = n->Next) {
+        const bool mx = IsMissing(n->X), my = IsMissing(n->Y);
+        if ((column == 1 && mx) || (column == 2 && my) || (column == 0 && (mx || my))) ++count;
+    }
+    return count;
+}
+
+int32_t ChybiPozorovaniSouboru(uint8_t column) {
+    if (SeriesCount == 0) return ChybiPozorovani(column, CurrentSeries);
+    int32_t count = 0;
+    for (int32_t k = 1; k <= SeriesCount && k <= MaxSeriesCount; ++k)
+        count += ChybiPozorovani(column, SeriesList[size_t(k)]);
+    return count;
+}
+
+void RokySouboru(int32_t& years, std::string& text) {
+    years = 0;
+    text.clear();
+    try {
+        Series s = SeriesCount == 0 ? CurrentSeries
+                                    : SeriesList[size_t(std::clamp(SeriesCount, 1, MaxSeriesCount))];
+        const int32_t count = Velikost(s);
+        years = count;
+        if (count > 0 && IsMonthlyCode(SeriesMode)) years = (count - 1) / 12 + 1;
+        else if (count > 0 && IsDailyCode(SeriesMode)) years = (count - 1) / 31 + 1;
+        if (!s || years <= 1) {
+            text = "/";
+            return;
+        }
+        const int32_t first = SeriesFirstYear(s);
+        text = std::to_string(first) + " - " + std::to_string(first + years - 1) + "  (n=" +
+               std::to_string(years) + ")";
+    } catch (const std::exception& e) {
+        ReportException(true, "tramok.RokySouboru", e);
+    }
+}
+
+namespace {
+// Number of removed values that stood before compacted position p.
+int32_t RemovedBefore(double p) {
+    if (!MissingPositions) return 0;
+    const std::vector<double>& positions = *MissingPositions;
+    const int64_t entries = std::min<int64_t>(MissingInTest, int64_t(positions.size()) - 1);
+    int32_t k = 0;
+    for (int64_t i = 1; i <= entries && positions[size_t(i)] <= p; ++i) ++k;
+    return k;
+}
+} // namespace
+
+double YearOfGapFreeIndex(Series series, double label) {
+    const int32_t first = SeriesFirstYear(series);
+    return label + RemovedBefore(std::trunc(label) - first + 1);
+}
+
+double TimeOfGapFreeIndex(Series series, double label) {
+    const int32_t first = SeriesFirstYear(series);
+    double result = YearOfGapFreeIndex(series, label);
+    const double e = std::trunc(result - first + 1);
+    if (IsMonthlyCode(SeriesMode)) result = first + (e - 1) / 12.0;
+    else if (IsDailyCode(SeriesMode)) result = first + (e - 1) / 31.0;
+    return result;
+}
+
+std::string DateValueText(double dateValue) {
+    using namespace std::chrono;
+    const sys_days epoch = sys_days(year{1899} / December / 30);
+    const auto days = static_cast<long long>(std::floor(dateValue));
+    const year_month_day ymd{epoch + std::chrono::days(days)};
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d/%02u/%02u", (int(ymd.year()) % 100 + 100) % 100,
+                  unsigned(ymd.month()), unsigned(ymd.day()));
+    return buf;
+}
+
+void FormatTimeOfGapFreeIndex(Series series, uint8_t width, uint8_t decimals, double label,
+                              std::string& text) {
+    const double t = TimeOfGapFreeIndex(series, label);
+    if (DateSeries) {
+        text = DateValueText(std::nearbyint(t) + FirstDateValue - SeriesFirstYear(series));
+    } else {
+        FormatNumber(width, decimals, text, t);
+    }
+}

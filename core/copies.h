@@ -1,0 +1,76 @@
+#pragma once
+// Copies of series: plain and reshaped copies, parts before or after a split
+// point, the years of a period, a series widened to a period, and a copy
+// without missing values whose removed positions are remembered so that
+// results can be put back on the full time axis.
+//
+// Every copy frees its result variable first unless that variable holds the
+// source itself; then the source is freed after the copy and replaced by it.
+// A null source gives a null result and false. On failure the result is null.
+//
+// The missing-value protocol of tests, filters and analyses:
+//   1. when a series holds missing values and MissingInTest is 0, keep it in
+//      SavedSeriesWithMissing and compute on CopyFrontuBezChybi(10, ...);
+//   2. MissingInTest := number of removed values (the caller sets it);
+//   3. label results with TimeOfGapFreeIndex / FormatTimeOfGapFreeIndex;
+//   4. put result series back with CopyFrontuVlozChybi;
+//   5. restore the series and set MissingInTest to 0.
+// While MissingInTest is not 0 callers refuse a second removal.
+// MissingPositions is a growable vector: entry k (k >= 1) holds, for the k-th
+// removed node, the position in the compacted series before which it stood.
+
+#include "core/series.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Modes: 0 plain copy with header X set to 0; 1 plain copy; 2 X and Y of
+// every data node exchanged; 3 the X values followed by the Y values (as X,
+// with Y 0), 2N nodes with running positions.
+bool CopyFrontu(uint8_t mode, Series source, Series& result);
+
+// Part 1: positions 1..n-1; part 2: positions n..N, its header X the time of
+// position n and header Y increased by n - 1. Running positions from 1.
+// n < 0 counts as 1; n = 0 or n beyond the series gives null and false.
+bool CopyCastFronty(uint8_t part, int32_t n, Series source, Series& result);
+
+// The years fromYear..toYear (fromYear raised to the first year); a period
+// outside the data gives a series without nodes and true.
+bool CopyUsekFronty(int32_t fromYear, int32_t toYear, Series source, Series& result);
+
+// Widens a series to fromYear..toYear with missing values around it (data
+// beyond toYear are kept). Null and false, without a message, when the
+// series starts outside the period. Monthly and daily series are widened by
+// whole years of 12 or 31 nodes.
+bool PridejCastFronty(int32_t fromYear, int32_t toYear, Series source, Series& result);
+
+// Modes 10 (either value missing), 11 (X missing), 12 (Y missing) drop
+// nodes and record their positions in MissingPositions (cleared first);
+// 0 (header X := 0), 1 and 2 (X and Y exchanged) drop nothing.
+// MissingInTest is not changed.
+bool CopyFrontuBezChybi(uint8_t mode, Series source, Series& result);
+
+// Puts missing pairs back at the positions of MissingPositions entries
+// 1..MissingInTest; every node of the result gets its running position.
+bool CopyFrontuVlozChybi(Series source, Series& result);
+
+// Missing values of column 1 (X), 2 (Y) or 0 (either, each node once).
+int32_t ChybiPozorovani(uint8_t column, Series series);
+// The same over CurrentSeries or summed over SeriesList 1..SeriesCount.
+int32_t ChybiPozorovaniSouboru(uint8_t column);
+
+// The period label of the open data: "first - last  (n=years)", or "/".
+void RokySouboru(int32_t& years, std::string& text);
+
+// Moves a label of the compacted series to the time axis before compaction.
+double TimeOfGapFreeIndex(Series series, double label);
+double YearOfGapFreeIndex(Series series, double label);
+void FormatTimeOfGapFreeIndex(Series series, uint8_t width, uint8_t decimals, double label,
+                              std::string& text);
+
+// The date text "yy/mm/dd" of a date value (days since 1899-12-30).
+std::string DateValueText(double dateValue);
+
+// MissingPositions, allocated when nobody has done so yet.
+std::vector<double>& MissingPositionsVector();

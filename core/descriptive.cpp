@@ -1,0 +1,280 @@
+#include "core/descriptive.h"
+
+#include "core/errors.h"
+#include "core/settings.h"
+#include "core/stat_arrays.h"
+#include "core/workspace.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <vector>
+
+namespace {
+
+bool isMissing(double v) { return v == Missing_Values; }
+
+// The values of one column of a series, without those missing in it.
+std::vector<double> columnWithoutMissing(Series series, uint8_t column) {
+    std::vector<double> values;
+    if (!series) return values;
+    if (series->Index > 0) values.reserve(size_t(series->Index));
+    for (SeriesNode* node = series->Next; node; node = node->Next) {
+        const double v = column == 2 ? node->Y : node->X;
+        if (!isMissing(v)) values.push_back(v);
+    }
+    return values;
+}
+
+// The complete pairs of a series.
+std::vector<ValuePair> completePairs(Series series) {
+    std::vector<ValuePair> pairs;
+    if (!series) return pairs;
+    for (SeriesNode* node = series->Next; node; node = node->Next)
+        if (!isMissing(node->X) && !isMissing(node->Y)) pairs.push_back(ValuePair{node->X, node->Y});
+    return pairs;
+}
+
+} // namespace
+
+double Prumer_rozpt(uint8_t, uint8_t kind, int32_t from, int32_t to, Series series) {
+    try {
+        if (kind < 1 || kind > 4 || !series) return Missing_Values;
+        const uint8_t column = (kind == 1 || kind == 3) ? 1 : 2;
+        const std::vector<double> values = columnWithoutMissing(series, column);
+        const int32_t n = int32_t(values.size());
+        if (n == 0) return Missing_Values;
+        if (from <= 0) from = 1;
+        if (to > n || to < 2) to = n;
+        if (to < from) { from = 1; to = n; }
+        const int32_t count = to - from + 1;
+        double sum = 0.0;
+        for (int32_t i = from; i <= to; ++i) sum += values[size_t(i - 1)];
+        const double mean = sum / count;
+        if (kind <= 2) return mean;
+        double ss = 0.0;
+        for (int32_t i = from; i <= to; ++i) {
+            const double d = values[size_t(i - 1)] - mean;
+            ss += d * d;
+        }
+        const double divisor = double(count) - (Stat_Pop ? 1.0 : 0.0);
+        return divisor <= 0.0 ? 0.0 : std::sqrt(ss / divisor);
+    } catch (const std::exception& e) {
+        ReportException(true, "uvypocet.Prumer_rozpt", e);
+        return Missing_Values;
+    }
+}
+
+void GetMinNax(uint8_t, uint8_t column, Series series, double& max, double& min) {
+    max = -1e30;
+    min = 1e30;
+    try {
+        for (double v : columnWithoutMissing(series, column == 1 ? 1 : 2)) {
+            if (v > max) max = v;
+            if (v < min) min = v;
+        }
+    } catch (const std::exception& e) {
+        ReportException(true, "uvypocet.GetMinNax", e);
+    }
+}
+
+void Kvantily_P(uint8_t column, Series series, ValuePair& result, double p) {
+    result = ValuePair{0.0, 0.0};
+    try {
+        if (!series) {
+            result = ValuePair{Missing_Values, 0.0};
+            return;
+        }
+        const uint8_t col = column == 2 ? 2 : 1;
+        if (CountMissingValues(col, series) > 0) WarnMissingValues();
+        // The work array holds at most 20000 values; a longer series is cut
+        // with a message, as everywhere in the library. The cut touches only
+        // this routine's copy of the header.
+        std::vector<double> a;
+        {
+            SeriesNode header = *series;
+            auto pairs = NewPairArray();
+            VstupDoPole(true, *pairs, &header);
+            const int32_t n = int32_t((*pairs)[0].X);
+            a.resize(size_t(n) + 1);
+            for (int32_t i = 1; i <= n; ++i) a[size_t(i)] = col == 2 ? (*pairs)[i].Y : (*pairs)[i].X;
+        }
+        const int32_t n = int32_t(a.size()) - 1;
+        if (n == 0) {
+            result = ValuePair{Missing_Values, 0.0};
+            return;
+        }
+        std::sort(a.begin() + 1, a.end());
+        const double pos = n * p + 0.5;
+        const double kReal = std::trunc(pos);
+        double q;
+        if (!(kReal >= 1.0)) {
+            q = 0.0;  // below the first sorted value the position gives 0
+        } else if (kReal >= n) {
+            // No sorted value follows the last one; it is its own partner.
+            q = a[size_t(n)];
+        } else {
+            const int32_t k = int32_t(kReal);
+            q = a[size_t(k)] + (pos - k) * (a[size_t(k) + 1] - a[size_t(k)]);
+        }
+        result = ValuePair{q, kReal};
+    } catch (const std::exception& e) {
+        ReportException(true, "uvypocet.Kvantily_P", e);
+    }
+}
+
+void LinRegrese(uint8_t, Series series, double& b0, double& b1) {
+    try {
+        const std::vector<ValuePair> pairs = completePairs(series);
+        const size_t n = pairs.size();
+        const double tbar = (double(n) + 1.0) / 2.0;
+        double stt = 0.0, stx = 0.0, sum = 0.0;
+        for (size_t i = 0; i < n; ++i) {
+            const double dt = double(i + 1) - tbar;
+            stt += dt * dt;
+            stx += dt * pairs[i].X;
+            sum += pairs[i].X;
+        }
+        if (stt == 0.0) stt = 0.001;
+        b1 = stx / stt;
+        const double xbar = n == 0 ? 0.0 : sum / double(n);
+        b0 = xbar - b1 * tbar;
+    } catch (const std::exception& e) {
+        ReportException(true, "uvypocet.LinRegrese", e);
+    }
+}
+
+void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, double) {
+    try {
+        r2 = Missing_Values;
+        // Times count every node; only complete nodes enter the sums.
+        std::vector<ValuePair> tx;  // (t, x)
+        int32_t t = 0;
+        for (SeriesNode* node = series ? series->Next : nullptr; node; node = node->Next) {
+            ++t;
+            if (!isMissing(node->X) && !isMissing(node->Y)) tx.push_back(ValuePair{double(t), node->X});
+        }
+        const double n = double(tx.size());
+        // Without a complete node there is no trend (and no division by 0).
+        if (tx.empty()) return;
+        double sumT = 0.0, st2 = 0.0;
+        for (const ValuePair& p : tx) {
+            sumT += p.X;
+            st2 += p.X * p.X;
+        }
+        const double tbar = sumT / n;
+        double sxy = 0.0, stt = 0.0;
+        for (const ValuePair& p : tx) {
+            sxy += (p.X - tbar) * (p.Y - mean);
+            stt += (p.X - tbar) * (p.X - tbar);
+        }
+        if (stt == 0.0) stt = 0.001;
+        const double b1 = sxy / stt;
+        const double b0 = mean - b1 * tbar;
+        double sse = 0.0;
+        for (const ValuePair& p : tx) {
+            const double e = p.Y - mean - (p.X - tbar) * b1;
+            sse += e * e;
+        }
+        double se = 0.0;
+        if (n > 2) {
+            const double s2 = sse / (n - 2.0);
+            const double den = n * st2 - (tbar * n) * (tbar * n);
+            if (den > 0.0) se = std::sqrt(n * s2 / den);
+        }
+        const double tValue = se == 0.0 ? 0.0 : b1 / se;
+        double sres = 0.0, stot = 0.0, sreg = 0.0;
+        for (const ValuePair& p : tx) {
+            const double yhat = b0 + b1 * p.X;
+            sres += (p.Y - yhat) * (p.Y - yhat);
+            stot += (p.Y - mean) * (p.Y - mean);
+            sreg += (yhat - mean) * (yhat - mean);
+        }
+        sres /= n;
+        stot /= n;
+        sreg /= n;
+        r2 = stot == 0.0 ? Missing_Values : sreg / stot;
+        if (print != 1 || r2 == Missing_Values) return;
+
+        const double tcrit = TCritical(95, n - 2.0);
+        const bool significant = std::fabs(tValue) > tcrit;
+        ResultLines.push_back(" : ");
+        ResultLines.push_back(" Linear Regression Model  (x=Time): ");
+        ResultLines.push_back("     (y=b0+b1*x):  y = " + StatNumber(b0, 3) + (b1 >= 0 ? "+" : " ") +
+                              StatNumber(b1, 3) + "*x " + "  ");
+        ResultLines.push_back("       T-test  for Coefficient b1 :  T=" + StatNumber(tValue, 2) +
+                              (b1 >= 0 ? " <? " : " >? -") + StatNumber(tcrit, 2) + " (95%)");
+        ResultLines.push_back(std::string("       : ") +
+                              (significant ? " (SIGNIFICANT) " : " (NON significant)"));
+        ResultLines.push_back("     Trend /10 years:  " + StatNumber(10.0 * b1, 2) +
+                              (significant ? " (out) " : " "));
+        ResultLines.push_back("     Index of Determination (Correlation): " + StatNumber(r2, 3) +
+                              " (" + StatNumber(std::sqrt(r2), 3) + ")");
+        ResultLines.push_back("     Variance (Residuals+Estimates=Total) : " + StatNumber(sres, 3) +
+                              "+" + StatNumber(sreg, 3) + "=" + StatNumber(stot, 3));
+    } catch (const std::exception& e) {
+        ReportException(true, "uvypocet.LinRegrese", e);
+    }
+}
+
+void LinRegrese2(uint8_t print, Series series, double& r2, double mean1, double mean2, double sd1,
+                 double, double cov) {
+    try {
+        // A first column without variation has no slope; the regression is
+        // then the mean of the second column.
+        const double b1 = sd1 == 0.0 ? 0.0 : cov / (sd1 * sd1);
+        const double b0 = mean2 - b1 * mean1;
+        const std::vector<ValuePair> pairs = completePairs(series);
+        double sres = 0.0, stot = 0.0, sreg = 0.0;
+        for (const ValuePair& p : pairs) {
+            const double yhat = b1 * p.X + b0;
+            sres += (p.Y - yhat) * (p.Y - yhat);
+            stot += (p.Y - mean2) * (p.Y - mean2);
+            sreg += (yhat - mean2) * (yhat - mean2);
+        }
+        if (!pairs.empty()) {
+            const double n = double(pairs.size());
+            sres /= n;
+            stot /= n;
+            sreg /= n;
+        }
+        r2 = stot == 0.0 ? 0.0 : sreg / stot;
+        if (print != 1) return;
+        ResultLines.push_back("");
+        ResultLines.push_back(" Linear Regression Model:  ");
+        ResultLines.push_back("   (y=b0+b1*x): " + StatNumber(b0, 3) + "+" + StatNumber(b1, 3) + "*x");
+        ResultLines.push_back("   Index of Determination (Correlation): " + StatNumber(r2, 3) + " (" +
+                              StatNumber(std::sqrt(r2), 3) + ")");
+        ResultLines.push_back("   Variance (Residuals+Estimates=Total) : " + StatNumber(sres, 3) + "+" +
+                              StatNumber(sreg, 3) + "=" + StatNumber(stot, 3));
+    } catch (const std::exception& e) {
+        ReportException(true, "uvypocet.LinRegrese", e);
+    }
+}
+
+double Korelace(Series series) {
+    try {
+        const std::vector<ValuePair> pairs = completePairs(series);
+        const size_t n = pairs.size();
+        if (n < 2) return 0.0;
+        double m1 = 0.0, m2 = 0.0;
+        for (const ValuePair& p : pairs) {
+            m1 += p.X;
+            m2 += p.Y;
+        }
+        m1 /= double(n);
+        m2 /= double(n);
+        double ss1 = 0.0, ss2 = 0.0, sp = 0.0;
+        for (const ValuePair& p : pairs) {
+            ss1 += (p.X - m1) * (p.X - m1);
+            ss2 += (p.Y - m2) * (p.Y - m2);
+            sp += (p.X - m1) * (p.Y - m2);
+        }
+        // The common divisor of covariance and deviations cancels.
+        if (ss1 == 0.0 || ss2 == 0.0) return 0.0;
+        return sp / (std::sqrt(ss1) * std::sqrt(ss2));
+    } catch (const std::exception& e) {
+        ReportException(true, "uvypocet.Korelace", e);
+        return 0.0;
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Descriptive statistics of one series or of a pair series: section means and
+// standard deviations, extremes, quantiles, outlier fences, least-squares
+// trends and the Pearson correlation. Column 1 is X, column 2 is Y.
+
+#include "core/series.h"
+
+#include <cstdint>
+#include <string>
+
+// kind 1 mean of column 1, 2 mean of column 2, 3 standard deviation of
+// column 1 (divisor count - Stat_Pop), 4 of column 2, over positions
+// from..to of the series without the values missing in that column.
+// Missing_Values for another kind or no values.
+double Prumer_rozpt(uint8_t ignored, uint8_t kind, int32_t from, int32_t to, Series series);
+// Maximum and minimum of column 1 (column 1) or column 2 (otherwise) without
+// missing values; -1e30 / +1e30 when there is none.
+void GetMinNax(uint8_t ignored, uint8_t column, Series series, double& max, double& min);
+// p-quantile of column 2 (column 2) or column 1: with the sorted values a[],
+// pos = n p + 0.5, k = trunc(pos), q = a[k] + (pos - k)(a[k+1] - a[k]);
+// result = (q, k). k = 0 gives q = 0, no values (Missing_Values, 0).
+void Kvantily_P(uint8_t column, Series series, ValuePair& result, double p);
+// Fences Q1 - 1.5 c IQR and Q3 + 1.5 c IQR and the list of the time labels
+// (with the values when showValues) outside them, each ended by ", "; "/"
+// when none.
+void OutLiers(uint8_t column, uint8_t showValues, Series series, float c, double& lower,
+              double& upper, std::string& text);
+// Least-squares trend x = b0 + b1 t against the positions t = 1..n.
+void LinRegrese(uint8_t ignored, Series series, double& b0, double& b1);
+// Regression of column 1 on time with the gaps kept (time counts every
+// node); the caller supplies the mean. print 1 appends the report lines.
+void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, double unused = 0.0);
+// Regression of column 2 on column 1 from the caller's moments.
+void LinRegrese2(uint8_t print, Series series, double& r2, double mean1, double mean2, double sd1,
+                 double ignored, double cov);
+// Pearson correlation of the two columns of a pair series; 0 when either
+// column does not vary.
+double Korelace(Series series);

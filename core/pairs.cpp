@@ -1,0 +1,125 @@
+#include "core/pairs.h"
+
+#include "core/errors.h"
+#include "core/settings.h"
+#include "platform/platform.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+bool IsMissing(double v) { return v == Missing_Values; }
+
+// Appends nodes to a series under construction; a failed allocation throws,
+// so that the owner frees what was built.
+void Append(SeriesCursor& cursor, int32_t index, double x, double y) {
+    SeriesNode* before = cursor.Last;
+    Vloz(index, ValuePair{x, y}, cursor);
+    if (cursor.Last == before) throw std::bad_alloc();
+}
+
+Series NewHeader(double x, double y) {
+    SeriesCursor cursor;
+    Vytvor(0, ValuePair{x, y}, cursor);
+    if (!cursor.Current) throw std::bad_alloc();
+    return cursor.Current;
+}
+
+// Differences or ratios of one pair series, as a new series.
+Series Relation(Series pairs, bool useLn) {
+    const double mv = Missing_Values;
+    SeriesOwner out(NewHeader(pairs->X, pairs->Y));
+    SeriesCursor cursor = CursorAt(out.get());
+    int32_t count = 0;
+    for (SeriesNode* n = pairs->Next; n; n = n->Next, ++count) {
+        const double x = n->X, y = n->Y;
+        double v = mv;
+        if (!IsMissing(x) && !IsMissing(y)) {
+            if (RelationKind != 3) v = y - x;
+            else if (RatiosOne_00 && x == 0.0 && y == 0.0) v = 1.0;
+            else if (x != 0.0) v = y / x;
+            // A ratio to 0 has no value: it stays missing rather than
+            // reading as a measured 0.
+            if (useLn && v != mv) v = v > 0.0 ? std::log(v) : mv;
+        }
+        Append(cursor, n->Index, v, v == mv ? mv : 0.0);
+    }
+    out.get()->Index = count;
+    return out.release();
+}
+
+} // namespace
+
+bool Sluc2Fronty(Series series1, Series series2, Series& result) {
+    // The inputs belong to this call from here on.
+    SeriesOwner in1(series1), in2(series2);
+    if (CurrentFileName.empty()) return false;
+    if (result != series1 && result != series2) ZrusFrontu(result);
+    result = nullptr;
+    try {
+        if (!series1 || !series2) return false;
+        const int32_t a = SeriesFirstYear(series1);
+        const int32_t b = SeriesFirstYear(series2);
+        int64_t perYear = 1;
+        if (IsMonthlyCode(FileKind)) perYear = 12;
+        else if (IsDailyCode(FileKind)) perYear = 31;
+        SeriesNode* n1 = series1->Next;
+        SeriesNode* n2 = series2->Next;
+        const int64_t skip = std::llabs(int64_t(a) - b) * perYear;
+        for (int64_t i = 0; i < skip; ++i) {
+            if (a < b && n1) n1 = n1->Next;
+            else if (b < a && n2) n2 = n2->Next;
+        }
+        const int32_t first = a > b ? a : b;
+        SeriesOwner out(NewHeader(first, first));
+        SeriesCursor cursor = CursorAt(out.get());
+        int32_t count = 0;
+        for (; n1 && n2; n1 = n1->Next, n2 = n2->Next) {
+            ++count;
+            Append(cursor, count, n1->X, n2->X);
+        }
+        out.get()->Index = count;
+        if (FileKind == 11) FileKind = 13;
+        else if (FileKind == 31) FileKind = 33;
+        else if (FileKind <= 10) FileKind = 3;
+        if (count == 0) return false; // no common time step: no series
+        result = out.release();
+        return true;
+    } catch (const std::exception& e) {
+        ReportException(true, "tramok.Sluc2Fronty", e);
+        result = nullptr;
+        FileKind = 0;
+        return false;
+    }
+}
+
+bool DifPomery(bool useLn) {
+    try {
+        if (RelationKind > 3 && InteractiveRun) {
+            platform::MessageDlg(platform::DlgKind::Information,
+                                 " Problem in settings ... refer to number 52569",
+                                 platform::Buttons::OK);
+        }
+        if (SeriesCount == 0) {
+            if (CurrentSeries) {
+                Series next = Relation(CurrentSeries, useLn);
+                ZrusFrontu(CurrentSeries);
+                CurrentSeries = next;
+            }
+        } else {
+            for (int32_t k = 1; k <= SeriesCount && k <= MaxSeriesCount; ++k) {
+                Series& entry = SeriesList[size_t(k)];
+                if (!entry) continue;
+                Series next = Relation(entry, useLn);
+                ZrusFrontu(entry);
+                entry = next;
+            }
+        }
+        return true;
+    } catch (const std::exception& e) {
+        ReportException(true, "tramok.DifPomery", e);
+        return false;
+    }
+}

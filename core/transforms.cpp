@@ -1,0 +1,554 @@
+#include "core/transforms.h"
+
+#include "core/errors.h"
+#include "core/settings.h"
+#include "core/workspace.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <string>
+
+namespace {
+
+constexpr const char* ChangedText =
+    " The series has/have been changed; \r to make the changes permanent  save the series into a file !";
+constexpr const char* RemovedText =
+    " Negative or zero value(s) in the calculation encountered ! \r - these values were removed ";
+
+bool IsMissing(double v) { return v == Missing_Values; }
+
+// Differences or ratios of a pair: the second value is a series of its own.
+bool IsPairMode() { return SeriesMode > 1 && SeriesMode != 11 && SeriesMode != 31; }
+
+int StepsPerYear() {
+    if (IsMonthlyCode(SeriesMode)) return 12;
+    if (IsDailyCode(SeriesMode)) return 31;
+    return 1;
+}
+
+// The data nodes of a series, read once into a work array.
+struct Values {
+    std::vector<double> x, y;
+};
+
+Values ReadValues(Series series) {
+    Values v;
+    for (SeriesNode* n = series ? series->Next : nullptr; n; n = n->Next) {
+        v.x.push_back(n->X);
+        v.y.push_back(n->Y);
+    }
+    return v;
+}
+
+// Writes the work array back into the same nodes (same count).
+void WriteValues(Series series, const Values& v) {
+    size_t i = 0;
+    for (SeriesNode* n = series->Next; n && i < v.x.size(); n = n->Next, ++i) {
+        n->X = v.x[i];
+        n->Y = v.y[i];
+    }
+}
+
+std::vector<double> PresentValues(const std::vector<double>& column) {
+    std::vector<double> out;
+    out.reserve(column.size());
+    for (double v : column)
+        if (!IsMissing(v)) out.push_back(v);
+    return out;
+}
+
+// Mean and standard deviation (divisor n - Stat_Pop; 0 when that is not
+// positive) of the values that are not missing.
+void ColumnMeanSD(const std::vector<double>& column, double& mean, double& sd) {
+    const auto v = PresentValues(column);
+    mean = Missing_Values;
+    sd = 0.0;
+    if (v.empty()) return;
+    double sum = 0.0;
+    for (double a : v) sum += a;
+    mean = sum / double(v.size());
+    double ss = 0.0;
+    for (double a : v) ss += (a - mean) * (a - mean);
+    const double d = double(v.size()) - (Stat_Pop ? 1.0 : 0.0);
+    sd = d > 0 ? std::sqrt(ss / d) : 0.0;
+}
+
+// Minimum and maximum of the values that are not missing; false when none.
+bool ColumnRange(const std::vector<double>& column, double& lo, double& hi) {
+    const auto v = PresentValues(column);
+    if (v.empty()) return false;
+    auto [mn, mx] = std::minmax_element(v.begin(), v.end());
+    lo = *mn;
+    hi = *mx;
+    return true;
+}
+
+// Transforms one column by one of the value-wise codes. Values that cannot
+// be transformed become missing and set removed.
+void TransformColumn(uint8_t op, double value1, double value2, std::vector<double>& c,
+                     bool& removed) {
+    const double M = Missing_Values;
+    double mean = 0, sd = 0, lo = 0, hi = 0;
+    bool haveRange = false;
+    if (op == OpStandardise) ColumnMeanSD(c, mean, sd);
+    if (op == OpArcsine || op == OpLogit) haveRange = ColumnRange(c, lo, hi);
+    for (double& x : c) {
+        if (IsMissing(x)) continue;
+        auto fail = [&] {
+            x = M;
+            removed = true;
+        };
+        switch (op) {
+        case OpAdd: x = value1 + x; break;
+        case OpMultiply: x = value1 * x; break;
+        case OpStandardise:
+            if (sd == 0) fail();
+            else x = (x - mean) / sd;
+            break;
+        case OpLog10:
+            if (x > 0) x = std::log10(x);
+            else fail();
+            break;
+        case OpLn:
+            if (x > 0) x = std::log(x);
+            else fail();
+            break;
+        case OpLog10Shifted:
+            if (x + value2 > 0) x = std::log10(x + value2);
+            else fail();
+            break;
+        case OpLnShifted:
+            if (x + value2 > 0) x = std::log(x + value2);
+            else fail();
+            break;
+        case OpSqrt:
+            if (x >= 0) x = std::sqrt(x);
+            else fail();
+            break;
+        case OpSqrtShifted:
+            if (x + value2 >= 0) x = std::sqrt(x + value2);
+            else fail();
+            break;
+        case OpSqrtSum:
+            if (x >= 0) x = std::sqrt(x) + std::sqrt(x + 1);
+            else fail();
+            break;
+        case OpArcsine:
+            if (!haveRange || hi == lo) {
+                fail();
+            } else {
+                const double p = std::clamp((x - lo) / (hi - lo), 0.0, 1.0);
+                x = std::asin(std::sqrt(p));
+            }
+            break;
+        case OpLogit: {
+            if (!haveRange || hi == lo) {
+                fail();
+                break;
+            }
+            const double p = (x - lo) / (hi - lo);
+            const double num = value2 + p;
+            const double den = value2 + 1 - p;
+            if (den == 0) {
+                fail();
+                break;
+            }
+            const double q = num / den;
+            if (q <= 0 || !std::isfinite(q)) fail();
+            else x = std::log10(q);
+            break;
+        }
+        default: break;
+        }
+    }
+}
+
+// Differencing of one column: element i (from 1) against element i - 1;
+// element 0 is dropped by the caller.
+void DifferenceColumn(bool relative, std::vector<double>& c) {
+    const double M = Missing_Values;
+    std::vector<double> out(c.size(), M);
+    for (size_t i = 1; i < c.size(); ++i) {
+        if (IsMissing(c[i]) || IsMissing(c[i - 1])) continue;
+        if (!relative) out[i] = c[i] - c[i - 1];
+        else out[i] = c[i - 1] == 0 ? -1.0 : c[i] / c[i - 1] - 1.0;
+    }
+    c = std::move(out);
+}
+
+// y / x with x = 0 giving 0, and 0/0 giving 1 when RatiosOne_00 is set.
+double PairRatio(double x, double y) {
+    if (x == 0) return (y == 0 && RatiosOne_00) ? 1.0 : 0.0;
+    return y / x;
+}
+
+void ShowClosingMessage(bool removed) {
+    if (!InteractiveRun) return;
+    if (removed)
+        platform::MessageDlg(platform::DlgKind::Warning, RemovedText, platform::Buttons::OK);
+    else
+        platform::MessageDlg(platform::DlgKind::Information, ChangedText, platform::Buttons::OK);
+}
+
+void Warn(const std::string& text) {
+    if (InteractiveRun) platform::MessageDlg(platform::DlgKind::Warning, text, platform::Buttons::OK);
+}
+
+} // namespace
+
+bool AdjustFrontu(bool showMessage, uint8_t op, uint8_t component, double value1, double value2,
+                  Series& series) {
+    if (!series) return false;
+    try {
+        const double M = Missing_Values;
+        const bool pairs = IsPairMode();
+        if ((op == OpLog10Shifted || op == OpLnShifted || op == OpSqrtShifted || op == OpLogit) &&
+            value2 == M)
+            value2 = 0.0;
+
+        Values v = ReadValues(series);
+        bool removed = false;
+        bool dropFirst = false;
+        switch (op) {
+        case OpAdd: case OpMultiply: case OpStandardise: case OpLog10: case OpLn:
+        case OpLog10Shifted: case OpLnShifted: case OpSqrt: case OpSqrtShifted: case OpSqrtSum:
+        case OpArcsine: case OpLogit:
+            TransformColumn(op, value1, value2, v.x, removed);
+            if (pairs) TransformColumn(op, value1, value2, v.y, removed);
+            break;
+        case OpScale: {
+            auto& c = component == 2 ? v.y : v.x;
+            for (double& x : c) {
+                if (IsMissing(x)) continue;
+                if (value2 == 0) {
+                    x = M;
+                    removed = true;
+                } else {
+                    x = (x - value1) / value2;
+                }
+            }
+            break;
+        }
+        case OpExcess:
+            for (double& y : v.y)
+                if (!IsMissing(y)) y = std::max(y - value1, 0.0);
+            break;
+        case OpDifference:
+        case OpRelativeChange:
+            DifferenceColumn(op == OpRelativeChange, v.x);
+            if (pairs) DifferenceColumn(op == OpRelativeChange, v.y);
+            dropFirst = true;
+            break;
+        case OpPairDifference:
+        case OpPairRatio:
+        case OpPairLogRatio:
+            for (size_t i = 0; i < v.x.size(); ++i) {
+                const double x = v.x[i], y = v.y[i];
+                if (IsMissing(x) || IsMissing(y)) {
+                    v.x[i] = M;
+                    v.y[i] = M;
+                    continue;
+                }
+                if (op == OpPairDifference) {
+                    v.x[i] = y - x;
+                } else {
+                    const double r = PairRatio(x, y);
+                    v.x[i] = op == OpPairRatio ? r : (r > 0 ? std::log10(r) : 0.0);
+                }
+                v.y[i] = 0.0;
+            }
+            break;
+        default:
+            return false;
+        }
+
+        WriteValues(series, v);
+        if (dropFirst && series->Next) {
+            SeriesNode* first = series->Next;
+            series->Next = first->Next;
+            delete first;
+            series->Index = static_cast<int32_t>(v.x.size() - 1);
+            // The first value is gone: the series now starts one time step later.
+            const double step = 1.0 / StepsPerYear();
+            series->X += step;
+            if (series->Y >= 1) series->Y += step;
+        }
+        if (showMessage) ShowClosingMessage(removed);
+        return true;
+    } catch (const std::exception& e) {
+        ReportException(true, "tramok.AdjustFrontu", e);
+        return false;
+    }
+}
+
+bool AdjustSeriesPart(uint8_t part, bool showMessage, uint8_t op, uint8_t component, int32_t year,
+                      double amount, Series& series) {
+    if (!series) return false;
+    const int64_t years = int64_t(year) - SeriesFirstYear(series);
+    const int64_t before = years * StepsPerYear();
+    if (years < 0 || before > series->Index) {
+        if (showMessage) Warn(" Can not adjust series ");
+        return false;
+    }
+    const int unit = SeriesMode % 10;
+    const bool single = SeriesMode <= 1 || unit == 1;
+    int64_t position = 0;
+    for (SeriesNode* n = series->Next; n; n = n->Next, ++position) {
+        const bool inPart = part == 1 ? position < before : position >= before;
+        if (!inPart) continue;
+        if (IsMissing(n->X) || IsMissing(n->Y)) {
+            n->X = Missing_Values;
+            n->Y = Missing_Values;
+            continue;
+        }
+        if (single) {
+            n->X = op == 3 ? amount * n->X : amount + n->X;
+        } else {
+            double& value = component == 1 ? n->X : n->Y;
+            if (unit == 3) value *= amount;
+            else value += amount;
+        }
+    }
+    if (showMessage) ShowClosingMessage(false);
+    return true;
+}
+
+double GetAverage(bool pairMissing, uint8_t kind, int32_t fromYear, int32_t toYear,
+                  Series series) {
+    const double M = Missing_Values;
+    if (!series || kind < 1 || kind > 4) return M;
+    try {
+        const int32_t first = SeriesFirstYear(series);
+        const int64_t skip = std::max<int64_t>(0, int64_t(fromYear) - first);
+        const int64_t last = int64_t(toYear) - first; // position of toYear, from 0
+        const bool useY = kind == 2 || kind == 4;
+        std::vector<double> used;
+        int64_t position = 0;
+        for (SeriesNode* n = series->Next; n && position <= last; n = n->Next, ++position) {
+            if (position < skip) continue;
+            const double v = useY ? n->Y : n->X;
+            if (IsMissing(v)) continue;
+            if (pairMissing && (IsMissing(n->X) || IsMissing(n->Y))) continue;
+            used.push_back(v);
+        }
+        if (used.empty()) return M;
+        double sum = 0;
+        for (double v : used) sum += v;
+        const double mean = sum / double(used.size());
+        if (kind <= 2) return mean;
+        const double divisor = double(used.size()) - (Stat_Pop ? 1.0 : 0.0);
+        if (divisor <= 0) {
+            ReportError(false, "tramok.GetAverage", "",
+                        " Standard deviation of one value can not be calculated ");
+            return M;
+        }
+        double ss = 0;
+        for (double v : used) ss += (v - mean) * (v - mean);
+        return std::sqrt(ss / divisor);
+    } catch (const std::exception& e) {
+        ReportException(true, "tramok.GetAverage", e);
+        return M;
+    }
+}
+
+bool ExcludeExtremes(uint8_t mode, Series& series) {
+    if (mode == 3) {
+        if (!Exclude_MissVal) return false;
+    } else if (mode == 1) {
+        if (!Exclude_LowLimit && !Exclude_HighLimit) return false;
+    } else {
+        return false;
+    }
+    if (MissingInTest != 0) {
+        ReportError(true, "tramok.ExcludeExtremes", "",
+                    " Cannot work with more than one series with missing values ");
+        return false;
+    }
+    if (!series) return false;
+    try {
+        Values v = ReadValues(series);
+        auto apply = [&](std::vector<double>& c, bool useLow, double low, bool useHigh,
+                         double high) {
+            for (double& x : c) {
+                if (IsMissing(x)) continue;
+                if (useLow && x < low) x = ReplaceExtremes_MissVal ? Missing_Values : low;
+                else if (useHigh && x > high) x = ReplaceExtremes_MissVal ? Missing_Values : high;
+            }
+        };
+        const bool pairs = IsPairMode();
+        if (mode == 1) {
+            apply(v.x, Exclude_LowLimit, Value_LowLimit, Exclude_HighLimit, Value_HighLimit);
+            if (pairs)
+                apply(v.y, Exclude_LowLimit, Value_LowLimit, Exclude_HighLimit, Value_HighLimit);
+        } else {
+            // Statistical limits need the quartiles of the statistics module.
+            return false;
+        }
+        WriteValues(series, v);
+        return true;
+    } catch (const std::exception& e) {
+        ReportException(true, "tramok.ExcludeExtremes", e);
+        return false;
+    }
+}
+
+int32_t UnifyMissingValues() {
+    if (SeriesCount <= 0) return 0;
+    const int32_t count = std::min<int32_t>(SeriesCount, MaxSeriesCount);
+    std::vector<char> missingAt;
+    for (int32_t j = 1; j <= count; ++j) {
+        size_t i = 0;
+        for (SeriesNode* n = SeriesList[j] ? SeriesList[j]->Next : nullptr; n; n = n->Next, ++i) {
+            if (i >= missingAt.size()) missingAt.resize(i + 1, 0);
+            if (IsMissing(n->X)) missingAt[i] = 1;
+        }
+    }
+    int32_t found = 0;
+    for (char m : missingAt) found += m;
+    if (found == 0) return 0;
+    for (int32_t j = 1; j <= count; ++j) {
+        size_t i = 0;
+        for (SeriesNode* n = SeriesList[j] ? SeriesList[j]->Next : nullptr; n; n = n->Next, ++i) {
+            if (missingAt[i]) {
+                n->X = Missing_Values;
+                n->Y = Missing_Values;
+            }
+        }
+    }
+    return found;
+}
+
+Series FrontaCislaZ2(int32_t firstYear, int32_t count, bool endsOnly, double value) {
+    try {
+        SeriesCursor c;
+        Vytvor(0, ValuePair{double(firstYear), 0.1}, c);
+        SeriesOwner result(c.Current);
+        if (!result.get()) return nullptr;
+        for (int32_t i = 1; i <= count; ++i) {
+            const bool end = i == 1 || i == count;
+            Vloz(i, ValuePair{(!endsOnly || end) ? value : Missing_Values, 0.0}, c);
+        }
+        result.get()->Index = std::max(count, 0);
+        return result.release();
+    } catch (const std::exception& e) {
+        ReportException(true, "tramok.FrontaCislaZ2", e);
+        return nullptr;
+    }
+}
+
+Series FronaCislaZBool(const PresenceTable& table, uint8_t row, int32_t firstYear, double value,
+                       int32_t count) {
+    try {
+        SeriesCursor c;
+        Vytvor(0, ValuePair{double(firstYear), 0.1}, c);
+        SeriesOwner result(c.Current);
+        if (!result.get()) return nullptr;
+        for (int32_t t = 1; t <= count; ++t)
+            Vloz(t, ValuePair{table.at(row, t) == 1 ? value : Missing_Values, 0.0}, c);
+        result.get()->Index = std::max(count, 0);
+        return result.release();
+    } catch (const std::exception& e) {
+        ReportException(true, "tramok.FronaCislaZBool", e);
+        return nullptr;
+    }
+}
+
+bool FrontaNaRokyUpr(uint8_t kind, Series source, Series& result) {
+    if (!source) {
+        ZrusFrontu(result);
+        return false;
+    }
+    try {
+        const double M = Missing_Values;
+        const double first = source->X;
+        Values v = ReadValues(source);
+        const size_t n = v.x.size();
+        std::vector<int32_t> index;
+        for (SeriesNode* s = source->Next; s; s = s->Next) index.push_back(s->Index);
+
+        // Cumulative deviations: the ratio of the means of both columns.
+        double q = 0;
+        bool haveQ = false;
+        if (kind == 20 || kind == 21 || kind == 90 || kind == 91) {
+            const double K = (kind == 20 || kind == 90) ? 273.2 : 0.0;
+            double mx = 0, my = 0, sx = 0;
+            ColumnMeanSD(v.x, mx, sx);
+            ColumnMeanSD(v.y, my, sx);
+            if (!IsMissing(mx) && !IsMissing(my) && K + mx != 0) {
+                q = (K + my) / (K + mx);
+                haveQ = true;
+            }
+        }
+        double lo = 0, hi = 0;
+        bool haveRange = false;
+        if (kind == 44) {
+            double lx, hx, ly, hy;
+            const bool rx = ColumnRange(v.x, lx, hx), ry = ColumnRange(v.y, ly, hy);
+            if (rx || ry) {
+                haveRange = true;
+                lo = rx && ry ? std::min(lx, ly) : (rx ? lx : ly);
+                hi = rx && ry ? std::max(hx, hy) : (rx ? hx : hy);
+            }
+        }
+
+        SeriesCursor c;
+        Vytvor(0, ValuePair{kind >= 100 ? 1.0 : first, 0.1}, c);
+        SeriesOwner built(c.Current);
+        if (!built.get()) throw std::bad_alloc();
+        const double K = (kind == 20 || kind == 90) ? 273.2 : 0.0;
+        double S = 0, sumX = 0, sumY = 0;
+        for (size_t k = 0; k < n; ++k) {
+            const double x = v.x[k], y = v.y[k];
+            const bool missing = IsMissing(x) || IsMissing(y);
+            const double year = first + double(k);
+            const double month = first + double(k) / 12.0;
+            ValuePair p{year, y};
+            switch (kind) {
+            case 1: p = {year, x}; break;
+            case 2: p = {year, y}; break;
+            case 10: p = {year, y - x}; break;
+            case 11: p = {year, PairRatio(x, y)}; break;
+            case 12: p = {month, x}; break;
+            case 13: p = {month, y}; break;
+            case 31: p = {first + double(k) / 31.0, x}; break;
+            case 80: p = {month, y - x}; break;
+            case 81: p = {month, PairRatio(x, y)}; break;
+            case 18:
+                if (missing) {
+                    p = {M, M};
+                } else {
+                    sumX += x;
+                    sumY += y;
+                    p = {sumX, sumY};
+                }
+                break;
+            case 20: case 21: case 90: case 91:
+                if (!missing && haveQ) S += (K + x) * q - (K + y);
+                p = {(kind == 20 || kind == 21) ? year : month, haveQ ? -S : M};
+                break;
+            case 44:
+                p = {year, M};
+                if (haveRange && k == 0) p.Y = lo;
+                if (haveRange && k == 1) p.Y = hi;
+                break;
+            default:
+                if (kind >= 100) p = {double(k + 1), x};
+                break;
+            }
+            if (kind >= 3 && kind != 18 && kind != 44 && missing) p.Y = M;
+            Vloz(index[k], p, c);
+        }
+        built.get()->Index = static_cast<int32_t>(n);
+        // The old target goes (the source itself when both are one variable).
+        Series old = result;
+        result = built.release();
+        ZrusFrontu(old);
+        return true;
+    } catch (const std::exception& e) {
+        ReportException(true, "tramok.FrontaNaRokyUpr", e);
+        ZrusFrontu(result);
+        return false;
+    }
+}

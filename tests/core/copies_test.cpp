@@ -1,0 +1,248 @@
+#include "core/copies.h"
+#include "series_builders.h"
+#include "test_support.h"
+
+using namespace series_builders;
+using testing_support::HomeTest;
+
+namespace {
+constexpr double MV = -999.0;
+
+class CopiesTest : public HomeTest {
+protected:
+    void TearDown() override {
+        ZrusFrontu(a);
+        ZrusFrontu(b);
+        ZrusFrontu(CurrentSeries);
+        for (auto& s : SeriesList) ZrusFrontu(s);
+        HomeTest::TearDown();
+    }
+    Series a = nullptr;
+    Series b = nullptr;
+};
+
+std::vector<double> Range(int n, double start = 1) {
+    std::vector<double> v;
+    for (int i = 0; i < n; ++i) v.push_back(start + i);
+    return v;
+}
+} // namespace
+
+TEST_F(CopiesTest, CopyModes) {
+    a = Make(1961, {1, 2, 3}, {4, 5, 6}, 1961);
+    ASSERT_TRUE(CopyFrontu(1, a, b));
+    EXPECT_EQ(Nodes(b), Nodes(a));
+    EXPECT_EQ(b->X, 1961);
+
+    ASSERT_TRUE(CopyFrontu(0, a, b)); // the old b is freed first
+    EXPECT_EQ(b->X, 0);
+    EXPECT_EQ(Nodes(b), Nodes(a));
+
+    ASSERT_TRUE(CopyFrontu(2, a, b));
+    EXPECT_EQ(Nodes(b), (std::vector<Node>{{4, 1, 1}, {5, 2, 2}, {6, 3, 3}}));
+
+    ASSERT_TRUE(CopyFrontu(3, a, b));
+    EXPECT_EQ(Xs(b), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(Ys(b), std::vector<double>(6, 0.0));
+    EXPECT_EQ(b->Index, 6);
+
+    // Source and target the same variable: replaced, the old one freed once.
+    ASSERT_TRUE(CopyFrontu(2, a, a));
+    EXPECT_EQ(Xs(a), (std::vector<double>{4, 5, 6}));
+
+    // A null source gives a null target and false.
+    Series none = nullptr;
+    EXPECT_FALSE(CopyFrontu(1, none, b));
+    EXPECT_EQ(b, nullptr);
+}
+
+TEST_F(CopiesTest, PartsBeforeAndAfterASplitPoint) {
+    SeriesMode = 11;
+    a = Make(1961, Range(24));
+    ASSERT_TRUE(CopyCastFronty(2, 13, a, b));
+    EXPECT_EQ(b->X, 1962.0);
+    EXPECT_EQ(Nodes(b).front(), (Node{13, 0, 1}));
+    EXPECT_EQ(b->Index, 12);
+
+    ASSERT_TRUE(CopyCastFronty(1, 13, a, b));
+    EXPECT_EQ(Xs(b), Range(12));
+    EXPECT_EQ(b->X, 1961);
+
+    SeriesMode = 1;
+    ASSERT_TRUE(CopyCastFronty(2, 1, a, b));
+    EXPECT_EQ(Xs(b), Range(24));
+    EXPECT_EQ(b->X, 1961);
+    ASSERT_TRUE(CopyCastFronty(2, 5, a, b));
+    EXPECT_EQ(b->X, 1965);
+
+    EXPECT_FALSE(CopyCastFronty(2, 0, a, b));
+    EXPECT_EQ(b, nullptr);
+    EXPECT_FALSE(CopyCastFronty(1, 25, a, b));
+    EXPECT_EQ(b, nullptr);
+}
+
+TEST_F(CopiesTest, PeriodsCutAndWidened) {
+    FileKind = 1;
+    a = Make(1961, Range(30));
+    ASSERT_TRUE(CopyUsekFronty(1981, 2000, a, b));
+    EXPECT_EQ(SeriesFirstYear(b), 1981);
+    EXPECT_EQ(Xs(b), Range(10, 21));
+    ASSERT_TRUE(CopyUsekFronty(2001, 2010, a, b));
+    EXPECT_EQ(Velikost(b), 0);
+    ASSERT_TRUE(CopyUsekFronty(1950, 1962, a, b)); // raised to the first year
+    EXPECT_EQ(SeriesFirstYear(b), 1961);
+    EXPECT_EQ(Xs(b), Range(2));
+
+    FileKind = 11;
+    ZrusFrontu(a);
+    a = Make(1961, Range(36));
+    ASSERT_TRUE(CopyUsekFronty(1962, 1962, a, b));
+    EXPECT_EQ(Xs(b), Range(12, 13));
+
+    FileKind = 1;
+    ZrusFrontu(a);
+    a = Make(1965, Range(6));
+    ASSERT_TRUE(PridejCastFronty(1961, 1975, a, b));
+    std::vector<double> expected(4, MV);
+    for (double v : Range(6)) expected.push_back(v);
+    expected.insert(expected.end(), 5, MV);
+    EXPECT_EQ(Xs(b), expected);
+    EXPECT_EQ(b->Index, 15);
+    EXPECT_EQ(b->Y, 0.1);
+    EXPECT_EQ(Nodes(b).back().index, 15);
+
+    EXPECT_FALSE(PridejCastFronty(1966, 1975, a, b)); // starts before the period
+    EXPECT_EQ(b, nullptr);
+    EXPECT_FALSE(PridejCastFronty(1950, 1960, a, b)); // starts after it
+}
+
+TEST_F(CopiesTest, RemoveAndRestoreMissingValuesNodeByNode) {
+    struct Case {
+        uint8_t mode;
+        std::vector<double> xs, ys;
+        std::vector<double> keptXs;
+        std::vector<double> positions; // entries 1..k
+    };
+    const Case cases[] = {
+        {11, {5, MV, MV, 7}, {}, {5, 7}, {2, 2}},
+        {11, {MV, 1, 2, MV, MV}, {}, {1, 2}, {1, 3, 3}},
+        {12, {1, 2, 3}, {0, MV, 0}, {1, 3}, {2}},
+        {10, {MV, 2, 3, 4}, {1, 2, MV, 4}, {2, 4}, {1, 2}},
+        {10, {1, 2}, {3, 4}, {1, 2}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.xs));
+        ZrusFrontu(a);
+        a = Make(1961, c.xs, c.ys);
+        Series compact = nullptr;
+        ASSERT_TRUE(CopyFrontuBezChybi(c.mode, a, compact));
+        EXPECT_EQ(Xs(compact), c.keptXs);
+        std::vector<double> recorded(MissingPositions->begin() + 1, MissingPositions->end());
+        EXPECT_EQ(recorded, c.positions);
+        EXPECT_EQ(MissingInTest, 0); // the caller sets it
+        MissingInTest = int32_t(c.positions.size());
+
+        ASSERT_TRUE(CopyFrontuVlozChybi(compact, b));
+        std::vector<Node> restored = Nodes(b), original = Nodes(a);
+        ASSERT_EQ(restored.size(), original.size());
+        for (size_t i = 0; i < original.size(); ++i) {
+            EXPECT_EQ(restored[i].index, original[i].index);
+            const bool wasMissing = c.mode == 10   ? original[i].x == MV || original[i].y == MV
+                                    : c.mode == 11 ? original[i].x == MV
+                                                   : original[i].y == MV;
+            if (wasMissing) {
+                EXPECT_EQ(restored[i].x, MV) << i;
+                EXPECT_EQ(restored[i].y, MV) << i;
+            } else {
+                EXPECT_EQ(restored[i], original[i]) << i;
+            }
+        }
+        EXPECT_EQ(b->X, a->X);
+        ZrusFrontu(compact);
+        MissingInTest = 0;
+    }
+}
+
+TEST_F(CopiesTest, LongDailySeriesKeepsEveryRemovedPosition) {
+    // A century of daily rows with every other value missing: far more
+    // removed values than the classic block of 20002 entries.
+    std::vector<double> xs;
+    for (int i = 0; i < 31 * 12 * 100; ++i) xs.push_back(i % 2 ? MV : i);
+    a = Make(1901, xs, xs); // a removed node comes back as (missing, missing)
+    Series compact = nullptr;
+    ASSERT_TRUE(CopyFrontuBezChybi(10, a, compact));
+    EXPECT_EQ(MissingPositions->size(), 1 + xs.size() / 2);
+    MissingInTest = int32_t(xs.size() / 2);
+    ASSERT_TRUE(CopyFrontuVlozChybi(compact, compact));
+    EXPECT_EQ(Nodes(compact), Nodes(a));
+    ZrusFrontu(compact);
+
+    // A count larger than the recorded entries never reads past them.
+    MissingInTest = 1000000;
+    ZrusFrontu(b);
+    b = Make(1901, {1, 2});
+    MissingPositions->assign({0.0, 2.0});
+    ASSERT_TRUE(CopyFrontuVlozChybi(b, b));
+    EXPECT_EQ(Xs(b), (std::vector<double>{1, MV, 2}));
+    MissingInTest = 0;
+}
+
+TEST_F(CopiesTest, LabelsOfTheCompactedSeries) {
+    a = Make(1961, {5, MV, MV, 7, 8});
+    Series compact = nullptr;
+    ASSERT_TRUE(CopyFrontuBezChybi(11, a, compact));
+    MissingInTest = 2;
+    EXPECT_EQ(TimeOfGapFreeIndex(compact, 1961), 1961);
+    EXPECT_EQ(TimeOfGapFreeIndex(compact, 1962), 1964);
+    EXPECT_EQ(TimeOfGapFreeIndex(compact, 1963), 1965);
+    EXPECT_EQ(YearOfGapFreeIndex(compact, 1962.5), 1964.5);
+    std::string text;
+    FormatTimeOfGapFreeIndex(compact, 6, 0, 1962, text);
+    EXPECT_EQ(text, "  1964");
+
+    // Monthly: position 14 of the full series is February of the second year.
+    SeriesMode = 11;
+    MissingPositions->assign({0.0, 2.0});
+    MissingInTest = 1;
+    EXPECT_NEAR(TimeOfGapFreeIndex(compact, 1961 + 12), 1961 + 13.0 / 12, 1e-12);
+
+    // A date series shows the date: 1 Jan 2000 is day 36526.
+    SeriesMode = 1;
+    DateSeries = true;
+    FirstDateValue = 36526;
+    MissingInTest = 0;
+    FormatTimeOfGapFreeIndex(compact, 6, 0, 1961 + 31, text);
+    EXPECT_EQ(text, "00/02/01");
+    EXPECT_EQ(DateValueText(2), "00/01/01"); // 1 January 1900
+    MissingInTest = 0;
+    ZrusFrontu(compact);
+}
+
+TEST_F(CopiesTest, CountsAndPeriodLabel) {
+    CurrentSeries = Make(1961, {1, MV, 3, MV}, {MV, 0, 0, MV});
+    EXPECT_EQ(ChybiPozorovani(1, CurrentSeries), 2);
+    EXPECT_EQ(ChybiPozorovani(2, CurrentSeries), 2);
+    EXPECT_EQ(ChybiPozorovani(0, CurrentSeries), 3);
+    EXPECT_EQ(ChybiPozorovaniSouboru(0), 3);
+
+    int32_t years = 0;
+    std::string text;
+    RokySouboru(years, text);
+    EXPECT_EQ(years, 4);
+    EXPECT_EQ(text, "1961 - 1964  (n=4)");
+
+    ZrusFrontu(CurrentSeries);
+    SeriesMode = 11;
+    SeriesCount = 2;
+    SeriesList[1] = Make(1961, {MV});
+    SeriesList[2] = Make(1961, Range(360));
+    EXPECT_EQ(ChybiPozorovaniSouboru(1), 1);
+    RokySouboru(years, text);
+    EXPECT_EQ(years, 30);
+    EXPECT_EQ(text, "1961 - 1990  (n=30)");
+
+    ZrusFrontu(SeriesList[2]);
+    SeriesList[2] = Make(1961, Range(12));
+    RokySouboru(years, text);
+    EXPECT_EQ(text, "/");
+}

@@ -1,0 +1,218 @@
+#include "core/descriptive.h"
+#include "core/settings.h"
+#include "core/stat_arrays.h"
+#include "stat_test_util.h"
+#include "test_support.h"
+
+#include <algorithm>
+#include <cmath>
+
+using stat_test::MakePairSeries;
+using stat_test::MakeSeries;
+using testing_support::HomeTest;
+
+class DescriptiveTest : public HomeTest {};
+
+namespace {
+const std::vector<double> Ten = {4.0, 8.0, 15.0, 16.0, 23.0, 42.0, 1.5, 7.25, 9.0, 11.0};
+}
+
+TEST_F(DescriptiveTest, SectionMeansAndDeviations) {
+    SeriesOwner s(MakeSeries(Ten));
+    // Expected values from python (mean and deviations by definition).
+    Stat_Pop = true;
+    EXPECT_DOUBLE_EQ(Prumer_rozpt(0, 1, 0, 0, s.get()), 13.675);
+    EXPECT_NEAR(Prumer_rozpt(0, 3, 0, 1, s.get()), 11.741456705007074, 1e-12);  // to < 2: all
+    EXPECT_DOUBLE_EQ(Prumer_rozpt(0, 1, 3, 7, s.get()), 19.5);
+    EXPECT_NEAR(Prumer_rozpt(0, 3, 3, 7, s.get()), 14.79019945774904, 1e-12);   // divisor 4
+    EXPECT_NEAR(Prumer_rozpt(0, 3, -2, 99, s.get()), 11.741456705007074, 1e-12);
+    EXPECT_DOUBLE_EQ(Prumer_rozpt(0, 1, 8, 5, s.get()), 13.675);                 // to < from: all
+    Stat_Pop = false;
+    EXPECT_NEAR(Prumer_rozpt(0, 3, 3, 7, s.get()), 13.228756555322953, 1e-12);   // divisor 5
+    EXPECT_NEAR(Prumer_rozpt(0, 3, 0, 0, s.get()), 11.13892387082343, 1e-12);
+
+    Stat_Pop = true;
+    SeriesOwner one(MakeSeries({5.0}));
+    EXPECT_EQ(Prumer_rozpt(0, 3, 0, 0, one.get()), 0.0);
+    EXPECT_EQ(Prumer_rozpt(0, 1, 0, 0, one.get()), 5.0);
+    SeriesOwner empty(MakeSeries({}));
+    for (uint8_t kind : {1, 2, 3, 4}) {
+        EXPECT_EQ(Prumer_rozpt(0, kind, 0, 0, empty.get()), Missing_Values);
+        EXPECT_EQ(Prumer_rozpt(0, kind, 0, 0, nullptr), Missing_Values);
+    }
+    EXPECT_EQ(Prumer_rozpt(0, 5, 0, 0, s.get()), Missing_Values);
+}
+
+TEST_F(DescriptiveTest, SectionStatisticsDropTheValuesMissingInTheirColumn) {
+    const double m = Missing_Values;
+    SeriesOwner s(MakePairSeries({{1.0, m}, {m, 4.0}, {3.0, 6.0}, {5.0, 8.0}}));
+    EXPECT_DOUBLE_EQ(Prumer_rozpt(0, 1, 0, 0, s.get()), 3.0);
+    EXPECT_DOUBLE_EQ(Prumer_rozpt(0, 2, 0, 0, s.get()), 6.0);
+    EXPECT_DOUBLE_EQ(Prumer_rozpt(0, 4, 0, 0, s.get()), 2.0);  // sqrt(8/2)
+    double mx, mn;
+    GetMinNax(0, 1, s.get(), mx, mn);
+    EXPECT_EQ(mx, 5.0);
+    EXPECT_EQ(mn, 1.0);
+    GetMinNax(0, 2, s.get(), mx, mn);
+    EXPECT_EQ(mx, 8.0);
+    EXPECT_EQ(mn, 4.0);
+    GetMinNax(0, 1, nullptr, mx, mn);
+    EXPECT_EQ(mx, -1e30);
+    EXPECT_EQ(mn, 1e30);
+    EXPECT_TRUE(desk.dialogs().empty());
+}
+
+TEST_F(DescriptiveTest, QuantilePositionsAsDefined) {
+    // pos = n p + 0.5, k = trunc(pos), q = a[k] + (pos - k)(a[k+1] - a[k]).
+    struct Case { std::vector<double> xs; double p; double q; double k; };
+    const Case cases[] = {
+        {{4, 1, 3, 2}, 0.5, 2.5, 2},
+        {{4, 1, 3, 2}, 0.25, 1.5, 1},
+        {{10, 20, 30, 40, 50}, 0.75, 42.5, 4},      // pos 4.25
+        {{7}, 0.25, 0.0, 0},                        // k = 0 gives 0
+        {{7}, 0.5, 7.0, 1},
+        {{7}, 0.75, 7.0, 1},                        // k = n: the last value
+        {{3, 9}, 1.0, 9.0, 2},
+    };
+    for (const Case& c : cases) {
+        SeriesOwner s(MakeSeries(c.xs, 1961.0));
+        ValuePair r{-1, -1};
+        Kvantily_P(1, s.get(), r, c.p);
+        EXPECT_DOUBLE_EQ(r.X, c.q) << c.xs.size() << " p=" << c.p;
+        EXPECT_EQ(r.Y, c.k) << c.xs.size() << " p=" << c.p;
+    }
+    ValuePair r;
+    SeriesOwner empty(MakeSeries({}));
+    Kvantily_P(1, empty.get(), r, 0.5);
+    EXPECT_EQ(r.X, Missing_Values);
+    EXPECT_EQ(r.Y, 0.0);
+    SeriesOwner pairs(MakePairSeries({{1, 30}, {2, 10}, {3, 20}}));
+    Kvantily_P(2, pairs.get(), r, 0.5);
+    EXPECT_DOUBLE_EQ(r.X, 20.0);  // pos 2.0 on 10, 20, 30
+}
+
+TEST_F(DescriptiveTest, QuantileWarnsOnceForMissingValuesAndRanksThem) {
+    SeriesOwner s(MakeSeries({5.0, Missing_Values, 7.0}));
+    desk.expect(" Working with Missing Values !!! ", platform::Answer::OK);
+    ValuePair r;
+    Kvantily_P(1, s.get(), r, 0.25);  // pos 1.25 on -999, 5, 7
+    EXPECT_DOUBLE_EQ(r.X, -999.0 + 0.25 * 1004.0);
+    Kvantily_P(1, s.get(), r, 0.5);   // the second warning is only logged
+    EXPECT_EQ(desk.dialogs().size(), 1u);
+}
+
+TEST_F(DescriptiveTest, QuantileOfALongSeriesUsesTheFirst20000AndLeavesTheCallersSeries) {
+    std::vector<double> xs(20010);
+    for (size_t i = 0; i < xs.size(); ++i) xs[i] = double(xs.size() - i);  // descending
+    SeriesOwner s(MakeSeries(xs));
+    desk.expect("at most first 20000", platform::Answer::OK);
+    ValuePair r;
+    Kvantily_P(1, s.get(), r, 0.5);
+    // The first 20000 values are 11..20010; pos 10000.5 lies between the
+    // 10000th and 10001st sorted ones: 10010 and 10011.
+    EXPECT_DOUBLE_EQ(r.X, 10010.5);
+    EXPECT_EQ(s.get()->Index, 20010);
+}
+
+TEST_F(DescriptiveTest, LinearTrendAgainstPosition) {
+    SeriesOwner s(MakeSeries({5, 8, 11, 14, 17}));
+    double b0 = 0, b1 = 0;
+    LinRegrese(0, s.get(), b0, b1);
+    EXPECT_NEAR(b0, 2.0, 1e-12);
+    EXPECT_NEAR(b1, 3.0, 1e-12);
+    // Incomplete pairs are dropped and positions renumbered.
+    SeriesOwner g(MakePairSeries({{5, 0}, {Missing_Values, 0}, {8, 0}, {11, Missing_Values}, {11, 0}}));
+    LinRegrese(0, g.get(), b0, b1);
+    EXPECT_NEAR(b1, 3.0, 1e-12);
+    SeriesOwner one(MakeSeries({4.0}));
+    LinRegrese(0, one.get(), b0, b1);  // Stt 0 becomes 0.001
+    EXPECT_EQ(b1, 0.0);
+    EXPECT_EQ(b0, 4.0);
+    SeriesOwner empty(MakeSeries({}));
+    LinRegrese(0, empty.get(), b0, b1);
+    EXPECT_EQ(b0, 0.0);
+    EXPECT_EQ(b1, 0.0);
+}
+
+TEST_F(DescriptiveTest, TimeTrendKeepsTheTruePositionsOfValuesAfterAGap) {
+    // Expected: ordinary least squares on t = 1,2,4,5,6,7 (python).
+    SeriesOwner s(MakeSeries({3.1, 4.0, Missing_Values, 5.2, 4.8, 6.9, 7.3}));
+    ResultLines.clear();
+    double r2 = 0;
+    LinRegreseTime(1, s.get(), r2, 5.216666666666667);
+    EXPECT_NEAR(r2, 0.9056118420796756, 1e-12);
+    const std::vector<std::string> expected = {
+        " : ",
+        " Linear Regression Model  (x=Time): ",
+        "     (y=b0+b1*x):  y = 2.4242+0.6702*x   ",
+        "       T-test  for Coefficient b1 :  T=6.195 <? 2.777 (95%)",
+        "       :  (SIGNIFICANT) ",
+        "     Trend /10 years:  6.702 (out) ",
+        "     Index of Determination (Correlation): 0.9056 (0.9516)",
+        "     Variance (Residuals+Estimates=Total) : 0.2094+2.0087=2.2181",
+    };
+    EXPECT_EQ(ResultLines, expected);
+}
+
+TEST_F(DescriptiveTest, TimeTrendWithNegativeSlopeCarriesItsOwnMinus) {
+    SeriesOwner s(MakeSeries({9, 7, 8, 5, 4, 2}));
+    ResultLines.clear();
+    double r2 = 0;
+    LinRegreseTime(1, s.get(), r2, 35.0 / 6.0);
+    EXPECT_NEAR(r2, 0.9059466848940531, 1e-12);
+    ASSERT_EQ(ResultLines.size(), 8u);
+    EXPECT_EQ(ResultLines[2], "     (y=b0+b1*x):  y = 10.5333 -1.3429*x   ");
+    EXPECT_EQ(ResultLines[3], "       T-test  for Coefficient b1 :  T=-6.207 >? -2.777 (95%)");
+    EXPECT_EQ(ResultLines[5], "     Trend /10 years:  -13.429 (out) ");
+    EXPECT_EQ(ResultLines[7], "     Variance (Residuals+Estimates=Total) : 0.5460+5.2595=5.8056");
+}
+
+TEST_F(DescriptiveTest, TimeTrendWithoutCompleteValuesOrVariationPrintsNothing) {
+    ResultLines.clear();
+    double r2 = 0;
+    SeriesOwner empty(MakeSeries({}));
+    LinRegreseTime(1, empty.get(), r2, 0.0);
+    EXPECT_EQ(r2, Missing_Values);
+    SeriesOwner gaps(MakeSeries({Missing_Values, Missing_Values}));
+    LinRegreseTime(1, gaps.get(), r2, 0.0);
+    EXPECT_EQ(r2, Missing_Values);
+    SeriesOwner flat(MakeSeries({2, 2, 2, 2}));
+    LinRegreseTime(1, flat.get(), r2, 2.0);
+    EXPECT_EQ(r2, Missing_Values);
+    EXPECT_TRUE(ResultLines.empty());
+    // Two values: no standard error (n <= 2), T = 0, not significant.
+    SeriesOwner two(MakeSeries({1, 3}));
+    LinRegreseTime(1, two.get(), r2, 2.0);
+    EXPECT_DOUBLE_EQ(r2, 1.0);
+    ASSERT_EQ(ResultLines.size(), 8u);
+    EXPECT_EQ(ResultLines[3], "       T-test  for Coefficient b1 :  T=0.000 <? 0.000 (95%)");
+    EXPECT_EQ(ResultLines[4], "       :  (NON significant)");
+}
+
+TEST_F(DescriptiveTest, RegressionOfSecondColumnOnFirst) {
+    const std::vector<std::pair<double, double>> xy = {
+        {1.0, 2.0}, {2.5, 2.9}, {3.1, 3.5}, {4.8, 5.9}, {5.0, 4.1}, {7.2, 8.8}};
+    SeriesOwner s(MakePairSeries(xy));
+    ResultLines.clear();
+    double r2 = 0;
+    LinRegrese2(1, s.get(), r2, 3.933333333333333, 4.533333333333333, 2.186930878346791, 0.0,
+                5.058666666666667);
+    EXPECT_NEAR(r2, 0.8796461282381807, 1e-12);
+    const std::vector<std::string> expected = {
+        "",
+        " Linear Regression Model:  ",
+        "   (y=b0+b1*x): 0.3730+1.0577*x",
+        "   Index of Determination (Correlation): 0.8796 (0.9379)",
+        "   Variance (Residuals+Estimates=Total) : 0.6101+4.4588=5.0689",
+    };
+    EXPECT_EQ(ResultLines, expected);
+    EXPECT_NEAR(Korelace(s.get()), 0.9378945187163539, 1e-12);
+    // A constant first column: no slope, no correlation.
+    SeriesOwner flat(MakePairSeries({{2, 1}, {2, 5}, {2, 3}}));
+    LinRegrese2(0, flat.get(), r2, 2.0, 3.0, 0.0, 0.0, 0.0);
+    EXPECT_EQ(r2, 0.0);
+    EXPECT_EQ(Korelace(flat.get()), 0.0);
+    SeriesOwner one(MakePairSeries({{2, 1}}));
+    EXPECT_EQ(Korelace(one.get()), 0.0);
+    EXPECT_EQ(Korelace(nullptr), 0.0);
+}

@@ -1,0 +1,185 @@
+#include "core/copies.h"
+#include "core/pairs.h"
+#include "series_builders.h"
+#include "test_support.h"
+
+#include <cmath>
+
+using namespace series_builders;
+using testing_support::HomeTest;
+
+namespace {
+constexpr double MV = -999.0;
+
+class PairsTest : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        CurrentFileName = "candidate.txt";
+    }
+    void TearDown() override {
+        ZrusFrontu(CurrentSeries);
+        for (auto& s : SeriesList) ZrusFrontu(s);
+        HomeTest::TearDown();
+    }
+};
+
+// Reference 1990..1996 and candidate 1992..1998; both hold a missing value.
+Series Reference() { return Make(1990, {10, 12, 0, 8, MV, 5, 4}); }
+Series Candidate() { return Make(1992, {3, 6, 4, MV, 10, 2, 1}); }
+
+void ExpectValues(Series s, const std::vector<double>& expected) {
+    std::vector<double> xs = Xs(s);
+    ASSERT_EQ(xs.size(), expected.size());
+    for (size_t i = 0; i < xs.size(); ++i) {
+        if (expected[i] == MV) EXPECT_EQ(xs[i], MV) << "node " << i + 1;
+        else EXPECT_NEAR(xs[i], expected[i], 1e-12) << "node " << i + 1;
+    }
+}
+} // namespace
+
+TEST_F(PairsTest, AnnualPairCoversTheCommonYearsOnly) {
+    FileKind = 1;
+    Series pairs = nullptr;
+    ASSERT_TRUE(Sluc2Fronty(Reference(), Candidate(), pairs));
+    EXPECT_EQ(pairs->X, 1992);
+    EXPECT_EQ(pairs->Y, 1992);
+    EXPECT_EQ(pairs->Index, 5);
+    EXPECT_EQ(Nodes(pairs), (std::vector<Node>{
+                                {0, 3, 1}, {8, 6, 2}, {MV, 4, 3}, {5, MV, 4}, {4, 10, 5}}));
+    EXPECT_EQ(FileKind, 3);
+    ZrusFrontu(pairs);
+
+    // A longer reference around a shorter candidate: 30 pairs from 1961.
+    std::vector<double> ref(50, 1.0), cand(30, 2.0);
+    ASSERT_TRUE(Sluc2Fronty(Make(1951, ref), Make(1961, cand), pairs));
+    EXPECT_EQ(SeriesFirstYear(pairs), 1961);
+    EXPECT_EQ(Velikost(pairs), 30);
+    ZrusFrontu(pairs);
+}
+
+TEST_F(PairsTest, MonthlyAndDailyPairsSkipWholeYears) {
+    std::vector<double> a(360), b(360);
+    for (int i = 0; i < 360; ++i) {
+        a[size_t(i)] = i;
+        b[size_t(i)] = 1000 + i;
+    }
+    FileKind = 11;
+    Series pairs = nullptr;
+    ASSERT_TRUE(Sluc2Fronty(Make(1961, a), Make(1971, b), pairs));
+    EXPECT_EQ(FileKind, 13);
+    EXPECT_EQ(SeriesFirstYear(pairs), 1971);
+    std::vector<Node> nodes = Nodes(pairs);
+    ASSERT_EQ(nodes.size(), 240u);
+    EXPECT_EQ(nodes.front(), (Node{120, 1000, 1})); // January 1971 of both
+    EXPECT_EQ(nodes.back(), (Node{359, 1239, 240})); // December 1990 of both
+
+    // Differences of the monthly pairs: candidate - reference, all 880.
+    CurrentSeries = pairs; // the workspace owns it now
+    pairs = nullptr;
+    SeriesCount = 0;
+    RelationKind = 2;
+    ASSERT_TRUE(DifPomery(false));
+    ExpectValues(CurrentSeries, std::vector<double>(240, 880.0));
+
+    // Daily: 31 rows a year; the later file starts two years later.
+    std::vector<double> d1(31 * 10, 1.0), d2(31 * 10, 2.0);
+    FileKind = 31;
+    ASSERT_TRUE(Sluc2Fronty(Make(1961, d1), Make(1963, d2), pairs));
+    EXPECT_EQ(FileKind, 33);
+    EXPECT_EQ(Velikost(pairs), 31 * 8);
+    ZrusFrontu(pairs);
+}
+
+TEST_F(PairsTest, DifferencesAndRatiosOfThePairWithMissingValues) {
+    struct Case {
+        uint8_t relation;
+        bool useLn;
+        std::vector<double> expected;
+    };
+    const Case cases[] = {
+        {2, false, {3, -2, MV, MV, 6}},
+        // 3 / 0 has no value: missing, not 0.
+        {3, false, {MV, 0.75, MV, MV, 2.5}},
+        {3, true, {MV, -0.2876820724517809, MV, MV, 0.9162907318741551}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.relation) * 10 + c.useLn);
+        FileKind = 1;
+        ASSERT_TRUE(Sluc2Fronty(Reference(), Candidate(), CurrentSeries));
+        RelationKind = c.relation;
+        ASSERT_TRUE(DifPomery(c.useLn));
+        ExpectValues(CurrentSeries, c.expected);
+        // Positions and the header stay; a missing pair is missing in both values.
+        EXPECT_EQ(CurrentSeries->Index, 5);
+        EXPECT_EQ(SeriesFirstYear(CurrentSeries), 1992);
+        EXPECT_EQ(Ys(CurrentSeries)[2], MV);
+        ZrusFrontu(CurrentSeries);
+    }
+}
+
+TEST_F(PairsTest, ZeroReferenceAndNonPositiveRatios) {
+    // (reference, candidate): 0/0, 5/0, -4/2, 0/3, 2/1.
+    const std::vector<double> ref{0, 0, 2, 3, 1}, cand{0, 5, -4, 0, 2};
+    struct Case {
+        bool one00;
+        bool useLn;
+        std::vector<double> expected;
+    };
+    const Case cases[] = {
+        {true, false, {1, MV, -2, 0, 2}},
+        {false, false, {MV, MV, -2, 0, 2}},
+        // ln of a ratio of 0 or below is missing; ln 1 = 0 stays a value.
+        {true, true, {0, MV, MV, MV, 0.6931471805599453}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.one00) * 10 + c.useLn);
+        RatiosOne_00 = c.one00;
+        RelationKind = 3;
+        SeriesCount = 2;
+        SeriesList[1] = Make(1961, ref, cand, 1961);
+        SeriesList[2] = Make(1961, ref, cand, 1961);
+        ASSERT_TRUE(DifPomery(c.useLn));
+        ExpectValues(SeriesList[1], c.expected);
+        ExpectValues(SeriesList[2], c.expected);
+        ZrusFrontu(SeriesList[1]);
+        ZrusFrontu(SeriesList[2]);
+    }
+}
+
+TEST_F(PairsTest, InputsAreConsumedOnEveryOutcome) {
+    // Without a current file nothing is merged, yet the copies handed in are
+    // freed (the leak check of the sanitizer build watches this) and the
+    // target is untouched.
+    CurrentFileName.clear();
+    Series keep = Make(2000, {1});
+    ASSERT_FALSE(Sluc2Fronty(Reference(), Candidate(), keep));
+    EXPECT_EQ(Xs(keep), std::vector<double>{1});
+    ZrusFrontu(keep);
+
+    // No common year: no series, false; the old target is freed first.
+    CurrentFileName = "x.txt";
+    FileKind = 1;
+    Series target = Make(2000, {1});
+    EXPECT_FALSE(Sluc2Fronty(Make(1900, {1, 2}), Make(1950, {3}), target));
+    EXPECT_EQ(target, nullptr);
+
+    // The target may be one of the inputs.
+    Series a = Reference();
+    ASSERT_TRUE(Sluc2Fronty(a, Candidate(), a));
+    EXPECT_EQ(Velikost(a), 5);
+    ZrusFrontu(a);
+
+    // A null input gives false and frees the other.
+    Series r = nullptr;
+    EXPECT_FALSE(Sluc2Fronty(nullptr, Candidate(), r));
+    EXPECT_EQ(r, nullptr);
+}
+
+TEST_F(PairsTest, SettingsProblemIsShownAndTheOperationGoesOn) {
+    RelationKind = 5; // not a relation: treated as differences
+    desk.expect("52569", platform::Answer::OK);
+    CurrentSeries = Make(1961, {1, 2}, {4, 4}, 1961);
+    ASSERT_TRUE(DifPomery(false));
+    ExpectValues(CurrentSeries, {3, 2});
+}

@@ -1,0 +1,380 @@
+#include "core/transforms.h"
+#include "test_support.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using testing_support::HomeTest;
+
+namespace {
+
+constexpr double M = -999.0; // the default missing-value code
+
+Series Build(double first, const std::vector<double>& xs, const std::vector<double>& ys = {},
+             double headerY = 0.1) {
+    SeriesCursor c;
+    Vytvor(0, ValuePair{first, headerY}, c);
+    Series s = c.Current;
+    for (size_t i = 0; i < xs.size(); ++i)
+        Vloz(int32_t(i + 1), ValuePair{xs[i], ys.empty() ? 0.0 : ys[i]}, c);
+    s->Index = int32_t(xs.size());
+    return s;
+}
+
+std::vector<double> Xs(Series s) {
+    std::vector<double> v;
+    for (SeriesNode* n = s ? s->Next : nullptr; n; n = n->Next) v.push_back(n->X);
+    return v;
+}
+std::vector<double> Ys(Series s) {
+    std::vector<double> v;
+    for (SeriesNode* n = s ? s->Next : nullptr; n; n = n->Next) v.push_back(n->Y);
+    return v;
+}
+
+void ExpectValues(const std::vector<double>& expected, const std::vector<double>& actual,
+                  const std::string& what) {
+    ASSERT_EQ(expected.size(), actual.size()) << what;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        if (expected[i] == M) EXPECT_EQ(actual[i], M) << what << " at " << i;
+        else EXPECT_NEAR(actual[i], expected[i], 1e-9) << what << " at " << i;
+    }
+}
+
+constexpr const char* Changed = "The series has/have been changed";
+constexpr const char* Removed = "Negative or zero value(s)";
+
+} // namespace
+
+class TransformsTest : public HomeTest {};
+
+// Every operation code on small series; expected values worked out by hand
+// (logarithms and roots with python3), M the missing value.
+TEST_F(TransformsTest, EveryOperationCode) {
+    struct Case {
+        const char* name;
+        uint8_t mode;
+        uint8_t op;
+        uint8_t component;
+        double v1, v2;
+        std::vector<double> xs, ys;
+        std::vector<double> wantX, wantY; // wantY empty: Y unchecked
+        bool removed;
+        double wantFirst = 1961;
+        bool ratiosOne = false;
+    };
+    const std::vector<double> a{1, 4, M, 9};
+    const std::vector<Case> cases{
+        {"add", 1, 0, 1, 2, 0, a, {}, {3, 6, M, 11}, {0, 0, 0, 0}, false},
+        {"multiply", 1, 1, 1, 2, 0, a, {}, {2, 8, M, 18}, {}, false},
+        {"standardise, sample SD", 1, 3, 1, 0, 0, {1, 2, M, 3}, {}, {-1, 0, M, 1}, {}, false},
+        {"standardise", 1, 3, 1, 0, 0, a, {},
+         {-0.9072647087265548, -0.16495721976846456, M, 1.0722219284950192}, {}, false},
+        {"standardise, SD 0", 1, 3, 1, 0, 0, {5, 5}, {}, {M, M}, {}, true},
+        {"scale X", 1, 30, 1, 1, 2, a, {7, 7, 7, 7}, {0, 1.5, M, 4}, {7, 7, 7, 7}, false},
+        {"scale Y only", 1, 30, 2, 1, 2, {3, 3}, {5, M}, {3, 3}, {2, M}, false},
+        {"scale by 0", 1, 30, 1, 1, 0, {1, 2}, {}, {M, M}, {}, true},
+        {"excess over value1", 1, 34, 1, 2, 0, {1, 1, 1}, {5, 1, M}, {1, 1, 1}, {3, 0, M}, false},
+        {"log10", 1, 5, 1, 0, 0, a, {}, {0, 0.6020599913279624, M, 0.9542425094393249}, {}, false},
+        {"ln of 1, 0, missing", 1, 50, 1, 0, 0, {1, 0, M}, {}, {0, M, M}, {}, true},
+        {"ln", 1, 50, 1, 0, 0, a, {}, {0, 1.3862943611198906, M, 2.1972245773362196}, {}, false},
+        {"log10 shifted", 1, 51, 1, 0, 1, a, {}, {0.3010299956639812, 0.6989700043360189, M, 1},
+         {}, false},
+        {"ln shifted", 1, 52, 1, 0, 1, a, {},
+         {0.6931471805599453, 1.6094379124341003, M, 2.302585092994046}, {}, false},
+        {"ln shifted to 0", 1, 52, 1, 0, -1, {1, 2}, {}, {M, 0}, {}, true},
+        {"sqrt", 1, 8, 1, 0, 0, {1, 4, M, 9, -4}, {}, {1, 2, M, 3, M}, {}, true},
+        {"sqrt shifted", 1, 81, 1, 0, -1, a, {}, {0, 1.7320508075688772, M, 2.8284271247461903},
+         {}, false},
+        {"sqrt sum", 1, 85, 1, 0, 0, a, {}, {2.414213562373095, 4.23606797749979, M, 6.16227766016838},
+         {}, false},
+        {"arcsine", 1, 58, 1, 0, 0, a, {}, {0, 0.6590580358264089, M, 1.5707963267948966}, {},
+         false},
+        {"arcsine, zero range", 1, 58, 1, 0, 0, {2, 2, M}, {}, {M, M, M}, {}, true},
+        {"logit offset 1", 1, 59, 1, 0, 1, a, {},
+         {-0.3010299956639812, -0.07255066714861173, M, 0.3010299956639812}, {}, false},
+        // The reader hands over the missing-value code: no offset.
+        {"logit at load", 1, 59, 1, M, M, a, {}, {M, -0.22184874961635637, M, M}, {}, true},
+        {"difference", 1, 6, 1, 0, 0, {10, 12, 11}, {}, {2, -1}, {}, false, 1962},
+        {"difference with missing", 1, 6, 1, 0, 0, a, {}, {3, M, M}, {}, false, 1962},
+        {"relative change", 1, 60, 1, 0, 0, {2, 0, 5, 10}, {}, {-1, -1, 1}, {}, false, 1962},
+        {"monthly difference", 11, 6, 1, 0, 0, {1, 3, 6}, {}, {2, 3}, {}, false, 1961 + 1.0 / 12},
+        {"pair difference", 1, 10, 1, 0, 0, {1, 2, 4}, {3, M, 2}, {2, M, -2}, {0, M, 0}, false},
+        {"pair ratio", 1, 11, 1, 0, 0, {2, 0, 0, M}, {3, 5, 0, 1}, {1.5, 0, 0, M}, {0, 0, 0, M},
+         false},
+        {"pair ratio 0/0 is 1", 1, 11, 1, 0, 0, {0}, {0}, {1}, {0}, false, 1961, true},
+        {"pair log ratio", 1, 15, 1, 0, 0, {2, 0, 4}, {3, 5, -2}, {0.17609125905568124, 0, 0},
+         {0, 0, 0}, false},
+        // In a differences mode the second value is transformed too.
+        {"pair mode add", 2, 0, 1, 1, 0, {1, M}, {2, 3}, {2, M}, {3, 4}, false},
+        {"pair mode log", 3, 5, 1, 0, 0, {10, 100}, {1, 0}, {1, 2}, {0, M}, true},
+        {"pair mode difference", 2, 6, 1, 0, 0, {1, 2, 4}, {5, 3, M}, {1, 2}, {-2, M}, false,
+         1962},
+    };
+    for (const auto& c : cases) {
+        SeriesMode = c.mode;
+        RatiosOne_00 = c.ratiosOne;
+        Series s = Build(1961, c.xs, c.ys);
+        desk.expect(c.removed ? Removed : Changed, platform::Answer::OK);
+        ASSERT_TRUE(AdjustFrontu(true, c.op, c.component, c.v1, c.v2, s)) << c.name;
+        ExpectValues(c.wantX, Xs(s), std::string(c.name) + " X");
+        if (!c.wantY.empty()) ExpectValues(c.wantY, Ys(s), std::string(c.name) + " Y");
+        EXPECT_EQ(s->Index, int32_t(c.wantX.size())) << c.name;
+        EXPECT_DOUBLE_EQ(s->X, c.wantFirst) << c.name;
+        // Positions of the remaining nodes are those of the source.
+        int32_t expectIndex = int32_t(c.xs.size() - c.wantX.size()) + 1;
+        for (SeriesNode* n = s->Next; n; n = n->Next) EXPECT_EQ(n->Index, expectIndex++) << c.name;
+        ZrusFrontu(s);
+    }
+    const auto& d = desk.dialogs();
+    ASSERT_FALSE(d.empty());
+    EXPECT_EQ(d.back().kind, platform::DlgKind::Information);
+    EXPECT_EQ(d[d.size() - 2].kind, platform::DlgKind::Warning); // pair mode log removed a value
+}
+
+TEST_F(TransformsTest, AdjustFrontuRefusesNullAndUnknownCodes) {
+    Series none = nullptr;
+    EXPECT_FALSE(AdjustFrontu(false, 0, 1, 1, 0, none));
+    Series s = Build(1961, {1, 2});
+    EXPECT_FALSE(AdjustFrontu(false, 99, 1, 1, 0, s));
+    ExpectValues({1, 2}, Xs(s), "unchanged");
+    // Differencing a series of one value leaves no nodes and a later start.
+    ZrusFrontu(s);
+    s = Build(1961, {5});
+    EXPECT_TRUE(AdjustFrontu(false, 6, 1, 0, 0, s));
+    EXPECT_EQ(Velikost(s), 0);
+    EXPECT_EQ(s->X, 1962);
+    ZrusFrontu(s);
+    // A pair series keeps its header Y (the second component's first year) in step.
+    SeriesMode = 2;
+    s = Build(1961, {1, 2}, {3, 5}, 1961);
+    EXPECT_TRUE(AdjustFrontu(false, 6, 1, 0, 0, s));
+    EXPECT_EQ(s->X, 1962);
+    EXPECT_EQ(s->Y, 1962);
+    ZrusFrontu(s);
+}
+
+TEST_F(TransformsTest, AdjustSeriesPart) {
+    std::vector<double> xs;
+    for (int i = 0; i < 30; ++i) xs.push_back(10 + i);
+    xs[3] = M;  // 1964
+    xs[20] = M; // 1981
+    SeriesMode = 1;
+    Series s = Build(1961, xs);
+    desk.expect(Changed, platform::Answer::OK);
+    EXPECT_TRUE(AdjustSeriesPart(1, true, 0, 1, 1971, 0.5, s));
+    auto got = Xs(s);
+    for (int i = 0; i < 30; ++i) {
+        if (i == 3 || i == 20) EXPECT_EQ(got[i], M) << i;
+        else EXPECT_DOUBLE_EQ(got[i], 10 + i + (i < 10 ? 0.5 : 0)) << i;
+    }
+    EXPECT_EQ(Ys(s)[3], M); // a missing node is missing in both values
+    // From 1981 on, multiplied (op 3).
+    EXPECT_TRUE(AdjustSeriesPart(0, false, 3, 1, 1981, 2, s));
+    got = Xs(s);
+    EXPECT_DOUBLE_EQ(got[19], 29);
+    EXPECT_EQ(got[20], M);
+    EXPECT_DOUBLE_EQ(got[29], 78);
+    // A year outside the series changes nothing.
+    desk.expect(" Can not adjust series ", platform::Answer::OK);
+    EXPECT_FALSE(AdjustSeriesPart(1, true, 0, 1, 1950, 1, s));
+    EXPECT_FALSE(AdjustSeriesPart(1, false, 0, 1, 1992, 1, s));
+    EXPECT_TRUE(AdjustSeriesPart(1, false, 0, 1, 1991, 0, s)); // whole series, by 0
+    EXPECT_DOUBLE_EQ(Xs(s)[29], 78);
+    ZrusFrontu(s);
+
+    // Differences mode: the component's value gets the amount; ratios mode multiplies it.
+    SeriesMode = 2;
+    s = Build(1961, {1, 2, 3}, {4, 5, 6}, 1961);
+    EXPECT_TRUE(AdjustSeriesPart(0, false, 0, 2, 1962, 1, s));
+    ExpectValues({1, 2, 3}, Xs(s), "X kept");
+    ExpectValues({4, 6, 7}, Ys(s), "Y raised");
+    SeriesMode = 3;
+    EXPECT_TRUE(AdjustSeriesPart(1, false, 0, 1, 1963, 10, s));
+    ExpectValues({10, 20, 3}, Xs(s), "X multiplied");
+    ZrusFrontu(s);
+
+    // Monthly: a year is twelve nodes.
+    SeriesMode = 11;
+    s = Build(1961, std::vector<double>(36, 1.0));
+    EXPECT_TRUE(AdjustSeriesPart(1, false, 0, 1, 1962, 1, s));
+    got = Xs(s);
+    EXPECT_EQ(got[11], 2);
+    EXPECT_EQ(got[12], 1);
+    ZrusFrontu(s);
+}
+
+TEST_F(TransformsTest, GetAverage) {
+    // 1951..2000, value = year - 1950; 1970 and 1985 missing.
+    std::vector<double> xs, ys;
+    for (int y = 1951; y <= 2000; ++y) {
+        xs.push_back(y - 1950);
+        ys.push_back(y == 1965 ? M : 1.0);
+    }
+    xs[1970 - 1951] = M;
+    xs[1985 - 1951] = M;
+    Series s = Build(1951, xs, ys, 1951);
+    // 11..40 without 20 and 35: 28 values summing to 765 - 55 = 710.
+    EXPECT_NEAR(GetAverage(false, 1, 1961, 1990, s), 710.0 / 28, 1e-12);
+    // With pairMissing, 1965 (value 15) goes too.
+    EXPECT_NEAR(GetAverage(true, 1, 1961, 1990, s), 695.0 / 27, 1e-12);
+    EXPECT_NEAR(GetAverage(false, 2, 1961, 1990, s), 1.0, 1e-12);
+    // A period that reaches beyond the data uses what there is.
+    EXPECT_NEAR(GetAverage(false, 1, 1991, 2100, s), 45.5, 1e-12);
+    EXPECT_NEAR(GetAverage(false, 1, 1900, 1952, s), 1.5, 1e-12);
+    // Standard deviation of 1, 2, 3, 4 (sample): sqrt(5/3); population: sqrt(5/4).
+    EXPECT_NEAR(GetAverage(false, 3, 1951, 1954, s), std::sqrt(5.0 / 3), 1e-12);
+    Stat_Pop = false;
+    EXPECT_NEAR(GetAverage(false, 3, 1951, 1954, s), std::sqrt(5.0 / 4), 1e-12);
+    Stat_Pop = true;
+    // One value: no standard deviation, the missing value (not the mean).
+    EXPECT_EQ(GetAverage(false, 3, 1955, 1955, s), M);
+    EXPECT_EQ(GetAverage(false, 4, 1965, 1965, s), M);
+    EXPECT_EQ(GetAverage(false, 1, 2001, 2010, s), M); // nothing in the period
+    EXPECT_EQ(GetAverage(false, 5, 1951, 2000, s), M);
+    EXPECT_EQ(GetAverage(false, 1, 1951, 2000, nullptr), M);
+    ZrusFrontu(s);
+}
+
+TEST_F(TransformsTest, ExcludeExtremesWithFixedLimits) {
+    SeriesMode = 1;
+    Series s = Build(1961, {35, -50, 20, M});
+    // Nothing asked for: nothing done.
+    EXPECT_FALSE(ExcludeExtremes(1, s));
+    EXPECT_FALSE(ExcludeExtremes(3, s));
+    // Only the high limit, replaced by the limit.
+    Exclude_HighLimit = true;
+    Value_HighLimit = 30;
+    ReplaceExtremes_MissVal = false;
+    EXPECT_TRUE(ExcludeExtremes(1, s));
+    ExpectValues({30, -50, 20, M}, Xs(s), "high limit");
+    // Both limits, beyond becomes missing; a missing value is no value below the limit.
+    Exclude_LowLimit = true;
+    Value_LowLimit = -10;
+    Value_HighLimit = 25;
+    ReplaceExtremes_MissVal = true;
+    EXPECT_TRUE(ExcludeExtremes(1, s));
+    ExpectValues({M, M, 20, M}, Xs(s), "both limits");
+    ZrusFrontu(s);
+    // Pair modes treat the second value too.
+    SeriesMode = 2;
+    s = Build(1961, {0, 30}, {-20, 10}, 1961);
+    EXPECT_TRUE(ExcludeExtremes(1, s));
+    ExpectValues({0, M}, Xs(s), "pair X");
+    ExpectValues({M, 10}, Ys(s), "pair Y");
+    // Refused while another computation has removed missing values.
+    MissingInTest = 2;
+    desk.expect("Cannot work with more than one series with missing values",
+                platform::Answer::OK);
+    EXPECT_FALSE(ExcludeExtremes(1, s));
+    MissingInTest = 0;
+    ZrusFrontu(s);
+}
+
+TEST_F(TransformsTest, UnifyMissingValues) {
+    EXPECT_EQ(UnifyMissingValues(), 0); // single-series mode
+    SeriesList[1] = Build(1961, {1, M, 3, 4, 5});
+    SeriesList[2] = Build(1961, {1, 2, 3, M});
+    SeriesList[3] = Build(1961, {1, 2, 3});
+    SeriesCount = 3;
+    EXPECT_EQ(UnifyMissingValues(), 2);
+    ExpectValues({1, M, 3, M, 5}, Xs(SeriesList[1]), "1");
+    ExpectValues({0, M, 0, M, 0}, Ys(SeriesList[1]), "1 Y");
+    ExpectValues({1, M, 3, M}, Xs(SeriesList[2]), "2");
+    ExpectValues({1, M, 3}, Xs(SeriesList[3]), "3 (shorter)");
+    for (int j = 1; j <= 3; ++j) ZrusFrontu(SeriesList[j]);
+    SeriesCount = 0;
+}
+
+TEST_F(TransformsTest, GraphLines) {
+    Series line = FrontaCislaZ2(1961, 4, false, 2.5);
+    EXPECT_EQ(line->X, 1961);
+    EXPECT_EQ(line->Y, 0.1);
+    EXPECT_EQ(line->Index, 4);
+    ExpectValues({2.5, 2.5, 2.5, 2.5}, Xs(line), "line");
+    ZrusFrontu(line);
+    line = FrontaCislaZ2(1961, 4, true, 2.5);
+    ExpectValues({2.5, M, M, 2.5}, Xs(line), "ends");
+    ZrusFrontu(line);
+
+    PresenceTable table;
+    table.rows.resize(3);
+    table.rows[2] = {0, 1, 0, 1}; // columns 1..3 used
+    line = FronaCislaZBool(table, 2, 1961, 7, 4);
+    ExpectValues({7, M, 7, M}, Xs(line), "presence"); // column 4 lies beyond the table
+    ExpectValues({0, 0, 0, 0}, Ys(line), "presence Y");
+    ZrusFrontu(line);
+}
+
+TEST_F(TransformsTest, GraphReadyCopies) {
+    struct Case {
+        uint8_t kind;
+        std::vector<double> wantX, wantY;
+        bool ratiosOne = false;
+    };
+    const std::vector<double> xs{2, M, 4, 0, 0}, ys{3, 5, M, 6, 0};
+    const double m = 1.0 / 12;
+    const std::vector<Case> cases{
+        {1, {1961, 1962, 1963, 1964, 1965}, {2, M, 4, 0, 0}},
+        {2, {1961, 1962, 1963, 1964, 1965}, {3, 5, M, 6, 0}},
+        {10, {1961, 1962, 1963, 1964, 1965}, {1, M, M, 6, 0}},
+        {11, {1961, 1962, 1963, 1964, 1965}, {1.5, M, M, 0, 0}},
+        {11, {1961, 1962, 1963, 1964, 1965}, {1.5, M, M, 0, 1}, true},
+        {12, {1961, 1961 + m, 1961 + 2 * m, 1961 + 3 * m, 1961 + 4 * m}, {2, M, M, 0, 0}},
+        {13, {1961, 1961 + m, 1961 + 2 * m, 1961 + 3 * m, 1961 + 4 * m}, {3, M, M, 6, 0}},
+        {31, {1961, 1961 + 1.0 / 31, 1961 + 2.0 / 31, 1961 + 3.0 / 31, 1961 + 4.0 / 31},
+         {2, M, M, 0, 0}},
+        {80, {1961, 1961 + m, 1961 + 2 * m, 1961 + 3 * m, 1961 + 4 * m}, {1, M, M, 6, 0}},
+        {81, {1961, 1961 + m, 1961 + 2 * m, 1961 + 3 * m, 1961 + 4 * m}, {1.5, M, M, 0, 0}},
+        // Running sums over complete nodes: (2,3), -, -, (2,9), (2,9).
+        {18, {2, M, M, 2, 2}, {3, M, M, 9, 9}},
+        // Range of both columns: min 0, max 6.
+        {44, {1961, 1962, 1963, 1964, 1965}, {0, 6, M, M, M}},
+        {100, {1, 2, 3, 4, 5}, {2, M, M, 0, 0}},
+        {7, {1961, 1962, 1963, 1964, 1965}, {3, M, M, 6, 0}},
+    };
+    for (const auto& c : cases) {
+        RatiosOne_00 = c.ratiosOne;
+        Series src = Build(1961, xs, ys, 1961);
+        Series out = nullptr;
+        ASSERT_TRUE(FrontaNaRokyUpr(c.kind, src, out)) << int(c.kind);
+        ExpectValues(c.wantX, Xs(out), "kind " + std::to_string(c.kind) + " X");
+        ExpectValues(c.wantY, Ys(out), "kind " + std::to_string(c.kind) + " Y");
+        EXPECT_EQ(out->X, c.kind >= 100 ? 1 : 1961);
+        EXPECT_EQ(out->Y, 0.1);
+        EXPECT_EQ(out->Index, 5);
+        ExpectValues(xs, Xs(src), "source kept");
+        ZrusFrontu(out);
+        ZrusFrontu(src);
+    }
+    RatiosOne_00 = false;
+
+    // Cumulative deviations: (1, 2), (1, 2) gives q = 2 and 0 at both nodes.
+    Series src = Build(1961, {1, 1}, {2, 2}, 1961);
+    Series out = nullptr;
+    ASSERT_TRUE(FrontaNaRokyUpr(21, src, out));
+    ExpectValues({0, 0}, Ys(out), "kind 21");
+    ZrusFrontu(src);
+    // (1, 2), missing, (2, 3): q = (10/3)/1.5 = 20/9; S = 2/9, then 2/9 + 40/9 - 3 = 15/9.
+    src = Build(1961, {1, M, 2}, {2, 5, 3}, 1961);
+    ASSERT_TRUE(FrontaNaRokyUpr(21, src, out)); // the old result is freed
+    ExpectValues({1961, 1962, 1963}, Xs(out), "kind 21 X");
+    ExpectValues({-2.0 / 9, M, -15.0 / 9}, Ys(out), "kind 21 Y");
+    // With K = 273.2 (kind 90, monthly labels): q = 276.5333/274.7.
+    ASSERT_TRUE(FrontaNaRokyUpr(90, src, out));
+    const double q = (273.2 + 10.0 / 3) / (273.2 + 1.5);
+    const double s1 = 274.2 * q - 275.2, s3 = s1 + 275.2 * q - 276.2;
+    ExpectValues({1961, 1961 + m, 1961 + 2 * m}, Xs(out), "kind 90 X");
+    ExpectValues({-s1, M, -s3}, Ys(out), "kind 90 Y");
+    ZrusFrontu(out);
+
+    // Source and result one variable: the source is replaced.
+    ASSERT_TRUE(FrontaNaRokyUpr(100, src, src));
+    ExpectValues({1, 2, 3}, Xs(src), "in place");
+    ZrusFrontu(src);
+    // A null source gives a null result, freeing the old one.
+    out = Build(1961, {1});
+    EXPECT_FALSE(FrontaNaRokyUpr(1, nullptr, out));
+    EXPECT_EQ(out, nullptr);
+}
