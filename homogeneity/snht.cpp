@@ -1,5 +1,11 @@
 #include "homogeneity/snht.h"
 
+#include "core/errors.h"
+#include "core/numtext.h"
+#include "core/settings.h"
+#include "core/workspace.h"
+#include "homogeneity/test_protocol.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -293,4 +299,128 @@ double CritValDoubleShift95(int32_t n) {
     const long double v = 1.788e-6L * m * m * m - 9.25489e-4L * m * m + 0.161633054L * m +
                           7.814074267L;
     return double(v);
+}
+
+// ---------------------------------------------------------------------------
+// The test run on a series.
+
+
+namespace {
+
+const char* const AlexTag = "ftestAB.Alexandersson";
+
+std::string ListHeading(SnhtRelation relation) {
+    switch (relation) {
+    case SnhtRelation::Ratios: return " List of Statistic Ti, Zi and Ratios;";
+    case SnhtRelation::Differences: return " List of Statistic Ti, Zi and Differences";
+    case SnhtRelation::Single: break;
+    }
+    return " List of Statistic Ti, Zi and  Values";
+}
+
+// The statistic as a series: node j = Statistic[j - 1] at index j, header
+// (x, x) and the true count.
+Series StatisticSeries(const std::vector<double>& values, double headerX) {
+    SeriesCursor c;
+    Vytvor(0, ValuePair{headerX, headerX}, c);
+    Series s = c.Current;
+    int32_t j = 0;
+    for (double v : values) Vloz(++j, ValuePair{v, v}, c);
+    s->Index = j;
+    return s;
+}
+
+} // namespace
+
+TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, SnhtResults& r,
+                          Series& testValues, const StopRequest& stop) {
+    r = SnhtResults{};
+    ZrusFrontu(testValues);
+    GapFreeRun run;
+    try {
+        switch (run.Begin(series, AlexTag)) {
+        case GapFreeRun::Start::Locked: return TestOutcome::Locked;
+        case GapFreeRun::Start::Empty: return TestOutcome::Empty;
+        case GapFreeRun::Start::Ready: break;
+        }
+        const int32_t n = run.N();
+        const PairArray& pairs = run.Pairs();
+        const SnhtVariant variant = SnhtVariantOf(kind);
+        const SnhtRelation relation = SnhtRelationOf(kind);
+
+        ResultLines.clear();
+        ResultLines.push_back(" Alexandersson Test");
+        ResultLines.push_back(ListHeading(relation));
+        ResultLines.push_back("    (values of Ti are \"shifted\" backwards) ");
+        ResultLines.push_back("");
+
+        std::vector<double> q(static_cast<size_t>(n));
+        for (int32_t i = 1; i <= n; ++i) q[size_t(i - 1)] = SnhtTestedValue(relation, pairs[i], RatiosOne_00);
+
+        SnhtOptions options;
+        options.TrendLength = trendLength;
+        options.RelationKind = RelationKind;
+        options.MissingValue = Missing_Values;
+        options.Stop = stop;
+        SnhtComputation c;
+        SnhtCompute(kind, q, options, c);
+        if (c.Interrupted) return TestOutcome::Interrupted;
+
+        r.N = n;
+        r.ToValue = c.T0;
+        r.ChangeAmount = c.Amount;
+        const double first = run.First();
+        Series values = nullptr;
+        int32_t firstPosition = 1;
+        switch (variant) {
+        case SnhtVariant::Shift:
+            r.ChangeYear = run.Time(c.K0 + 1);
+            values = StatisticSeries(c.Statistic, first);
+            break;
+        case SnhtVariant::VersionII:
+        case SnhtVariant::TwoDeviations:
+            r.ChangeYear = run.Time(c.K0 + 1);
+            values = StatisticSeries(c.Statistic, first + 1);
+            firstPosition = 2;
+            break;
+        case SnhtVariant::DoubleShift:
+            r.ChangeYear = run.Time(c.K0 + 1);
+            r.SecondChangeYear = run.Time(c.K1 + 1);
+            r.ChangeAmount = 0.0;
+            values = StatisticSeries({}, 0.0);
+            break;
+        case SnhtVariant::Trend:
+            // One value per start of the trend (its best end), so memory
+            // stays linear in n.
+            r.ChangeYear = run.Time(c.K0);
+            r.SecondChangeYear = run.Time(c.K1);
+            values = StatisticSeries(c.Statistic, first);
+            break;
+        }
+        SeriesOwner owned(values);
+
+        if (run.Missing() > 0) {
+            if (variant != SnhtVariant::DoubleShift) run.RestoreGaps(owned.ref(), firstPosition);
+            ResultLines.clear();
+            ResultLines.push_back(run.MissingLine());
+        } else {
+            if (variant != SnhtVariant::DoubleShift && variant != SnhtVariant::Trend) {
+                const uint8_t d = Dec_Places;
+                const uint8_t valueDecimals = relation == SnhtRelation::Ratios ? uint8_t(d + 2) : d;
+                ResultLines.reserve(ResultLines.size() + c.Statistic.size() + 1);
+                for (size_t j = 0; j < c.Statistic.size(); ++j) {
+                    const int32_t k = c.FirstSplit + int32_t(j);
+                    ResultLines.push_back(run.TimeText(k) + ":  " + FormatNumber(10, uint8_t(d + 2), c.Statistic[j]) +
+                                          " ; " + FormatNumber(10, uint8_t(d + 2), c.Z[size_t(k - 1)]) + " ; " +
+                                          FormatNumber(10, valueDecimals, q[size_t(k - 1)]));
+                }
+            }
+            ResultLines.push_back("");
+        }
+        testValues = owned.release();
+        return TestOutcome::Done;
+    } catch (const std::exception& e) {
+        ReportException(true, AlexTag, e);
+        return TestOutcome::Failed;
+    }
 }
