@@ -1,8 +1,10 @@
 #include "core/reader.h"
 
+#include "core/copies.h"
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/settings.h"
+#include "core/transforms.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -172,43 +174,35 @@ private:
     bool pastEnd_ = false;
 };
 
-// A plain copy of a series: the same header and nodes.
-// Pending: CopyFrontu mode 1 of the copies module, once it is on main.
-Series plainCopy(Series source) {
-    if (!source) return nullptr;
-    SeriesCursor c;
-    Vytvor(source->Index, ValuePair{source->X, source->Y}, c);
-    SeriesOwner copy(c.Current);
-    for (SeriesNode* n = source->Next; n; n = n->Next) Vloz(n->Index, ValuePair{n->X, n->Y}, c);
-    return copy.release();
-}
-
 // ---------------------------------------------------------------------------
-// Load-time shaping by the settings. Each step is one call into the module
-// that owns the operation; the steps whose module is not yet part of the
-// program are marked "pending" and leave the data as read.
+// Load-time shaping by the settings.
 
 // Seasonal and annual aggregates of a list of months (Zprum without saving).
-// Pending: the seasons module. Until then the aggregates cannot be formed.
+// Pending: the seasons module is not yet part of the program; until it is,
+// the aggregates cannot be formed and this is the single call site.
 bool formSeasonalAggregates(SeriesListArray& /*list*/) { return false; }
 
-// Cuts a series to the years from..to (CopyUsekFronty).
-// Pending: the copies module. Until then the series stays whole.
-bool cutToYears(Series& /*series*/, int32_t /*fromYear*/, int32_t /*toYear*/) { return true; }
+// Cuts a series to the years from..to; a failed cut keeps it whole.
+bool cutToYears(Series& series, int32_t fromYear, int32_t toYear) {
+    Series cut = nullptr;
+    if (!CopyUsekFronty(fromYear, toYear, series, cut)) {
+        ZrusFrontu(cut);
+        return false;
+    }
+    ZrusFrontu(series);
+    series = cut;
+    return true;
+}
 
-// Extreme values and the value transformation of the settings: ExcludeExtremes
-// (mode 1 fixed limits, mode 3 statistical limits) and AdjustFrontu with
-// Transform_values on the first component.
-// Pending: the transforms module. This is the single call site.
-bool excludeExtremes(Series& /*series*/, uint8_t /*mode*/) { return true; }
-bool transformValues(Series& /*series*/) { return true; }
-
+// Extreme values and the value transformation of the settings.
 void applyExtremesAndTransform(Series& series) {
     bool ok = true;
-    if (Exclude_LowLimit || Exclude_HighLimit) ok = excludeExtremes(series, 1) && ok;
-    if (Exclude_MissVal) ok = excludeExtremes(series, 3) && ok;
+    if (Exclude_LowLimit || Exclude_HighLimit) ok = ExcludeExtremes(1, series) && ok;
+    if (Exclude_MissVal) ok = ExcludeExtremes(3, series) && ok;
     if (!ok) ReportError(true, kReaderTag, "", " Could not finish excluding extreme values ... ");
-    if (Transform_values != 0) transformValues(series);
+    // No offset to give at load: the missing-value code stands for none.
+    if (Transform_values != 0)
+        AdjustFrontu(false, Transform_values, 1, Missing_Values, Missing_Values, series);
 }
 
 bool periodSharesYears(int32_t first, int32_t last) { return SBeg <= last && SEnd >= first; }
@@ -510,7 +504,7 @@ void readOneSeries(const std::string& fileName, const std::string& text,
     }
     applyExtremesAndTransform(built.ref());
     series = built.release();
-    list[1] = plainCopy(series);
+    CopyFrontu(1, series, list[1]);
 }
 
 } // namespace

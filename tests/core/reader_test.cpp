@@ -2,6 +2,7 @@
 #include "core/numtext.h"
 #include "test_support.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <regex>
@@ -322,6 +323,7 @@ TEST_F(ReaderTest, AnnualTwoColumnsPairOrTwoSeries) {
     EXPECT_EQ(Values(CurrentSeries, true)[0], 2.0);
 
     OpenAllSeries = true;
+    for (auto& l : SeriesList) ZrusFrontu(l); // the caller frees the workspace first
     ASSERT_TRUE(VstupSoub(file, CurrentSeries, SeriesList));
     EXPECT_EQ(CurrentSeries, nullptr);
     EXPECT_EQ(FileKind, 1);
@@ -597,6 +599,54 @@ TEST_F(ReaderTest, UsedPeriodOutsideTheData) {
     for (auto& s : SeriesList) ZrusFrontu(s);
     desk.expect("\rNo years in the selected period 2000 - 2010", Answer::OK);
     ASSERT_TRUE(Open("c.txt", AnnualText(1961, 1990, 3)));
+}
+
+TEST_F(ReaderTest, UsedPeriodCutsSeriesAtLoad) {
+    PartSeries = true;
+    SBeg = 1971;
+    SEnd = 1980;
+    ASSERT_TRUE(Open("a.txt", AnnualText(1961, 1990, 1)));
+    EXPECT_EQ(CurrentSeries->X, 1971);
+    ASSERT_EQ(Velikost(CurrentSeries), 10);
+    EXPECT_EQ(Values(CurrentSeries)[0], 6.0); // 1 + 10 * 0.5
+    EXPECT_EQ(Velikost(SeriesList[1]), 10);   // the list's copy is of the cut series
+
+    ZrusFrontu(CurrentSeries);
+    for (auto& l : SeriesList) ZrusFrontu(l);
+    SBeg = 1962;
+    SEnd = 1962;
+    ASSERT_TRUE(Open("m.txt", MonthlyText(1961, 1963)));
+    EXPECT_EQ(Velikost(CurrentSeries), 12); // whole years of twelve months
+
+    ZrusFrontu(CurrentSeries);
+    for (auto& l : SeriesList) ZrusFrontu(l);
+    SBeg = 1981;
+    SEnd = 2010; // beyond the data: cut at its end
+    ASSERT_TRUE(Open("c.txt", AnnualText(1961, 1990, 3)));
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(SeriesList[k]->X, 1981);
+        EXPECT_EQ(Velikost(SeriesList[k]), 10);
+    }
+}
+
+TEST_F(ReaderTest, ExtremesAndTransformationAtLoad) {
+    Exclude_HighLimit = true;
+    Value_HighLimit = 10;
+    ASSERT_TRUE(Open("a.txt", AnnualText(1961, 1990, 1)));
+    auto v = Values(CurrentSeries);
+    EXPECT_EQ(*std::max_element(v.begin(), v.end()), 10.0);
+    EXPECT_EQ(v[17], 9.5);
+
+    ZrusFrontu(CurrentSeries);
+    for (auto& l : SeriesList) ZrusFrontu(l);
+    Exclude_HighLimit = false;
+    Transform_values = 8; // square root
+    ASSERT_TRUE(Open("c.txt", AnnualText(1961, 1990, 3)));
+    auto first = Values(SeriesList[1]);
+    EXPECT_EQ(first[0], 1.0);
+    EXPECT_EQ(first[6], 2.0); // sqrt(4)
+    EXPECT_EQ(Values(SeriesList[3])[2], 2.0); // sqrt(3 + 2 * 0.5)
+    EXPECT_TRUE(desk.dialogs().empty());
 }
 
 TEST_F(ReaderTest, SeasonalAggregatesNeedTwelveSeries) {
