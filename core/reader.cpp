@@ -514,7 +514,7 @@ void TokenizeText(std::string_view text, TokenizedText& out) {
     out.lineStart.clear();
     out.badTokens.clear();
     out.badOffsets.clear();
-    out.values.reserve(text.size() / 4 + 1);
+    out.values.reserve(text.size() / 8 + 16);
     out.lineStart.push_back(0);
     const char* const begin = text.data();
     const char* p = begin;
@@ -614,7 +614,7 @@ bool ReadShortDate(std::string_view text, int nowYear, double& dateValue, int32_
     int v[3];
     for (int i = 0; i < 3; ++i) {
         const auto& s = parts[i];
-        if (s.empty() || s.size() > (i == 0 ? 4u : 2u)) return false;
+        if (s.empty() || s.size() > (i == 0 ? 4u : 2u) || (i == 0 && s.size() == 3)) return false;
         if (!std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
         std::from_chars(s.data(), s.data() + s.size(), v[i]);
     }
@@ -711,8 +711,11 @@ bool VstupSoub(std::string& fileName, Series& series, SeriesListArray& list) {
         return true;
     }
 
+    // Two columns become two series in a differences or ratios mode; the
+    // single monthly and daily modes (11, 31) are no such mode.
+    const bool pairMode = SeriesMode % 10 == 2 || SeriesMode % 10 == 3;
     const bool allSeries = columns > 2 || (columns == 2 && OpenAllSeries) ||
-                           (columns >= 1 && ForceAllSeries) || (columns == 2 && SeriesMode > 1);
+                           (columns >= 1 && ForceAllSeries) || (columns == 2 && pairMode);
     try {
         if (allSeries) {
             bool cancelled = false;

@@ -270,7 +270,7 @@ TEST(ShortDate, TwoDigitYearsFallInTheHundredYearsUpToNow) {
     ASSERT_TRUE(ReadShortDate("1998/1/15", 2024, value, day));
     EXPECT_EQ(value, 35810);
     for (const char* bad : {"98/13/01", "98/02/30", "97/02/29", "98/01", "9a/01/01", "98/01/15/2",
-                            "98//15", "98/00/10", "98/01/00"}) {
+                            "98//15", "98/00/10", "98/01/00", "998/01/15"}) {
         EXPECT_FALSE(ReadShortDate(bad, 2024, value, day)) << bad;
     }
 }
@@ -365,6 +365,26 @@ TEST_F(ReaderTest, MonthlyFileWithFractionalLabels) {
     ASSERT_TRUE(Open("mf.txt", s));
     EXPECT_EQ(FileKind, 11);
     EXPECT_EQ(Velikost(CurrentSeries), 24);
+}
+
+TEST_F(ReaderTest, TwoColumnMonthlyFileStaysOneSeriesInSingleMonthlyMode) {
+    std::string text;
+    for (int y = 1961; y <= 1965; ++y)
+        for (int m = 1; m <= 12; ++m) text += std::to_string(y) + " " + std::to_string(m) + " 0.5\n";
+    SeriesMode = 11; // the previous file was monthly
+    ASSERT_TRUE(Open("m2.txt", text));
+    EXPECT_EQ(FileKind, 11);
+    EXPECT_EQ(SeriesCount, 0);
+    EXPECT_EQ(CurrentSeries->Y, 1961);
+    EXPECT_EQ(Velikost(CurrentSeries), 60);
+    EXPECT_TRUE(desk.dialogs().empty());
+
+    // A differences mode reads the two columns as two series.
+    ZrusFrontu(CurrentSeries);
+    for (auto& l : SeriesList) ZrusFrontu(l);
+    SeriesMode = 2;
+    ASSERT_TRUE(Open("b.txt", AnnualText(1961, 1990, 2)));
+    EXPECT_EQ(SeriesCount, 2);
 }
 
 TEST_F(ReaderTest, DailyFileMovesTheDayColumnBehind) {
