@@ -3,6 +3,7 @@
 #include "core/copies.h"
 #include "core/errors.h"
 #include "core/numtext.h"
+#include "core/seasons.h"
 #include "core/settings.h"
 #include "core/transforms.h"
 #include "platform/platform.h"
@@ -177,10 +178,8 @@ private:
 // ---------------------------------------------------------------------------
 // Load-time shaping by the settings.
 
-// Seasonal and annual aggregates of a list of months (Zprum without saving).
-// Pending: the seasons module is not yet part of the program; until it is,
-// the aggregates cannot be formed and this is the single call site.
-bool formSeasonalAggregates(SeriesListArray& /*list*/) { return false; }
+// Seasonal and annual aggregates of a list of months, without saving.
+bool formSeasonalAggregates(SeriesListArray& list) { return Zprum(0, list, list); }
 
 // Cuts a series to the years from..to; a failed cut keeps it whole.
 bool cutToYears(Series& series, int32_t fromYear, int32_t toYear) {

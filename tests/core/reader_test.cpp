@@ -677,6 +677,21 @@ TEST_F(ReaderTest, SeasonalAggregatesNeedTwelveSeries) {
     EXPECT_EQ(SeriesCount, 3);
 }
 
+TEST_F(ReaderTest, SeasonalAggregatesOfTwelveMonthColumns) {
+    UseSeasonalAggregates = true;
+    AveragesSums = 1;
+    ASSERT_TRUE(Open("months.txt", AnnualText(1961, 1970, 12)));
+    EXPECT_TRUE(UseSeasonalAggregates);
+    ASSERT_EQ(SeriesCount, 5);
+    auto year = Values(SeriesList[5]);
+    ASSERT_EQ(year.size(), 10u);
+    EXPECT_DOUBLE_EQ(year[0], 6.5); // the mean of 1..12
+    EXPECT_DOUBLE_EQ(year[9], 11.0);
+    auto summer = Values(SeriesList[3]);
+    EXPECT_DOUBLE_EQ(summer[0], 7.0); // June to August: 6, 7, 8
+    EXPECT_EQ(SeriesList[6], nullptr);
+}
+
 TEST_F(ReaderTest, SampleSeriesFilesRead) {
     const std::string dir =
         (std::filesystem::path(__FILE__).parent_path() / "../../examples/series/").string();
