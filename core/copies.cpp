@@ -324,3 +324,24 @@ void FormatTimeOfGapFreeIndex(Series series, uint8_t width, uint8_t decimals, do
         FormatNumber(width, decimals, text, t);
     }
 }
+
+bool ULOzPoleDoFronty(const PairArray& pairs, Series& series) {
+    ZrusFrontu(series);
+    try {
+        const double countX = std::trunc(pairs[0].X);
+        if (countX != pairs[0].Y) {
+            ReportError(true, "tramok.ULOzPoleDoFronty", "", "Number of h.x and h.y does not fit ...");
+        }
+        const int32_t n = std::isfinite(countX)
+                              ? int32_t(std::clamp(countX, 0.0, double(WorkArrayLimit)))
+                              : 0;
+        Builder b;
+        b.header(pairs[size_t(n) + 1].X, pairs[size_t(n) + 1].Y);
+        for (int32_t k = 1; k <= n; ++k) b.add(k, pairs[size_t(k)].X, pairs[size_t(k)].Y);
+        series = b.finish();
+    } catch (const std::exception& e) {
+        ReportException(true, "tramok.ULOzPoleDoFronty", e);
+        series = nullptr;
+    }
+    return true;
+}

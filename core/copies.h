@@ -20,6 +20,7 @@
 // removed node, the position in the compacted series before which it stood.
 
 #include "core/series.h"
+#include "core/stat_arrays.h"
 
 #include <cstdint>
 #include <string>
@@ -71,6 +72,12 @@ void FormatTimeOfGapFreeIndex(Series series, uint8_t width, uint8_t decimals, do
 
 // The date text "yy/mm/dd" of a date value (days since 1899-12-30).
 std::string DateValueText(double dateValue);
+
+// Frees the series and rebuilds it from a work array: entry 0 holds the
+// count n (X and Y should agree; a mismatch is reported and the rebuild goes
+// on with X), entries 1..n the data and entry n + 1 the header. A count
+// outside 0..20000 is held to that range.
+bool ULOzPoleDoFronty(const PairArray& pairs, Series& series);
 
 // MissingPositions, allocated when nobody has done so yet.
 std::vector<double>& MissingPositionsVector();

@@ -246,3 +246,23 @@ TEST_F(CopiesTest, CountsAndPeriodLabel) {
     RokySouboru(years, text);
     EXPECT_EQ(text, "/");
 }
+
+TEST_F(CopiesTest, RebuildFromAWorkArray) {
+    auto pairs = NewPairArray();
+    a = Make(1961, {1, 2, 3}, {4, 5, 6}, 1961);
+    VstupDoPole(false, *pairs, a);
+    (*pairs)[2].X = 20; // a computation changed a value
+    b = Make(2000, {9});
+    ASSERT_TRUE(ULOzPoleDoFronty(*pairs, b));
+    EXPECT_EQ(b->X, 1961);
+    EXPECT_EQ(b->Y, 1961);
+    EXPECT_EQ(Nodes(b), (std::vector<Node>{{1, 4, 1}, {20, 5, 2}, {3, 6, 3}}));
+
+    // Counts that disagree are reported; the rebuild goes on with X.
+    (*pairs)[0] = ValuePair{2, 3};
+    (*pairs)[3] = ValuePair{1970, 0.1};
+    desk.expect("Number of h.x and h.y does not fit ...", platform::Answer::OK);
+    ASSERT_TRUE(ULOzPoleDoFronty(*pairs, b));
+    EXPECT_EQ(Xs(b), (std::vector<double>{1, 20}));
+    EXPECT_EQ(b->X, 1970);
+}
