@@ -197,37 +197,37 @@ void TEditForm::buildMenus() {
     };
 
     editMenu_ = menuBar_->addMenu("&Edit");
-    editMenu_->setObjectName("Edit1");
-    add(editMenu_, "Cu&t", "Cut1", QKeySequence::Cut, [this] { memo_->cut(); });
-    add(editMenu_, "&Copy", "Copy1", QKeySequence::Copy, [this] { memo_->copy(); });
-    add(editMenu_, "&Paste", "Paste1", QKeySequence::Paste, [this] { memo_->paste(); });
-    add(editMenu_, "&Delete", "Delete1", {}, [this] { memo_->textCursor().removeSelectedText(); });
-    add(editMenu_, "S&elect All", "SelectAll1", QKeySequence::SelectAll, [this] { memo_->selectAll(); });
+    editMenu_->setObjectName("EditMenu1");
+    add(editMenu_, "Cu&t", "EditCut1", QKeySequence::Cut, [this] { memo_->cut(); });
+    add(editMenu_, "&Copy", "EditCopy1", QKeySequence::Copy, [this] { memo_->copy(); });
+    add(editMenu_, "&Paste", "EditPaste1", QKeySequence::Paste, [this] { memo_->paste(); });
+    add(editMenu_, "&Delete", "EditDelete1", {}, [this] { memo_->textCursor().removeSelectedText(); });
+    add(editMenu_, "S&elect All", "EditSelectAll1", QKeySequence::SelectAll, [this] { memo_->selectAll(); });
     editMenu_->addSeparator();
-    add(editMenu_, "&Font ...", "Font1", {}, [this] { Font1Click(); });
+    add(editMenu_, "&Font ...", "EditFont1", {}, [this] { Font1Click(); });
     QMenu* colour = editMenu_->addMenu("Colo&r ");
-    add(colour, "&Font  Color", "FontColor1", {}, [this] { FontColor1Click(); });
-    add(colour, "&Back Color", "BackColor1", {}, [this] { BackColor1Click(); });
+    add(colour, "&Font  Color", "EditFontColor1", {}, [this] { FontColor1Click(); });
+    add(colour, "&Back Color", "EditBackColor1", {}, [this] { BackColor1Click(); });
     QMenu* justify = editMenu_->addMenu("Justify");
     auto* group = new QActionGroup(this);
-    left_ = add(justify, "&Left", "Left1", {}, [this] { SetJustify(Qt::AlignLeft); });
-    right_ = add(justify, "&Right", "Right1", {}, [this] { SetJustify(Qt::AlignRight); });
-    center_ = add(justify, "Ce&nter", "Center1", {}, [this] { SetJustify(Qt::AlignHCenter); });
+    left_ = add(justify, "&Left", "EditLeft1", {}, [this] { SetJustify(Qt::AlignLeft); });
+    right_ = add(justify, "&Right", "EditRight1", {}, [this] { SetJustify(Qt::AlignRight); });
+    center_ = add(justify, "Ce&nter", "EditCenter1", {}, [this] { SetJustify(Qt::AlignHCenter); });
     for (QAction* a : {left_, right_, center_}) {
         a->setCheckable(true);
         group->addAction(a);
     }
     left_->setChecked(true);
     justify->addSeparator();
-    wrap_ = add(justify, "Word&Wrap", "WordWrap1", {}, [this] { SetWordWrap(wrap_->isChecked()); });
+    wrap_ = add(justify, "Word&Wrap", "EditWordWrap1", {}, [this] { SetWordWrap(wrap_->isChecked()); });
     wrap_->setCheckable(true);
     editMenu_->addSeparator();
-    add(editMenu_, "Find ...", "FindDialog1", QKeySequence("Ctrl+F"), [this] { FindDialog1Click(); });
-    add(editMenu_, "Find &Next", "FindNext1", QKeySequence("F3"), [this] { FindNext1Click(); });
-    add(editMenu_, "Replace ...", "Replace1", QKeySequence("Ctrl+L"), [this] { Replace1Click(); });
+    add(editMenu_, "Find ...", "EditFindDialog1", QKeySequence("Ctrl+F"), [this] { FindDialog1Click(); });
+    add(editMenu_, "Find &Next", "EditFindNext1", QKeySequence("F3"), [this] { FindNext1Click(); });
+    add(editMenu_, "Replace ...", "EditReplace1", QKeySequence("Ctrl+L"), [this] { Replace1Click(); });
     editMenu_->addSeparator();
-    add(editMenu_, "Sa&ve Edit ...", "SaveEdit1", QKeySequence("Ctrl+Shift+S"), [this] { SaveAs1Click(); });
-    add(editMenu_, "Cl&ose Edit", "CloseEdit1", {}, [this] { close(); });
+    add(editMenu_, "Sa&ve Edit ...", "EditSaveEdit1", QKeySequence("Ctrl+Shift+S"), [this] { SaveAs1Click(); });
+    add(editMenu_, "Cl&ose Edit", "EditCloseEdit1", {}, [this] { close(); });
 
     // The forwarding File menu stays hidden: its commands are the frame's,
     // whose shortcuts already reach them.
@@ -235,24 +235,24 @@ void TEditForm::buildMenus() {
     fileMenu_->setObjectName("EditFile1");
     fileMenu_->menuAction()->setVisible(false);
     auto forward = [](const char* command) { return [command] { RunCommand(command); }; };
-    add(fileMenu_, "&New ...", "New1", {}, forward("New1"));
-    add(fileMenu_, "&Open ...", "Open1", {}, forward("Open1"));
-    add(fileMenu_, "&Merge 2 Files ...", "Merge2Files1", {}, forward("Merge2Files1"));
-    add(fileMenu_, "&Close", "Close1", {}, [this] {
+    add(fileMenu_, "&New ...", "EditNew1", {}, forward("New1"));
+    add(fileMenu_, "&Open ...", "EditOpen1", {}, forward("Open1"));
+    add(fileMenu_, "&Merge 2 Files ...", "EditMerge2Files1", {}, forward("Merge2Files1"));
+    add(fileMenu_, "&Close", "EditClose1", {}, [this] {
         close();
         RunCommand("Close1");
     });
-    add(fileMenu_, "C&lose All", "CloseAll1", {}, [] {
+    add(fileMenu_, "C&lose All", "EditCloseAll1", {}, [] {
         RunCommand("CloseAll1");
         RunCommand("CloseAll2");
     });
-    QAction* saveSeries = add(fileMenu_, "&Save Series ...", "SaveSeries1", {}, forward("Save1"));
+    QAction* saveSeries = add(fileMenu_, "&Save Series ...", "EditSaveSeries1", {}, forward("Save1"));
     saveSeries->setVisible(false);
-    QAction* saveAs = add(fileMenu_, "Save &As ...", "SaveAs1", {}, [this] { SaveAs1Click(); });
+    QAction* saveAs = add(fileMenu_, "Save &As ...", "EditSaveAs1", {}, [this] { SaveAs1Click(); });
     saveAs->setVisible(false);
-    add(fileMenu_, "&Print ...", "Print1", {}, [this] { Print1Click(); });
-    add(fileMenu_, "Prin&t Setup ...", "PrintSetup1", {}, forward("PrintSetup1"));
-    add(fileMenu_, "E&xit", "EXit1", {}, [] {
+    add(fileMenu_, "&Print ...", "EditPrint1", {}, [this] { Print1Click(); });
+    add(fileMenu_, "Prin&t Setup ...", "EditPrintSetup1", {}, forward("PrintSetup1"));
+    add(fileMenu_, "E&xit", "EditEXit1", {}, [] {
         if (FrameForm1) FrameForm1->EXit1Click();
     });
 }
