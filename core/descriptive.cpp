@@ -1,6 +1,9 @@
 #include "core/descriptive.h"
 
+#include "core/copies.h"
 #include "core/errors.h"
+#include "core/numtext.h"
+#include "core/pairs.h"
 #include "core/settings.h"
 #include "core/stat_arrays.h"
 #include "core/workspace.h"
@@ -88,17 +91,10 @@ void Kvantily_P(uint8_t column, Series series, ValuePair& result, double p) {
         const uint8_t col = column == 2 ? 2 : 1;
         if (CountMissingValues(col, series) > 0) WarnMissingValues();
         // The work array holds at most 20000 values; a longer series is cut
-        // with a message, as everywhere in the library. The cut touches only
-        // this routine's copy of the header.
-        std::vector<double> a;
-        {
-            SeriesNode header = *series;
-            auto pairs = NewPairArray();
-            VstupDoPole(true, *pairs, &header);
-            const int32_t n = int32_t((*pairs)[0].X);
-            a.resize(size_t(n) + 1);
-            for (int32_t i = 1; i <= n; ++i) a[size_t(i)] = col == 2 ? (*pairs)[i].Y : (*pairs)[i].X;
-        }
+        // with a message. a[1..n] are the values, a[0] unused.
+        const std::vector<ValuePair> pairs = LoadWorkPairs(series);
+        std::vector<double> a(pairs.size() + 1);
+        for (size_t i = 0; i < pairs.size(); ++i) a[i + 1] = col == 2 ? pairs[i].Y : pairs[i].X;
         const int32_t n = int32_t(a.size()) - 1;
         if (n == 0) {
             result = ValuePair{Missing_Values, 0.0};
@@ -275,6 +271,74 @@ double Korelace(Series series) {
         return sp / (std::sqrt(ss1) * std::sqrt(ss2));
     } catch (const std::exception& e) {
         ReportException(true, "uvypocet.Korelace", e);
+        return 0.0;
+    }
+}
+
+void OutLiers(uint8_t column, uint8_t showValues, Series series, float c, double& lower,
+              double& upper, std::string& text) {
+    text.clear();
+    try {
+        if (CountMissingValues(0, series) > 0) WarnMissingValues();
+        const uint8_t col = column == 2 ? 2 : 1;
+        const std::vector<ValuePair> pairs = LoadWorkPairs(series);
+        const double first = series ? std::trunc(series->X) : 0.0;
+        ValuePair q1, q3;
+        Kvantily_P(col, series, q1, 0.25);
+        Kvantily_P(col, series, q3, 0.75);
+        const double iqr = std::fabs(q3.X - q1.X);
+        lower = q1.X - 1.5 * c * iqr;
+        upper = q3.X + 1.5 * c * iqr;
+        for (size_t i = 0; i < pairs.size(); ++i) {
+            const double v = col == 2 ? pairs[i].Y : pairs[i].X;
+            if (!(v > upper || v < lower)) continue;
+            std::string label;
+            FormatTimeOfGapFreeIndex(series, 0, 0, first + double(i), label);
+            text += label;
+            if (showValues != 0) {
+                std::string value = " (" + FormatNumber(0, Dec_Places, v) + ")";
+                if (value.size() > 24) value.resize(24);
+                text += value;
+            }
+            text += ", ";
+        }
+        if (text.empty()) text = "/";
+    } catch (const std::exception& e) {
+        ReportException(true, "uvypocet.OutLiers", e);
+    }
+}
+
+namespace {
+
+// Correlation of two series merged on their common time steps; the merge
+// changes FileKind, which is put back.
+double correlationOfMerged(Series series1, Series series2) {
+    Series copy1 = nullptr, copy2 = nullptr, merged = nullptr;
+    CopyFrontu(1, series1, copy1);
+    CopyFrontu(1, series2, copy2);
+    const uint8_t savedKind = FileKind;
+    Sluc2Fronty(copy1, copy2, merged);  // consumes both copies
+    FileKind = savedKind;
+    SeriesOwner owner(merged);
+    return Korelace(merged);
+}
+
+} // namespace
+
+double Korelace2fdrz(uint8_t i, uint8_t j) {
+    try {
+        return correlationOfMerged(SeriesList[i], SeriesList[j]);
+    } catch (const std::exception& e) {
+        ReportException(true, "uvypocet.Korelace2fdrz", e);
+        return 0.0;
+    }
+}
+
+double Korelace2Rady(Series series1, Series series2) {
+    try {
+        return correlationOfMerged(series1, series2);
+    } catch (const std::exception& e) {
+        ReportException(true, "uvypocet.Korelace2Rady", e);
         return 0.0;
     }
 }

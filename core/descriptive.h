@@ -36,3 +36,7 @@ void LinRegrese2(uint8_t print, Series series, double& r2, double mean1, double 
 // Pearson correlation of the two columns of a pair series; 0 when either
 // column does not vary.
 double Korelace(Series series);
+// Correlation of SeriesList[i] and SeriesList[j] on their common time steps.
+double Korelace2fdrz(uint8_t i, uint8_t j);
+// Correlation of two series on their common time steps.
+double Korelace2Rady(Series series1, Series series2);

@@ -10,6 +10,8 @@
 #include <exception>
 #include <string>
 
+std::string LinePrefix;
+
 void ClearValueArray(ValueArray& values) {
     for (int32_t i = 0; i <= WorkArrayLimit; ++i) values[i] = 0.0;
 }
@@ -68,6 +70,17 @@ std::vector<ValuePair> SeriesPairs(Series series) {
     return pairs;
 }
 
+std::vector<ValuePair> LoadWorkPairs(Series series) {
+    std::vector<ValuePair> out;
+    if (!series) return out;
+    SeriesNode header = *series;  // the copy's header; the cut goes here
+    auto pairs = NewPairArray();
+    VstupDoPole(true, *pairs, &header);
+    const int32_t n = int32_t((*pairs)[0].X);
+    out.assign(pairs->begin() + 1, pairs->begin() + 1 + n);
+    return out;
+}
+
 std::vector<double> ColumnValues(const std::vector<ValuePair>& pairs, uint8_t column) {
     std::vector<double> values;
     values.reserve(pairs.size());
@@ -107,7 +120,7 @@ double TDistSeriesSum(double a, double last, double start, double c) {
 double StudentTTwoTailP(double df, double t) {
     // The finite series needs a positive number of degrees of freedom; below
     // that there is no distribution to answer from.
-    if (!(df > 0.0)) return Missing_Values;
+    if (!(df > 0.0) || !std::isfinite(df)) return Missing_Values;
     t = std::fabs(t);
     const double theta = std::atan(t / std::sqrt(df));
     const double halfPi = 4.0 * std::atan(1.0) / 2.0;

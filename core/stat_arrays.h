@@ -29,6 +29,11 @@ using ValueArray = std::array<double, WorkArraySize>;
 inline std::unique_ptr<PairArray> NewPairArray() { return std::make_unique<PairArray>(); }
 inline std::unique_ptr<ValueArray> NewValueArray() { return std::make_unique<ValueArray>(); }
 
+// Text put in front of the result lines of the tests, and as a line of its
+// own between blocks of a report (":" when every output line is wanted in
+// the all-series table, else empty).
+extern std::string LinePrefix;
+
 // Entries 0..20000 := 0 (entry 20001 unchanged).
 void ClearValueArray(ValueArray& values);
 // Pairs 0..20000 := (0, 0).
@@ -48,6 +53,10 @@ int32_t CountMissingValues(uint8_t column, Series series);
 // The data pairs of a series in time order: the working copy of a routine
 // that must not change its caller's series.
 std::vector<ValuePair> SeriesPairs(Series series);
+// The data pairs as the work arrays see them: at most the first 20000, a
+// longer series bringing the loader's message. The caller's series keeps
+// its header count (the cut applies to the routine's own copy).
+std::vector<ValuePair> LoadWorkPairs(Series series);
 // Column 1 (X) or column 2 (Y) of the data pairs.
 std::vector<double> ColumnValues(const std::vector<ValuePair>& pairs, uint8_t column);
 // A number of a result line: width 0, Dec_Places + extra decimals (automatic

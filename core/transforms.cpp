@@ -1,5 +1,7 @@
 #include "core/transforms.h"
 
+#include "core/copies.h"
+#include "core/descriptive.h"
 #include "core/errors.h"
 #include "core/settings.h"
 #include "core/workspace.h"
@@ -51,49 +53,33 @@ void WriteValues(Series series, const Values& v) {
     }
 }
 
-std::vector<double> PresentValues(const std::vector<double>& column) {
-    std::vector<double> out;
-    out.reserve(column.size());
-    for (double v : column)
-        if (!IsMissing(v)) out.push_back(v);
-    return out;
-}
+// Statistics of one column (1 X, 2 Y) that some codes need, taken from the
+// series before it changes; values missing in the column do not count.
+struct ColumnStats {
+    double mean = 0, sd = 0, lo = 0, hi = 0;
+    bool haveRange = false;
+};
 
-// Mean and standard deviation (divisor n - Stat_Pop; 0 when that is not
-// positive) of the values that are not missing.
-void ColumnMeanSD(const std::vector<double>& column, double& mean, double& sd) {
-    const auto v = PresentValues(column);
-    mean = Missing_Values;
-    sd = 0.0;
-    if (v.empty()) return;
-    double sum = 0.0;
-    for (double a : v) sum += a;
-    mean = sum / double(v.size());
-    double ss = 0.0;
-    for (double a : v) ss += (a - mean) * (a - mean);
-    const double d = double(v.size()) - (Stat_Pop ? 1.0 : 0.0);
-    sd = d > 0 ? std::sqrt(ss / d) : 0.0;
-}
-
-// Minimum and maximum of the values that are not missing; false when none.
-bool ColumnRange(const std::vector<double>& column, double& lo, double& hi) {
-    const auto v = PresentValues(column);
-    if (v.empty()) return false;
-    auto [mn, mx] = std::minmax_element(v.begin(), v.end());
-    lo = *mn;
-    hi = *mx;
-    return true;
+ColumnStats StatsFor(uint8_t op, uint8_t column, Series series) {
+    ColumnStats st;
+    if (op == OpStandardise) {
+        st.mean = Prumer_rozpt(0, column == 1 ? 1 : 2, 0, 0, series);
+        st.sd = Prumer_rozpt(0, column == 1 ? 3 : 4, 0, 0, series);
+    }
+    if (op == OpArcsine || op == OpLogit) {
+        GetMinNax(0, column, series, st.hi, st.lo);
+        st.haveRange = st.lo <= st.hi;
+    }
+    return st;
 }
 
 // Transforms one column by one of the value-wise codes. Values that cannot
 // be transformed become missing and set removed.
-void TransformColumn(uint8_t op, double value1, double value2, std::vector<double>& c,
-                     bool& removed) {
+void TransformColumn(uint8_t op, double value1, double value2, const ColumnStats& st,
+                     std::vector<double>& c, bool& removed) {
     const double M = Missing_Values;
-    double mean = 0, sd = 0, lo = 0, hi = 0;
-    bool haveRange = false;
-    if (op == OpStandardise) ColumnMeanSD(c, mean, sd);
-    if (op == OpArcsine || op == OpLogit) haveRange = ColumnRange(c, lo, hi);
+    const double mean = st.mean, sd = st.sd, lo = st.lo, hi = st.hi;
+    const bool haveRange = st.haveRange;
     for (double& x : c) {
         if (IsMissing(x)) continue;
         auto fail = [&] {
@@ -184,6 +170,23 @@ double PairRatio(double x, double y) {
     return y / x;
 }
 
+// Fences Q1 - coef IQR and Q3 + coef IQR of one column, on a copy without
+// the values missing in it (the outlier fences with c = coef / 1.5). False
+// when the column has no values.
+bool OutlierFences(uint8_t column, Series series, float coef, double& lower, double& upper) {
+    SeriesOwner present;
+    if (!CopyFrontuBezChybi(column == 1 ? 11 : 12, series, present.ref()) || !present.get() ||
+        !present.get()->Next)
+        return false;
+    ValuePair q1, q3;
+    Kvantily_P(column, present.get(), q1, 0.25);
+    Kvantily_P(column, present.get(), q3, 0.75);
+    const double iqr = std::abs(q3.X - q1.X);
+    lower = q1.X - double(coef) * iqr;
+    upper = q3.X + double(coef) * iqr;
+    return true;
+}
+
 void ShowClosingMessage(bool removed) {
     if (!InteractiveRun) return;
     if (removed)
@@ -215,8 +218,12 @@ bool AdjustFrontu(bool showMessage, uint8_t op, uint8_t component, double value1
         case OpAdd: case OpMultiply: case OpStandardise: case OpLog10: case OpLn:
         case OpLog10Shifted: case OpLnShifted: case OpSqrt: case OpSqrtShifted: case OpSqrtSum:
         case OpArcsine: case OpLogit:
-            TransformColumn(op, value1, value2, v.x, removed);
-            if (pairs) TransformColumn(op, value1, value2, v.y, removed);
+        {
+            const ColumnStats sx = StatsFor(op, 1, series);
+            const ColumnStats sy = pairs ? StatsFor(op, 2, series) : ColumnStats{};
+            TransformColumn(op, value1, value2, sx, v.x, removed);
+            if (pairs) TransformColumn(op, value1, value2, sy, v.y, removed);
+        }
             break;
         case OpScale: {
             auto& c = component == 2 ? v.y : v.x;
@@ -383,8 +390,10 @@ bool ExcludeExtremes(uint8_t mode, Series& series) {
             if (pairs)
                 apply(v.y, Exclude_LowLimit, Value_LowLimit, Exclude_HighLimit, Value_HighLimit);
         } else {
-            // Statistical limits need the quartiles of the statistics module.
-            return false;
+            const float coef = Extreme_Val_Coef;
+            double low = 0, high = 0;
+            if (OutlierFences(1, series, coef, low, high)) apply(v.x, true, low, true, high);
+            if (pairs && OutlierFences(2, series, coef, low, high)) apply(v.y, true, low, true, high);
         }
         WriteValues(series, v);
         return true;
@@ -473,9 +482,8 @@ bool FrontaNaRokyUpr(uint8_t kind, Series source, Series& result) {
         bool haveQ = false;
         if (kind == 20 || kind == 21 || kind == 90 || kind == 91) {
             const double K = (kind == 20 || kind == 90) ? 273.2 : 0.0;
-            double mx = 0, my = 0, sx = 0;
-            ColumnMeanSD(v.x, mx, sx);
-            ColumnMeanSD(v.y, my, sx);
+            const double mx = Prumer_rozpt(0, 1, 0, 0, source);
+            const double my = Prumer_rozpt(0, 2, 0, 0, source);
             if (!IsMissing(mx) && !IsMissing(my) && K + mx != 0) {
                 q = (K + my) / (K + mx);
                 haveQ = true;
@@ -485,7 +493,9 @@ bool FrontaNaRokyUpr(uint8_t kind, Series source, Series& result) {
         bool haveRange = false;
         if (kind == 44) {
             double lx, hx, ly, hy;
-            const bool rx = ColumnRange(v.x, lx, hx), ry = ColumnRange(v.y, ly, hy);
+            GetMinNax(0, 1, source, hx, lx);
+            GetMinNax(0, 2, source, hy, ly);
+            const bool rx = lx <= hx, ry = ly <= hy;
             if (rx || ry) {
                 haveRange = true;
                 lo = rx && ry ? std::min(lx, ly) : (rx ? lx : ly);

@@ -1,8 +1,12 @@
 #include "frame/commands.h"
+#include "frame/file_commands.h"
+#include "frame/menus.h"
 
 // Each tool family adds the registration of its commands here, one line each.
 void RegisterAllCommands() {
     static bool done = false;
     if (done) return;
     done = true;
+    RegisterFrameCommands();
+    RegisterFileCommands();
 }

@@ -15,6 +15,8 @@ void RegisterCommand(const QString& actionName, CommandHandler handler) {
 
 bool HasCommand(const QString& actionName) { return table().contains(actionName); }
 
+void UnregisterCommand(const QString& actionName) { table().remove(actionName); }
+
 bool RunCommand(const QString& actionName) {
     auto it = table().find(actionName);
     if (it == table().end() || !*it) return false;

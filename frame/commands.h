@@ -13,6 +13,8 @@ using CommandHandler = std::function<void()>;
 
 void RegisterCommand(const QString& actionName, CommandHandler handler);
 bool HasCommand(const QString& actionName);
+// Removes a registration (tests that stand in for tools not yet built).
+void UnregisterCommand(const QString& actionName);
 // Runs the handler; false when none is registered.
 bool RunCommand(const QString& actionName);
 // Registers the handlers of every tool family (called once by the frame).

@@ -4,17 +4,32 @@
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "core/workspace.h"
+#include "frame/busy_jobs.h"
+#include "frame/commands.h"
 #include "frame/error_list.h"
+#include "frame/file_commands.h"
+#include "frame/menus.h"
 #include "frame/program.h"
 #include "frame/series_controller.h"
+#include "frame/status_bar.h"
 #include "platform/platform.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QTimer>
+#include <QUrl>
 
 #include <filesystem>
 
@@ -33,22 +48,21 @@ TFrameForm1::TFrameForm1(QWidget* parent) : QMainWindow(parent) {
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName("MdiArea");
     setCentralWidget(mdi_);
-    buildMinimalMenus();
+    RegisterAllCommands();
+    BuildFrameMenus(this);
+    fileMenu_ = findChild<QMenu*>("File1");
+    status_ = new TStatusPanels(this, statusBar());
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (sub) StripFrameShortcuts(sub);
+        MergeChildMenus(this, sub ? sub->widget() : nullptr);
+        UpdateStatusBar();
+    });
     NaVzniku();
 }
 
 TFrameForm1::~TFrameForm1() {
     NaDestroy();
     if (FrameForm1 == this) FrameForm1 = nullptr;
-}
-
-void TFrameForm1::buildMinimalMenus() {
-    fileMenu_ = menuBar()->addMenu("&File");
-    fileMenu_->setObjectName("File1");
-    QAction* exitAction = fileMenu_->addAction("E&xit");
-    exitAction->setObjectName("EXit1");
-    exitAction->setStatusTip(" Quit Vemtar");
-    connect(exitAction, &QAction::triggered, this, [this] { EXit1Click(); });
 }
 
 void TFrameForm1::NaVzniku() {
@@ -67,15 +81,29 @@ void TFrameForm1::NaVzniku() {
     setWindowTitle(QString::fromStdString("   V e m t a r  (v" + VersionText + ")"));
     // 7. Placement.
     placeWindow();
+    // 8. Hints, idle refresh of the status bar, and the Esc key.
     HintUpdateSuppressed = false;
-    // 9. Dropped files.
+    InstallEscKeyFilter();
+    idle_ = new QTimer(this);
+    idle_->setObjectName("IdleTimer");
+    idle_->setInterval(500);
+    connect(idle_, &QTimer::timeout, this, [this] { UpdateStatusBar(); });
+    idle_->start();
+    // 9. Dropped files, on the frame and on the document area.
     setAcceptDrops(true);
+    mdi_->viewport()->setAcceptDrops(true);
+    mdi_->viewport()->installEventFilter(this);
+    // 10. Status panels.
+    status_->setWidths();
     // 11. The graph font.
     graphFont_ = font();
     graphFont_.setPointSize(FontSize > 0 ? FontSize : 8);
     // 13. Graph window size.
     if (Height <= 0) Height = 230;
     if (Width <= 0) Width = 320;
+    // 12. Relation items.
+    if (QAction* a = FrameAction("uDif1")) a->setChecked(Use_Series == 2);
+    if (QAction* a = FrameAction("uRat1")) a->setChecked(Use_Series == 3);
     // 15. Missing-value protocol.
     AdjustedFileName.clear();
     MissingInTest = 0;
@@ -83,6 +111,12 @@ void TFrameForm1::NaVzniku() {
     delete MissingPositions;
     MissingPositions = new std::vector<double>();
     MissingPositions->reserve(MissingPositionsSize);
+    // 16. Recent files.
+    UpdateRecentFilesMenu();
+    // 17. The download item needs the loader program.
+    if (QAction* a = FrameAction("DownloadfromKemvora1"))
+        a->setVisible(fileExists(HomePath(LoaderProgram)));
+    UpdateMenus();
     // 18. Installation check.
     checkInstallation();
 }
@@ -143,6 +177,11 @@ void TFrameForm1::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
+    // A long job still runs inside the event loop: it ends first.
+    if (RefuseWhileBusy()) {
+        event->ignore();
+        return;
+    }
     bool canClose = true;
     FormCloseQuery(canClose);
     if (canClose) {
@@ -154,8 +193,122 @@ void TFrameForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TFrameForm1::EXit1Click() {
-    if (DataModified && FCForm1) FCForm1->VyndejZComboBoxu(CurrentFileName);
+    // Modified data kept by cancelling their save keep the program running.
+    if (DataModified && FCForm1 && !FCForm1->VyndejZComboBoxu(CurrentFileName)) return;
     close();
+}
+
+void TFrameForm1::UpdateMenus() { UpdateMenuState(this); }
+
+void TFrameForm1::StripFrameShortcuts(QMdiSubWindow* sub) {
+    // A document window's system menu closes it on Ctrl+F4, the frame's
+    // "&Close": Qt fires neither of two actions with one shortcut, so the
+    // frame's item keeps it.
+    if (!sub->systemMenu()) return;
+    for (QAction* a : sub->systemMenu()->actions()) {
+        if (a->shortcut().isEmpty()) continue;
+        for (QAction* mine : findChildren<QAction*>()) {
+            if (mine->shortcut() == a->shortcut() && mine->property("command").isValid()) {
+                a->setShortcut(QKeySequence());
+                break;
+            }
+        }
+    }
+}
+
+void TFrameForm1::CloseAll1Click() {
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        if (FCForm1 && sub->widget() == FCForm1) continue;
+        sub->close();
+    }
+}
+
+void TFrameForm1::ShowStatusText(const std::string& text) {
+    if (status_) status_->showText(text);
+}
+
+void TFrameForm1::UpdateStatusBar() {
+    if (status_) status_->update();
+}
+
+void TFrameForm1::DockController() {
+    if (!FCForm1 || !ControllerReady) return;
+    auto* sub = qobject_cast<QMdiSubWindow*>(FCForm1->parentWidget());
+    if (!sub) return;
+    if (sub->isMinimized()) sub->showNormal();
+    const QSize area = mdi_->viewport()->size();
+    const QSize own = sub->sizeHint().expandedTo(sub->size());
+    sub->resize(own);
+    int left = area.width() - own.width() - 25;
+    int top = area.height() - own.height() - 50;
+    sub->move(std::max(left, 0), std::max(top, 0));
+}
+
+bool TFrameForm1::event(QEvent* e) {
+    if (e->type() == QEvent::StatusTip) {
+        if (status_) status_->setHint(static_cast<QStatusTipEvent*>(e)->tip());
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+void TFrameForm1::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    if (status_) status_->setWidths();
+    if (ControllerReady) DockController();
+}
+
+void TFrameForm1::contextMenuEvent(QContextMenuEvent* e) {
+    if (popup_) popup_->popup(e->globalPos());
+}
+
+bool TFrameForm1::acceptsDrop(const QMimeData* data) const {
+    return data && data->hasUrls();
+}
+
+void TFrameForm1::dropFiles(const QMimeData* data) {
+    std::vector<std::string> names;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) names.push_back(url.toLocalFile().toStdString());
+    OpenDroppedFiles(names);
+}
+
+void TFrameForm1::dragEnterEvent(QDragEnterEvent* e) {
+    if (acceptsDrop(e->mimeData())) e->acceptProposedAction();
+}
+
+void TFrameForm1::dropEvent(QDropEvent* e) {
+    if (!acceptsDrop(e->mimeData())) return;
+    e->acceptProposedAction();
+    dropFiles(e->mimeData());
+}
+
+bool TFrameForm1::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == mdi_->viewport()) {
+        if (e->type() == QEvent::DragEnter) {
+            auto* d = static_cast<QDragEnterEvent*>(e);
+            if (acceptsDrop(d->mimeData())) d->acceptProposedAction();
+            return true;
+        }
+        if (e->type() == QEvent::Drop) {
+            auto* d = static_cast<QDropEvent*>(e);
+            if (acceptsDrop(d->mimeData())) {
+                d->acceptProposedAction();
+                dropFiles(d->mimeData());
+            }
+            return true;
+        }
+        if (e->type() == QEvent::ContextMenu && popup_) {
+            popup_->popup(static_cast<QContextMenuEvent*>(e)->globalPos());
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, e);
+}
+
+// The status line for code that has no frame at hand.
+void ShowFrameStatusText(const std::string& text) {
+    if (FrameForm1) FrameForm1->ShowStatusText(text);
 }
 
 void TFrameForm1::NaDestroy() {
@@ -181,4 +334,6 @@ void TFrameForm1::NaDestroy() {
     delete MissingPositions;
     MissingPositions = nullptr;
     setAcceptDrops(false);
+    mdi_->viewport()->setAcceptDrops(false);
+    if (idle_) idle_->stop();
 }

@@ -6,10 +6,20 @@
 #include <QFont>
 #include <QMainWindow>
 
+#include <string>
+
 class QMdiArea;
 class QMenu;
 class QAction;
 class QCloseEvent;
+class QTimer;
+class QMdiSubWindow;
+class TStatusPanels;
+class QMimeData;
+class QResizeEvent;
+class QContextMenuEvent;
+class QDragEnterEvent;
+class QDropEvent;
 
 class TFrameForm1 : public QMainWindow {
     Q_OBJECT
@@ -38,16 +48,53 @@ public:
     // Menu roots that later windows and commands attach to.
     QMenu* fileMenu() const { return fileMenu_; }
 
+    // Enables the menus, tool bar and popup by the state of the open data.
+    void UpdateMenus();
+    // The one entry of every open of a data file; the name may be changed
+    // (a name cut after ".TXT", or emptied when the file does not exist).
+    bool OpenDataFile(std::string& fileName);
+    void Open1Click();
+    void Close1Click();
+    void CloseAll2Click();
+    void Save1Click();
+    void Nsoub1Click();
+    void Nsoub2Click();
+    void SetcurrentdirectorytoHomeData1Click();
+    void UpdateRecentFilesMenu();
+    // Closes every child window except the series controller.
+    void CloseAll1Click();
+    // A non-empty text replaces status panel 0.
+    void ShowStatusText(const std::string& text);
+    // The hint handler (also run when the frame is idle).
+    void UpdateStatusBar();
+    TStatusPanels* statusPanels() const { return status_; }
+    // Docks the series controller at the bottom right of the document area.
+    void DockController();
+    // Takes the frame's shortcuts off a document window's system menu.
+    void StripFrameShortcuts(QMdiSubWindow* sub);
+    QMenu* popupMenu() const { return popup_; }
+    void setPopupMenu(QMenu* popup) { popup_ = popup; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
-    void buildMinimalMenus();
     void placeWindow();
     bool checkInstallation();
+    bool acceptsDrop(const QMimeData* data) const;
+    void dropFiles(const QMimeData* data);
 
     QMdiArea* mdi_ = nullptr;
     QMenu* fileMenu_ = nullptr;
+    QMenu* popup_ = nullptr;
+    TStatusPanels* status_ = nullptr;
+    QTimer* idle_ = nullptr;
     QFont graphFont_;
     bool destroyed_ = false;
 };

@@ -1,31 +1,943 @@
 #include "frame/series_controller.h"
 
+#include "core/errors.h"
+#include "core/numtext.h"
+#include "core/settings.h"
+#include "core/workspace.h"
+#include "frame/busy_jobs.h"
+#include "frame/file_commands.h"
 #include "frame/frame_form.h"
+#include "frame/menus.h"
+#include "platform/platform.h"
 
+#if __has_include("core/reader.h")
+#include "core/reader.h"
+#define VEMTAR_HAVE_READER 1
+#endif
+// The merge reads its files through the reader.
+#if __has_include("core/pairs.h") && __has_include("core/reader.h")
+#include "core/pairs.h"
+#define VEMTAR_HAVE_PAIRS 1
+#endif
+#if __has_include("frame/two_files_dialog.h")
+#include "frame/two_files_dialog.h"
+#define VEMTAR_HAVE_TWO_FILES_DIALOG 1
+#endif
+#if __has_include("core/writers.h")
+#include "core/writers.h"
+#define VEMTAR_HAVE_WRITERS 1
+#endif
+#if __has_include("core/copies.h")
+#include "core/copies.h"
+#define VEMTAR_HAVE_COPIES 1
+#endif
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <filesystem>
 
 TFCForm1* FCForm1 = nullptr;
+
+namespace {
+bool fileExists(const std::string& name) {
+    if (name.empty()) return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(name, ec);
+}
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+void warn(const std::string& text) {
+    if (InteractiveRun) platform::ShowWarning(text);
+}
+
+bool isMergedEntry(const std::string& entry) { return !entry.empty() && entry[0] == '>'; }
+
+bool isMonthlyKind() { return IsMonthlyCode(FileKind); }
+bool isDailyKind() { return IsDailyCode(FileKind); }
+
+// The period offset of the loaded data: 10 monthly, 30 daily, else 0.
+int periodOffset() { return isMonthlyKind() ? 10 : isDailyKind() ? 30 : 0; }
+
+// Shows the hourglass for the length of a read.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+bool IsSingleMode(int mode) { return mode == 1 || mode == 11 || mode == 31; }
+bool IsTwoSeriesMode(int mode) { return mode > 1 && mode != 11 && mode != 31 && mode % 10 >= 2 && mode % 10 <= 3; }
+int AnnualCode(int code) {
+    if (code > 30) return code - 30;
+    if (code > 10) return code - 10;
+    return code;
+}
+
+std::string FileNameOnly(const std::string& path) {
+    auto pos = path.find_last_of(PathSeparator);
+    return pos == std::string::npos ? path : path.substr(pos + 1);
+}
+
+void FreeWorkspaceData() {
+    ZrusFrontu(CurrentSeries);
+    for (auto& s : SeriesList) ZrusFrontu(s);
+}
 
 TFCForm1::TFCForm1(QWidget* parent) : QWidget(parent) {
     setObjectName("FCForm1");
     setWindowTitle("Series  Controler");
     FCForm1 = this;
+    buildControls();
 }
 
 TFCForm1::~TFCForm1() {
     if (FCForm1 == this) FCForm1 = nullptr;
 }
 
-void TFCForm1::VyndejZComboBoxu(const std::string&) {}
+void TFCForm1::buildControls() {
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(4, 4, 4, 4);
+    top->setSpacing(2);
+
+    auto label = [this](const char* name, const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(name);
+        return l;
+    };
+    auto button = [this](const char* name, const QString& text, const QString& hint) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(name);
+        b->setText(text);
+        b->setToolTip(hint);
+        b->setStatusTip(hint);
+        return b;
+    };
+    const QString filesHint =
+        "Shortcuts> Ctrl+K (open last 2), Ctrl+PageDown (goto next file), Ctrl+PageUp (previous file)";
+
+    auto* row1 = new QHBoxLayout;
+    Label1 = label("Label1", "Active File Selection:");
+    Label1->installEventFilter(this);
+    Label5 = label("Label5", "Open Files:");
+    Label5->setToolTip(filesHint);
+    Label3 = label("Label3", "0/0");
+    Label3->setToolTip(filesHint);
+    row1->addWidget(Label1);
+    row1->addStretch();
+    row1->addWidget(Label5);
+    row1->addWidget(Label3);
+    top->addLayout(row1);
+
+    auto* row2 = new QHBoxLayout;
+    ComboBoxFCa = new QComboBox(this);
+    ComboBoxFCa->setObjectName("ComboBoxFCa");
+    ComboBoxFCa->setMaxVisibleItems(20);
+    ComboBoxFCa->hide();
+    ComboBoxFCukaz = new QComboBox(this);
+    ComboBoxFCukaz->setObjectName("ComboBoxFCukaz");
+    ComboBoxFCukaz->setMaxVisibleItems(25);
+    const QString comboHint =
+        " Selection of active file from open files (goto Next file (Ctrl+PageDown), Previous file (Ctrl+PageUp))";
+    ComboBoxFCukaz->setToolTip(comboHint);
+    ComboBoxFCukaz->setStatusTip(comboHint);
+    ComboBoxFCukaz->setMinimumContentsLength(30);
+    connect(ComboBoxFCukaz, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        if (RefuseWhileBusy()) {
+            selectIndex(indexOf(CurrentFileName));
+            return;
+        }
+        ComboBoxFCa->setCurrentIndex(index);
+        ComboBox1OnChange();
+    });
+    SpeedButton5 = button("SpeedButton5", "Open", "Open file,  Richt click to MultiOpen files");
+    SpeedButton9 = button("SpeedButton9", "Close", "Close the file, Right click to close all files");
+    SpeedButton5->installEventFilter(this);
+    SpeedButton9->installEventFilter(this);
+    connect(SpeedButton5, &QToolButton::clicked, this, [] { RunFrameCommand("Open1"); });
+    connect(SpeedButton9, &QToolButton::clicked, this, [] { RunFrameCommand("Close1"); });
+    ScrollBar1 = new QScrollBar(Qt::Vertical, this);
+    ScrollBar1->setObjectName("ScrollBar1");
+    ScrollBar1->setRange(0, 2);
+    ScrollBar1->setValue(1);
+    ScrollBar1->setToolTip("Goto Next file (Ctrl+PageDown), Previous file (Ctrl+PageUp)");
+    ScrollBar1->setFixedHeight(ComboBoxFCukaz->sizeHint().height());
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, [this](int v) {
+        if (v == 1) return;
+        ScrollBar1->blockSignals(true);
+        ScrollBar1->setValue(1);
+        ScrollBar1->blockSignals(false);
+        RunFrameCommand(v == 0 ? "PreviousFile1" : "Nextfile1");
+    });
+    row2->addWidget(ComboBoxFCukaz, 1);
+    row2->addWidget(ScrollBar1);
+    row2->addWidget(SpeedButton5);
+    row2->addWidget(SpeedButton9);
+    top->addLayout(row2);
+
+    auto* info = new QGridLayout;
+    Label6 = label("Label6", "Number of Series: ");
+    Label4 = label("Label4", "");
+    Label7 = label("Label7", "Missing Values;");
+    LabelMissing = label("LabelMissing", "");
+    Label8 = label("Label8", "Period:");
+    LabelRoky = label("LabelRoky", "");
+    Label2_mes_day = label("Label2_mes_day", "");
+    Label_AVGSUMMAXMIN = label("Label_AVGSUMMAXMIN", "");
+    Label_AVGSUMMAXMIN->setToolTip("Double click to change");
+    info->addWidget(Label6, 0, 0);
+    info->addWidget(Label4, 0, 1);
+    info->addWidget(Label7, 0, 2);
+    info->addWidget(LabelMissing, 0, 3);
+    info->addWidget(Label8, 1, 0);
+    info->addWidget(LabelRoky, 1, 1, 1, 2);
+    info->addWidget(Label2_mes_day, 1, 3);
+    top->addLayout(info);
+
+    CheckBox1 = new QCheckBox("O&pen All Series of the File", this);
+    CheckBox1->setObjectName("CheckBox1");
+    CheckBox1->setToolTip(" Use all series of the file(s) ");
+    CheckBox1->setEnabled(false);
+    CheckBox2 = new QCheckBox("Use Seasonal and Annual A&vg/Sum", this);
+    CheckBox2->setObjectName("CheckBox2");
+    CheckBox2->setToolTip(q(std::string("Calculate and use averages (sums,max,min) for seasons and year") +
+                            "\r" + " (Winter, Spring, Summer, Autumn, YEAR) ")
+                              .replace('\r', '\n'));
+    connect(CheckBox1, &QCheckBox::clicked, this, [this] {
+        if (RefuseWhileBusy()) { CheckBox1->setChecked(!CheckBox1->isChecked()); return; }
+        CheckBox1Click();
+    });
+    connect(CheckBox2, &QCheckBox::clicked, this, [this] {
+        if (RefuseWhileBusy()) { CheckBox2->setChecked(!CheckBox2->isChecked()); return; }
+        CheckBox2Click();
+    });
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(CheckBox1);
+    checks->addWidget(CheckBox2);
+    checks->addWidget(Label_AVGSUMMAXMIN);
+    top->addLayout(checks);
+
+    auto* groups = new QHBoxLayout;
+    auto* series = new QGroupBox(" Series ", this);
+    series->setObjectName("GroupBoxSeries");
+    auto* sl = new QGridLayout(series);
+    RadioButton1 = new QRadioButton("Single series ", series);
+    RadioButton2 = new QRadioButton("Merged Series of one File ", series);
+    RadioButton3 = new QRadioButton("&Merged Series of two Files", series);
+    RadioButton3->setToolTip(" Merge two selected files ");
+    SpeedButton1 = button("SpeedButton1", "Merge", "Merge two Files");
+    SpeedButton2 = button("SpeedButton2", "Table", "Show data in Table");
+    connect(SpeedButton1, &QToolButton::clicked, this, [] { RunFrameCommand("Merge2Files1"); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [] { RunFrameCommand("Grid1"); });
+    sl->addWidget(RadioButton1, 0, 0);
+    sl->addWidget(RadioButton2, 1, 0);
+    sl->addWidget(RadioButton3, 2, 0);
+    sl->addWidget(SpeedButton1, 2, 1);
+    sl->addWidget(SpeedButton2, 0, 1);
+    auto* analyzing = new QGroupBox(" Analyzing ", this);
+    analyzing->setObjectName("GroupBoxAnalyzing");
+    analyzing->setToolTip("How the series are used for testing (homogeneity)");
+    auto* al = new QGridLayout(analyzing);
+    RadioButton4 = new QRadioButton("Simple series", analyzing);
+    RadioButton5 = new QRadioButton("&Differences (Temperature)", analyzing);
+    RadioButton6 = new QRadioButton("&Ratios (Precipitation)", analyzing);
+    SpeedButton3 = button("SpeedButton3", "Dif/Rat", "Plot Differences/Ratios");
+    SpeedButton4 = button("SpeedButton4", "Plot", "Plot the Series");
+    connect(SpeedButton3, &QToolButton::clicked, this, [] { RunFrameCommand("GraphDif1"); });
+    connect(SpeedButton4, &QToolButton::clicked, this, [] { RunFrameCommand("Graf1"); });
+    al->addWidget(RadioButton4, 0, 0);
+    al->addWidget(RadioButton5, 1, 0);
+    al->addWidget(RadioButton6, 2, 0);
+    al->addWidget(SpeedButton4, 0, 1);
+    al->addWidget(SpeedButton3, 1, 1);
+    groups->addWidget(series);
+    groups->addWidget(analyzing);
+    top->addLayout(groups);
+
+    const char* radioNames[] = {"RadioButton1", "RadioButton2", "RadioButton3",
+                                "RadioButton4", "RadioButton5", "RadioButton6"};
+    QRadioButton* radios[] = {RadioButton1, RadioButton2, RadioButton3,
+                              RadioButton4, RadioButton5, RadioButton6};
+    seriesGroup_ = new QButtonGroup(this);
+    analyzingGroup_ = new QButtonGroup(this);
+    for (int i = 0; i < 6; ++i) {
+        radios[i]->setObjectName(radioNames[i]);
+        (i < 3 ? seriesGroup_ : analyzingGroup_)->addButton(radios[i]);
+        connect(radios[i], &QRadioButton::clicked, this, [this, i] {
+            if (RefuseWhileBusy()) { UpravFCForm(); return; }
+            if (i < 3) RadioButtonX1OnClick();
+            else RadioButtonX2OnClick();
+        });
+    }
+}
+
+bool TFCForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Label1 && event->type() == QEvent::MouseButtonRelease) {
+        if (!RefuseWhileBusy()) ReopenFile();
+        return true;
+    }
+    if ((watched == SpeedButton5 || watched == SpeedButton9) &&
+        event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        RunFrameCommand(watched == SpeedButton5 ? "MultiOpen1" : "CloseAll2");
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFCForm1::closeEvent(QCloseEvent* event) { event->ignore(); }
+
+// --- Lists ---------------------------------------------------------------
+
+std::string TFCForm1::DisplayName(const std::string& fullName) {
+    if (isMergedEntry(fullName) || fullName.size() <= 35) return fullName;
+    // First three characters, then the last folder and the file name.
+    auto last = fullName.find_last_of(PathSeparator);
+    std::string tail = fullName;
+    if (last != std::string::npos && last > 0) {
+        auto before = fullName.find_last_of(PathSeparator, last - 1);
+        tail = before == std::string::npos ? fullName : fullName.substr(before + 1);
+    }
+    return fullName.substr(0, 3) + "..." + PathSeparator + tail;
+}
+
+int TFCForm1::fileCount() const { return ComboBoxFCa->count(); }
+int TFCForm1::selectedIndex() const { return ComboBoxFCa->currentIndex(); }
+
+std::vector<std::string> TFCForm1::fileNames() const {
+    std::vector<std::string> names;
+    for (int i = 0; i < ComboBoxFCa->count(); ++i) names.push_back(ComboBoxFCa->itemText(i).toStdString());
+    return names;
+}
+
+std::vector<std::string> TFCForm1::displayNames() const {
+    std::vector<std::string> names;
+    for (int i = 0; i < ComboBoxFCukaz->count(); ++i)
+        names.push_back(ComboBoxFCukaz->itemText(i).toStdString());
+    return names;
+}
+
+int TFCForm1::indexOf(const std::string& fullName) const {
+    if (fullName.empty()) return -1;
+    return ComboBoxFCa->findText(q(fullName), Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+bool TFCForm1::firstIsMerged() const {
+    return ComboBoxFCa->count() > 0 && isMergedEntry(ComboBoxFCa->itemText(0).toStdString());
+}
+
+void TFCForm1::selectIndex(int index) {
+    ComboBoxFCa->setCurrentIndex(index);
+    ComboBoxFCukaz->setCurrentIndex(index);
+}
+
+void TFCForm1::removeAt(int index) {
+    if (index < 0 || index >= ComboBoxFCa->count()) return;
+    ComboBoxFCa->removeItem(index);
+    ComboBoxFCukaz->removeItem(index);
+}
+
+void TFCForm1::AddFileToList(const std::string& fileName) {
+    if (fileName.empty() || indexOf(fileName) >= 0) return;
+    ComboBoxFCa->addItem(q(fileName));
+    ComboBoxFCukaz->addItem(q(DisplayName(fileName)));
+}
+
+bool TFCForm1::readActive() {
+#ifdef VEMTAR_HAVE_READER
+    const std::string before = CurrentFileName;
+    bool ok = VstupSoub(CurrentFileName, CurrentSeries, SeriesList);
+    // The user may have saved a separator-corrected copy under a new name:
+    // the list then names the file that was read.
+    if (CurrentFileName != before) {
+        int i = indexOf(before);
+        if (i >= 0 && indexOf(CurrentFileName) < 0) {
+            ComboBoxFCa->setItemText(i, q(CurrentFileName));
+            ComboBoxFCukaz->setItemText(i, q(DisplayName(CurrentFileName)));
+        }
+    }
+    return ok;
+#else
+    return false;
+#endif
+}
+
+void TFCForm1::rememberRecent(const std::string& fileName) {
+    if (LastOpen1 != fileName) LastOpen2 = LastOpen1;
+    LastOpen1 = fileName;
+    if (FrameForm1) FrameForm1->UpdateRecentFilesMenu();
+}
+
+// --- Saving modified data -----------------------------------------------
+
+bool TFCForm1::AskSaveModified() {
+    // Unattended runs have nobody to choose a file name: the data stay
+    // unsaved (the tools that changed them keep their working copy).
+    if (!InteractiveRun) {
+        DataModified = false;
+        AdjustedFileName.clear();
+        return true;
+    }
+    auto answer = platform::MessageDlg(platform::DlgKind::Confirmation,
+                                       " File \"" + FileNameOnly(CurrentFileName) +
+                                           "\" has been modified; " + "\r" + " Save changes ?",
+                                       platform::Buttons::YesNo);
+    if (answer == platform::Answer::Yes) {
+        bool saved = false;
+#ifdef VEMTAR_HAVE_WRITERS
+        std::string SaveFileName = CurrentFileName;
+        saved = UlozDoSouboru(0, SaveFileName, 1);
+#endif
+        // A save that did not happen leaves the data marked as modified,
+        // and the command that asked does not replace them.
+        if (!saved) {
+            DataModified = true;
+            return false;
+        }
+    }
+    DataModified = false;
+    AdjustedFileName.clear();
+    return true;
+}
+
+// --- Opening and closing --------------------------------------------------
+
+bool TFCForm1::VlozDoComboBoxu(std::string fileName) {
+    try {
+        if (ComboBoxFCa->currentIndex() < 0) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->isMinimized())
+                sub->showNormal();
+        }
+        if (ComboBoxFCa->currentIndex() >= 0 && firstIsMerged()) {
+            if (!VyndejZComboBoxu(ComboBoxFCa->itemText(0).toStdString())) return false;
+        }
+        if (DataModified && !CurrentFileName.empty()) {
+            if (!AskSaveModified()) return false;
+        }
+        AddFileToList(fileName);
+        selectIndex(indexOf(fileName));
+        CurrentFileName = fileName;
+        bool ok = false;
+        {
+            WaitCursor wait;
+            FreeWorkspaceData();
+            OpenAllSeries = false;
+            UseSeasonalAggregates = CheckBox2->isChecked();
+            ok = readActive();
+        }
+        UpravFCForm();
+        DataModified = false;
+        AdjustedFileName.clear();
+        rememberRecent(fileName);
+        return ok;
+    } catch (const std::exception& e) {
+        ReportException(true, "mdifc.VlozDoComboBoxu", e);
+        return false;
+    }
+}
+
+bool TFCForm1::VyndejZComboBoxu(const std::string& fileName) {
+    try {
+        if (DataModified && !AskSaveModified()) return false;
+        int index = indexOf(fileName);
+        // An empty name, or a name decorated for display, stands for the
+        // selected entry.
+        if (index < 0 && ComboBoxFCa->count() > 0) index = ComboBoxFCa->currentIndex();
+        FreeWorkspaceData();
+        FileKind = 0;
+        removeAt(index);
+        SeriesCount = 0;
+        const int last = ComboBoxFCa->count() - 1;
+        selectIndex(last);
+        CurrentFileName = last >= 0 ? ComboBoxFCa->itemText(last).toStdString() : std::string();
+        {
+            WaitCursor wait;
+            FreeWorkspaceData();
+            if (isMergedEntry(CurrentFileName)) {
+                MergeTwoFiles();
+            } else if (!CurrentFileName.empty()) {
+                readActive();
+            }
+        }
+        UpravFCForm();
+        return true;
+    } catch (const std::exception& e) {
+        ReportException(true, "mdifc.VyndejZComboBoxu", e);
+        return false;
+    }
+}
+
+bool TFCForm1::ZrusComboBox() {
+    try {
+        // Closing every file frees modified data as surely as closing one.
+        if (DataModified && !AskSaveModified()) return false;
+        ComboBoxFCa->clear();
+        ComboBoxFCukaz->clear();
+        CurrentFileName.clear();
+        FreeWorkspaceData();
+        FileKind = 0;
+        SeriesMode = 0;
+        UpravFCForm();
+        return true;
+    } catch (const std::exception& e) {
+        ReportException(true, "mdifc.ZrusComboBox", e);
+        return false;
+    }
+}
+
+void TFCForm1::ZmenComboBox(const std::string& oldName, const std::string& newName) {
+    try {
+        removeAt(indexOf(oldName));
+        VlozDoComboBoxu(newName);
+    } catch (const std::exception& e) {
+        ReportException(true, "mdifc.ZmenComboBox", e);
+    }
+}
+
+void TFCForm1::ComboBox1OnChange() {
+    try {
+        int index = ComboBoxFCa->currentIndex();
+        if (index >= 0) {
+            const std::string chosen = ComboBoxFCa->itemText(index).toStdString();
+            if (!isMergedEntry(chosen) && firstIsMerged()) {
+                if (!VyndejZComboBoxu(ComboBoxFCa->itemText(0).toStdString())) return;
+                selectIndex(indexOf(chosen));
+            }
+        }
+        index = ComboBoxFCa->currentIndex();
+        if (index < 0) return;
+        const std::string entry = ComboBoxFCa->itemText(index).toStdString();
+        if (fileExists(entry)) {
+            if (DataModified && !AskSaveModified()) {
+                selectIndex(indexOf(CurrentFileName));
+                return;
+            }
+            {
+                WaitCursor wait;
+                FreeWorkspaceData();
+                CurrentFileName = entry;
+                readActive();
+            }
+            UpravFCForm();
+            DataModified = false;
+            AdjustedFileName.clear();
+            rememberRecent(entry);
+        } else if (isMergedEntry(entry)) {
+            const std::string first = PairFirstFile, second = PairSecondFile;
+            if (!VyndejZComboBoxu(entry)) return;
+            PairFirstFile = first;
+            PairSecondFile = second;
+            MergeTwoFiles();
+            UpravFCForm();
+        } else {
+            warn(" File does not exist - it will be removed ");
+            VyndejZComboBoxu(entry);
+        }
+    } catch (const std::exception& e) {
+        ReportException(true, "mdifc.ComboBoxOnChange", e);
+    }
+}
+
+bool TFCForm1::MergeTwoFiles() {
+    if (PairFirstFile.empty() && PairSecondFile.empty()) return false;
+    if (DataModified && !AskSaveModified()) return false;
+    if (PairFirstFile.find_first_of("?*") != std::string::npos) {
+        std::string match = FirstMatchingFile(PairFirstFile);
+        if (!match.empty()) PairFirstFile = match;
+    }
+    CurrentFileName = "> Merged  series: " + FileNameOnly(PairFirstFile) + ", " + FileNameOnly(PairSecondFile);
+    {
+        WaitCursor wait;
+        FreeWorkspaceData();
+#ifdef VEMTAR_HAVE_PAIRS
+        SlucSoubory(CurrentSeries, SeriesList);
+#else
+        // Without the merge the pair cannot be formed.
+        CurrentFileName.clear();
+#endif
+    }
+    if (!CurrentFileName.empty()) {
+        if (firstIsMerged()) removeAt(0);
+        ComboBoxFCa->insertItem(0, q(CurrentFileName));
+        ComboBoxFCukaz->insertItem(0, q(CurrentFileName));
+        selectIndex(0);
+        return true;
+    }
+    CurrentFileName = PairSecondFile;
+    WaitCursor wait;
+    FreeWorkspaceData();
+    readActive();
+    return false;
+}
+
+void TFCForm1::GotoFile(int step) {
+    if (WorkWithRelation) SeriesMode = Use_Series;
+    if (isMonthlyKind() && SeriesMode < 11) SeriesMode += 10;
+    if (isDailyKind() && SeriesMode < 31) SeriesMode += 30;
+    const bool pairMode = IsTwoSeriesMode(SeriesMode);
+    const std::string reference = PairFirstFile;
+    const int n = ComboBoxFCa->count();
+    if (n == 0) return;
+    int start = ComboBoxFCa->currentIndex();
+    if (pairMode && fileExists(PairSecondFile) && indexOf(PairSecondFile) >= 0) start = indexOf(PairSecondFile);
+    int target = start + step;
+    if (target > n - 1) target = 0;
+    if (target < 0) target = n - 1;
+    if (pairMode && target == 0 && firstIsMerged()) target = step == -1 ? n - 1 : 1;
+    if (target == indexOf(reference)) {
+        target = target + 1;
+        if (target > n - 1) target = n > 1 ? 1 : 0;
+    }
+    if (target < 0 || target >= n) return;
+    selectIndex(target);
+    ComboBox1OnChange();
+    if (pairMode) {
+        PairSecondFile = CurrentFileName;
+        std::string ref = Mask_refer ? ReferenceFileByMask(PairSecondFile) : reference;
+        if (fileExists(ref) && !CurrentFileName.empty()) {
+            PairFirstFile = ref;
+            MergeTwoFiles();
+        } else if (!PairSecondFile.empty()) {
+            VlozDoComboBoxu(PairSecondFile);
+        }
+        EventsEnabled = false;
+        UpravFCForm();
+    }
+}
+
+bool TFCForm1::ReopenFile() {
+    bool ok = false;
+    if (fileExists(CurrentFileName)) {
+        std::string name = CurrentFileName;
+        ok = FrameForm1 ? FrameForm1->OpenDataFile(name) : VlozDoComboBoxu(name);
+    } else if (fileExists(PairFirstFile)) {
+        ok = MergeTwoFiles();
+        UpravFCForm();
+    } else {
+        return false;
+    }
+    const std::string text = ok ? "File ReOpen" : "File NOT ReOpen";
+    if (FrameForm1) FrameForm1->ShowStatusText(text);
+    if (InteractiveRun) platform::ShowInfo(text);
+    return ok;
+}
+
+// --- The refresh -----------------------------------------------------------
+
+void TFCForm1::setGroupUnchecked(QButtonGroup* group) {
+    group->setExclusive(false);
+    for (auto* b : group->buttons()) b->setChecked(false);
+    group->setExclusive(true);
+}
+
+void TFCForm1::UpravFCForm() {
+    try {
+        // 1. Child windows show the old data: they go.
+        if (CloseFormsOnFileOpen && FrameForm1) FrameForm1->CloseAll1Click();
+        ComboBoxFCukaz->setFocus();
+        // 2. A current file without data.
+        if (!CurrentFileName.empty()) {
+            bool noData = SeriesCount > 0 ? SeriesList[1] == nullptr : CurrentSeries == nullptr;
+            if (noData) {
+                warn(CurrentFileName + "\r" +
+                     (CurrentFileName.find(',') != std::string::npos ? " No data in common available "
+                                                                      : " No data available "));
+                FreeWorkspaceData();
+                CurrentFileName.clear();
+                SeriesCount = 0;
+                FileKind = 0;
+            }
+        }
+        // 3. The mode follows the kind of the data.
+        if (FileKind == 0) SeriesMode = 0;
+        if (FileKind == 1 || FileKind == 11 || FileKind == 31) SeriesMode = FileKind;
+        if (FileKind < 2 && SeriesMode > 1) SeriesMode = 1;
+        if (FileKind > 1 && FileKind != 11 && FileKind != 31 && !IsTwoSeriesMode(SeriesMode)) {
+            RelationKind = static_cast<uint8_t>(AnnualCode(RelationKind));
+            SeriesMode = static_cast<uint8_t>(std::max<int>(Use_Series, 2) + periodOffset());
+        }
+        if (SeriesMode >= 4 && SeriesMode <= 10) SeriesMode = 1;
+        if (SeriesMode <= 10 && SeriesMode > 0) SeriesMode = static_cast<uint8_t>(SeriesMode + periodOffset());
+        // 4. Controls from scratch.
+        const bool events = EventsEnabled;
+        if (!events) {
+            setGroupUnchecked(seriesGroup_);
+            setGroupUnchecked(analyzingGroup_);
+            CheckBox1->setChecked(false);
+            CheckBox2->setChecked(false);
+            SpeedButton1->setEnabled(false);
+            SpeedButton2->setEnabled(false);
+            SpeedButton3->setEnabled(false);
+            SpeedButton4->setEnabled(false);
+        }
+        EventsEnabled = false;
+        // 5. What the data are.
+        switch (FileKind) {
+        case 1: case 11: case 31: RadioButton1->setChecked(true); SpeedButton2->setEnabled(true); break;
+        case 2: case 12: case 32: RadioButton2->setChecked(true); SpeedButton2->setEnabled(true); break;
+        case 3: case 13: case 33:
+            RadioButton3->setChecked(true);
+            SpeedButton1->setEnabled(true);
+            SpeedButton2->setEnabled(true);
+            break;
+        default: break;
+        }
+        SpeedButton4->setEnabled(true);
+        // 6. How they are analysed.
+        if (IsSingleMode(SeriesMode)) {
+            RadioButton4->setChecked(true);
+        } else if (IsTwoSeriesMode(SeriesMode) && SeriesMode % 10 == 2) {
+            RadioButton5->setChecked(true);
+            SpeedButton3->setEnabled(true);
+        } else if (IsTwoSeriesMode(SeriesMode) && SeriesMode % 10 == 3) {
+            RadioButton6->setChecked(true);
+            SpeedButton3->setEnabled(true);
+        } else {
+            SpeedButton4->setEnabled(false);
+        }
+        // 7. Check boxes.
+        CheckBox1->setChecked(OpenAllSeries);
+        CheckBox2->setChecked(UseSeasonalAggregates);
+        CheckBox1Click();
+        CheckBox2->setVisible(OpenAllSeries &&
+                              (SeriesCount > 11 ||
+                               ((SeriesCount == 5 || OwnSeasons) && CheckBox2->isChecked())));
+        CheckBox1->setEnabled(SeriesCount > 0);
+        // 8. The aggregate function.
+        static const char* functions[] = {"", "(function AVERAGEs)", "(function SUMs)",
+                                          "(function MAXIMUM)", "(function MINIMUM)"};
+        bool showFunction = UseSeasonalAggregates && AveragesSums >= 1 && AveragesSums <= 4;
+        Label_AVGSUMMAXMIN->setText(showFunction ? functions[AveragesSums] : "");
+        Label_AVGSUMMAXMIN->setVisible(showFunction);
+        EventsEnabled = true;
+        // 9. Labels.
+        if (!(FileKind == 3 || FileKind == 13 || FileKind == 33)) {
+            PairFirstFile.clear();
+            PairSecondFile.clear();
+        }
+        updateLabels();
+        // 10.
+        if (Use_Series == 2) UseDifferences = true;
+        if (Use_Series == 3) UseDifferences = false;
+        // 11. A merged pair analysed as one series of its relation.
+        if (WorkWithRelation && RelationKind > 1 && !PairFirstFile.empty() && !PairSecondFile.empty()) {
+            RelationKind = static_cast<uint8_t>(AnnualCode(SeriesMode));
+            std::string suffix;
+            if (RelationKind == 3) suffix = LogRatios ? " (ln ratios)" : " (ratios)";
+            else if (RelationKind == 2) suffix = " (differences)";
+            if (!suffix.empty()) {
+                CurrentFileName = FileNameOnly(PairFirstFile) + ", " + FileNameOnly(PairSecondFile) + suffix;
+                SeriesMode = static_cast<uint8_t>(1 + periodOffset());
+            }
+        }
+        // 12. A transformation in force is named once.
+        if (Transform_values != 0 && !CurrentFileName.empty()) {
+            std::string name;
+            switch (Transform_values) {
+            case 6: name = "differencing abs"; break;
+            case 8: name = "sqrt"; break;
+            case 50: name = "ln"; break;
+            case 58: name = "angular"; break;
+            case 59: name = "logit"; break;
+            default: break;
+            }
+            const std::string suffix = " (transf. " + name + ")";
+            if (CurrentFileName.size() < suffix.size() ||
+                CurrentFileName.compare(CurrentFileName.size() - suffix.size(), suffix.size(), suffix) != 0)
+                CurrentFileName += suffix;
+        }
+        // 13.
+        if (FrameForm1) FrameForm1->UpdateMenus();
+    } catch (const std::exception& e) {
+        ReportException(true, "mdifc.UpravFCForm", e);
+    }
+}
+
+void TFCForm1::updateLabels() {
+    int count = ComboBoxFCa->count();
+    if ((FileKind == 3 || FileKind == 13 || FileKind == 33) && firstIsMerged()) --count;
+    int position = 0;
+    if (IsSingleMode(SeriesMode)) position = ComboBoxFCa->currentIndex() + 1;
+    Label3->setText(QString("%1/%2").arg(position).arg(count));
+    Label4->setText(QString::number(SeriesCount));
+    Label4->setVisible(SeriesCount > 0);
+    Label6->setVisible(SeriesCount > 0);
+    std::string missing, period;
+    int32_t years = 0;
+#ifdef VEMTAR_HAVE_COPIES
+    if (FileKind != 0) {
+        missing = std::to_string(ChybiPozorovaniSouboru(0));
+        RokySouboru(years, period);
+        period += " ;";
+    }
+#endif
+    LabelMissing->setText(q(missing));
+    LabelRoky->setText(q(period));
+    std::string kind;
+    if (IsMonthlyCode(SeriesMode)) kind = "(Monthly Serial values)";
+    else if (IsDailyCode(SeriesMode)) kind = "(Daily Values - monthly)";
+#ifdef VEMTAR_HAVE_COPIES
+    else if (DateSeries && FileKind != 0)
+        kind = " (" + DateValueText(FirstDateValue) + "-" +
+               DateValueText(FirstDateValue + std::max(years, 1) - 1) + ")";
+#endif
+    Label2_mes_day->setText(q(kind));
+    Label2_mes_day->setVisible(!kind.empty());
+}
+
+// --- Radio buttons and check boxes ----------------------------------------
+
+void TFCForm1::RadioButtonX1OnClick() {
+    if (!EventsEnabled) return;
+    if (RadioButton1->isChecked() && !IsSingleMode(SeriesMode)) {
+        RadioButton4->setChecked(true);
+        RadioButtonX2OnClick();
+        EventsEnabled = true;
+    }
+    int mode = RadioButton5->isChecked() ? 2 : RadioButton6->isChecked() ? 3 : 1;
+    SeriesMode = static_cast<uint8_t>(mode);
+    RelationKind = static_cast<uint8_t>(mode);
+    if (mode == 2 || mode == 3) Use_Series = static_cast<uint8_t>(mode);
+    if (RadioButton1->isChecked()) {
+        if (IsTwoSeriesMode(SeriesMode) || (WorkWithRelation && RelationKind != 1)) {
+            if (!PairSecondFile.empty()) {
+                CurrentFileName = PairSecondFile;
+                VlozDoComboBoxu(CurrentFileName);
+            }
+        }
+    } else if (RadioButton2->isChecked()) {
+        if (SeriesCount == 2) {
+            CheckBox1->setChecked(false);
+            CheckBox1Click();
+        }
+    } else if (RadioButton3->isChecked()) {
+        EventsEnabled = false;
+        const std::string first = PairFirstFile, second = PairSecondFile;
+        if (ComboBoxFCa->currentIndex() >= 0 && firstIsMerged()) VyndejZComboBoxu(ComboBoxFCa->itemText(0).toStdString());
+        PairFirstFile = first;
+        PairSecondFile = second;
+        if (!fileExists(PairSecondFile) && fileExists(CurrentFileName)) PairSecondFile = CurrentFileName;
+#ifdef VEMTAR_HAVE_TWO_FILES_DIALOG
+        if (Dotaz2Files()) MergeTwoFiles();
+#endif
+    } else {
+        if (InteractiveRun) platform::ShowInfo(" Select proper file in the ComboBox ");
+    }
+    EventsEnabled = false;
+    UpravFCForm();
+}
+
+void TFCForm1::RadioButtonX2OnClick() {
+    if (!EventsEnabled) return;
+    if (FileKind != 0) {
+        if (RadioButton4->isChecked()) {
+            if (IsTwoSeriesMode(SeriesMode)) {
+                CheckBox1->setChecked(true);
+                CheckBox1Click();
+                EventsEnabled = true;
+            }
+            SeriesMode = FileKind == 11 ? 11 : FileKind == 31 ? 31 : 1;
+        } else if (RadioButton5->isChecked() && FileKind != 1) {
+            Use_Series = 2;
+            SeriesMode = FileKind == 12 ? 12 : FileKind == 32 ? 32 : 2;
+        } else if (RadioButton6->isChecked() && FileKind != 1) {
+            Use_Series = 3;
+            SeriesMode = FileKind == 13 ? 13 : FileKind == 33 ? 33 : 3;
+        } else if (!WorkWithRelation) {
+            warn(" This option has no effect for actual series!");
+        }
+    }
+    RelationKind = SeriesMode;
+    if (SeriesMode > 10) RelationKind = static_cast<uint8_t>(AnnualCode(SeriesMode));
+    if (RelationKind == 2) UseDifferences = true;
+    if (RelationKind == 3) UseDifferences = false;
+    EventsEnabled = false;
+    if (WorkWithRelation) GotoFile(0);
+    UpravFCForm();
+}
+
+void TFCForm1::CheckBox1Click() {
+    CheckBox1->setText(CheckBox1->isChecked() ? " O&pen all series of the file "
+                                              : "O&pen All Series of the File");
+    if (!EventsEnabled) return;
+    OpenAllSeries = CheckBox1->isChecked();
+    CheckBox2->setVisible(CheckBox1->isChecked());
+    FreeWorkspaceData();
+    if (FileKind == 3 || FileKind == 13 || FileKind == 33) {
+#ifdef VEMTAR_HAVE_PAIRS
+        SlucSoubory(CurrentSeries, SeriesList);
+#endif
+        UpravFCForm();
+    } else {
+        ComboBox1OnChange();
+    }
+}
+
+void TFCForm1::CheckBox2Click() {
+    if (!EventsEnabled) return;
+    if (DataModified && !AskSaveModified()) {
+        CheckBox2->setChecked(UseSeasonalAggregates);
+        return;
+    }
+    UseSeasonalAggregates = CheckBox2->isChecked();
+    FreeWorkspaceData();
+    if (FileKind == 3 || FileKind == 13 || FileKind == 33) {
+#ifdef VEMTAR_HAVE_PAIRS
+        SlucSoubory(CurrentSeries, SeriesList);
+#endif
+        UpravFCForm();
+    } else {
+        ComboBox1OnChange();
+    }
+}
+
+void TFCForm1::EnableSeriesOptions(bool single, bool mergedOfOneFile, bool, bool simple,
+                                   bool differences, bool ratios, bool seasonal, bool mergeEnabled) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setWindowTitle(" Series Controller ");
+    setWindowTitle(" Series Controller ");
+    RadioButton1->setEnabled(single);
+    RadioButton2->setEnabled(mergedOfOneFile && (FileKind == 2 || SeriesCount == 2));
+    SpeedButton1->setEnabled(mergeEnabled);
+    RadioButton3->setEnabled(mergeEnabled);
+    RadioButton4->setEnabled(simple);
+    RadioButton5->setEnabled(differences);
+    RadioButton6->setEnabled(ratios);
+    CheckBox2->setEnabled(seasonal);
+}
 
 TFCForm1* CreateSeriesController() {
     auto* controller = new TFCForm1();
     if (FrameForm1) {
-        QMdiSubWindow* sub = FrameForm1->mdiArea()->addSubWindow(controller);
+        QMdiSubWindow* sub = FrameForm1->mdiArea()->addSubWindow(
+            controller, Qt::SubWindow | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint);
         sub->setObjectName("FCForm1Window");
+        FrameForm1->StripFrameShortcuts(sub);
+        sub->setWindowTitle(controller->windowTitle());
         sub->show();
         FrameForm1->ControllerReady = true;
+        FrameForm1->DockController();
+        sub->showMinimized();
     }
+    controller->EventsEnabled = false;
+    OpenAllSeries = false;
+    if (FrameForm1) FrameForm1->UpdateMenus();
+    controller->CheckBox2->setChecked(UseSeasonalAggregates);
     return controller;
 }

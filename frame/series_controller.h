@@ -1,10 +1,24 @@
 #pragma once
 // The series controller: the small always-present window that lists the open
-// files, selects the active one and the analysis mode.
+// files, makes one of them the active data file, merges two files into a
+// pair, and holds the analysis mode (single series, differences, ratios, all
+// series of a file, seasonal aggregates). It is the only place that replaces
+// the loaded data; every change ends in UpravFCForm, which normalises the
+// mode and has the frame re-enable its menus.
 
 #include <QWidget>
 
 #include <string>
+#include <vector>
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QRadioButton;
+class QScrollBar;
+class QToolButton;
 
 class TFCForm1 : public QWidget {
     Q_OBJECT
@@ -12,11 +26,113 @@ public:
     explicit TFCForm1(QWidget* parent = nullptr);
     ~TFCForm1() override;
 
-    // Closes a file of the list, offering to save modified data first.
-    void VyndejZComboBoxu(const std::string& fileName);
+    // Makes fileName the active data file; the reader's result. False also
+    // when the user kept modified data (cancelled their save).
+    bool VlozDoComboBoxu(std::string fileName);
+    // Closes one open file (empty name, or a name not in the list: the
+    // selected one). False when the user kept modified data.
+    bool VyndejZComboBoxu(const std::string& fileName);
+    // Closes all files. False when the user kept modified data.
+    bool ZrusComboBox();
+    // Replaces oldName by newName in the lists and opens newName.
+    void ZmenComboBox(const std::string& oldName, const std::string& newName);
+    // 1 next, -1 previous, 0 the same file again.
+    void GotoFile(int step);
+    // The central refresh after any change of the data or the mode.
+    void UpravFCForm();
+    // Merges PairFirstFile and PairSecondFile into the merged entry.
+    bool MergeTwoFiles();
+    // The save question for modified data. True when the caller may go on
+    // (saved, or the user said No); false when the user answered Yes and then
+    // did not save: the data and DataModified stay.
+    bool AskSaveModified();
+    // Adds a name to both lists unless present.
+    void AddFileToList(const std::string& fileName);
+    // Loads the entry selected in the full list.
+    void ComboBox1OnChange();
+    void RadioButtonX1OnClick();
+    void RadioButtonX2OnClick();
+    void CheckBox1Click();
+    void CheckBox2Click();
+    bool ReopenFile();
+    // Applies the enabling that the frame's menus compute.
+    void EnableSeriesOptions(bool single, bool mergedOfOneFile, bool noEffect, bool simple,
+                             bool differences, bool ratios, bool seasonal, bool mergeEnabled);
+
+    // The click handlers of the radio buttons and check boxes act only
+    // while this is set; programmatic changes set it first.
+    bool EventsEnabled = false;
+
+    // The lists, for the frame and for tests.
+    int fileCount() const;
+    int selectedIndex() const;
+    std::vector<std::string> fileNames() const;
+    std::vector<std::string> displayNames() const;
+    // The display form of a full name.
+    static std::string DisplayName(const std::string& fullName);
+
+    // Controls, by their names, for the frame and tests.
+    QComboBox* ComboBoxFCa = nullptr;
+    QComboBox* ComboBoxFCukaz = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2_mes_day = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* LabelMissing = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* LabelRoky = nullptr;
+    QLabel* Label_AVGSUMMAXMIN = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
+    QRadioButton* RadioButton1 = nullptr;
+    QRadioButton* RadioButton2 = nullptr;
+    QRadioButton* RadioButton3 = nullptr;
+    QRadioButton* RadioButton4 = nullptr;
+    QRadioButton* RadioButton5 = nullptr;
+    QRadioButton* RadioButton6 = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QToolButton* SpeedButton4 = nullptr;
+    QToolButton* SpeedButton5 = nullptr;
+    QToolButton* SpeedButton9 = nullptr;
+    QScrollBar* ScrollBar1 = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The controller lives as long as the frame: it never closes.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void selectIndex(int index);
+    void removeAt(int index);
+    int indexOf(const std::string& fullName) const;
+    bool firstIsMerged() const;
+    bool readActive();
+    void rememberRecent(const std::string& fileName);
+    void setGroupUnchecked(QButtonGroup* group);
+    void updateLabels();
+
+    QButtonGroup* seriesGroup_ = nullptr;
+    QButtonGroup* analyzingGroup_ = nullptr;
 };
 
 extern TFCForm1* FCForm1;
 
 // Creates the controller inside the frame's document area.
 TFCForm1* CreateSeriesController();
+
+// The workspace's loaded data are freed: CurrentSeries and all SeriesList
+// entries.
+void FreeWorkspaceData();
+// Codes of SeriesMode.
+bool IsSingleMode(int mode);
+bool IsTwoSeriesMode(int mode);
+// The annual code of a mode or kind (12 -> 2, 33 -> 3).
+int AnnualCode(int code);
+// The file name without its folder.
+std::string FileNameOnly(const std::string& path);

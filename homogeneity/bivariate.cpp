@@ -1,5 +1,12 @@
 #include "homogeneity/bivariate.h"
 
+#include "core/errors.h"
+#include "core/numtext.h"
+#include "core/settings.h"
+#include "core/workspace.h"
+#include "homogeneity/snht.h"
+#include "homogeneity/test_protocol.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -101,7 +108,10 @@ void BivariateCompute(const std::vector<ValuePair>& pairs, bool statPop, Bivaria
     double delta = 0.0;
     if (s.Sxx != 0.0 && k != 0.0)
         delta = ((s.Sxy / s.Sxx) * (x1 - m.MeanX) + m.MeanY - y1) / ((n - k0) * k / (n * s.Sxx));
-    if (k0 > 0 && delta != out.Amount) out.Strange = true;
+    // Both are the same quantity; only a real disagreement, not rounding,
+    // points at strange data.
+    if (k0 > 0 && std::fabs(delta - out.Amount) > 1e-9 * std::max(1.0, std::fabs(delta)))
+        out.Strange = true;
     out.Amount = delta;
 
     // The statistic on standardised pairs.
@@ -120,4 +130,76 @@ double CritValBivar95(int32_t n) {
     const long double v = 4.607e-6L * m * m * m - 1.258833e-3L * m * m + 0.114111144L * m +
                           5.875901852L;
     return double(v);
+}
+
+TestOutcome BivariateTest(Series series, BivariateResults& r, Series& testValues) {
+    static const char* const tag = "ftestAB.BivariateTest";
+    r = BivariateResults{};
+    ZrusFrontu(testValues);
+    GapFreeRun run;
+    try {
+        switch (run.Begin(series, tag)) {
+        case GapFreeRun::Start::Locked: return TestOutcome::Locked;
+        case GapFreeRun::Start::Empty: return TestOutcome::Empty;
+        case GapFreeRun::Start::Ready: break;
+        }
+        const int32_t n = run.N();
+        std::vector<ValuePair> pairs(run.Pairs().begin() + 1, run.Pairs().begin() + 1 + n);
+        r.ChangeYear = run.First();
+
+        ResultLines.clear();
+        ResultLines.push_back("  List of  Statistics Ti,");
+        ResultLines.push_back("    Differences Di and  Real Differences ");
+        ResultLines.push_back("    (values of Ti are \"shifted\" backwards) ");
+        ResultLines.push_back("");
+
+        BivariateComputation c;
+        BivariateCompute(pairs, Stat_Pop, c);
+        // One warning per run, not one per split.
+        if (c.ZeroVariance)
+            ReportError(true, tag, "", " A problem has occurred - variance is equal zero ");
+        if (c.Strange) ReportError(false, tag, "", " Check the series - they are strange!!!  ");
+
+        const uint8_t d = Dec_Places;
+        if (run.Missing() == 0) {
+            ResultLines.reserve(ResultLines.size() + size_t(n) + 6);
+            for (int32_t i = 1; i <= n - 1; ++i)
+                ResultLines.push_back(run.TimeText(i) + ":  " +
+                                      FormatNumber(10, uint8_t(d + 2), c.RawStatistic[size_t(i - 1)]) + " ; " +
+                                      FormatNumber(10, d, c.Shift[size_t(i - 1)]) + " ; " +
+                                      FormatNumber(10, d, pairs[size_t(i - 1)].Y - pairs[size_t(i - 1)].X));
+        }
+
+        SeriesCursor cur;
+        Vytvor(0, ValuePair{r.ChangeYear, r.ChangeYear}, cur);
+        SeriesOwner values(cur.Current);
+        int32_t j = 0;
+        for (double t : c.Statistic) Vloz(++j, ValuePair{t, t}, cur);
+        values.get()->Index = j;
+
+        r.N = n;
+        r.ToValue = c.T0;
+        r.ChangeAmount = c.Amount;
+        r.Moments = c.Moments;
+
+        const std::vector<std::string> heading = {
+            " Bivariate Test", " Dependence Y on X :      Y=B+c*X ; ",
+            "   where B = " + FormatNumber(0, 4, c.B) + "; c = " + FormatNumber(0, uint8_t(d + 3), c.C) + " ;",
+            "   after change B = " + FormatNumber(0, uint8_t(d + 3), c.B2) + " ;", ""};
+        ResultLines.insert(ResultLines.begin(), heading.begin(), heading.end());
+        r.ChangeYear = run.Time(c.K0 + 1);
+
+        if (run.Missing() > 0) {
+            run.RestoreGaps(values.ref(), 1);
+            ResultLines.clear();
+            ResultLines.push_back(run.MissingLine());
+        } else {
+            ResultLines.push_back("");
+        }
+        testValues = values.release();
+        return TestOutcome::Done;
+    } catch (const std::exception& e) {
+        ReportException(true, tag, e);
+        return TestOutcome::Failed;
+    }
 }

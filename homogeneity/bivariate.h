@@ -6,6 +6,7 @@
 // change. Qt-free.
 
 #include "core/series.h"
+#include "homogeneity/snht.h"
 
 #include <cstdint>
 #include <vector>
@@ -40,3 +41,19 @@ void BivariateCompute(const std::vector<ValuePair>& pairs, bool statPop, Bivaria
 // 95 % critical value; n is the length of the tested series with its
 // missing values.
 double CritValBivar95(int32_t n);
+
+struct BivariateResults {
+    int32_t N = 0;
+    double ChangeYear = 0.0;
+    double ToValue = 0.0;
+    double ChangeAmount = 0.0;
+    PairMoments Moments;  // of the standardised pairs
+};
+
+
+
+// Runs the test on a pair series through the missing-value protocol: fills
+// the results, replaces testValues (null unless Done) and the detail lines
+// of ResultLines. A split with zero variance is reported once per run.
+// Exceptions are reported under "ftestAB.BivariateTest".
+TestOutcome BivariateTest(Series series, BivariateResults& results, Series& testValues);

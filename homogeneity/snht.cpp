@@ -1,5 +1,11 @@
 #include "homogeneity/snht.h"
 
+#include "core/errors.h"
+#include "core/numtext.h"
+#include "core/settings.h"
+#include "core/workspace.h"
+#include "homogeneity/test_protocol.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -167,36 +173,43 @@ void TrendSearch(int32_t n, const Prefix& p, uint8_t trendLength, const StopRequ
     const int32_t len = trendLength;
     const int32_t lastA = n - len;
     out.Statistic.assign(lastA >= 1 ? lastA : 0, 0.0);
+    if (lastA < 1) return;
+    // Sums over the line depend on d alone: S1 = sum j^2 / d^2 (j = 1..d),
+    // S2 = sum j^2 / d^2 (j = 0..d-1), S5 = sum j (d - j) / d^2; an empty
+    // line (d = 0) makes the model a plain step.
+    std::vector<double> f1(n + 1, 0.0), f2(n + 1, 0.0), f5(n + 1, 0.0), inv(n + 1, 0.0);
+    for (int32_t d = 1; d <= n; ++d) {
+        const double dd = d, d2 = dd * dd;
+        const double sumJ2 = dd * (dd + 1) * (2 * dd + 1) / 6.0;
+        f1[d] = sumJ2 / d2;
+        f2[d] = (sumJ2 - d2) / d2;
+        f5[d] = (dd * (dd * (dd + 1) / 2.0) - sumJ2) / d2;
+        inv[d] = 1.0 / dd;
+    }
+    std::vector<double> mu2(n + 1, 0.0);
+    for (int32_t b = 1; b <= n - 1; ++b) mu2[b] = (p.S[n] - p.S[b]) / (n - b);
+
     for (int32_t a = 1; a <= lastA; ++a) {
         if (stop && stop()) { out.Interrupted = true; return; }
         const double mu1 = p.S[a] / a;
         double best = 0.0;
         for (int32_t b = std::max(a, a + len - 1); b <= n - 1; ++b) {
             const double nb = n - b;
-            const double mu2 = (p.S[n] - p.S[b]) / nb;
-            double s1 = 0, s2 = 0, s3 = 0, s4 = 0, s5 = 0;
-            const int64_t d = b - a;
-            if (d > 0) {
-                const double dd = double(d);
-                const double d2 = dd * dd;
-                const double sumJ2 = dd * (dd + 1) * (2 * dd + 1) / 6.0;  // sum j^2, j = 1..d
-                const double sumJ = dd * (dd + 1) / 2.0;
-                s1 = sumJ2 / d2;
-                s2 = (sumJ2 - d2) / d2;                                  // j = 0..d-1
-                s5 = (dd * sumJ - sumJ2) / d2;                           // sum j(d-j)
-                const double sz = p.S[b] - p.S[a];
-                const double siz = p.IS[b] - p.IS[a];
-                s3 = (siz - a * sz) / dd;
-                s4 = (b * sz - siz) / dd;
-            }
-            const double c0 = -s5 / (nb + s1);
-            const double c1 = (nb * mu2 + s3) / (nb + s1);
+            const int32_t d = b - a;
+            const double s1 = f1[d], s2 = f2[d], s5 = f5[d];
+            const double sz = p.S[b] - p.S[a];
+            const double siz = p.IS[b] - p.IS[a];
+            const double s3 = (siz - a * sz) * inv[d];
+            const double s4 = (b * sz - siz) * inv[d];
+            const double r = 1.0 / (nb + s1);
+            const double c0 = -s5 * r;
+            const double c1 = (nb * mu2[b] + s3) * r;
             const double den = a + s2 + c0 * s5;
             if (den == 0.0) continue;
             const double A = (a * mu1 + s4 - c1 * s5) / den;
             const double B = A * c0 + c1;
             const double t = -a * A * A + 2 * a * A * mu1 - A * A * s2 - B * B * s1 + 2 * A * s4 +
-                             2 * B * s3 - 2 * A * B * s5 - nb * B * B + 2 * nb * B * mu2;
+                             2 * B * s3 - 2 * A * B * s5 - nb * B * B + 2 * nb * B * mu2[b];
             if (t > best) best = t;
             if (t > out.T0) {
                 out.T0 = t;
@@ -286,4 +299,128 @@ double CritValDoubleShift95(int32_t n) {
     const long double v = 1.788e-6L * m * m * m - 9.25489e-4L * m * m + 0.161633054L * m +
                           7.814074267L;
     return double(v);
+}
+
+// ---------------------------------------------------------------------------
+// The test run on a series.
+
+
+namespace {
+
+const char* const AlexTag = "ftestAB.Alexandersson";
+
+std::string ListHeading(SnhtRelation relation) {
+    switch (relation) {
+    case SnhtRelation::Ratios: return " List of Statistic Ti, Zi and Ratios;";
+    case SnhtRelation::Differences: return " List of Statistic Ti, Zi and Differences";
+    case SnhtRelation::Single: break;
+    }
+    return " List of Statistic Ti, Zi and  Values";
+}
+
+// The statistic as a series: node j = Statistic[j - 1] at index j, header
+// (x, x) and the true count.
+Series StatisticSeries(const std::vector<double>& values, double headerX) {
+    SeriesCursor c;
+    Vytvor(0, ValuePair{headerX, headerX}, c);
+    Series s = c.Current;
+    int32_t j = 0;
+    for (double v : values) Vloz(++j, ValuePair{v, v}, c);
+    s->Index = j;
+    return s;
+}
+
+} // namespace
+
+TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, SnhtResults& r,
+                          Series& testValues, const StopRequest& stop) {
+    r = SnhtResults{};
+    ZrusFrontu(testValues);
+    GapFreeRun run;
+    try {
+        switch (run.Begin(series, AlexTag)) {
+        case GapFreeRun::Start::Locked: return TestOutcome::Locked;
+        case GapFreeRun::Start::Empty: return TestOutcome::Empty;
+        case GapFreeRun::Start::Ready: break;
+        }
+        const int32_t n = run.N();
+        const PairArray& pairs = run.Pairs();
+        const SnhtVariant variant = SnhtVariantOf(kind);
+        const SnhtRelation relation = SnhtRelationOf(kind);
+
+        ResultLines.clear();
+        ResultLines.push_back(" Alexandersson Test");
+        ResultLines.push_back(ListHeading(relation));
+        ResultLines.push_back("    (values of Ti are \"shifted\" backwards) ");
+        ResultLines.push_back("");
+
+        std::vector<double> q(static_cast<size_t>(n));
+        for (int32_t i = 1; i <= n; ++i) q[size_t(i - 1)] = SnhtTestedValue(relation, pairs[i], RatiosOne_00);
+
+        SnhtOptions options;
+        options.TrendLength = trendLength;
+        options.RelationKind = RelationKind;
+        options.MissingValue = Missing_Values;
+        options.Stop = stop;
+        SnhtComputation c;
+        SnhtCompute(kind, q, options, c);
+        if (c.Interrupted) return TestOutcome::Interrupted;
+
+        r.N = n;
+        r.ToValue = c.T0;
+        r.ChangeAmount = c.Amount;
+        const double first = run.First();
+        Series values = nullptr;
+        int32_t firstPosition = 1;
+        switch (variant) {
+        case SnhtVariant::Shift:
+            r.ChangeYear = run.Time(c.K0 + 1);
+            values = StatisticSeries(c.Statistic, first);
+            break;
+        case SnhtVariant::VersionII:
+        case SnhtVariant::TwoDeviations:
+            r.ChangeYear = run.Time(c.K0 + 1);
+            values = StatisticSeries(c.Statistic, first + 1);
+            firstPosition = 2;
+            break;
+        case SnhtVariant::DoubleShift:
+            r.ChangeYear = run.Time(c.K0 + 1);
+            r.SecondChangeYear = run.Time(c.K1 + 1);
+            r.ChangeAmount = 0.0;
+            values = StatisticSeries({}, 0.0);
+            break;
+        case SnhtVariant::Trend:
+            // One value per start of the trend (its best end), so memory
+            // stays linear in n.
+            r.ChangeYear = run.Time(c.K0);
+            r.SecondChangeYear = run.Time(c.K1);
+            values = StatisticSeries(c.Statistic, first);
+            break;
+        }
+        SeriesOwner owned(values);
+
+        if (run.Missing() > 0) {
+            if (variant != SnhtVariant::DoubleShift) run.RestoreGaps(owned.ref(), firstPosition);
+            ResultLines.clear();
+            ResultLines.push_back(run.MissingLine());
+        } else {
+            if (variant != SnhtVariant::DoubleShift && variant != SnhtVariant::Trend) {
+                const uint8_t d = Dec_Places;
+                const uint8_t valueDecimals = relation == SnhtRelation::Ratios ? uint8_t(d + 2) : d;
+                ResultLines.reserve(ResultLines.size() + c.Statistic.size() + 1);
+                for (size_t j = 0; j < c.Statistic.size(); ++j) {
+                    const int32_t k = c.FirstSplit + int32_t(j);
+                    ResultLines.push_back(run.TimeText(k) + ":  " + FormatNumber(10, uint8_t(d + 2), c.Statistic[j]) +
+                                          " ; " + FormatNumber(10, uint8_t(d + 2), c.Z[size_t(k - 1)]) + " ; " +
+                                          FormatNumber(10, valueDecimals, q[size_t(k - 1)]));
+                }
+            }
+            ResultLines.push_back("");
+        }
+        testValues = owned.release();
+        return TestOutcome::Done;
+    } catch (const std::exception& e) {
+        ReportException(true, AlexTag, e);
+        return TestOutcome::Failed;
+    }
 }

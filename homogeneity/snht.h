@@ -96,3 +96,11 @@ enum class TestOutcome : uint8_t {
     Failed,      // reported through ReportError; results as far as they were set
     Interrupted  // the stop request ended the search; no results
 };
+
+// Runs one SNHT kind on a series (pairs or a single series) through the
+// missing-value protocol: fills the results, replaces testValues (null on
+// every outcome but Done) and the detail lines of ResultLines. Exceptions
+// are reported under "ftestAB.Alexandersson". The stop request is asked
+// once per outer step of the double-shift and trend searches.
+TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, SnhtResults& results,
+                          Series& testValues, const StopRequest& stop = {});

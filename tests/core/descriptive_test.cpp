@@ -17,7 +17,7 @@ namespace {
 const std::vector<double> Ten = {4.0, 8.0, 15.0, 16.0, 23.0, 42.0, 1.5, 7.25, 9.0, 11.0};
 }
 
-TEST_F(DescriptiveTest, SectionMeansAndDeviations) {
+TEST_F(DescriptiveTest, SectionDeviationsWithDivisorCountMinusStatPop) {
     SeriesOwner s(MakeSeries(Ten));
     // Expected values from python (mean and deviations by definition).
     Stat_Pop = true;
@@ -62,7 +62,7 @@ TEST_F(DescriptiveTest, SectionStatisticsDropTheValuesMissingInTheirColumn) {
     EXPECT_TRUE(desk.dialogs().empty());
 }
 
-TEST_F(DescriptiveTest, QuantilePositionsAsDefined) {
+TEST_F(DescriptiveTest, QuantilePositionsNpPlusHalfWithZeroBelowTheFirst) {
     // pos = n p + 0.5, k = trunc(pos), q = a[k] + (pos - k)(a[k+1] - a[k]).
     struct Case { std::vector<double> xs; double p; double q; double k; };
     const Case cases[] = {
@@ -215,4 +215,46 @@ TEST_F(DescriptiveTest, RegressionOfSecondColumnOnFirst) {
     SeriesOwner one(MakePairSeries({{2, 1}}));
     EXPECT_EQ(Korelace(one.get()), 0.0);
     EXPECT_EQ(Korelace(nullptr), 0.0);
+}
+
+TEST_F(DescriptiveTest, OutliersOfATailValue) {
+    SeriesOwner s(MakeSeries({1, 2, 3, 4, 5, 6, 7, 8, 9, 100}, 1961.0));
+    double lower = 0, upper = 0;
+    std::string text;
+    // Q1 = 3 (pos 3), Q3 = 8 (pos 8), IQR 5.
+    OutLiers(1, 1, s.get(), 1.0f, lower, upper, text);
+    EXPECT_DOUBLE_EQ(lower, -4.5);
+    EXPECT_DOUBLE_EQ(upper, 15.5);
+    EXPECT_EQ(text, "1970 (100.0), ");
+    OutLiers(1, 0, s.get(), 2.0f, lower, upper, text);
+    EXPECT_DOUBLE_EQ(upper, 23.0);
+    EXPECT_EQ(text, "1970, ");
+    SeriesOwner calm(MakeSeries({5, 6, 5, 6}));
+    OutLiers(1, 1, calm.get(), 1.0f, lower, upper, text);
+    EXPECT_EQ(text, "/");
+    SeriesOwner empty(MakeSeries({}));
+    OutLiers(1, 1, empty.get(), 1.0f, lower, upper, text);
+    EXPECT_EQ(text, "/");
+    // Column 2, two values beyond on both sides.
+    SeriesOwner pairs(MakePairSeries({{0, -50}, {0, 1}, {0, 2}, {0, 3}, {0, 2}, {0, 1}, {0, 60}}, 2001.0));
+    OutLiers(2, 1, pairs.get(), 1.0f, lower, upper, text);
+    EXPECT_EQ(text, "2001 (-50.0), 2007 (60.0), ");
+}
+
+TEST_F(DescriptiveTest, CorrelationOfTwoSeriesOnTheirCommonYears) {
+    CurrentFileName = "a.txt";  // the merge works on open data only
+    FileKind = 1;
+    SeriesOwner a(MakeSeries({1.0, 2.5, 3.1, 4.8, 5.0, 7.2}, 1961.0));
+    SeriesOwner b(MakeSeries({9, 9, 2.9, 3.5, 5.9, 4.1, 1, 1}, 1963.0));
+    // Python: Pearson r of the years 1963..1966.
+    EXPECT_NEAR(Korelace2Rady(a.get(), b.get()), -0.6970648799559966, 1e-12);
+    EXPECT_EQ(FileKind, 1);
+    EXPECT_EQ(stat_test::Xs(a.get()).size(), 6u);  // the inputs stay
+    SeriesList[1] = a.release();
+    SeriesList[2] = b.release();
+    EXPECT_NEAR(Korelace2fdrz(1, 2), -0.6970648799559966, 1e-12);
+    EXPECT_NEAR(Korelace2fdrz(2, 2), 1.0, 1e-12);
+    EXPECT_EQ(Korelace2fdrz(1, 3), 0.0);  // no series there
+    ZrusFrontu(SeriesList[1]);
+    ZrusFrontu(SeriesList[2]);
 }

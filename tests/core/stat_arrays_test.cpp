@@ -132,6 +132,8 @@ TEST_F(StatArraysTest, StudentTailWithoutDegreesOfFreedomIsMissing) {
         EXPECT_EQ(StudentTTwoTailP(double(df), 2.0), Missing_Values);
     }
     EXPECT_EQ(StudentTTwoTailP(-0.5, 2.0), Missing_Values);
+    EXPECT_EQ(StudentTTwoTailP(std::numeric_limits<double>::infinity(), 2.0), Missing_Values);
+    EXPECT_EQ(StudentTTwoTailP(std::nan(""), 2.0), Missing_Values);
 }
 
 TEST_F(StatArraysTest, TDistSeriesSumByHand) {
@@ -140,7 +142,7 @@ TEST_F(StatArraysTest, TDistSeriesSumByHand) {
     EXPECT_DOUBLE_EQ(TDistSeriesSum(-1, 4, 2, 0.5), 1 + 1.0 / 3 + 1.0 / 3 * 0.4);
 }
 
-TEST_F(StatArraysTest, TCriticalUsesTheBuiltInPolynomials) {
+TEST_F(StatArraysTest, TCriticalUsesTheBuiltInPolynomialsNotExactQuantiles) {
     // Polynomials evaluated by hand; they approximate, not equal, the exact
     // quantiles (12.706 for df 1).
     EXPECT_NEAR(TCritical(95, 1), 12.7055, 1e-12);

@@ -272,6 +272,34 @@ TEST_F(TransformsTest, ExcludeExtremesWithFixedLimits) {
     ZrusFrontu(s);
 }
 
+// Fences from the quartiles of the values present: Q1 - c IQR, Q3 + c IQR.
+TEST_F(TransformsTest, ExcludeExtremesWithStatisticalLimits) {
+    SeriesMode = 1;
+    Exclude_MissVal = true;
+    Extreme_Val_Coef = 1.5;
+    ReplaceExtremes_MissVal = false;
+    // Eleven values: Q1 = 2.25, Q3 = 7.75 (interpolated), IQR 5.5, fences -6 and 16.
+    Series s = Build(1961, {1, 2, 3, 4, 5, 6, 7, 8, 9, 100, M, -10});
+    EXPECT_TRUE(ExcludeExtremes(3, s));
+    ExpectValues({1, 2, 3, 4, 5, 6, 7, 8, 9, 16, M, -6}, Xs(s), "replaced by the fences");
+    ZrusFrontu(s);
+    // Pair mode, coefficient 3 and removal: X of 1..9, 100 has Q1 3, Q3 8 and
+    // fences -12 and 23; Y of 1..10 has nothing beyond its own fences.
+    SeriesMode = 2;
+    Extreme_Val_Coef = 3;
+    ReplaceExtremes_MissVal = true;
+    s = Build(1961, {1, 2, 3, 4, 5, 6, 7, 8, 9, 100}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 1961);
+    EXPECT_TRUE(ExcludeExtremes(3, s));
+    ExpectValues({1, 2, 3, 4, 5, 6, 7, 8, 9, M}, Xs(s), "pair X");
+    ExpectValues({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, Ys(s), "pair Y");
+    ZrusFrontu(s);
+    // Nothing but missing values: nothing to do.
+    s = Build(1961, {M, M});
+    EXPECT_TRUE(ExcludeExtremes(3, s));
+    ExpectValues({M, M}, Xs(s), "all missing");
+    ZrusFrontu(s);
+}
+
 TEST_F(TransformsTest, UnifyMissingValues) {
     EXPECT_EQ(UnifyMissingValues(), 0); // single-series mode
     SeriesList[1] = Build(1961, {1, M, 3, 4, 5});

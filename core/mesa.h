@@ -1,0 +1,52 @@
+#pragma once
+// Maximum-entropy power spectrum of one series: the series is centred on
+// its mean, an autoregressive model is fitted by Burg's recursion, and the
+// model's spectrum is evaluated at the frequencies i/(2N), i = 0..N, in
+// cycles per time step.
+//
+// "Order M" runs M - 1 stages of the recursion: the coefficients a[1..M-1]
+// belong to the model of order M - 1 and c[M] stays 0.
+
+#include "core/series.h"
+#include "core/stat_arrays.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+constexpr int32_t MesaArraySize = WorkArrayLimit + 1;  // indices 0..20000
+using MesaArray = std::array<double, MesaArraySize>;
+
+struct ComplexValue {
+    double re = 0.0;
+    double im = 0.0;
+};
+double CAbs(ComplexValue z);
+ComplexValue CAdd(ComplexValue a, ComplexValue b);
+ComplexValue CScale(ComplexValue z, double k);
+// e^(-i phi) = (cos phi, -sin phi)
+ComplexValue CExpNeg(double phi);
+
+// Entries 0..20000 := 0.
+void ClearMesaArray(MesaArray& values);
+
+// The work object of one spectrum: the centred data laid out like a
+// ValueArray (entry 0 the count, 1..n the values, n + 1 the header X).
+struct TMESA {
+    std::unique_ptr<ValueArray> Data = NewValueArray();
+    int32_t FirstYear = 0;
+
+    // Loads at most 20000 values (a longer series is cut with the work
+    // arrays' message) and centres them on their mean.
+    void LoadCentred(ValueArray& data, Series series);
+    // Burg's recursion: c[0] = 1, c[j] = -a[j] for j = 1..M-1, c[M] = 0;
+    // power is the prediction-error power after the last stage. M is kept
+    // within 1..n so that every index stays inside the data.
+    void Meando(Series series, int32_t M, MesaArray& c, double& power);
+};
+
+// The spectrum series: header (first year, first year) with count N + 1,
+// nodes (i/(2N), S[i]) with Index i, S[i] = P / |sum c[j] e^(-i omega j)|^2.
+// The previous spectrum is freed first. N < 1 is refused with a report and
+// leaves a spectrum without nodes.
+void Mespek(Series series, int32_t M, int32_t N, Series& spectrum, double& power);

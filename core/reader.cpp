@@ -1,0 +1,742 @@
+#include "core/reader.h"
+
+#include "core/errors.h"
+#include "core/numtext.h"
+#include "core/settings.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <stdexcept>
+
+SeparatorPreviewHooks SeparatorPreview;
+
+namespace {
+
+constexpr const char* kReaderTag = "tramok.VstupSoub...";
+constexpr const char* kCountTag = "tramok.PocetRad";
+constexpr int kMaxTrials = 100;
+
+// A value that is not a number, or a file that ends inside the data.
+class SeriesReadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A number in the usual text form: optional sign, digits, optional fraction,
+// optional exponent. "inf", "nan", hexadecimal and overflowing values are
+// not numbers here.
+bool parseNumber(const char* first, const char* last, double& value) {
+    const char* p = first;
+    const bool plus = p < last && *p == '+';
+    if (plus) ++p;
+    const char* body = p;
+    if (!plus && p < last && *p == '-') ++p;
+    if (p == last || !((*p >= '0' && *p <= '9') || *p == '.')) return false;
+    auto r = std::from_chars(body, last, value, std::chars_format::general);
+    return r.ec == std::errc() && r.ptr == last && std::isfinite(value);
+}
+
+bool fileExists(const std::string& name) {
+    std::error_code ec;
+    return !name.empty() && std::filesystem::is_regular_file(name, ec);
+}
+
+// Reads the whole file; false on any input/output failure.
+bool loadText(const std::string& name, std::string& text) {
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    const auto size = in.tellg();
+    if (size < 0) return false;
+    in.seekg(0, std::ios::beg);
+    text.resize(static_cast<size_t>(size));
+    if (size > 0 && !in.read(text.data(), size)) return false;
+    return true;
+}
+
+std::string baseName(const std::string& name) {
+    auto p = name.find_last_of(PathSeparator);
+    return p == std::string::npos ? name : name.substr(p + 1);
+}
+
+// Questions and messages of a load: an unattended run takes the given
+// default answer and shows nothing.
+platform::Answer ask(platform::DlgKind kind, const std::string& text, platform::Buttons buttons,
+                     platform::Answer unattended) {
+    if (!InteractiveRun) return unattended;
+    return platform::MessageDlg(kind, text, buttons);
+}
+
+void warnOK(const std::string& text) {
+    ask(platform::DlgKind::Warning, text, platform::Buttons::OK, platform::Answer::OK);
+}
+
+void accessMessage() {
+    warnOK("Can not access the file!\rMake sure that the file is not open in another application ... ");
+}
+
+std::string intText(long long v) { return std::to_string(v); }
+
+int currentYear() {
+    std::time_t t = platform::Clock::to_time_t(platform::Now());
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return tm.tm_year + 1900;
+}
+
+// Days since 1970-01-01 of a proleptic Gregorian date.
+long long daysFromCivil(long long y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+bool isLeap(long long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+// Reads rows of a tokenized text the way the series files are laid out: a
+// row starts at the next token, its numbers may run on into the following
+// lines, and the rest of the line of its last number is skipped.
+class RowReader {
+public:
+    RowReader(const TokenizedText& t, size_t firstLine)
+        : t_(t), total_(static_cast<uint32_t>(t.values.size())) {
+        const size_t lines = t.lineCount();
+        line_ = std::min(firstLine, lines);
+        g_ = t.lineStart.empty() ? 0 : t.lineStart[line_];
+    }
+    // Nothing but blanks and line ends remains.
+    bool atEnd() const { return g_ >= total_; }
+    void skip(int count) { g_ = static_cast<uint32_t>(std::min<uint64_t>(uint64_t(g_) + count, total_)); }
+    // The next number; a read beyond the end of the text gives the missing
+    // value, a token that is not a number throws.
+    double read() {
+        if (g_ >= total_) {
+            pastEnd_ = true;
+            return Missing_Values;
+        }
+        const double v = t_.values[g_];
+        if (std::isnan(v)) throw SeriesReadError(badTokenText(g_));
+        last_ = g_++;
+        haveLast_ = true;
+        return v;
+    }
+    // Skips the rest of the line of the last number read.
+    void nextLine() {
+        if (g_ >= total_) return;
+        if (!haveLast_) return;
+        while (t_.lineStart[line_ + 1] <= last_) ++line_;
+        ++line_;
+        g_ = t_.lineStart[line_];
+        haveLast_ = false;
+    }
+    bool pastEnd() const { return pastEnd_; }
+    size_t lineOf(uint32_t token) const {
+        auto it = std::upper_bound(t_.lineStart.begin(), t_.lineStart.end(), token);
+        return static_cast<size_t>(it - t_.lineStart.begin()); // 1-based line number
+    }
+
+private:
+    std::string badTokenText(uint32_t token) const {
+        std::string text;
+        auto it = std::lower_bound(t_.badTokens.begin(), t_.badTokens.end(), token);
+        if (it != t_.badTokens.end() && *it == token && source_) {
+            size_t off = t_.badOffsets[it - t_.badTokens.begin()];
+            size_t end = off;
+            while (end < source_->size() && static_cast<unsigned char>((*source_)[end]) > ' ' &&
+                   end - off < 40)
+                ++end;
+            text = source_->substr(off, end - off);
+        }
+        return "Invalid number \"" + text + "\" in line " + std::to_string(lineOf(token));
+    }
+
+public:
+    const std::string* source_ = nullptr;
+
+private:
+    const TokenizedText& t_;
+    uint32_t total_;
+    size_t line_ = 0;
+    uint32_t g_ = 0;
+    uint32_t last_ = 0;
+    bool haveLast_ = false;
+    bool pastEnd_ = false;
+};
+
+// A plain copy of a series: the same header and nodes.
+// Pending: CopyFrontu mode 1 of the copies module, once it is on main.
+Series plainCopy(Series source) {
+    if (!source) return nullptr;
+    SeriesCursor c;
+    Vytvor(source->Index, ValuePair{source->X, source->Y}, c);
+    SeriesOwner copy(c.Current);
+    for (SeriesNode* n = source->Next; n; n = n->Next) Vloz(n->Index, ValuePair{n->X, n->Y}, c);
+    return copy.release();
+}
+
+// ---------------------------------------------------------------------------
+// Load-time shaping by the settings. Each step is one call into the module
+// that owns the operation; the steps whose module is not yet part of the
+// program are marked "pending" and leave the data as read.
+
+// Seasonal and annual aggregates of a list of months (Zprum without saving).
+// Pending: the seasons module. Until then the aggregates cannot be formed.
+bool formSeasonalAggregates(SeriesListArray& /*list*/) { return false; }
+
+// Cuts a series to the years from..to (CopyUsekFronty).
+// Pending: the copies module. Until then the series stays whole.
+bool cutToYears(Series& /*series*/, int32_t /*fromYear*/, int32_t /*toYear*/) { return true; }
+
+// Extreme values and the value transformation of the settings: ExcludeExtremes
+// (mode 1 fixed limits, mode 3 statistical limits) and AdjustFrontu with
+// Transform_values on the first component.
+// Pending: the transforms module. This is the single call site.
+bool excludeExtremes(Series& /*series*/, uint8_t /*mode*/) { return true; }
+bool transformValues(Series& /*series*/) { return true; }
+
+void applyExtremesAndTransform(Series& series) {
+    bool ok = true;
+    if (Exclude_LowLimit || Exclude_HighLimit) ok = excludeExtremes(series, 1) && ok;
+    if (Exclude_MissVal) ok = excludeExtremes(series, 3) && ok;
+    if (!ok) ReportError(true, kReaderTag, "", " Could not finish excluding extreme values ... ");
+    if (Transform_values != 0) transformValues(series);
+}
+
+bool periodSharesYears(int32_t first, int32_t last) { return SBeg <= last && SEnd >= first; }
+
+// ---------------------------------------------------------------------------
+
+// Separator repair of a loaded text; text and name change only when the
+// user saves the corrected copy.
+bool fixSeparatorsInText(std::string& fileName, std::string& text) {
+    const bool commas = text.find(',') != std::string::npos;
+    const bool semicolons = text.find(';') != std::string::npos;
+    if (!commas && !semicolons) return false;
+    // An unattended run writes no file and reads the file as it stands.
+    if (!InteractiveRun) return true;
+
+    std::string fixed = text;
+    for (char& c : fixed) {
+        if (c == ',') c = '.';
+        else if (c == ';') c = ' ';
+    }
+    if (SeparatorPreview.show) SeparatorPreview.show(" Edit  " + baseName(fileName), fixed, fileName);
+    const std::string question =
+        commas ? "Commas have been replaced with dots (have a look at the results)\rDo you want to save the changes?"
+               : "Semicolons have been replaced with blank space (have a look at the results)\rDo you want to save the changes?";
+    const auto answer = platform::MessageDlg(platform::DlgKind::Confirmation, question,
+                                             platform::Buttons::OKCancel);
+    if (SeparatorPreview.close) SeparatorPreview.close();
+    if (answer != platform::Answer::OK) return true;
+
+    platform::FileDialogRequest request;
+    request.title = "Save As";
+    request.filter = "Text files (*.txt);;All files (*)";
+    std::filesystem::path p(fileName);
+    request.initialDir = p.has_parent_path() ? p.parent_path().string() : std::string();
+    request.initialName = fileName;
+    std::string chosen;
+    if (!platform::desktop().saveFileDlg || !platform::desktop().saveFileDlg(request, chosen) ||
+        chosen.empty())
+        return true;
+    try {
+        WriteFileAtomically(chosen, fixed);
+        fileName = chosen;
+        text = std::move(fixed);
+    } catch (const std::exception& e) {
+        ReportException(true, "tramok.FixSeparators", e);
+    }
+    return true;
+}
+
+// One trial read of the column count with n numbers a row.
+enum class Trial { NoFit, Fits, Error };
+
+Trial runTrial(const TokenizedText& t, size_t startLine, uint32_t skipColumns, uint32_t n) {
+    const uint32_t total = static_cast<uint32_t>(t.values.size());
+    size_t line = startLine;
+    uint32_t g = t.lineStart[line];
+    bool fits = false;
+    while (g < total) {
+        // Skipped columns: any token, a non-number is ignored.
+        const uint64_t a = std::min<uint64_t>(uint64_t(g) + skipColumns, total);
+        const uint64_t b = a + n;
+        const uint32_t readEnd = static_cast<uint32_t>(std::min<uint64_t>(b, total));
+        if (readEnd > a) {
+            auto it = std::lower_bound(t.badTokens.begin(), t.badTokens.end(), uint32_t(a));
+            if (it != t.badTokens.end() && *it < readEnd) return Trial::Error;
+        }
+        if (b >= total) return Trial::Fits; // the text ended inside or right after the row
+        const uint32_t last = readEnd - 1;
+        while (t.lineStart[line + 1] <= last) ++line;
+        if (t.lineStart[line + 1] == readEnd) fits = true; // nothing more on that line
+        ++line;
+        g = t.lineStart[line];
+    }
+    return fits ? Trial::Fits : Trial::NoFit;
+}
+
+std::string firstLine(const std::string& text, size_t maxChars) {
+    size_t end = 0;
+    while (end < text.size() && end < maxChars && text[end] != '\n' && text[end] != '\r') ++end;
+    return text.substr(0, end);
+}
+
+// The header-line layout of an already tokenized text.
+bool readHeaderText(const std::string& text, const TokenizedText& tokens, Series& series) {
+    FileKind = 0;
+    ZrusFrontu(series);
+    const std::string line1 = firstLine(text, 24);
+    const char kind = line1.size() > 0 ? line1[0] : ' ';
+    const char mark = line1.size() > 1 ? line1[1] : ' ';
+
+    // The first year: the integer in characters 3..10, up to the first
+    // character that does not belong to it.
+    const std::string yearText = line1.size() > 2 ? line1.substr(2, 8) : std::string();
+    size_t p = 0;
+    while (p < yearText.size() && yearText[p] == ' ') ++p;
+    size_t digitsFrom = p;
+    if (p < yearText.size() && (yearText[p] == '-' || yearText[p] == '+')) ++p;
+    size_t digitsStart = p;
+    while (p < yearText.size() && yearText[p] >= '0' && yearText[p] <= '9') ++p;
+    const bool haveYear = p > digitsStart;
+    long long year = 0;
+    if (haveYear) {
+        std::string_view v(yearText.data() + digitsFrom, p - digitsFrom);
+        if (!v.empty() && v[0] == '+') v.remove_prefix(1);
+        std::from_chars(v.data(), v.data() + v.size(), year);
+    }
+    if (!haveYear || (mark != ':' && mark != '>')) return false;
+
+    double headerX = static_cast<double>(year);
+    bool isDate = false;
+    double dateValue = 0;
+    int32_t dayOfYear = 0;
+    if (line1.size() > 2) {
+        std::string rest = line1.substr(2);
+        size_t b = rest.find_first_not_of(' ');
+        rest = b == std::string::npos ? std::string() : rest.substr(b, 10);
+        rest = Trim(rest);
+        if (std::count(rest.begin(), rest.end(), '/') >= 2 &&
+            ReadShortDate(rest, currentYear(), dateValue, dayOfYear)) {
+            isDate = true;
+            headerX = dayOfYear;
+        }
+    }
+
+    const bool pairs = kind == '2';
+    RowReader rows(tokens, 1 + static_cast<size_t>(no_skip_rows));
+    rows.source_ = &text;
+    SeriesCursor c;
+    Vytvor(0, ValuePair{headerX, pairs ? headerX : 0.1}, c);
+    SeriesOwner built(c.Current);
+    int32_t count = 0;
+    try {
+        while (!rows.atEnd()) {
+            ValuePair v;
+            v.X = rows.read();
+            v.Y = pairs ? rows.read() : 0.0;
+            Vloz(++count, v, c);
+            rows.nextLine();
+        }
+    } catch (const SeriesReadError&) {
+        // A value that cannot be read: the file does not suit this layout.
+        return false;
+    }
+    built.get()->Index = count;
+    series = built.release();
+    DateSeries = isDate;
+    if (isDate) {
+        FirstDateValue = dateValue;
+        FirstDateDay = dayOfYear;
+    }
+    FileKind = kind == '1' ? 1 : 2;
+    return true;
+}
+
+struct RowsRead {
+    int32_t rows = 0;
+    double firstYear = 0;
+    double lastYear = 0;
+};
+
+// Every value column into its own series.
+void readAllColumns(const std::string& fileName, const std::string& text,
+                    const TokenizedText& tokens, int32_t columns, SeriesListArray& list,
+                    bool& cancelled) {
+    cancelled = false;
+    SeriesCount = columns;
+    OpenAllSeries = true;
+    std::vector<SeriesOwner> built(static_cast<size_t>(columns));
+    std::vector<SeriesCursor> cursors(static_cast<size_t>(columns));
+    RowReader reader(tokens, no_skip_rows);
+    reader.source_ = &text;
+    RowsRead r;
+    while (!reader.atEnd()) {
+        reader.skip(no_skip_columns);
+        if (reader.atEnd()) break;
+        const double year = reader.read();
+        if (r.rows == 0) {
+            r.firstYear = year;
+            const double headerY = columns == 2 ? year : 0.1;
+            for (int32_t k = 0; k < columns; ++k) {
+                Vytvor(0, ValuePair{year, headerY}, cursors[k]);
+                built[k].reset(cursors[k].Current);
+            }
+        }
+        ++r.rows;
+        r.lastYear = year;
+        for (int32_t k = 0; k < columns; ++k) Vloz(r.rows, ValuePair{reader.read(), 0.0}, cursors[k]);
+        reader.nextLine();
+    }
+    if (r.rows == 0) throw SeriesReadError("No data rows");
+
+    for (int32_t k = 0; k < columns; ++k) list[k + 1] = built[k].release();
+    SeriesCount = columns;
+    FileKind = 1;
+
+    const long long first = static_cast<long long>(std::trunc(r.firstYear));
+    const long long last = static_cast<long long>(std::trunc(r.lastYear));
+    const long long years = last - first + 1;
+    const long long rows = r.rows;
+    if (last != first + rows - 1 && rows != 31 * years) {
+        if (!QuietLoad && !fileName.empty()) {
+            std::string message;
+            if (rows > 31 * years || SeriesCount < 13 || rows <= 12 * years)
+                message = fileName + "\rIncorrect year counting \r(" + intText(rows) +
+                          " rows found, but " + intText(years) + " expected)";
+            else
+                message = fileName + "\rIncorrect year/days counting \r(" + intText(rows) +
+                          " rows found, but " + intText(31 * years) + " expected)";
+            cancelled = ask(platform::DlgKind::Warning, message, platform::Buttons::OKCancel,
+                            platform::Answer::OK) == platform::Answer::Cancel;
+        }
+        PlaySignal(3);
+        if (cancelled) return;
+    }
+
+    if (rows == 31 * years && SeriesCount > 12) {
+        // Daily layout: the day column goes behind the twelve months.
+        FileKind = 31;
+        Series day = list[1];
+        for (int32_t k = 1; k < columns; ++k) list[k] = list[k + 1];
+        list[columns] = day;
+    }
+    for (int32_t k = 1; k <= columns; ++k) list[k]->Index = r.rows;
+
+    if (UseSeasonalAggregates) {
+        if (SeriesCount < 12) {
+            if (!CurrentFileName.empty() && !QuietLoad)
+                ReportError(true, kReaderTag, "", " Averages for seasons and year can NOT be calculated ");
+            UseSeasonalAggregates = false;
+        } else if (!formSeasonalAggregates(list)) {
+            // The controller's aggregates box follows the flag.
+            UseSeasonalAggregates = false;
+        }
+    }
+
+    if (PartSeries) {
+        if (!periodSharesYears(static_cast<int32_t>(first), static_cast<int32_t>(last)))
+            ReportError(true, kReaderTag, "",
+                        fileName + "\rNo years in the selected period " + intText(SBeg) + " - " +
+                            intText(SEnd));
+        for (int32_t k = 1; k <= SeriesCount; ++k) {
+            if (!cutToYears(list[k], SBeg, SEnd)) {
+                ReportError(true, kReaderTag, "", " Could not finish copying parts of Series ... ");
+                break;
+            }
+        }
+    }
+    for (int32_t k = 1; k <= SeriesCount; ++k) applyExtremesAndTransform(list[k]);
+}
+
+// One series of single values or of pairs.
+void readOneSeries(const std::string& fileName, const std::string& text,
+                   const TokenizedText& tokens, int32_t columns, Series& series,
+                   SeriesListArray& list) {
+    for (int k = 1; k <= MaxSeriesCount; ++k) ZrusFrontu(list[k]);
+    RowReader reader(tokens, no_skip_rows);
+    reader.source_ = &text;
+    SeriesCursor c;
+    SeriesOwner built;
+    RowsRead r;
+    while (!reader.atEnd()) {
+        reader.skip(no_skip_columns);
+        if (reader.atEnd()) break;
+        const double year = reader.read();
+        if (r.rows == 0) {
+            r.firstYear = year;
+            Vytvor(0, ValuePair{year, columns == 2 ? year : 0.1}, c);
+            built.reset(c.Current);
+        }
+        ++r.rows;
+        r.lastYear = year;
+        ValuePair v;
+        v.X = reader.read();
+        v.Y = columns == 2 ? reader.read() : 0.0;
+        Vloz(r.rows, v, c);
+        reader.nextLine();
+    }
+    if (r.rows == 0) throw SeriesReadError("No data rows");
+
+    const long long first = static_cast<long long>(std::trunc(r.firstYear));
+    const long long last = static_cast<long long>(std::trunc(r.lastYear));
+    const long long years = last - first + 1;
+    const long long rows = r.rows;
+    if (last != first + rows - 1 && rows != 12 * years) {
+        if (!QuietLoad)
+            ask(platform::DlgKind::Warning,
+                fileName + "\rIncorrect year counting \r(" + intText(rows) +
+                    " rows found, but " + intText(12 * years) + " expected)",
+                platform::Buttons::OKCancel, platform::Answer::OK);
+        PlaySignal(3);
+    }
+    built.get()->Index = r.rows;
+    FileKind = columns == 2 ? 2 : 1;
+    if (rows == 12 * years) FileKind = 11;
+
+    if (PartSeries && periodSharesYears(static_cast<int32_t>(first), static_cast<int32_t>(last))) {
+        if (!cutToYears(built.ref(), SBeg, SEnd))
+            ReportError(true, kReaderTag, "", " Could not finish copying parts of Series ... ");
+    }
+    applyExtremesAndTransform(built.ref());
+    series = built.release();
+    list[1] = plainCopy(series);
+}
+
+} // namespace
+
+void TokenizeText(std::string_view text, TokenizedText& out) {
+    out.values.clear();
+    out.lineStart.clear();
+    out.badTokens.clear();
+    out.badOffsets.clear();
+    out.values.reserve(text.size() / 4 + 1);
+    out.lineStart.push_back(0);
+    const char* const begin = text.data();
+    const char* p = begin;
+    const char* const end = begin + text.size();
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    while (p < end) {
+        const char c = *p;
+        if (c == '\n') {
+            ++p;
+            out.lineStart.push_back(static_cast<uint32_t>(out.values.size()));
+        } else if (c == '\r') {
+            ++p;
+            if (p < end && *p == '\n') ++p;
+            out.lineStart.push_back(static_cast<uint32_t>(out.values.size()));
+        } else if (static_cast<unsigned char>(c) <= ' ') {
+            ++p;
+        } else {
+            // The common "-12.345" is read as it is scanned: at most 15 digits
+            // make an exact integer, and one division by an exact power of
+            // ten rounds as the full parse would. Anything else goes to it.
+            const char* s = p;
+            const bool negative = c == '-';
+            if (negative) ++p;
+            uint64_t mantissa = 0;
+            const char* digitsFrom = p;
+            while (p < end && static_cast<unsigned>(*p - '0') < 10u)
+                mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+            int digitChars = static_cast<int>(p - digitsFrom);
+            int fraction = 0;
+            if (p < end && *p == '.') {
+                const char* f = ++p;
+                while (p < end && static_cast<unsigned>(*p - '0') < 10u)
+                    mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+                fraction = static_cast<int>(p - f);
+                digitChars += fraction;
+            }
+            double v;
+            if ((p == end || static_cast<unsigned char>(*p) <= ' ') && digitChars > 0 &&
+                digitChars <= 15) {
+                v = static_cast<double>(mantissa);
+                if (fraction) v /= kPow10[fraction];
+                if (negative) v = -v;
+            } else {
+                while (p < end && static_cast<unsigned char>(*p) > ' ') ++p;
+                if (!parseNumber(s, p, v)) {
+                    out.badTokens.push_back(static_cast<uint32_t>(out.values.size()));
+                    out.badOffsets.push_back(static_cast<size_t>(s - begin));
+                    v = std::numeric_limits<double>::quiet_NaN();
+                }
+            }
+            out.values.push_back(v);
+        }
+    }
+    out.lineStart.push_back(static_cast<uint32_t>(out.values.size()));
+}
+
+ColumnCount CountValueColumns(const TokenizedText& tokens, int skipRows, int skipColumns) {
+    ColumnCount result;
+    if (tokens.lineStart.empty()) return result;
+    const size_t startLine = std::min(static_cast<size_t>(std::max(skipRows, 0)), tokens.lineCount());
+    const uint32_t skip = static_cast<uint32_t>(std::max(skipColumns, 0));
+    for (uint32_t n = 1; n <= kMaxTrials; ++n) {
+        const Trial t = runTrial(tokens, startLine, skip, n);
+        if (t == Trial::Error) {
+            result.columns = std::max<int32_t>(static_cast<int32_t>(n) - 2, 0);
+            return result;
+        }
+        if (n == kMaxTrials) {
+            result.endNotFound = true;
+            return result;
+        }
+        if (t == Trial::Fits) {
+            result.columns = static_cast<int32_t>(n) - 1;
+            return result;
+        }
+    }
+    return result;
+}
+
+ColumnCount CountValueColumns(std::string_view text, int skipRows, int skipColumns) {
+    TokenizedText tokens;
+    TokenizeText(text, tokens);
+    return CountValueColumns(tokens, skipRows, skipColumns);
+}
+
+bool ReadShortDate(std::string_view text, int nowYear, double& dateValue, int32_t& dayOfYear) {
+    std::string_view parts[3];
+    size_t start = 0;
+    for (int i = 0; i < 3; ++i) {
+        size_t slash = text.find('/', start);
+        if (i < 2 && slash == std::string_view::npos) return false;
+        if (i == 2) slash = text.size();
+        parts[i] = text.substr(start, slash - start);
+        start = slash + 1;
+    }
+    int v[3];
+    for (int i = 0; i < 3; ++i) {
+        const auto& s = parts[i];
+        if (s.empty() || s.size() > (i == 0 ? 4u : 2u)) return false;
+        if (!std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+        std::from_chars(s.data(), s.data() + s.size(), v[i]);
+    }
+    long long year = v[0];
+    if (parts[0].size() <= 2) {
+        // The latest year not after the current one that ends in these digits.
+        year = nowYear - ((nowYear % 100 - v[0]) % 100 + 100) % 100;
+    }
+    const int month = v[1];
+    const int day = v[2];
+    static const int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1) return false;
+    const int dim = monthDays[month - 1] + (month == 2 && isLeap(year) ? 1 : 0);
+    if (day > dim) return false;
+    // Date values count days from 1899-12-30.
+    dateValue = static_cast<double>(daysFromCivil(year, month, day) - daysFromCivil(1899, 12, 30));
+    dayOfYear = static_cast<int32_t>(daysFromCivil(year, month, day) - daysFromCivil(year, 1, 1) + 1);
+    return true;
+}
+
+bool FixSeparators(std::string& fileName) {
+    std::string text;
+    if (!fileExists(fileName) || !loadText(fileName, text)) return false;
+    return fixSeparatorsInText(fileName, text);
+}
+
+int32_t PocetRad(const std::string& fileName) {
+    try {
+        if (!fileExists(fileName)) return 0;
+        std::string text;
+        if (!loadText(fileName, text)) {
+            accessMessage();
+            return 0;
+        }
+        const ColumnCount c = CountValueColumns(text, no_skip_rows, no_skip_columns);
+        if (c.endNotFound) warnOK(fileName + "\rEnd of file not found ");
+        return c.columns;
+    } catch (const std::exception& e) {
+        ReportException(true, kCountTag, e);
+        return 0;
+    }
+}
+
+bool ReadHeaderFile(const std::string& fileName, Series& series) {
+    FileKind = 0;
+    std::string text;
+    if (!fileExists(fileName) || !loadText(fileName, text)) {
+        ZrusFrontu(series);
+        return false;
+    }
+    TokenizedText tokens;
+    TokenizeText(text, tokens);
+    return readHeaderText(text, tokens, series);
+}
+
+bool VstupSoub(std::string& fileName, Series& series, SeriesListArray& list) {
+    ZrusFrontu(series);
+    if (!fileExists(fileName)) {
+        if (!fileName.empty())
+            ReportError(true, kReaderTag, "", " File \"" + fileName + "\" does NOT exist ");
+        FileKind = 0;
+        return false;
+    }
+    std::string text;
+    TokenizedText tokens;
+    ColumnCount count;
+    try {
+        if (!loadText(fileName, text)) {
+            accessMessage();
+            FileKind = 0;
+            return false;
+        }
+        fixSeparatorsInText(fileName, text);
+        TokenizeText(text, tokens);
+        count = CountValueColumns(tokens, no_skip_rows, no_skip_columns);
+        if (count.endNotFound) warnOK(fileName + "\rEnd of file not found ");
+    } catch (const std::exception& e) {
+        ReportException(true, kCountTag, e);
+        FileKind = 0;
+        return false;
+    }
+    const int32_t columns = count.columns;
+    DateSeries = false;
+    SeriesCount = 0;
+
+    if (columns == 0) {
+        if (!readHeaderText(text, tokens, series)) {
+            if (!QuietLoad)
+                ReportError(true, kReaderTag, "", fileName + "\rFile is not suitable for this Software ");
+            ZrusFrontu(series);
+            FileKind = 0;
+            return false;
+        }
+        return true;
+    }
+
+    const bool allSeries = columns > 2 || (columns == 2 && OpenAllSeries) ||
+                           (columns >= 1 && ForceAllSeries) || (columns == 2 && SeriesMode > 1);
+    try {
+        if (allSeries) {
+            bool cancelled = false;
+            readAllColumns(fileName, text, tokens, columns, list, cancelled);
+            if (cancelled) return false;
+        } else {
+            OpenAllSeries = false;
+            SeriesCount = 0;
+            readOneSeries(fileName, text, tokens, columns, series, list);
+        }
+    } catch (const std::exception& e) {
+        ReportException(true, kReaderTag, e);
+        ZrusFrontu(series);
+        // Nothing half-read is left in the list: the columns were built
+        // apart and freed.
+        SeriesCount = 0;
+        FileKind = 0;
+        return false;
+    }
+    return true;
+}

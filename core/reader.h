@@ -1,0 +1,80 @@
+#pragma once
+// Reading series data files into the workspace: annual files (a year and 1 to
+// 98 value columns), monthly files (twelve rows a year), daily files (31 rows
+// a year, a day column and twelve month columns) and files that begin with a
+// header line ("1:1961", "2:98/01/15"). Numbers are always read in the C
+// locale; "\r\n" and "\n" line ends read alike.
+
+#include "core/series.h"
+#include "core/workspace.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using SeriesListArray = std::array<Series, MaxSeriesCount + 1>;
+
+// Reads the file into the series (one series, or a pair series) or into the
+// list entries 1..V (one series per value column); sets FileKind,
+// SeriesCount, OpenAllSeries, DateSeries and friends. The name may be
+// replaced when the user saves a separator-corrected copy under another name.
+bool VstupSoub(std::string& fileName, Series& series, SeriesListArray& list);
+
+// Offers to mend "," decimal and ";" list separators; true when the file
+// held either. The name becomes the saved copy's when the user saves one.
+bool FixSeparators(std::string& fileName);
+
+// Number of value columns after the year; 0 for the header-line layout or a
+// file that cannot be read.
+int32_t PocetRad(const std::string& fileName);
+
+// Reads a file that begins with a header line; sets FileKind, DateSeries,
+// FirstDateValue and FirstDateDay.
+bool ReadHeaderFile(const std::string& fileName, Series& series);
+
+// ---------------------------------------------------------------------------
+// The text of a series file cut into whitespace-separated tokens, read once.
+// Every token is parsed as a real in the C locale; a token that is not a
+// number is held as NaN (real values are always finite).
+struct TokenizedText {
+    std::vector<double> values;
+    // lineStart[i] is the index of the first token of physical line i;
+    // lineStart.back() == values.size(). Line ends are "\n", "\r\n" or "\r".
+    std::vector<uint32_t> lineStart;
+    // Indices of the tokens that are not numbers, ascending, and where each
+    // begins in the text (for the error message).
+    std::vector<uint32_t> badTokens;
+    std::vector<size_t> badOffsets;
+    size_t lineCount() const { return lineStart.empty() ? 0 : lineStart.size() - 1; }
+};
+void TokenizeText(std::string_view text, TokenizedText& out);
+
+struct ColumnCount {
+    int32_t columns = 0;     // value columns after the year (0: none fit)
+    bool endNotFound = false; // no row fitted any count up to 99 columns
+};
+// The column count of the trial reads: for n = 1, 2, ... read every row's
+// skipped columns and n numbers (running on into the next line when a row is
+// short) and stop at the first n for which some row ends right after them.
+// A non-number read during trial n gives n - 2. Computed from one pass over
+// the text.
+ColumnCount CountValueColumns(const TokenizedText& tokens, int skipRows, int skipColumns);
+ColumnCount CountValueColumns(std::string_view text, int skipRows, int skipColumns);
+
+// Two-digit years of the "yy/mm/dd" date form are placed in the hundred years
+// that end with the current year (so "98" is 1998 and "05" is 2005 in 2024).
+// Gives false when the text is no date; day is the date value (days since
+// 1899-12-30) and dayOfYear 1..366.
+bool ReadShortDate(std::string_view text, int currentYear, double& dateValue, int32_t& dayOfYear);
+
+// The frame shows the mended text of a file in a results text window while
+// the separator question is open, and closes it afterwards. Unset: no window.
+struct SeparatorPreviewHooks {
+    std::function<void(const std::string& caption, const std::string& text,
+                       const std::string& fileName)> show;
+    std::function<void()> close;
+};
+extern SeparatorPreviewHooks SeparatorPreview;

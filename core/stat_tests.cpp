@@ -1,0 +1,500 @@
+#include "core/stat_tests.h"
+
+#include "core/descriptive.h"
+#include "core/errors.h"
+#include "core/settings.h"
+#include "core/workspace.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <numeric>
+
+namespace {
+
+// The column-1 values of a series, with the warning when some are missing
+// (they stay and count as ordinary numbers).
+std::vector<double> column1WithWarning(Series series) {
+    std::vector<double> x = ColumnValues(SeriesPairs(series), 1);
+    if (CountMissingValues(1, series) > 0) WarnMissingValues();
+    return x;
+}
+
+// The level-95 polynomial of TCritical, which the rank tests evaluate
+// directly; Missing_Values when there are no degrees of freedom.
+double tCrit95(double df) { return df <= 0.0 ? Missing_Values : TCritical(95, df); }
+
+std::string intText(int64_t n) { return std::to_string(n); }
+
+} // namespace
+
+std::vector<double> AverageRanks(const std::vector<double>& values) {
+    const size_t n = values.size();
+    std::vector<size_t> order(n);
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return values[a] < values[b]; });
+    std::vector<double> ranks(n);
+    size_t h = 0;
+    while (h < n) {
+        size_t e = h + 1;
+        while (e < n && values[order[e]] == values[order[h]]) ++e;
+        // Ranks h+1..e shared: the first plus (t - 1)/2.
+        const double rank = double(h + 1) + double(e - h - 1) / 2.0;
+        for (size_t i = h; i < e; ++i) ranks[order[i]] = rank;
+        h = e;
+    }
+    return ranks;
+}
+
+int64_t CountAscendingPairs(const std::vector<double>& values) {
+    // Dense ranks 1..m, then a Fenwick tree of the ranks seen so far: each
+    // value counts the earlier values strictly below it.
+    std::vector<double> sorted(values);
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    std::vector<int64_t> tree(sorted.size() + 1, 0);
+    int64_t count = 0;
+    for (double v : values) {
+        const size_t r = size_t(std::lower_bound(sorted.begin(), sorted.end(), v) - sorted.begin()) + 1;
+        for (size_t i = r - 1; i > 0; i -= i & (~i + 1)) count += tree[i];
+        for (size_t i = r; i < tree.size(); i += i & (~i + 1)) ++tree[i];
+    }
+    return count;
+}
+
+void TTest(uint8_t kind, Series series, int32_t k, double& F, double& T, int32_t& df1,
+           int32_t& df2, std::string& text) {
+    try {
+        const std::vector<double> x = column1WithWarning(series);
+        const int32_t n = int32_t(x.size());
+        // A split that leaves a part empty has no test.
+        if (k < 2 || k > n) {
+            F = 0.0; T = 0.0; df1 = 0; df2 = 0;
+            return;
+        }
+        const int32_t n1 = k - 1, n2 = n - k + 1;
+        double sum1 = 0.0, sum2 = 0.0;
+        for (int32_t i = 0; i < n1; ++i) sum1 += x[size_t(i)];
+        for (int32_t i = n1; i < n; ++i) sum2 += x[size_t(i)];
+        double mean1 = sum1 / n1, mean2 = sum2 / n2;
+        if (mean1 == 0.0) mean1 = 0.001;
+        if (mean2 == 0.0) mean2 = 0.001;
+        double ss1 = 0.0, ss2 = 0.0;
+        for (int32_t i = 0; i < n1; ++i) ss1 += (x[size_t(i)] - mean1) * (x[size_t(i)] - mean1);
+        for (int32_t i = n1; i < n; ++i) ss2 += (x[size_t(i)] - mean2) * (x[size_t(i)] - mean2);
+        const double ssp = ss1 + ss2;
+        double s1 = std::sqrt(ss1 / n1);
+        const double s2 = std::sqrt(ss2 / n2);
+        text = "  (n1=" + intText(n1) + ", n2=" + intText(n2) + "; x1=" + StatNumber(mean1, 0) +
+               ", x2=" + StatNumber(mean2, 0) + "; s1=" + StatNumber(s1, 0) + ", s2=" +
+               StatNumber(s2, 0) + ")";
+        df1 = 0;
+        df2 = 0;
+        const double diff = std::fabs(mean1 - mean2);
+        switch (kind) {
+        case 1: {
+            // A part of one value has no variance estimate: taken as 0.
+            const double varA = n1 > 1 ? s1 * s1 * n1 / (n1 - 1) : 0.0;
+            const double varB = n2 > 1 ? s2 * s2 * n2 / (n2 - 1) : 0.0;
+            if (varA == 0.0 || varB == 0.0) {
+                F = 0.0;
+            } else if (varA > varB) {
+                F = varA / varB; df1 = n1 - 1; df2 = n2 - 1;
+            } else {
+                F = varB / varA; df1 = n2 - 1; df2 = n1 - 1;
+            }
+            if (s1 == 0.0) s1 = 0.001;
+            T = diff * std::sqrt(double(n1) * n2 * (n1 + n2 - 2) / (n1 + n2)) /
+                std::sqrt(n1 * s1 * s1 + n2 * s2 * s2);
+            break;
+        }
+        case 2: {
+            const double termA = n1 > 1 ? s1 * s1 / (n1 - 1) : 0.0;
+            const double termB = n2 > 1 ? s2 * s2 / (n2 - 1) : 0.0;
+            T = termA + termB > 0.0 ? diff / std::sqrt(termA + termB) : Missing_Values;
+            // Degrees of freedom with the divisor-n deviations and n1, n2 in
+            // the denominator, as the program has always reported them.
+            const double a = s1 * s1 / n1, b = s2 * s2 / n2;
+            const double den = a * a / n1 + b * b / n2;
+            df1 = den > 0.0 ? int32_t(std::lround((a + b) * (a + b) / den)) : 0;
+            F = Missing_Values;
+            break;
+        }
+        case 9: {
+            // The weight uses the split argument k itself, not n1.
+            const double pooled = n > 2 ? ssp / (n - 2) : 0.0;
+            T = pooled > 0.0 ? diff * std::sqrt(double(k) * (n - k) / n) / std::sqrt(pooled)
+                             : Missing_Values;
+            F = Missing_Values;
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (const std::exception& e) {
+        ReportException(true, "uvypocet.TTest", e);
+    }
+}
+
+void LeveneTest(Series series, int32_t k, double& F, double& Fcrit, int32_t& df1, int32_t& df2) {
+    try {
+        if (CountMissingValues(1, series) > 0) WarnMissingValues();
+        const std::vector<double> x = ColumnValues(LoadWorkPairs(series), 1);
+        const int32_t n = int32_t(x.size());
+        if (k < 2 || k > n) {
+            F = 0.0; Fcrit = 0.0; df1 = 0; df2 = 0;
+            return;
+        }
+        const int32_t n1 = k - 1, n2 = n - k + 1;
+        double m1 = 0.0, m2 = 0.0;
+        for (int32_t i = 0; i < n1; ++i) m1 += x[size_t(i)];
+        for (int32_t i = n1; i < n; ++i) m2 += x[size_t(i)];
+        m1 /= n1;
+        m2 /= n2;
+        std::vector<double> z(x.size());
+        double s1 = 0.0, s2 = 0.0;
+        for (int32_t i = 0; i < n; ++i) {
+            z[size_t(i)] = std::fabs(x[size_t(i)] - (i < n1 ? m1 : m2));
+            (i < n1 ? s1 : s2) += z[size_t(i)];
+        }
+        // Between and within sums of squares about the part means of z (the
+        // same quantities as Q - C and S1^2/n1 + S2^2/n2 - C, without their
+        // cancellation).
+        const double zbar1 = s1 / n1, zbar2 = s2 / n2, zbar = (s1 + s2) / n;
+        const double ssb = n1 * (zbar1 - zbar) * (zbar1 - zbar) + n2 * (zbar2 - zbar) * (zbar2 - zbar);
+        double ssw = 0.0;
+        for (int32_t i = 0; i < n; ++i) {
+            const double d = z[size_t(i)] - (i < n1 ? zbar1 : zbar2);
+            ssw += d * d;
+        }
+        F = (ssw > 0.0 && n > 2) ? ssb / (ssw / (n - 2)) : Missing_Values;
+        df1 = 1;
+        df2 = n - 2;
+        const double t = TCritical(95, n - 2);
+        Fcrit = t * t;
+    } catch (const std::exception& e) {
+        ReportException(true, "uvypocet.TTest", e);
+    }
+}
+
+void SerCorCoef(Series series, float& r1Out, double, double) {
+    try {
+        ResultLines.push_back(" Tests of Randomness (general):");
+        if (CountMissingValues(1, series) > 0) WarnMissingValues();
+        const std::vector<double> x = ColumnValues(LoadWorkPairs(series), 1);
+        const size_t n = x.size();
+        // r1 is the correlation of the pairs (x_i, x_i+1), from centred sums.
+        // A series without variation (constant, all zeros included) has
+        // r1 = 0 and V = 0.
+        double r1 = 0.0;
+        if (n >= 2) {
+            double ma = 0.0, mb = 0.0;
+            for (size_t i = 0; i + 1 < n; ++i) {
+                ma += x[i];
+                mb += x[i + 1];
+            }
+            ma /= double(n - 1);
+            mb /= double(n - 1);
+            double saa = 0.0, sbb = 0.0, sab = 0.0;
+            for (size_t i = 0; i + 1 < n; ++i) {
+                const double a = x[i] - ma, b = x[i + 1] - mb;
+                saa += a * a;
+                sbb += b * b;
+                sab += a * b;
+            }
+            // Rounding of the mean can leave a tiny spread in a constant run;
+            // a run of equal values has no correlation.
+            const auto [aLo, aHi] = std::minmax_element(x.begin(), x.end() - 1);
+            const auto [bLo, bHi] = std::minmax_element(x.begin() + 1, x.end());
+            if (*aLo != *aHi && *bLo != *bHi && saa > 0.0 && sbb > 0.0)
+                r1 = sab / (std::sqrt(saa) * std::sqrt(sbb));
+        }
+        double v = 0.0;
+        if (n >= 2) {
+            double mean = 0.0;
+            for (double xi : x) mean += xi;
+            mean /= double(n);
+            double ss = 0.0, dsq = 0.0;
+            for (size_t i = 0; i < n; ++i) {
+                ss += (x[i] - mean) * (x[i] - mean);
+                if (i + 1 < n) dsq += (x[i] - x[i + 1]) * (x[i] - x[i + 1]);
+            }
+            const auto [lo, hi] = std::minmax_element(x.begin(), x.end());
+            if (*lo != *hi && ss > 0.0) v = double(n) * dsq / (double(n - 1) * ss);
+        }
+        double r1lim = 0.0, vlim = 0.0;
+        if (n >= 2) {
+            const double nn = double(n);
+            r1lim = (-1.0 + 1.645 * std::sqrt(nn - 2.0)) / (nn - 1.0);
+            vlim = (2.0 * nn - 2.0 * 1.645 * std::sqrt(nn - 2.0)) / (nn - 1.0);
+        }
+        ResultLines.push_back("  Serial Correlation Coefficient  r1 : ");
+        ResultLines.push_back(LinePrefix + "     r1 = " + StatNumber(r1, 2) + " <? r1(Tg_95%) = " +
+                              StatNumber(r1lim, 2) + "   " + (r1 > r1lim ? "(out)" : "(O.K.)"));
+        ResultLines.push_back("  Von Neumann Ratio  V : ");
+        ResultLines.push_back(LinePrefix + "     V = " + StatNumber(v, 2) + " >? V(Tg_95%) = " +
+                              StatNumber(vlim, 2) + "   " + (v > vlim ? " (O.K.)" : " (out)"));
+        r1Out = float(r1);
+    } catch (const std::exception& e) {
+        ReportException(true, "uvypocet.SerCorCoef", e);
+    }
+}
+
+void SpearWildMKend(uint8_t kind, Series series, std::string& text) {
+    try {
+        const std::vector<ValuePair> pairs = SeriesPairs(series);
+        if (CountMissingValues(1, series) > 0) WarnMissingValues();
+        const int64_t n = int64_t(pairs.size());
+        const double nn = double(n);
+        switch (kind) {
+        case 1: {
+            const std::vector<double> r = AverageRanks(ColumnValues(pairs, 1));
+            double dsq = 0.0;
+            for (int64_t i = 0; i < n; ++i) dsq += (r[size_t(i)] - double(i + 1)) * (r[size_t(i)] - double(i + 1));
+            const double rs = nn * nn - 1.0 > 0.0 ? 1.0 - 6.0 * dsq / (nn * (nn * nn - 1.0)) : Missing_Values;
+            const double t = (rs != Missing_Values && rs > -1.0 && rs < 1.0)
+                                 ? rs * std::sqrt((nn - 2.0) / (1.0 - rs * rs))
+                                 : Missing_Values;
+            const double tcrit = tCrit95(nn - 2.0);
+            std::string tText = StatNumber(t, 2);
+            if (tText.size() > 24) tText.resize(24);
+            const std::string line = LinePrefix + "    rs = " + StatNumber(rs, 2) + ",  t = " + tText +
+                                     " <? Tkrit_97.5% = " + StatNumber(tcrit, 2);
+            ResultLines.push_back(" Test of Randomness (against Trend): ");
+            ResultLines.push_back("  Spearman Rank Statistic  rs : ");
+            ResultLines.push_back(line + (std::fabs(t) > std::fabs(tcrit) ? " (out) " : "   (O.K.) "));
+            ResultLines.push_back(LinePrefix + "        Degrees of Freedom: " + intText(n - 2));
+            text = line;
+            break;
+        }
+        case 2: {
+            const std::vector<double> rx = AverageRanks(ColumnValues(pairs, 1));
+            const std::vector<double> ry = AverageRanks(ColumnValues(pairs, 2));
+            double dsq = 0.0;
+            for (size_t i = 0; i < pairs.size(); ++i) dsq += (rx[i] - ry[i]) * (rx[i] - ry[i]);
+            const double rs = nn * nn - 1.0 != 0.0 ? 1.0 - 6.0 * dsq / (nn * (nn * nn - 1.0)) : 0.0;
+            text = StatNumber(rs, 3);
+            break;
+        }
+        case 3: {
+            std::vector<double> d;
+            for (const ValuePair& p : pairs)
+                if (p.X - p.Y != 0.0) d.push_back(p.X - p.Y);
+            std::vector<double> absd(d.size());
+            for (size_t i = 0; i < d.size(); ++i) absd[i] = std::fabs(d[i]);
+            const std::vector<double> r = AverageRanks(absd);
+            double tm = 0.0, tp = 0.0;
+            for (size_t i = 0; i < d.size(); ++i) (d[i] < 0.0 ? tm : tp) += r[i];
+            const double m = double(d.size());
+            text = "(-=" + StatNumber(tm, 0) + ", +=" + StatNumber(tp, 0) + ")";
+            const double tw = std::min(tm, tp);
+            double sigma = std::sqrt(m * (m + 1.0) * (2.0 * m + 1.0) / 24.0);
+            if (sigma == 0.0) sigma = 0.001;
+            // Continuity correction towards the mean, never past it; the
+            // smaller sum lies at or below the mean.
+            const double mu = m * (m + 1.0) / 4.0;
+            const double z = -std::max(0.0, std::fabs(tw - mu) - 0.5) / sigma;
+            text = (std::fabs(z) <= 1.96 ? " (O.K.), " : " (out), ") + text;
+            text = "-1.96 <? " + StatNumber(z, 3) + " <? +1.96 " + text;
+            break;
+        }
+        case 4: {
+            // Pairs i < j with x_j > x_i, counted by sorting; ranks keep the
+            // order of the values, ties included.
+            const double p = double(CountAscendingPairs(ColumnValues(pairs, 1)));
+            const double tau = n > 1 ? 4.0 * p / (nn * (nn - 1.0)) - 1.0 : Missing_Values;
+            const double taucrit =
+                n > 1 ? 1.96 * std::sqrt((4.0 * nn + 10.0) / (9.0 * nn * (nn - 1.0))) : Missing_Values;
+            const std::string line = LinePrefix + "    t = " + StatNumber(tau, 2) + " <? Tkrit_95% = " +
+                                     StatNumber(taucrit, 2);
+            ResultLines.push_back("  Mann-Kendall Rank Statistic : ");
+            ResultLines.push_back(line + (std::fabs(tau) > std::fabs(taucrit) ? " (out) " : "   (O.K.) "));
+            text = line;
+            break;
+        }
+        case 5: {
+            // Regression of D = x - y on S = x + y from centred sums; R is its
+            // residual sum of squares.
+            double md = 0.0, ms = 0.0, sdd = 0.0;
+            for (const ValuePair& q : pairs) {
+                md += q.X - q.Y;
+                ms += q.X + q.Y;
+                sdd += (q.X - q.Y) * (q.X - q.Y);
+            }
+            double b = 0.0, a = 0.0, r = 0.0;
+            if (n > 0) {
+                md /= nn;
+                ms /= nn;
+                double sss = 0.0, sds = 0.0;
+                for (const ValuePair& q : pairs) {
+                    sss += (q.X + q.Y - ms) * (q.X + q.Y - ms);
+                    sds += (q.X - q.Y - md) * (q.X + q.Y - ms);
+                }
+                b = sss > 0.0 ? sds / sss : 0.0;
+                a = md - b * ms;
+                for (const ValuePair& q : pairs) {
+                    const double e = q.X - q.Y - a - b * (q.X + q.Y);
+                    r += e * e;
+                }
+            }
+            const double f = r != 0.0 ? (sdd - r) * (nn - 2.0) / (2.0 * r) : Missing_Values;
+            text = "  R = " + StatNumber(r, 2) + ",  F = " + StatNumber(f, 2) + "  ( Fcrit(2, " +
+                   intText(n - 2) + ") )";
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (const std::exception& e) {
+        ReportException(true, "uvypocet.SpearWildMKend", e);
+    }
+}
+
+double KSNormalTest(Series series, double& p) {
+    double d = Missing_Values;
+    p = Missing_Values;
+    try {
+        if (CountMissingValues(1, series) > 0) WarnMissingValues();
+        std::vector<double> x;
+        for (SeriesNode* node = series ? series->Next : nullptr; node; node = node->Next)
+            if (node->X != Missing_Values) x.push_back(node->X);
+        const size_t n = x.size();
+        // No values, no test (whatever the divisor setting).
+        if (n == 0) return d;
+        const double mean = Prumer_rozpt(0, 1, 0, 0, series);
+        double sd = Prumer_rozpt(0, 3, 0, 0, series);
+        if (!Stat_Pop && n > 1) sd *= std::sqrt(double(n) / double(n - 1));
+        if (sd == 0.0 || n < 2) {
+            p = 0.0;
+            return d = 0.0;
+        }
+        std::sort(x.begin(), x.end());
+        d = 0.0;
+        for (size_t i = 0; i < n; ++i) {
+            const double f = normCDF((x[i] - mean) / sd);
+            d = std::max({d, std::fabs(f - double(i + 1) / double(n)), std::fabs(f - double(i) / double(n))});
+        }
+        const double lambda = std::sqrt(double(n)) * d;
+        if (lambda < 0.27) {
+            p = 1.0;
+        } else if (lambda < 1.0) {
+            const double u = std::exp(-1.2337 / (lambda * lambda));
+            p = 1.0 - 2.506628 * (u + std::pow(u, 9) + std::pow(u, 25)) / lambda;
+        } else if (lambda < 3.1) {
+            const double u = std::exp(-2.0 * lambda * lambda);
+            p = 2.0 * (u - std::pow(u, 4) + std::pow(u, 9) - std::pow(u, 16));
+        } else {
+            p = 0.0;
+        }
+    } catch (const std::exception& e) {
+        ReportException(true, "uvypocet.normCDF", e);
+    }
+    return d;
+}
+
+void Normonovani(uint8_t kind, uint8_t mode, double& max, double& min, Series series,
+                 Series& result) {
+    SeriesOwner built;
+    try {
+        if (!series) {
+            ZrusFrontu(result);
+            return;
+        }
+        if (kind <= 100 && CountMissingValues(kind, series) > 0) WarnMissingValues();
+        double max1 = -1e30, min1 = 1e30, max2 = -1e30, min2 = 1e30, sum1 = 0.0, sum2 = 0.0;
+        if (mode != 0) {
+            for (SeriesNode* node = series->Next; node; node = node->Next) {
+                max1 = std::max(max1, node->X);
+                min1 = std::min(min1, node->X);
+                max2 = std::max(max2, node->Y);
+                min2 = std::min(min2, node->Y);
+                sum1 += node->X;
+                sum2 += node->Y;
+            }
+        }
+        if (kind == 101 || kind == 102) {
+            min1 = 0.0; max1 = sum1 / 100.0;
+            min2 = 0.0; max2 = sum2 / 100.0;
+            kind = kind == 101 ? 1 : 2;
+        }
+        if (mode == 0) {
+            max1 = max2 = max;
+            min1 = min2 = min;
+        }
+        const bool doX = kind == 0 || kind == 1, doY = kind == 0 || kind == 2;
+        auto scale = [](double v, double hi, double lo) { return hi == lo ? 0.0 : (v - lo) / (hi - lo); };
+        SeriesCursor cursor;
+        Vytvor(series->Index, ValuePair{series->X, series->Y}, cursor);
+        built.reset(cursor.Current);
+        for (SeriesNode* node = series->Next; node; node = node->Next) {
+            Vloz(node->Index,
+                 ValuePair{doX ? scale(node->X, max1, min1) : node->X,
+                           doY ? scale(node->Y, max2, min2) : node->Y},
+                 cursor);
+        }
+        // The source may be the result variable itself: replace it only now.
+        ZrusFrontu(result);
+        result = built.release();
+        if (mode == 1) {
+            max = kind == 2 ? max2 : max1;
+            min = kind == 2 ? min2 : min1;
+        }
+    } catch (const std::exception& e) {
+        ReportException(true, "uvypocet.Normonovani", e);
+    }
+}
+
+void Normovani_P(uint8_t kind, uint8_t mode, double& max, double& min, const ValueArray& values,
+                 ValueArray& result) {
+    try {
+        // The result may be the values array itself: read from a copy.
+        std::unique_ptr<ValueArray> copy;
+        const ValueArray* src = &values;
+        if (&values == &result) {
+            copy = std::make_unique<ValueArray>(values);
+            src = copy.get();
+        }
+        ClearValueArray(result);
+        // Every index stays inside the array, whatever the arguments say.
+        auto bounded = [](double v) {
+            if (!(v >= 0.0)) return int32_t(0);
+            if (v > double(WorkArraySize - 1)) return WorkArraySize - 1;
+            return int32_t(v);
+        };
+        int32_t from, to;
+        if (kind == 1 || kind == 101) {
+            const double f = std::trunc(max), t = std::trunc(min);
+            if (!(t >= 0.0) || !(f <= double(WorkArraySize - 1))) return;  // outside the array
+            from = bounded(f);
+            to = bounded(t);
+        } else {
+            from = 0;
+            to = bounded(std::trunc((*src)[0]));
+        }
+        double hi = -1e30, lo = 1e30, sum = 0.0;
+        if (mode != 0) {
+            for (int32_t i = from; i <= to; ++i) {
+                hi = std::max(hi, (*src)[i]);
+                lo = std::min(lo, (*src)[i]);
+                sum += (*src)[i];
+            }
+        }
+        if (kind > 100) {
+            lo = 0.0;
+            hi = sum / 100.0;
+        }
+        if (mode == 0) {
+            hi = max;
+            lo = min;
+        }
+        for (int32_t i = from; i <= to; ++i)
+            result[i] = hi == lo ? 0.0 : ((*src)[i] - lo) / (hi - lo);
+        if (mode == 1) {
+            max = hi;
+            min = lo;
+        }
+    } catch (const std::exception& e) {
+        ReportException(true, "uvypocet.Normovani_P", e);
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Two-sample, randomness, rank and normality tests, and the min-max
+// normalisation of series and arrays. Report lines go to ResultLines;
+// lines of a test result start with LinePrefix.
+
+#include "core/series.h"
+#include "core/stat_arrays.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Test of part 1 (positions 1..k-1) against part 2 (k..n). kind 1 pooled t
+// with the variance ratio F, kind 2 separate variances (Welch df in df1),
+// kind 9 the mean-shift form of the penalized maximal t test. k = 0, or a
+// split that leaves a part empty, gives zeros and leaves text unchanged.
+void TTest(uint8_t kind, Series series, int32_t k, double& F, double& T, int32_t& df1,
+           int32_t& df2, std::string& text);
+// Levene's test (absolute deviations from the part means) of the same split.
+void LeveneTest(Series series, int32_t k, double& F, double& Fcrit, int32_t& df1, int32_t& df2);
+// Lag-1 serial correlation and von Neumann ratio; five report lines.
+void SerCorCoef(Series series, float& r1, double ignored1 = 0.0, double ignored2 = 0.0);
+// kind 1 Spearman against time (lines), 2 Spearman between the columns,
+// 3 Wilcoxon signed ranks of the pairs, 4 Mann-Kendall (lines),
+// 5 Bradley-Blackwood; every kind sets text.
+void SpearWildMKend(uint8_t kind, Series series, std::string& text);
+// Kolmogorov-Smirnov distance from the normal law with the series' own mean
+// and deviation, and its p-value.
+double KSNormalTest(Series series, double& p);
+// Min-max normalisation (x - min)/(max - min) of column 1 (kind 1), column 2
+// (kind 2) or both (kind 0); kinds 101/102 give percent of the column total.
+void Normonovani(uint8_t kind, uint8_t mode, double& max, double& min, Series series,
+                 Series& result);
+// The same over entries of a ValueArray: kinds 1 and 101 over
+// trunc(max)..trunc(min) (bounded to the array), other kinds over
+// 0..values[0].
+void Normovani_P(uint8_t kind, uint8_t mode, double& max, double& min, const ValueArray& values,
+                 ValueArray& result);
+
+// Average ranks 1..n in ascending order; a group of t equal values that
+// would take ranks h..h+t-1 gets h + (t-1)/2 each. O(n log n).
+std::vector<double> AverageRanks(const std::vector<double>& values);
+// Number of pairs i < j with values[j] > values[i] (ties not counted), by
+// sorting: O(n log n).
+int64_t CountAscendingPairs(const std::vector<double>& values);

@@ -1,0 +1,314 @@
+#include "core/writers.h"
+
+#include "core/copies.h"
+#include "core/errors.h"
+#include "core/numtext.h"
+#include "core/settings.h"
+#include "core/workspace.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+constexpr const char* DailyText =
+    "Daily values saving not supported so far!\r The file was not created correctly - \r - time "
+    "(date) information was lost.\rTry it with a new version of the software ...";
+
+bool IsMissing(double v) { return v == Missing_Values; }
+
+bool IsPairMode() { return SeriesMode > 1 && SeriesMode != 11 && SeriesMode != 31; }
+
+// A warning for the user; in unattended runs it goes to the error log.
+void Warn(const char* tag, const std::string& text) {
+    if (InteractiveRun)
+        platform::MessageDlg(platform::DlgKind::Warning, text, platform::Buttons::OK);
+    else
+        ReportError(false, tag, "", text);
+}
+
+std::string PadLeft(const std::string& s, size_t width) {
+    return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
+}
+
+// A value right-aligned in width with the given decimals (automatic in
+// monthly and daily modes, as everywhere), never cut or turned into the
+// scientific form. The missing-value code is written exactly as it is set,
+// and a value that would read back as the code is written in full.
+std::string ValueCell(uint8_t width, uint8_t decimals, double v) {
+    if (IsMissing(v)) return PadLeft(ExactRealText(v), width);
+    std::string text = FormatNumber(0, decimals, v);
+    auto back = ParseReal(text);
+    if (back && *back == Missing_Values) text = ExactRealText(v);
+    return PadLeft(text, width);
+}
+
+std::string FileNameOnly(const std::string& name) {
+    return std::filesystem::path(name).filename().string();
+}
+
+// The target file: through the save dialog (with the overwrite question) or
+// the proposed name in the current directory. False when cancelled.
+bool ChooseFile(std::string& name, const std::string& proposed, bool dialog,
+                const std::string& overwritePrefix) {
+    platform::FileDialogRequest request;
+    request.title = "Save As";
+    request.filter = "Text files (*.txt);;All files (*)";
+    CurrentDirPath(request.initialDir);
+    request.initialName = proposed;
+    std::string chosen;
+    if (dialog) {
+        if (!platform::desktop().saveFileDlg(request, chosen) || chosen.empty()) return false;
+    } else {
+        if (proposed.empty()) return false;
+        chosen = request.initialDir + proposed;
+    }
+    if (std::filesystem::path(chosen).extension().empty()) chosen += ".txt";
+    std::error_code ec;
+    if (dialog && std::filesystem::exists(chosen, ec)) {
+        const auto answer = platform::MessageDlg(
+            platform::DlgKind::Confirmation,
+            overwritePrefix + chosen + "\" already exists, \r Overwrite ? ",
+            platform::Buttons::OKCancel);
+        if (answer != platform::Answer::OK) return false;
+    }
+    name = chosen;
+    return true;
+}
+
+// Rows of a multi-column workspace, one per year from the first year of the
+// last column. False (with the message) when a column starts before it.
+bool MultiColumnText(uint8_t valueKind, int32_t count, std::string& text) {
+    if (!SeriesList[count]) return false;
+    const int32_t start = SeriesFirstYear(SeriesList[count]);
+    for (int32_t j = 1; j <= count; ++j) {
+        if (SeriesList[j] && SeriesFirstYear(SeriesList[j]) < start) {
+            Warn("tramok.UlozDoSouboru", " The series can not be properly saved !!! " +
+                                             std::to_string(SeriesFirstYear(SeriesList[j])) +
+                                             " x " + std::to_string(start));
+            return false;
+        }
+    }
+    // The second value of merged pairs is the candidate; columns of one
+    // file carry no second value, so they are written by X.
+    const bool merged = FileKind == 3 || FileKind == 13 || FileKind == 33;
+    const bool useY = valueKind == 2 || (valueKind == 0 && IsPairMode() && merged);
+    const bool withExtra = valueKind == 20;
+    // Monthly columns have twelve rows a year, labelled like a monthly series.
+    const int steps = IsMonthlyCode(SeriesMode) || IsMonthlyCode(FileKind) ? 12 : 1;
+    std::vector<SeriesNode*> cursor(size_t(count) + 1, nullptr);
+    std::vector<int64_t> delay(size_t(count) + 1, 0);
+    for (int32_t j = 1; j <= count; ++j) {
+        cursor[j] = SeriesList[j] ? SeriesList[j]->Next : nullptr;
+        delay[j] = SeriesList[j] ? (int64_t(SeriesFirstYear(SeriesList[j])) - start) * steps : 0;
+    }
+    const std::string missing = ValueCell(6, Dec_Places, Missing_Values);
+    for (int64_t row = 0;; ++row) {
+        bool any = false;
+        for (int32_t j = 1; j <= count && !any; ++j) any = row >= delay[j] && cursor[j];
+        if (!any) break;
+        std::string line = steps == 1 ? std::to_string(start + row)
+                                      : FormatNumber(0, 100, start + double(row) / steps);
+        for (int32_t j = 1; j <= count; ++j) {
+            if (row < delay[j] || !cursor[j]) {
+                line += " " + missing + " " + (withExtra ? missing : "");
+                continue;
+            }
+            const SeriesNode* n = cursor[j];
+            cursor[j] = cursor[j]->Next;
+            line += " " + ValueCell(6, Dec_Places, useY ? n->Y : n->X) + " ";
+            if (withExtra) line += ValueCell(6, Dec_Places, n->Y);
+        }
+        text += line + "\n";
+    }
+    return true;
+}
+
+void SingleSeriesText(uint8_t valueKind, Series series, std::string& text) {
+    const int32_t first = SeriesFirstYear(series);
+    const bool monthly = IsMonthlyCode(SeriesMode) || IsMonthlyCode(FileKind);
+    // The second value goes with the first when the series holds pairs: in a
+    // pair mode, or when its header carries the second component's year.
+    const bool pairs = IsPairMode() || series->Y >= 1;
+    int64_t k = 0;
+    for (const SeriesNode* n = series->Next; n; n = n->Next, ++k) {
+        std::string line = monthly ? FormatNumber(0, 100, first + double(k) / 12.0)
+                                   : std::to_string(first + k);
+        line += " " + ValueCell(6, Dec_Places, valueKind == 2 ? n->Y : n->X) + " ";
+        if (valueKind == 0 && pairs) line += ValueCell(8, Dec_Places, n->Y);
+        else if (valueKind == 20) line += ValueCell(6, Dec_Places, n->Y);
+        text += line + "\n";
+    }
+}
+
+// Copies of the series collected by UlozDoSRuzne; freed when written, when a
+// new collection starts, and at exit.
+struct Collection {
+    std::vector<Series> series;
+    void clear() {
+        for (auto& s : series) ZrusFrontu(s);
+        series.clear();
+    }
+    ~Collection() { clear(); }
+};
+Collection collected;
+
+} // namespace
+
+bool UlozDoSouboru(uint8_t valueKind, std::string& fileName, bool showDialog) {
+    const char* tag = "tramok.UlozDoSouboru";
+    try {
+        // Daily data and date series have no layout that reads back yet:
+        // refuse them before anything is written.
+        if (DateSeries || IsDailyCode(FileKind) || IsDailyCode(SeriesMode)) {
+            Warn(tag, DailyText);
+            return false;
+        }
+        int32_t count = SeriesCount;
+        if (count > MaxSeriesCount) {
+            Warn(tag, " Can save at most " + std::to_string(MaxSeriesCount) + " Series!");
+            count = MaxSeriesCount;
+        }
+        std::string text;
+        if (count > 0) {
+            if (!MultiColumnText(valueKind, count, text)) return false;
+        } else {
+            if (!CurrentSeries) return false;
+            SingleSeriesText(valueKind, CurrentSeries, text);
+        }
+        const std::string proposed = showDialog && FileKind == 3
+                                         ? "_" + FileNameOnly(PairSecondFile)
+                                         : FileNameOnly(fileName);
+        std::string name;
+        if (!ChooseFile(name, proposed, showDialog, " File \"")) return false;
+        WriteFileAtomically(name, text);
+        fileName = name;
+        DataModified = false;
+        return true;
+    } catch (const std::exception& e) {
+        ReportException(true, tag, e);
+        return false;
+    }
+}
+
+bool Uloz1Frontu(uint8_t kind, uint8_t /*unused*/, std::string& fileName, Series series) {
+    const char* tag = "tramok.Uloz1Frontu...";
+    if (!series) return false;
+    try {
+        std::string name;
+        if (!ChooseFile(name, FileNameOnly(fileName), true, " The file \"")) return false;
+        const int32_t first = SeriesFirstYear(series);
+        const uint8_t d = Dec_Places;
+        std::string text;
+        int64_t k = 0;
+        for (const SeriesNode* n = series->Next; n; n = n->Next, ++k) {
+            std::string label = std::to_string(first + k);
+            std::string value = ValueCell(0, d, n->X);
+            std::string extra;
+            switch (kind) {
+            case 0: extra = ValueCell(0, d, n->Y); break;
+            case 2: value = ValueCell(0, d, n->Y); break;
+            case 10:
+                label = FormatNumber(0, d, n->X);
+                value = ValueCell(0, d, n->Y);
+                break;
+            case 12:
+                label = std::to_string(first + k / 12);
+                extra = ValueCell(0, d, n->Y);
+                break;
+            case 13: label = std::to_string(first + k / 12); break;
+            case 14:
+                label = std::to_string(first + k / 12);
+                value = ValueCell(0, d, n->Y);
+                break;
+            default: break;
+            }
+            text += label + "  " + value + "  " + extra + "\n";
+        }
+        WriteFileAtomically(name, text);
+        fileName = name;
+        return true;
+    } catch (const std::exception& e) {
+        ReportException(true, tag, e);
+        return false;
+    }
+}
+
+bool UlozDoSRuzne(uint8_t step, uint8_t kind, Series series, std::string& fileName) {
+    const char* tag = "tramok.UlozDoSRuzne";
+    try {
+        if (step >= 1) {
+            if (step == 1) collected.clear();
+            if (!series || collected.series.size() >= 255) return false;
+            Series copy = nullptr;
+            if (!CopyFrontu(1, series, copy) || !copy) return false;
+            collected.series.push_back(copy);
+            return true;
+        }
+        if (collected.series.empty()) {
+            ReportError(true, tag, "", " Could not save ");
+            return false;
+        }
+        const uint8_t d = Dec_Places;
+        const auto& all = collected.series;
+        std::vector<const SeriesNode*> cursor;
+        for (Series s : all) cursor.push_back(s->Next);
+        size_t active = all.size();
+        std::string text;
+        while (active > 0) {
+            bool complete = true;
+            for (size_t i = 0; i < active; ++i) complete = complete && cursor[i];
+            if (!complete) break;
+            const double shared = cursor[0]->X;
+            std::string line = ValueCell(6, d + 2, shared);
+            if (kind == 40) line += " " + (shared == 0 ? std::string("-0000") : ValueCell(6, d + 3, 1 / shared));
+            size_t next = active;
+            for (size_t i = 0; i < active; ++i) {
+                const SeriesNode* n = cursor[i];
+                cursor[i] = n->Next;
+                line += " " + ValueCell(6, d + 2, n->Y) + " ";
+                if (n->X != shared) {
+                    line += ValueCell(6, d + 2, n->X);
+                    Warn(tag, " The series (" + std::to_string(i + 1) + ") can not be saved");
+                    next = std::min(next, i);
+                }
+            }
+            text += line + "\n";
+            active = next;
+        }
+        std::string name;
+        const bool chosen = ChooseFile(name, FileNameOnly(fileName), true, " The file \"");
+        collected.clear();
+        if (!chosen) return false;
+        WriteFileAtomically(name, text);
+        fileName = name;
+        return true;
+    } catch (const std::exception& e) {
+        if (step == 0) collected.clear();
+        ReportException(true, tag, e);
+        return false;
+    }
+}
+
+bool UlozPoleDoSoub(const PresenceTable& table, uint8_t fileCount, int32_t firstYear,
+                    int32_t rows) {
+    const char* tag = "tramok.UlozPoleDoSoub";
+    try {
+        std::string name;
+        if (!ChooseFile(name, "PresSer.txt", true, " The file \"")) return false;
+        std::string text;
+        for (int32_t t = 1; t <= rows; ++t) {
+            std::string line = std::to_string(int64_t(firstYear) + t - 1);
+            for (int j = 1; j <= fileCount; ++j) line += table.at(j, t) == 1 ? "  1" : "  0";
+            text += line + "\n";
+        }
+        WriteFileAtomically(name, text);
+        return true;
+    } catch (const std::exception& e) {
+        ReportException(true, tag, e);
+        return false;
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Series file writers: the open workspace in the layouts the reader reads
+// back, one series with a label column by kind, tables of several series
+// that share their X values, and the presence table of the reference-series
+// scan. Every file is written whole through a temporary file, so that a
+// failure never leaves a truncated file behind. A value equal to the
+// missing-value code is always written exactly as the code is set.
+
+#include "core/series.h"
+#include "core/transforms.h"
+
+#include <cstdint>
+#include <string>
+
+// Writes the open data (CurrentSeries, or SeriesList[1..SeriesCount]) as a
+// series file. Value kinds: 0 automatic (single series: X, with the second
+// value when the series holds pairs; multi-column: X, or the second value of
+// merged pairs in a differences or ratios mode), 1 X, 2 Y, 20 X and Y. With
+// showDialog the save dialog chooses the name (proposed: the given file
+// name, or "_" + the candidate's name for merged files) and an existing file
+// needs the overwrite confirmation; without it the given name's file name is
+// written in the current directory. A name without extension gets ".txt".
+// Daily data, date series and columns that cannot be aligned are refused
+// before anything is written. On success fileName becomes the name written,
+// DataModified is cleared and the result is true.
+bool UlozDoSouboru(uint8_t valueKind, std::string& fileName, bool showDialog);
+
+// Writes one series with a label column chosen by kind (0, 1, 2 years;
+// 10 the node's X; 12, 13, 14 years of monthly data, twelve rows each),
+// always through the save dialog. True when the file was written.
+bool Uloz1Frontu(uint8_t kind, uint8_t unused, std::string& fileName, Series series);
+
+// Collects series that share their X values (lags, frequencies, class
+// limits) and writes them side by side: step 1 starts a new collection with a
+// copy of the series, step 2 or more adds a copy (at most 255 series), step 0
+// writes the collection through the save dialog and frees it. Kind 40 adds a
+// period column 1/X. True when the step did its work.
+bool UlozDoSRuzne(uint8_t step, uint8_t kind, Series series, std::string& fileName);
+
+// Writes the presence table (rows firstYear.., one 0/1 column per file)
+// through the save dialog, proposing "PresSer.txt".
+bool UlozPoleDoSoub(const PresenceTable& table, uint8_t fileCount, int32_t firstYear,
+                    int32_t rows);

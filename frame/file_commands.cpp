@@ -1,0 +1,307 @@
+#include "frame/file_commands.h"
+
+#include "core/errors.h"
+#include "core/numtext.h"
+#include "core/settings.h"
+#include "core/workspace.h"
+#include "frame/busy_jobs.h"
+#include "frame/commands.h"
+#include "frame/frame_form.h"
+#include "frame/menus.h"
+#include "frame/series_controller.h"
+#include "platform/platform.h"
+
+#if __has_include("core/writers.h")
+#include "core/writers.h"
+#define VEMTAR_HAVE_WRITERS 1
+#endif
+#if __has_include("frame/two_files_dialog.h")
+#include "frame/two_files_dialog.h"
+#define VEMTAR_HAVE_TWO_FILES_DIALOG 1
+#endif
+#if __has_include("core/memory_info.h")
+#include "core/memory_info.h"
+#define VEMTAR_HAVE_MEMORY_INFO 1
+#endif
+
+#include <QAction>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <filesystem>
+#include <fnmatch.h>
+#include <optional>
+
+namespace {
+bool fileExists(const std::string& name) {
+    if (name.empty()) return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(name, ec);
+}
+
+std::string folderOf(const std::string& path) {
+    auto pos = path.find_last_of(PathSeparator);
+    return pos == std::string::npos ? std::string() : path.substr(0, pos);
+}
+
+std::string extensionUpper(const std::string& name) {
+    std::string file = FileNameOnly(name);
+    auto dot = file.find_last_of('.');
+    return dot == std::string::npos ? std::string() : UpperCase(file.substr(dot));
+}
+
+// Settings written on other systems may hold "\" between folders.
+std::string withOurSeparators(std::string s) {
+    std::replace(s.begin(), s.end(), '\\', PathSeparator);
+    return s;
+}
+} // namespace
+
+std::vector<std::string> MatchingFiles(const std::string& pattern) {
+    std::vector<std::string> found;
+    const std::string folder = folderOf(pattern);
+    const std::string mask = FileNameOnly(pattern);
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string name = it->path().filename().string();
+        if (fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD) == 0)
+            found.push_back(folder.empty() ? name : folder + PathSeparator + name);
+    }
+    // Directory order differs between file systems: name order makes a run
+    // repeatable.
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::string FirstMatchingFile(const std::string& pattern) {
+    auto all = MatchingFiles(pattern);
+    return all.empty() ? std::string() : all.front();
+}
+
+std::string ReferenceFileByMask(const std::string& candidate) {
+    const std::string mask = Affix_reference_series;
+    std::string affix1, rest = mask;
+    if (auto comma = mask.find(','); comma != std::string::npos) {
+        affix1 = mask.substr(0, comma);
+        rest = mask.substr(comma + 1);
+    }
+    std::string affix2 = rest, suffix;
+    if (auto dot = rest.find_last_of('.'); dot != std::string::npos) {
+        affix2 = rest.substr(0, dot);
+        suffix = rest.substr(dot + 1, 10);
+    }
+    std::string file = FileNameOnly(candidate);
+    if (auto dot = file.find_last_of('.'); dot != std::string::npos) file = file.substr(0, dot);
+    const std::string folder = folderOf(candidate);
+    std::string ref = withOurSeparators(affix1) + file + affix2 + "." + suffix;
+    return folder.empty() ? ref : folder + PathSeparator + ref;
+}
+
+// --- Frame file methods --------------------------------------------------
+
+bool TFrameForm1::OpenDataFile(std::string& fileName) {
+    CloseAll1Click();
+    if (fileName.empty()) CurrentFileName.clear();
+    if (!fileName.empty() && !fileExists(fileName)) {
+        const std::string upper = UpperCase(fileName);
+        auto pos = upper.find(".TXT");
+        if (pos != std::string::npos) {
+            std::string cut = fileName.substr(0, pos + 4);
+            if (fileExists(cut)) fileName = cut;
+        }
+    }
+    if (fileExists(fileName)) return FCForm1 ? FCForm1->VlozDoComboBoxu(fileName) : false;
+    if (!fileName.empty()) {
+        // Nobody is there to type a new file in an unattended run, and
+        // until the editor exists there is nothing to type it in: the name
+        // is dropped as on Cancel.
+        if (InteractiveRun) {
+            platform::ShowWarning(" File \"" + fileName + "\" does not exist ");
+        }
+        fileName.clear();
+        CurrentFileName.clear();
+    }
+    return false;
+}
+
+void TFrameForm1::Open1Click() {
+    platform::FileDialogRequest request;
+    request.title = "Open";
+    request.filter =
+        "Text Files     (*.txt *.prn);;All Files        (*);;AudioVideo  (*.wav *.mid *.avi);;Images        (*.bmp *.wmf *.ico)";
+    request.initialDir = platform::desktop().currentDir();
+    std::vector<std::string> names;
+    if (!platform::desktop().openFileDlg(request, names) || names.empty()) return;
+    std::string name = names.front();
+    const std::string ext = extensionUpper(name);
+    if (ext == ".BMP" || ext == ".WMF" || ext == ".ICO" || ext == ".AVI" || ext == ".WAV" || ext == ".MID") {
+        // Pictures and media have no viewer in this build.
+        platform::ShowWarning(name + "\rFile is not suitable for this Software ");
+        return;
+    }
+    OpenDataFile(name);
+}
+
+void TFrameForm1::Close1Click() {
+    if (FCForm1) FCForm1->VyndejZComboBoxu(CurrentFileName);
+    UpdateRecentFilesMenu();
+}
+
+void TFrameForm1::CloseAll2Click() {
+    if (FCForm1) FCForm1->ZrusComboBox();
+    UpdateRecentFilesMenu();
+}
+
+void TFrameForm1::Save1Click() {
+#ifdef VEMTAR_HAVE_WRITERS
+    std::string name = CurrentFileName;
+    if (!UlozDoSouboru(0, name, 1)) return;
+    if (name != CurrentFileName && fileExists(name) && FCForm1) {
+        if (FCForm1->VyndejZComboBoxu(CurrentFileName)) FCForm1->VlozDoComboBoxu(name);
+    }
+#endif
+}
+
+void TFrameForm1::Nsoub1Click() {
+    std::string name = LastOpen1;
+    OpenDataFile(name);
+}
+
+void TFrameForm1::Nsoub2Click() {
+    std::string name = LastOpen2;
+    OpenDataFile(name);
+}
+
+void TFrameForm1::SetcurrentdirectorytoHomeData1Click() {
+    platform::desktop().setCurrentDir(HomeDir + PathSeparator + "Data" + PathSeparator);
+}
+
+void TFrameForm1::UpdateRecentFilesMenu() {
+    QAction* n1 = FrameAction("Nsoub1");
+    QAction* n2 = FrameAction("Nsoub2");
+    QAction* line = FrameAction("NLine");
+    if (!n1 || !n2 || !line) return;
+    if (!LastOpen1.empty()) {
+        n1->setText(QString::fromStdString("&1  " + FileNameOnly(LastOpen1)));
+        n1->setVisible(true);
+        line->setVisible(true);
+        bool second = !LastOpen2.empty() && LastOpen2 != LastOpen1;
+        n2->setText(QString::fromStdString("&2  " + FileNameOnly(LastOpen2)));
+        n2->setVisible(second);
+    } else {
+        n1->setVisible(false);
+        n2->setVisible(false);
+        line->setVisible(false);
+    }
+    if (!CurrentFileName.empty()) {
+        if (LastOpen1 == CurrentFileName) {
+            n1->setVisible(false);
+            if (LastOpen2.empty()) line->setVisible(false);
+        }
+        if (LastOpen2 == CurrentFileName) {
+            n2->setVisible(false);
+            if (LastOpen1.empty()) line->setVisible(false);
+        }
+    }
+}
+
+// --- Multi-open and drops ------------------------------------------------
+
+bool VyberSout() {
+    try {
+        platform::FileDialogRequest request;
+        request.title = "Open Files";
+        request.filter = "Text Files     (*.txt *.prn);;All Files        (*)";
+        request.initialDir = platform::desktop().currentDir();
+        request.multiple = true;
+        std::vector<std::string> names;
+        if (!platform::desktop().openFileDlg(request, names) || names.empty()) return false;
+        // The files are taken in the order the folder lists them by name.
+        std::sort(names.begin(), names.end());
+        const std::string folder = folderOf(names.front());
+        if (!folder.empty()) platform::desktop().setCurrentDir(folder);
+        std::optional<BusyJob> job;
+        if (InteractiveRun) job.emplace(nullptr, QString("Open Files"));
+        auto dropEntry = [](const std::string& name) {
+            if (!FCForm1) return;
+            auto listed = FCForm1->fileNames();
+            if (std::find(listed.begin(), listed.end(), name) != listed.end()) FCForm1->VyndejZComboBoxu(name);
+        };
+        for (const std::string& listed : names) {
+            std::string name = listed;
+            if (CheckAll_MultiOpen) {
+                if (!FrameForm1 || !FrameForm1->OpenDataFile(name)) dropEntry(listed);
+            } else if (FCForm1) {
+                FCForm1->AddFileToList(name);
+            }
+            if (job && !job->step()) break;
+        }
+        if (!CheckAll_MultiOpen) {
+            std::string last = names.back();
+            if (!FrameForm1 || !FrameForm1->OpenDataFile(last)) dropEntry(names.back());
+        }
+        job.reset();
+        const std::string dir = folder.empty() ? std::string(".") : folder;
+        auto listedFiles = MatchingFiles(dir + PathSeparator + "*.txt");
+        auto prn = MatchingFiles(dir + PathSeparator + "*.prn");
+        if (listedFiles.size() + prn.size() > 1) platform::desktop().beep();
+        return true;
+    } catch (const std::exception& e) {
+        ReportException(true, "fvyberSoub.VyberSout...", e);
+        return false;
+    }
+}
+
+void OpenDroppedFiles(const std::vector<std::string>& names) {
+    if (!FrameForm1 || RefuseWhileBusy()) return;
+    if (Close_files_Drag && names.size() > 1) FrameForm1->CloseAll2Click();
+    for (const std::string& dropped : names) {
+        if (dropped.empty()) break;
+        const std::string ext = extensionUpper(dropped);
+        if ((ext != ".TXT" && ext != ".PRN") || !fileExists(dropped)) continue;
+        std::string name = dropped;
+        if (!FrameForm1->OpenDataFile(name)) break;
+    }
+}
+
+// --- Registration -----------------------------------------------------------
+
+void RegisterFileCommands() {
+    RegisterCommand("Open1", [] { if (FrameForm1) FrameForm1->Open1Click(); });
+    RegisterCommand("Close1", [] { if (FrameForm1) FrameForm1->Close1Click(); });
+    RegisterCommand("CloseAll2", [] { if (FrameForm1) FrameForm1->CloseAll2Click(); });
+    RegisterCommand("Nsoub1", [] { if (FrameForm1) FrameForm1->Nsoub1Click(); });
+    RegisterCommand("Nsoub2", [] { if (FrameForm1) FrameForm1->Nsoub2Click(); });
+    RegisterCommand("SetcurrentdirectorytoHomeData1",
+                    [] { if (FrameForm1) FrameForm1->SetcurrentdirectorytoHomeData1Click(); });
+    RegisterCommand("MultiOpen1", [] { VyberSout(); });
+    RegisterCommand("Button1", [] {
+        if (!FrameForm1) return;
+        std::string first = LastOpen1, second = LastOpen2;
+        FrameForm1->OpenDataFile(first);
+        FrameForm1->OpenDataFile(second);
+    });
+    RegisterCommand("EXit1", [] { if (FrameForm1) FrameForm1->EXit1Click(); });
+#ifdef VEMTAR_HAVE_WRITERS
+    RegisterCommand("Save1", [] { if (FrameForm1) FrameForm1->Save1Click(); });
+#endif
+#ifdef VEMTAR_HAVE_TWO_FILES_DIALOG
+    RegisterCommand("Merge2Files1", [] {
+        if (!FCForm1) return;
+        FCForm1->EventsEnabled = true;
+        if (!FCForm1->RadioButton3->isChecked()) FCForm1->RadioButton3->setChecked(true);
+        FCForm1->RadioButtonX1OnClick();
+    });
+#endif
+#ifdef VEMTAR_HAVE_MEMORY_INFO
+    RegisterCommand("DynMemorySetBegin1", [] { MarkDynMemoryBegin(); });
+    RegisterCommand("RemoveDynMemory1", [] { RemoveDynMemory(false, 1); });
+    RegisterCommand("MemoryInfo1", [] {
+        std::string text;
+        MemoryInfoText(text);
+        platform::ShowInfo(text);
+    });
+#endif
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The frame's file commands: open (the one entry of every open is
+// TFrameForm1::OpenDataFile), close, save, the recent files, the multi-open
+// dialog and dropped files; and the file-name helpers they share with the
+// series controller.
+
+#include <string>
+#include <vector>
+
+// Registers the File menu's commands and the multi-open.
+void RegisterFileCommands();
+
+// The multi-open: several files of one folder, taken in name order. With
+// CheckAll_MultiOpen each is read; otherwise all are listed and only the
+// last is read. False when nothing was chosen.
+bool VyberSout();
+
+// Files dropped from the file manager: ".TXT" and ".PRN" files that exist
+// open in the order given; other names are ignored.
+void OpenDroppedFiles(const std::vector<std::string>& names);
+
+// The files of a folder whose names match a mask with "*" and "?" (without
+// regard to case), in name order; the folder is the mask's own folder.
+std::vector<std::string> MatchingFiles(const std::string& pattern);
+// The first of them; empty when none.
+std::string FirstMatchingFile(const std::string& pattern);
+// The reference file of a candidate by the mask Affix_reference_series:
+// folder of the candidate + affix1 + candidate name without extension +
+// affix2 + "." + suffix.
+std::string ReferenceFileByMask(const std::string& candidate);

@@ -1,0 +1,58 @@
+#pragma once
+// The frame's menu tree, tool bar and right-click menu. Every item is a
+// QAction whose object name is the item's component name; triggering it runs
+// the command registered under its handler's name (frame/commands.h). Items
+// are enabled by the state of the open data and only when their command is
+// registered, so the items of tools not yet present stay visible and
+// disabled.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QToolButton>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QWidget;
+class TFrameForm1;
+
+// Builds the menus, the tool bar and the right-click menu of the frame.
+void BuildFrameMenus(TFrameForm1* frame);
+// Recomputes all enabling from the workspace (TFrameForm1::UpdateMenus).
+void UpdateMenuState(TFrameForm1* frame);
+// The frame's action of that component name (menu, popup or hidden item).
+QAction* FrameAction(const QString& name);
+// Triggers the frame's item when it is enabled; false otherwise. Buttons of
+// other windows that stand for a frame item use this.
+bool RunFrameCommand(const QString& name);
+// Registers the commands the frame carries out itself (options, window
+// arrangement, next and previous file).
+void RegisterFrameCommands();
+
+// Menu merging. A child window hands the frame its menus with their merge
+// group numbers; while the child is active they stand in the menu bar in
+// group order, and a child menu whose group equals a frame menu's group
+// takes that menu's place (E-L-G, group 2, is the usual one).
+void SetMergedMenus(QWidget* child, const QList<QPair<int, QMenu*>>& menus);
+// A child window's File items that stand for a frame item: while the child
+// is active, the frame item (by component name) runs the child's handler.
+void SetForwardedCommand(QWidget* child, const QString& frameAction, std::function<void()> handler);
+// Shows the menus of the active child (null: none).
+void MergeChildMenus(TFrameForm1* frame, QWidget* activeChild);
+
+// A tool bar button with a second command on the right mouse button.
+class TRightClickButton : public QToolButton {
+    Q_OBJECT
+public:
+    TRightClickButton(const QString& name, const QString& command, const QString& rightCommand,
+                      const QString& hint, QWidget* parent);
+    QString command;
+    QString rightCommand;
+    // Set by the frame: whether the right click may run now.
+    bool rightEnabled = false;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};

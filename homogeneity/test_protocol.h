@@ -1,0 +1,64 @@
+#pragma once
+// The missing-value protocol that every test computation follows: a test
+// runs on a copy of its series without missing values, holds the number
+// removed in MissingInTest (so that no second computation compacts a series
+// meanwhile), labels its results with the times of the full series and puts
+// its result series back on the full time axis. Qt-free.
+
+#include "core/series.h"
+#include "core/stat_arrays.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class GapFreeRun {
+public:
+    enum class Start : uint8_t { Ready, Empty, Locked };
+
+    GapFreeRun() = default;
+    GapFreeRun(const GapFreeRun&) = delete;
+    GapFreeRun& operator=(const GapFreeRun&) = delete;
+    // Releases the lock (MissingInTest := 0, SavedSeriesWithMissing freed)
+    // when this run took it, whatever way the computation ended.
+    ~GapFreeRun();
+
+    // Locked: another computation works on a series without its missing
+    // values; " Cannot work with more than one series with missing values "
+    // has been reported under tag. Empty: no values (the lock is released).
+    // Ready: Pairs() holds the N gap-free pairs.
+    Start Begin(Series series, const std::string& tag);
+
+    int32_t N() const { return n_; }
+    int32_t Missing() const { return missing_; }
+    const PairArray& Pairs() const { return *pairs_; }
+    // The integral part of the first time of the series.
+    double First() const { return first_; }
+    Series GapFree() const { return work_.get(); }
+
+    // Time of gap-free position p (1-based) on the axis of the full series,
+    // and its text (width 0, automatic decimals, or a date).
+    double Time(int32_t position) const;
+    std::string TimeText(int32_t position) const;
+
+    // Puts a result series back on the full time axis when values were
+    // missing. Its node j belongs to gap-free position j + firstPosition - 1,
+    // so that a statistic that starts at position 2 still lines up with its
+    // years. Nothing happens when no value was missing.
+    bool RestoreGaps(Series& values, int32_t firstPosition) const;
+
+    // The single detail line that replaces the per-split lines when values
+    // were missing: "  (<count> value(s) missing) ".
+    std::string MissingLine() const;
+
+    // Releases the lock now (also done by the destructor).
+    void Finish();
+
+private:
+    std::unique_ptr<PairArray> pairs_;
+    SeriesOwner work_;
+    int32_t n_ = 0;
+    int32_t missing_ = 0;
+    double first_ = 0.0;
+    bool owned_ = false;
+};

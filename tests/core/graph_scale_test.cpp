@@ -1,0 +1,334 @@
+#include "core/graph_scale.h"
+#include "test_support.h"
+
+#include <cmath>
+#include <climits>
+
+using testing_support::HomeTest;
+
+namespace {
+
+// A curve list: header (first, 0.1), data nodes (x, y).
+Series Curve(double first, const std::vector<std::pair<double, double>>& pairs) {
+    SeriesCursor c;
+    Vytvor(0, ValuePair{first, 0.1}, c);
+    int32_t i = 0;
+    for (auto [x, y] : pairs) Vloz(++i, ValuePair{x, y}, c);
+    c.Current->Index = i;
+    return c.Current;
+}
+
+// An annual time curve: x = year, y = value.
+Series Years(int first, const std::vector<double>& values) {
+    std::vector<std::pair<double, double>> p;
+    for (size_t i = 0; i < values.size(); ++i) p.push_back({double(first + int(i)), values[i]});
+    return Curve(first, p);
+}
+
+std::vector<double> Ramp(double from, double to, int n) {
+    std::vector<double> v;
+    for (int i = 0; i < n; ++i) v.push_back(from + (to - from) * i / (n - 1));
+    return v;
+}
+
+} // namespace
+
+class GraphScaleTest : public HomeTest {};
+
+TEST_F(GraphScaleTest, ScaleCoordRoundsHalvesToEvenAndSaturates) {
+    EXPECT_EQ(ScaleCoord(1.0, 2.5, 0), 2);
+    EXPECT_EQ(ScaleCoord(1.0, 3.5, 0), 4);
+    EXPECT_EQ(ScaleCoord(1.0, -2.5, 10), 8);
+    EXPECT_EQ(ScaleCoord(1.0, 7.0, 0.9), 7); // the sum is truncated
+    EXPECT_EQ(ScaleCoord(1.0, 1e30, 0), INT32_MAX);
+    EXPECT_EQ(ScaleCoord(1.0, -1e30, 0), INT32_MIN);
+    EXPECT_EQ(ScaleCoord(1.0, std::nan(""), 0), 0);
+}
+
+TEST_F(GraphScaleTest, AnnualTimeAxisOf1961To1990) {
+    SeriesOwner s(Years(1961, Ramp(0, 29, 30)));
+    GraphAxes a;
+    ASSERT_TRUE(ComputeAxes(100, s.get(), a));
+    EXPECT_EQ(a.PointCount, 30);
+    EXPECT_EQ(a.FirstX, 1961);
+    EXPECT_EQ(a.LabelBase, 1961);
+    EXPECT_DOUBLE_EQ(a.XMin, 0);
+    EXPECT_DOUBLE_EQ(a.XMax, 29);
+    EXPECT_DOUBLE_EQ(a.XStep, 1);
+    EXPECT_DOUBLE_EQ(a.XLabelStep, 5);
+
+    auto ticks = XTicks(a, 1, 100);
+    ASSERT_EQ(ticks.size(), 30u); // a tick every year, none beyond the last
+    std::vector<std::string> labels;
+    for (const auto& t : ticks)
+        if (t.labelled) labels.push_back(t.label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"1961", "1966", "1971", "1976", "1981", "1986"}));
+    EXPECT_EQ(ticks.front().pos, AxisPosX(a, 0));
+    EXPECT_EQ(ticks.back().pos, AxisPosX(a, 29));
+}
+
+TEST_F(GraphScaleTest, AllNegativeValuesKeepTheZeroLineInside) {
+    // Values from -10 to -2 (by hand: YMax 0.1 -> unit 10 -> 10; YMin one
+    // unit below -10 -> -20; scale 380/30; steps 2.5 labelled every 5).
+    SeriesOwner s(Years(1961, Ramp(-10, -2, 30)));
+    GraphAxes a;
+    ASSERT_TRUE(ComputeAxes(100, s.get(), a));
+    EXPECT_DOUBLE_EQ(a.YUnit, 10);
+    EXPECT_DOUBLE_EQ(a.YMax, 10);
+    EXPECT_DOUBLE_EQ(a.YMin, -20);
+    EXPECT_DOUBLE_EQ(a.YScale, 380.0 / 30.0);
+    EXPECT_DOUBLE_EQ(a.YStep, 2.5);
+    EXPECT_DOUBLE_EQ(a.YLabelStep, 5);
+    // w = round(5 log10 10) = 5; XScale = (610 - 74 - 5) / 29.
+    EXPECT_DOUBLE_EQ(a.XScale, 531.0 / 29.0);
+    EXPECT_EQ(a.OriginX, 75);
+    // 440 - trunc(253.33) = 187 puts the bottom at 440, below 420: the
+    // origin moves up to trunc(-20 * 12.667 + 420) = 166.
+    EXPECT_EQ(a.OriginY, 166);
+    EXPECT_EQ(AxisPosY(a, -20), 419);
+    EXPECT_EQ(AxisPosY(a, 10), 39);
+    EXPECT_GT(AxisPosY(a, 0), AxisPosY(a, 10));
+    EXPECT_LT(AxisPosY(a, 0), AxisPosY(a, -20));
+
+    auto ticks = YTicks(a);
+    ASSERT_EQ(ticks.size(), 13u);
+    std::vector<std::string> labels;
+    for (const auto& t : ticks)
+        if (t.labelled) labels.push_back(t.label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"-20.0", "-15.0", "-10.0", "-5.0", " 0.0", " 5.0",
+                                                "10.0"}));
+}
+
+TEST_F(GraphScaleTest, LowerLimitsZeroInclusionAndRounding) {
+    struct Case {
+        double from, to, yMin, yMax;
+    } cases[] = {
+        {5, 100, 0, 100},   // 5 is below a tenth of 100: zero is included
+        {20, 100, 10, 100}, // 20 keeps its own limit, one unit (10) below
+        {-3, 47, -10, 50},  // unit 10: trunc(-0.3) - 1 = -1 unit
+    };
+    for (const auto& c : cases) {
+        SeriesOwner s(Years(1961, Ramp(c.from, c.to, 5)));
+        GraphAxes a;
+        ASSERT_TRUE(ComputeAxes(100, s.get(), a));
+        EXPECT_DOUBLE_EQ(a.YMin, c.yMin) << c.from;
+        EXPECT_DOUBLE_EQ(a.YMax, c.yMax) << c.from;
+    }
+    // A range of 0.5 has the unit 1: 0.7 rounds up to 1, and 0.2 one unit
+    // below would change sign, so the lower limit is 0.
+    SeriesOwner s(Years(1961, {0.2, 0.7}));
+    GraphAxes a;
+    ASSERT_TRUE(ComputeAxes(100, s.get(), a));
+    EXPECT_DOUBLE_EQ(a.YUnit, 1);
+    EXPECT_DOUBLE_EQ(a.YMax, 1);
+    EXPECT_DOUBLE_EQ(a.YMin, 0);
+}
+
+TEST_F(GraphScaleTest, SpectrumEndingAtHalfKeepsHalf) {
+    std::vector<std::pair<double, double>> p;
+    for (int i = 0; i <= 50; ++i) p.push_back({i / 100.0, 1.0 + i});
+    SeriesOwner s(Curve(0, p));
+    GraphAxes a;
+    ASSERT_TRUE(ComputeAxes(40, s.get(), a));
+    EXPECT_DOUBLE_EQ(a.XMax, 0.5);
+    EXPECT_DOUBLE_EQ(a.XMin, 0);
+    EXPECT_EQ(AxisTypeOfKind(40), 40);
+    // The period 2 lies at the frequency 0.5, i.e. at the right end.
+    EXPECT_NEAR(PeriodOffset(a, 40, 2), a.XScale * 0.5, 1e-9);
+    auto marks = PeriodMarks(a, 40);
+    int labelled = 0;
+    for (const auto& m : marks) labelled += !m.label.empty();
+    EXPECT_EQ(labelled, 9); // "2.5" and 2, 3, 4, 5, 6, 12, 24, 96
+}
+
+TEST_F(GraphScaleTest, NumericTicksLabelEverySecondStep) {
+    // x 0..10 (unit 10, range 10 > 1): the step halves to 0.3125 (32 steps)
+    // and doubles back to 0.625 (16 steps).
+    std::vector<std::pair<double, double>> p;
+    for (int i = 0; i <= 10; ++i) p.push_back({double(i), double(i * i)});
+    SeriesOwner s(Curve(0, p));
+    GraphAxes a;
+    ASSERT_TRUE(ComputeAxes(1, s.get(), a));
+    EXPECT_DOUBLE_EQ(a.XMax, 10);
+    EXPECT_DOUBLE_EQ(a.XStep, 0.625);
+    EXPECT_DOUBLE_EQ(a.XLabelStep, 1.25);
+    auto ticks = XTicks(a, 0, 1);
+    ASSERT_EQ(ticks.size(), 17u);
+    EXPECT_EQ(ticks[4].label, "2.5");
+    EXPECT_FALSE(ticks[3].labelled);
+    EXPECT_EQ(ticks[16].label, "10.0");
+    EXPECT_EQ(ticks[16].pos, AxisPosX(a, 10));
+}
+
+TEST_F(GraphScaleTest, MonthlyAndDailyKindsCountYears) {
+    std::vector<std::pair<double, double>> p;
+    for (int i = 0; i < 120; ++i) p.push_back({1961 + i / 12.0, double(i % 12)});
+    SeriesOwner s(Curve(1961, p));
+    GraphAxes a;
+    ASSERT_TRUE(ComputeAxes(112, s.get(), a));
+    EXPECT_EQ(a.PointCount, 10);
+    EXPECT_EQ(a.FirstX, 1961); // trunc(1970.9) - 10 + 1
+    EXPECT_DOUBLE_EQ(a.XMax, 9);
+    // 9 positions: the step halves to 1/8 (72 steps) and doubles back to
+    // 1/4 (36): below 1, so 1 and labels every 2.
+    EXPECT_DOUBLE_EQ(a.XStep, 1);
+    EXPECT_DOUBLE_EQ(a.XLabelStep, 2);
+}
+
+TEST_F(GraphScaleTest, NoDataAndAllMissing) {
+    GraphAxes a;
+    EXPECT_FALSE(ComputeAxes(100, nullptr, a));
+    SeriesOwner empty(Curve(1961, {}));
+    EXPECT_FALSE(ComputeAxes(100, empty.get(), a));
+    EXPECT_EQ(a.PointCount, 0);
+    // Every value missing: nothing found, all limits 0, then YMax 0.1 and
+    // (numeric kind) XMax 1.
+    SeriesOwner missing(Curve(0, {{-999, -999}, {-999, -999}}));
+    ASSERT_TRUE(ComputeAxes(1, missing.get(), a));
+    EXPECT_DOUBLE_EQ(a.XMin, 0);
+    EXPECT_DOUBLE_EQ(a.XMax, 1);
+    EXPECT_DOUBLE_EQ(a.YMin, 0);
+    EXPECT_GT(a.YMax, 0);
+    EXPECT_TRUE(std::isfinite(a.XScale));
+    EXPECT_TRUE(std::isfinite(a.YScale));
+}
+
+TEST_F(GraphScaleTest, ConstantSeriesGetsARoomyAxis) {
+    // Constant 5: the flat range becomes 4.5..5.5, unit 1, limits 3..6.
+    SeriesOwner s(Years(1961, std::vector<double>(20, 5.0)));
+    GraphAxes a;
+    ASSERT_TRUE(ComputeAxes(100, s.get(), a));
+    EXPECT_DOUBLE_EQ(a.YMin, 3);
+    EXPECT_DOUBLE_EQ(a.YMax, 6);
+    EXPECT_DOUBLE_EQ(a.YStep, 0.25);
+    const int y5 = AxisPosY(a, 5);
+    EXPECT_GT(y5, AxisPosY(a, 6));
+    EXPECT_LT(y5, AxisPosY(a, 3));
+
+    // Huge constants and a single point must still give finite scales and
+    // limits that differ.
+    for (double v : {1e20, -1e20, 3e300, 0.0}) {
+        SeriesOwner c(Years(1961, std::vector<double>(3, v)));
+        ASSERT_TRUE(ComputeAxes(100, c.get(), a)) << v;
+        EXPECT_LT(a.YMin, a.YMax) << v;
+        EXPECT_TRUE(std::isfinite(a.YScale) && a.YScale > 0) << v;
+        EXPECT_FALSE(YTicks(a).empty()) << v;
+    }
+    SeriesOwner one(Curve(0, {{1e15, 1e15}}));
+    ASSERT_TRUE(ComputeAxes(50, one.get(), a));
+    EXPECT_LT(a.XMin, a.XMax);
+    EXPECT_TRUE(std::isfinite(a.XScale) && a.XScale > 0);
+    PlotPoint p = CurvePoint(a, 50, 1e15, 1e15, true);
+    EXPECT_GE(p.x, AxisPosX(a, a.XMin));
+    EXPECT_LE(p.x, AxisPosX(a, a.XMax));
+}
+
+TEST_F(GraphScaleTest, HugeTimeLabelsDoNotOverflow) {
+    // Years far beyond the 32-bit range saturate instead of wrapping.
+    SeriesOwner s(Curve(1e20, {{1e20, 1}, {1e20 + 1e6, 2}}));
+    GraphAxes a;
+    ASSERT_TRUE(ComputeAxes(100, s.get(), a));
+    EXPECT_EQ(a.FirstX, INT32_MAX - 1);
+    EXPECT_EQ(a.LabelBase, a.FirstX);
+}
+
+TEST_F(GraphScaleTest, CurvePointsLandWhereTheScalesPutThem) {
+    SeriesOwner s(Years(1961, Ramp(-10, -2, 30)));
+    GraphAxes a;
+    ASSERT_TRUE(ComputeAxes(100, s.get(), a));
+    // Year 1971 is position 10: x = 75 + round(183.1) = 258; -6 -> 166 + 76.
+    PlotPoint p = CurvePoint(a, 100, 1971, -6, true);
+    EXPECT_EQ(p.x, 75 + int(std::nearbyint(10 * 531.0 / 29.0)));
+    EXPECT_EQ(p.y, 166 + int(std::nearbyint(6 * 380.0 / 30.0)));
+    // A value of -4 000 000 is drawn at the clamp value and then clipped to
+    // the bottom of the frame.
+    p = CurvePoint(a, 100, 1971, -4000000, true);
+    EXPECT_EQ(p.y, AxisPosY(a, a.YMin));
+    p = CurvePoint(a, 100, 1971, -4000000, false);
+    EXPECT_EQ(p.y, 1000);
+    p = CurvePoint(a, 100, 1971, 4000000, false);
+    EXPECT_EQ(p.y, -1000);
+}
+
+TEST_F(GraphScaleTest, AxisLockTakesTheLockedAxisOnly) {
+    SeriesOwner s(Years(1961, Ramp(-10, -2, 30)));
+    GraphAxes locked;
+    ASSERT_TRUE(ComputeAxes(100, s.get(), locked));
+    StoreAxisLock(locked, false, true);
+    AxisLockY = true;
+    SeriesOwner t(Years(1900, Ramp(100, 500, 50)));
+    GraphAxes a;
+    ASSERT_TRUE(ComputeAxes(100, t.get(), a));
+    EXPECT_DOUBLE_EQ(a.YMin, -20);
+    EXPECT_DOUBLE_EQ(a.YMax, 10);
+    EXPECT_EQ(a.OriginY, locked.OriginY);
+    EXPECT_DOUBLE_EQ(a.XMax, 49);
+    AxisLockY = false;
+}
+
+TEST_F(GraphScaleTest, ColourAndStyleCodes) {
+    const uint32_t back = 0xFFFFFF, text = 0x000000;
+    struct {
+        uint16_t code;
+        uint32_t rgb;
+    } colours[] = {{0, 0x000000}, {1, 0x0000FF},  {2, 0x00FF00},  {3, 0x00FFFF},  {11, 0x00FFFF},
+                   {4, 0xFFFF00}, {5, 0xFF0000},  {6, 0xFF00FF},  {7, 0xFFFFFF},  {8, 0x808080},
+                   {80, 0x808080}, {81, 0xC0C0C0}, {100, back},    {101, text},    {9, 0x0000FF},
+                   {999, 0x0000FF}, {1000, 0x000000}, {1002, 0x008000}, {1014, 0xFFFF00},
+                   {1015, 0x000000}, {1020, 0x008080}};
+    for (auto c : colours) EXPECT_EQ(ColourCodeRgb(c.code, back, text), c.rgb) << c.code;
+
+    NormLineWidth = 1;
+    SpecLineWidth = 3;
+    struct {
+        uint16_t code;
+        PenPattern pattern;
+        int width;
+    } styles[] = {{0, PenPattern::Solid, 1},  {5, PenPattern::Solid, 1},  {1, PenPattern::Dash, 1},
+                  {2, PenPattern::Dot, 1},    {3, PenPattern::DashDot, 1}, {4, PenPattern::DashDotDot, 1},
+                  {10, PenPattern::Solid, 3}, {12, PenPattern::Solid, 2}, {7, PenPattern::Dot, 1},
+                  {100, PenPattern::Solid, 1}, {102, PenPattern::Dot, 1}, {105, PenPattern::Solid, 1},
+                  {210, PenPattern::Solid, 2}, {303, PenPattern::DashDot, 3}};
+    for (auto s : styles) {
+        PenStyle p = StyleCodePen(s.code);
+        EXPECT_EQ(p.pattern, s.pattern) << s.code;
+        EXPECT_EQ(p.width, s.width) << s.code;
+    }
+    NormLineWidth = 20;
+    EXPECT_EQ(StyleCodePen(0).width, 1);
+    NormLineWidth = 4;
+    EXPECT_EQ(StyleCodePen(1).width, 4);
+}
+
+TEST_F(GraphScaleTest, TitleAndDates) {
+    EXPECT_EQ(GraphTitle("Plots of Test Values:  data.TXT"), "Test Values:  data");
+    EXPECT_EQ(GraphTitle(" Graph: x.prn (3)"), "x (3)");
+    EXPECT_EQ(GraphTitle("GRAPH  Plot of  a.txt"), "a");
+    // Day 0 is 1899-12-30; 36526 is 2000-01-01; 45292 is 2024-01-01.
+    EXPECT_EQ(SerialDateText(0), "99/12/30");
+    EXPECT_EQ(SerialDateText(36526), "00/01/01");
+    EXPECT_EQ(SerialDateText(45292.75), "24/01/01");
+    EXPECT_EQ(SerialDateText(45351), "24/02/29");
+}
+
+TEST_F(GraphScaleTest, PolynomialRunsAndClipping) {
+    // y = x over x in (0, 10]: 1000 points of one run starting with a move.
+    std::vector<std::pair<double, double>> p;
+    for (int i = 0; i <= 10; ++i) p.push_back({double(i), double(i)});
+    SeriesOwner s(Curve(0, p));
+    GraphAxes a;
+    ASSERT_TRUE(ComputeAxes(50, s.get(), a));
+    auto pts = PolynomialPoints(a, {0.0, 1.0}, true);
+    ASSERT_EQ(pts.size(), 1000u);
+    EXPECT_TRUE(pts[0].moveTo);
+    EXPECT_FALSE(pts[1].moveTo);
+    EXPECT_EQ(pts.back().p.x, AxisPosX(a, 10));
+    EXPECT_EQ(pts.back().p.y, AxisPosY(a, 10));
+    // y = 100 x leaves the frame at x = 0.1: the clipped points after the
+    // first clipped one are moves along the top edge.
+    pts = PolynomialPoints(a, {0.0, 100.0}, true);
+    int moves = 0;
+    for (const auto& q : pts) moves += q.moveTo;
+    EXPECT_GT(moves, 900);
+    EXPECT_EQ(pts.back().p.y, AxisPosY(a, a.YMax));
+}

@@ -1,0 +1,634 @@
+#include "core/reader.h"
+#include "core/numtext.h"
+#include "test_support.h"
+
+#include <cmath>
+#include <random>
+#include <regex>
+#include <stdexcept>
+
+using platform::Answer;
+using testing_support::HomeTest;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Reference column count: the trial reads exactly as the text-file reading
+// does them, re-reading the whole text for every trial n. The production
+// count works from one pass; both must agree on every text.
+class TrialText {
+public:
+    struct NotANumber : std::runtime_error {
+        NotANumber() : std::runtime_error("not a number") {}
+    };
+    explicit TrialText(std::string_view s) : s_(s) {}
+    static bool blank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+    static bool lineEnd(char c) { return c == '\r' || c == '\n'; }
+    bool seekEof() {
+        while (pos_ < s_.size() && blank(s_[pos_])) ++pos_;
+        return pos_ >= s_.size();
+    }
+    bool seekEoln() {
+        while (pos_ < s_.size() && blank(s_[pos_]) && !lineEnd(s_[pos_])) ++pos_;
+        return pos_ >= s_.size() || lineEnd(s_[pos_]);
+    }
+    void readLn() {
+        while (pos_ < s_.size() && !lineEnd(s_[pos_])) ++pos_;
+        if (pos_ >= s_.size()) return;
+        if (s_[pos_] == '\r' && pos_ + 1 < s_.size() && s_[pos_ + 1] == '\n') ++pos_;
+        ++pos_;
+    }
+    // At the end of the text a read gives 0; a token that is not a number
+    // is consumed and throws.
+    double readReal() {
+        if (seekEof()) return 0;
+        size_t start = pos_;
+        while (pos_ < s_.size() && !blank(s_[pos_])) ++pos_;
+        std::string token(s_.substr(start, pos_ - start));
+        static const std::regex number(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)");
+        if (!std::regex_match(token, number)) throw NotANumber();
+        auto v = ParseReal(token);
+        if (!v) throw NotANumber();
+        return *v;
+    }
+
+private:
+    std::string_view s_;
+    size_t pos_ = 0;
+};
+
+ColumnCount TrialColumnCount(std::string_view text, int skipRows, int skipColumns) {
+    ColumnCount result;
+    for (int n = 1;; ++n) {
+        TrialText f(text);
+        try {
+            for (int i = 0; i < skipRows; ++i) f.readLn();
+            bool fits = false;
+            while (!f.seekEof()) {
+                for (int i = 0; i < skipColumns; ++i) {
+                    try {
+                        f.readReal();
+                    } catch (const TrialText::NotANumber&) {
+                    }
+                }
+                for (int i = 0; i < n; ++i) f.readReal();
+                if (f.seekEoln()) fits = true;
+                f.readLn();
+            }
+            if (n >= 100) {
+                result.endNotFound = true;
+                result.columns = 0;
+                return result;
+            }
+            if (fits) {
+                result.columns = n - 1;
+                return result;
+            }
+        } catch (const TrialText::NotANumber&) {
+            result.columns = std::max(n - 2, 0);
+            return result;
+        }
+    }
+}
+
+// Annual rows: year and `columns` values (value = year/100 + column).
+std::string AnnualText(int first, int last, int columns, const std::string& eol = "\n") {
+    std::string s;
+    for (int y = first; y <= last; ++y) {
+        s += std::to_string(y);
+        for (int k = 1; k <= columns; ++k) s += "  " + FixedText(k + (y - first) * 0.5, 1);
+        s += eol;
+    }
+    return s;
+}
+
+// Monthly rows: twelve a year with the year on every row, value = month.
+std::string MonthlyText(int first, int last) {
+    std::string s;
+    for (int y = first; y <= last; ++y)
+        for (int m = 1; m <= 12; ++m) s += std::to_string(y) + " " + FixedText(m + 0.25, 2) + "\n";
+    return s;
+}
+
+// Daily rows: year, day, and the twelve months' values (month*100 + day),
+// the missing-value number for days a month lacks.
+std::string DailyText(int first, int last) {
+    static const int days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    std::string s;
+    for (int y = first; y <= last; ++y)
+        for (int d = 1; d <= 31; ++d) {
+            s += std::to_string(y) + " " + std::to_string(d);
+            for (int m = 1; m <= 12; ++m) s += " " + (d <= days[m - 1] ? std::to_string(m * 100 + d) : "-999");
+            s += "\n";
+        }
+    return s;
+}
+
+std::vector<double> Values(Series s, bool second = false) {
+    std::vector<double> out;
+    if (!s) return out;
+    for (SeriesNode* n = s->Next; n; n = n->Next) out.push_back(second ? n->Y : n->X);
+    return out;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Column count: one pass against the trial reads.
+
+TEST(ColumnCount, OnePassMatchesTrialReadsOnTable) {
+    std::string ninetyEight = "1961";
+    for (int k = 1; k <= 98; ++k) ninetyEight += " " + std::to_string(k);
+    std::string ninetyNine = ninetyEight + " 99";
+    std::string badAtHundred = ninetyEight + " x";
+
+    struct Case {
+        const char* name;
+        std::string text;
+        int skipRows, skipColumns;
+        int expected; // the column count worked out by hand
+    };
+    const std::vector<Case> cases = {
+        {"annual one", AnnualText(1961, 1990, 1), 0, 0, 1},
+        {"annual two", AnnualText(1961, 1990, 2), 0, 0, 2},
+        {"annual three crlf", AnnualText(1961, 1970, 3, "\r\n"), 0, 0, 3},
+        {"annual lone cr", AnnualText(1961, 1970, 3, "\r"), 0, 0, 3},
+        {"monthly", MonthlyText(1961, 1963), 0, 0, 1},
+        {"daily", DailyText(1961, 1962), 0, 0, 13},
+        {"98 columns", ninetyEight + "\n" + ninetyEight + "\n", 0, 0, 98},
+        {"99 columns", ninetyNine + "\n", 0, 0, 0},
+        {"not a number read in trial 100", badAtHundred + "\n", 0, 0, 98},
+        {"header year", "1:1961\n5\n6\n", 0, 0, 0},
+        {"header date", "2:98/01/15\n1 2\n3 4\n", 0, 0, 0},
+        {"empty", "", 0, 0, 0},
+        {"blank lines only", "\n \n\t\n", 0, 0, 0},
+        {"no final line end", "1961 1 2\n1962 3 4", 0, 0, 2},
+        {"last row short", "1961 1 2\n1962 1", 0, 0, 1},
+        {"first row longer", "1961 1 2 3\n1962 1\n1963 1 2\n", 0, 0, 1},
+        {"first row shorter", "1961 1\n1962 1 2\n", 0, 0, 1},
+        {"single number on a line fits one trial", "1961 1 2\n3\n1962 1 2 3\n", 0, 0, 0},
+        {"row broken over lines", "1961 1 2\n3 4\n", 0, 0, 1},
+        {"not a number in third column", "1961 1 x\n1962 1 2\n", 0, 0, 1},
+        {"not a number as later year", "1961 1\nabc 2\n", 0, 0, 0},
+        {"decimal commas", "1961 1,5\n1962 2,5\n", 0, 0, 0},
+        {"semicolons", "1961;1.5\n1962;2.5\n", 0, 0, 0},
+        {"skip id column", "ID1 1961 5\nID2 1962 6\n", 0, 1, 1},
+        {"skip id column, two values", "A 1961 5 6\nB 1962 6 7\n", 0, 1, 2},
+        {"text header skipped", "Station A\nyear value\n1961 5\n1962 6\n", 2, 0, 1},
+        {"text header not skipped", "Station A\nyear value\n1961 5\n1962 6\n", 0, 0, 0},
+        {"skip beyond the end", "1961 5\n", 5, 0, 0},
+        {"blank lines between", "1961 1 2\n\n\n1962 3 4\n\n", 0, 0, 2},
+        {"trailing blanks and tabs", "1961 1 2 \t \n1962 3 4\t\n", 0, 0, 2},
+        {"number forms", "1961 +1.5 -.5 5. 1.e2 -2.5E-3\n", 0, 0, 5},
+        {"plus minus", "1961 +-5\n", 0, 0, 0},
+        {"infinity word", "1961 inf\n", 0, 0, 0},
+        {"hexadecimal", "1961 0x10\n", 0, 0, 0},
+        {"overflow", "1961 1e400\n", 0, 0, 0},
+        {"control characters are blanks", std::string("1961\x01" "5\n1962 6\n"), 0, 0, 1},
+        {"one year per row", "1961\n1962\n", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ColumnCount fast = CountValueColumns(c.text, c.skipRows, c.skipColumns);
+        const ColumnCount trial = TrialColumnCount(c.text, c.skipRows, c.skipColumns);
+        EXPECT_EQ(fast.columns, trial.columns);
+        EXPECT_EQ(fast.endNotFound, trial.endNotFound);
+        EXPECT_EQ(fast.columns, c.expected);
+    }
+}
+
+TEST(ColumnCount, OnePassMatchesTrialReadsOnRandomTexts) {
+    // Texts put together from numbers, non-numbers, blanks and every kind of
+    // line end, with rows of uneven length.
+    const std::vector<std::string> pieces = {"1961", "5", "-1.5", "2e3", "x", "1,5", " ", " ",
+                                             "\t", "\n", "\n", "\r\n", "\r", "  ", "7"};
+    std::mt19937 rng(20240305);
+    for (int i = 0; i < 3000; ++i) {
+        std::string text;
+        const int len = std::uniform_int_distribution<int>(0, 40)(rng);
+        for (int k = 0; k < len; ++k) {
+            text += pieces[std::uniform_int_distribution<size_t>(0, pieces.size() - 1)(rng)];
+            if (text.back() > ' ') text += ' ';
+        }
+        const int skipRows = std::uniform_int_distribution<int>(0, 2)(rng);
+        const int skipColumns = std::uniform_int_distribution<int>(0, 2)(rng);
+        const ColumnCount fast = CountValueColumns(text, skipRows, skipColumns);
+        const ColumnCount trial = TrialColumnCount(text, skipRows, skipColumns);
+        ASSERT_EQ(fast.columns, trial.columns) << "text: \"" << text << "\" rows " << skipRows
+                                               << " columns " << skipColumns;
+        ASSERT_EQ(fast.endNotFound, trial.endNotFound) << text;
+    }
+}
+
+TEST(Tokens, NumbersReadExactlyAsTheFullParse) {
+    // Every text of a number gives the same double as the C-locale parse,
+    // whether it takes the short way or not.
+    std::vector<std::string> texts = {"0", "-0", "5.", ".5", "-.5", "+2.5", "0.1", "-123.456",
+                                      "999999999999999", "1234567890.12345", "0.30000000000000004",
+                                      "1e5", "-2.5E-3", "000012.50", "12345678901234567890"};
+    std::mt19937 rng(7);
+    for (int i = 0; i < 20000; ++i) {
+        std::string t = (rng() % 3 == 0) ? "-" : "";
+        const int intDigits = static_cast<int>(rng() % 8);
+        const int fracDigits = static_cast<int>(rng() % 10);
+        for (int k = 0; k < intDigits; ++k) t += static_cast<char>('0' + rng() % 10);
+        if (fracDigits || intDigits == 0) t += ".";
+        for (int k = 0; k < fracDigits || (intDigits == 0 && k == 0); ++k)
+            t += static_cast<char>('0' + rng() % 10);
+        texts.push_back(t);
+    }
+    std::string text;
+    for (const auto& t : texts) text += t + (text.size() % 3 ? " " : "\t");
+    TokenizedText tokens;
+    TokenizeText(text, tokens);
+    ASSERT_EQ(tokens.values.size(), texts.size());
+    EXPECT_TRUE(tokens.badTokens.empty());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        auto expected = ParseReal(texts[i]);
+        ASSERT_TRUE(expected.has_value()) << texts[i];
+        EXPECT_EQ(std::signbit(tokens.values[i]), std::signbit(*expected)) << texts[i];
+        ASSERT_EQ(tokens.values[i], *expected) << texts[i];
+    }
+}
+
+TEST(ShortDate, TwoDigitYearsFallInTheHundredYearsUpToNow) {
+    double value = 0;
+    int32_t day = 0;
+    ASSERT_TRUE(ReadShortDate("98/01/15", 2024, value, day));
+    EXPECT_EQ(value, 35810); // 1998-01-15, days since 1899-12-30
+    EXPECT_EQ(day, 15);
+    ASSERT_TRUE(ReadShortDate("04/03/01", 2024, value, day));
+    EXPECT_EQ(value, 38047); // 2004-03-01 (a leap year)
+    EXPECT_EQ(day, 61);
+    ASSERT_TRUE(ReadShortDate("24/12/31", 2024, value, day));
+    EXPECT_EQ(day, 366);
+    ASSERT_TRUE(ReadShortDate("25/01/01", 2024, value, day));
+    EXPECT_EQ(value, 9133); // 1925-01-01
+    ASSERT_TRUE(ReadShortDate("1998/1/15", 2024, value, day));
+    EXPECT_EQ(value, 35810);
+    for (const char* bad : {"98/13/01", "98/02/30", "97/02/29", "98/01", "9a/01/01", "98/01/15/2",
+                            "98//15", "98/00/10", "98/01/00"}) {
+        EXPECT_FALSE(ReadShortDate(bad, 2024, value, day)) << bad;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Reading files into the workspace.
+
+class ReaderTest : public HomeTest {
+protected:
+    bool Open(const std::string& name, const std::string& text) {
+        file = path(name);
+        WriteFile(file, text);
+        CurrentFileName = file;
+        return VstupSoub(file, CurrentSeries, SeriesList);
+    }
+    void TearDown() override {
+        ZrusFrontu(CurrentSeries);
+        for (auto& s : SeriesList) ZrusFrontu(s);
+        HomeTest::TearDown();
+    }
+    std::string file;
+};
+
+TEST_F(ReaderTest, AnnualOneColumn) {
+    ASSERT_TRUE(Open("a.txt", AnnualText(1961, 1990, 1)));
+    EXPECT_EQ(FileKind, 1);
+    EXPECT_EQ(SeriesCount, 0);
+    EXPECT_FALSE(OpenAllSeries);
+    ASSERT_NE(CurrentSeries, nullptr);
+    EXPECT_EQ(CurrentSeries->X, 1961);
+    EXPECT_EQ(CurrentSeries->Y, 0.1);
+    EXPECT_EQ(CurrentSeries->Index, 30);
+    auto v = Values(CurrentSeries);
+    ASSERT_EQ(v.size(), 30u);
+    EXPECT_EQ(v[0], 1.0);
+    EXPECT_EQ(v[29], 15.5);
+    EXPECT_EQ(CurrentSeries->Next->Next->Index, 2);
+    // Entry 1 of the list holds a separate copy.
+    ASSERT_NE(SeriesList[1], nullptr);
+    EXPECT_NE(SeriesList[1], CurrentSeries);
+    EXPECT_EQ(Values(SeriesList[1]), v);
+    EXPECT_TRUE(desk.dialogs().empty());
+}
+
+TEST_F(ReaderTest, AnnualTwoColumnsPairOrTwoSeries) {
+    ASSERT_TRUE(Open("b.txt", AnnualText(1961, 1990, 2)));
+    EXPECT_EQ(FileKind, 2);
+    EXPECT_EQ(SeriesCount, 0);
+    EXPECT_EQ(CurrentSeries->Y, 1961);
+    EXPECT_EQ(Values(CurrentSeries, true)[0], 2.0);
+
+    OpenAllSeries = true;
+    ASSERT_TRUE(VstupSoub(file, CurrentSeries, SeriesList));
+    EXPECT_EQ(CurrentSeries, nullptr);
+    EXPECT_EQ(FileKind, 1);
+    EXPECT_EQ(SeriesCount, 2);
+    EXPECT_TRUE(OpenAllSeries);
+    ASSERT_NE(SeriesList[2], nullptr);
+    EXPECT_EQ(SeriesList[1]->Y, 1961);
+    EXPECT_EQ(SeriesList[2]->Index, 30);
+    EXPECT_EQ(Values(SeriesList[2])[1], 2.5);
+    EXPECT_TRUE(desk.dialogs().empty());
+}
+
+TEST_F(ReaderTest, AnnualManyColumns) {
+    ASSERT_TRUE(Open("c.txt", AnnualText(1901, 2000, 5)));
+    EXPECT_EQ(FileKind, 1);
+    EXPECT_EQ(SeriesCount, 5);
+    for (int k = 1; k <= 5; ++k) {
+        ASSERT_NE(SeriesList[k], nullptr);
+        EXPECT_EQ(SeriesList[k]->X, 1901);
+        EXPECT_EQ(SeriesList[k]->Y, 0.1);
+        EXPECT_EQ(Velikost(SeriesList[k]), 100);
+        EXPECT_EQ(Values(SeriesList[k])[99], k + 49.5);
+    }
+    EXPECT_EQ(SeriesList[6], nullptr);
+}
+
+TEST_F(ReaderTest, MonthlyFile) {
+    ASSERT_TRUE(Open("m.txt", MonthlyText(1961, 1990)));
+    EXPECT_EQ(FileKind, 11);
+    EXPECT_EQ(Velikost(CurrentSeries), 360);
+    EXPECT_EQ(CurrentSeries->X, 1961);
+    EXPECT_EQ(Values(CurrentSeries)[13], 2.25);
+    EXPECT_TRUE(desk.dialogs().empty());
+}
+
+TEST_F(ReaderTest, MonthlyFileWithFractionalLabels) {
+    std::string s;
+    for (int i = 0; i < 24; ++i) s += FixedText(1961 + i / 12.0, 3) + " " + std::to_string(i) + "\n";
+    ASSERT_TRUE(Open("mf.txt", s));
+    EXPECT_EQ(FileKind, 11);
+    EXPECT_EQ(Velikost(CurrentSeries), 24);
+}
+
+TEST_F(ReaderTest, DailyFileMovesTheDayColumnBehind) {
+    ASSERT_TRUE(Open("d.txt", DailyText(1961, 1990)));
+    EXPECT_EQ(FileKind, 31);
+    EXPECT_EQ(SeriesCount, 13);
+    EXPECT_EQ(CurrentSeries, nullptr);
+    auto jan = Values(SeriesList[1]);
+    ASSERT_EQ(jan.size(), 930u);
+    EXPECT_EQ(jan[0], 101);
+    EXPECT_EQ(jan[30], 131);
+    auto feb = Values(SeriesList[2]);
+    EXPECT_EQ(feb[29], -999);
+    auto days = Values(SeriesList[13]);
+    EXPECT_EQ(days[0], 1);
+    EXPECT_EQ(days[30], 31);
+    EXPECT_EQ(days[31], 1);
+    EXPECT_EQ(SeriesList[13]->Index, 930);
+    EXPECT_TRUE(desk.dialogs().empty());
+}
+
+TEST_F(ReaderTest, WindowsLineEndsReadLikeUnix) {
+    ASSERT_TRUE(Open("unix.txt", AnnualText(1961, 1990, 3)));
+    std::vector<std::vector<double>> unix;
+    for (int k = 1; k <= 3; ++k) unix.push_back(Values(SeriesList[k]));
+    for (auto& s : SeriesList) ZrusFrontu(s);
+    ASSERT_TRUE(Open("dos.txt", AnnualText(1961, 1990, 3, "\r\n")));
+    EXPECT_EQ(SeriesCount, 3);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(Values(SeriesList[k]), unix[k - 1]);
+
+    ASSERT_TRUE(Open("dosm.txt", "1:1961\r\n5\r\n6\r\n"));
+    EXPECT_EQ(Values(CurrentSeries), (std::vector<double>{5, 6}));
+}
+
+TEST_F(ReaderTest, MissingRowInSingleSeriesWarnsAndKeepsTheSeries) {
+    std::string text = AnnualText(1961, 1990, 1);
+    text.erase(text.find("1970"), text.find("1971") - text.find("1970"));
+    Sound = true;
+    desk.expect("Incorrect year counting \r(29 rows found, but 360 expected)", Answer::Cancel);
+    ASSERT_TRUE(Open("gap.txt", text));
+    EXPECT_EQ(FileKind, 1);
+    EXPECT_EQ(Velikost(CurrentSeries), 29);
+    ASSERT_EQ(desk.dialogs().size(), 1u);
+    EXPECT_EQ(desk.dialogs()[0].text.rfind(file, 0), 0u);
+    EXPECT_EQ(desk.beeps(), 1); // the warning signal (no sound files in the home)
+}
+
+TEST_F(ReaderTest, MissingRowInMultiSeriesFileCancelFails) {
+    std::string text = AnnualText(1961, 1990, 3);
+    text.erase(text.find("1970"), text.find("1971") - text.find("1970"));
+    desk.expect("Incorrect year counting \r(29 rows found, but 30 expected)", Answer::OK);
+    ASSERT_TRUE(Open("gap3.txt", text));
+    EXPECT_EQ(SeriesCount, 3);
+    for (auto& s : SeriesList) ZrusFrontu(s);
+
+    desk.expect("Incorrect year counting", Answer::Cancel);
+    EXPECT_FALSE(VstupSoub(file, CurrentSeries, SeriesList));
+    EXPECT_EQ(SeriesCount, 3); // the columns already read stay for the caller to free
+}
+
+TEST_F(ReaderTest, DailyFileWithMissingDayRowAsksAboutDays) {
+    std::string text = DailyText(1961, 1962);
+    text.erase(0, text.find('\n') + 1); // day 1 of 1961 gone: 61 rows
+    desk.expect("Incorrect year/days counting \r(61 rows found, but 62 expected)", Answer::OK);
+    ASSERT_TRUE(Open("dgap.txt", text));
+    EXPECT_EQ(FileKind, 1); // no longer 31 rows a year
+    EXPECT_EQ(SeriesCount, 13);
+}
+
+TEST_F(ReaderTest, UnattendedRunAsksNothing) {
+    InteractiveRun = false;
+    std::string text = AnnualText(1961, 1990, 3);
+    text.erase(text.find("1970"), text.find("1971") - text.find("1970"));
+    ASSERT_TRUE(Open("gap3.txt", text)); // the warning's default: go on
+    EXPECT_EQ(SeriesCount, 3);
+    for (auto& s : SeriesList) ZrusFrontu(s);
+
+    // Commas: no question, no file written, the file is read as it stands.
+    EXPECT_FALSE(Open("comma.txt", "1961 1,5\n1962 2,5\n"));
+    EXPECT_EQ(ReadFile(file), "1961 1,5\n1962 2,5\n");
+    EXPECT_EQ(FileKind, 0);
+    EXPECT_TRUE(desk.dialogs().empty());
+}
+
+TEST_F(ReaderTest, QuietLoadSuppressesTheYearWarningButNotTheSound) {
+    QuietLoad = true;
+    Sound = true;
+    std::string text = AnnualText(1961, 1990, 1);
+    text.erase(text.find("1970"), text.find("1971") - text.find("1970"));
+    ASSERT_TRUE(Open("gap.txt", text));
+    EXPECT_TRUE(desk.dialogs().empty());
+    EXPECT_EQ(desk.beeps(), 1);
+}
+
+TEST_F(ReaderTest, HeaderLineWithYear) {
+    ASSERT_TRUE(Open("h1.txt", "1:1961\n5.5\n6.5\n7.5\n"));
+    EXPECT_EQ(FileKind, 1);
+    EXPECT_FALSE(DateSeries);
+    EXPECT_EQ(CurrentSeries->X, 1961);
+    EXPECT_EQ(CurrentSeries->Y, 0.1);
+    EXPECT_EQ(CurrentSeries->Index, 3);
+    EXPECT_EQ(Values(CurrentSeries), (std::vector<double>{5.5, 6.5, 7.5}));
+    EXPECT_TRUE(desk.dialogs().empty());
+}
+
+TEST_F(ReaderTest, HeaderLineWithDateAndPairs) {
+    ASSERT_TRUE(Open("h2.txt", "2:98/01/15\n1 2\n3 4\n5 6\n"));
+    EXPECT_EQ(FileKind, 2);
+    EXPECT_TRUE(DateSeries);
+    EXPECT_EQ(FirstDateValue, 35810);
+    EXPECT_EQ(FirstDateDay, 15);
+    EXPECT_EQ(CurrentSeries->X, 15);
+    EXPECT_EQ(CurrentSeries->Y, 15);
+    EXPECT_EQ(CurrentSeries->Index, 3);
+    EXPECT_EQ(Values(CurrentSeries), (std::vector<double>{1, 3, 5}));
+    EXPECT_EQ(Values(CurrentSeries, true), (std::vector<double>{2, 4, 6}));
+}
+
+TEST_F(ReaderTest, HeaderLineVariants) {
+    // ">" as the mark, another kind character, skipped rows after line 1.
+    ASSERT_TRUE(Open("h3.txt", "1>2001 station\n9\n"));
+    EXPECT_EQ(CurrentSeries->X, 2001);
+    EXPECT_EQ(FileKind, 1);
+    ASSERT_TRUE(Open("h4.txt", "x:1950\n9\n8\n"));
+    EXPECT_EQ(FileKind, 2);
+    EXPECT_EQ(CurrentSeries->Index, 2);
+    no_skip_rows = 1;
+    ASSERT_TRUE(Open("h5.txt", "1:1950\nvalues\n9\n8\n"));
+    EXPECT_EQ(Values(CurrentSeries), (std::vector<double>{9, 8}));
+    // A date that is no date leaves the year.
+    no_skip_rows = 0;
+    ASSERT_TRUE(Open("h6.txt", "1:98/13/15\n9\n"));
+    EXPECT_FALSE(DateSeries);
+    EXPECT_EQ(CurrentSeries->X, 98);
+}
+
+TEST_F(ReaderTest, HeaderFileWithUnreadableValueFails) {
+    desk.expect("File is not suitable for this Software ", Answer::OK);
+    EXPECT_FALSE(Open("hb.txt", "1:1961\n5\nabc\n7\n"));
+    EXPECT_EQ(FileKind, 0);
+    EXPECT_EQ(CurrentSeries, nullptr);
+    EXPECT_FALSE(DateSeries);
+    ASSERT_EQ(desk.dialogs().size(), 1u);
+    EXPECT_EQ(desk.dialogs()[0].text, file + "\rFile is not suitable for this Software ");
+}
+
+TEST_F(ReaderTest, CommaQuestionDeclinedReadsTheFileUnchanged) {
+    desk.expect("Commas have been replaced with dots (have a look at the results)\rDo you want to save the changes?",
+                Answer::Cancel);
+    desk.expect("File is not suitable", Answer::OK);
+    EXPECT_FALSE(Open("comma.txt", "1961 1,5\n1962 2,5\n"));
+    EXPECT_EQ(ReadFile(file), "1961 1,5\n1962 2,5\n");
+    EXPECT_EQ(FileKind, 0);
+}
+
+TEST_F(ReaderTest, CommaQuestionSavedReadsTheCorrectedCopy) {
+    std::string shown;
+    SeparatorPreview.show = [&](const std::string& caption, const std::string& text, const std::string&) {
+        shown = caption + "|" + text;
+    };
+    int closed = 0;
+    SeparatorPreview.close = [&] { ++closed; };
+    desk.expect("Commas have been replaced", Answer::OK);
+    const std::string copy = path("fixed.txt");
+    desk.expectSaveFile(copy);
+    ASSERT_TRUE(Open("comma.txt", "1961;1,5\r\n1962;2,5\r\n"));
+    SeparatorPreview = {};
+    EXPECT_EQ(shown, " Edit  comma.txt|1961 1.5\r\n1962 2.5\r\n");
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(file, copy);
+    EXPECT_EQ(ReadFile(copy), "1961 1.5\r\n1962 2.5\r\n");
+    EXPECT_EQ(ReadFile(path("comma.txt")), "1961;1,5\r\n1962;2,5\r\n");
+    EXPECT_EQ(FileKind, 1);
+    EXPECT_EQ(Values(CurrentSeries), (std::vector<double>{1.5, 2.5}));
+}
+
+TEST_F(ReaderTest, SemicolonQuestion) {
+    desk.expect("Semicolons have been replaced with blank space", Answer::OK);
+    desk.expectSaveFile(""); // save dialog cancelled: the file is read as it stands
+    desk.expect("File is not suitable", Answer::OK);
+    EXPECT_FALSE(Open("semi.txt", "1961;1.5\n"));
+}
+
+TEST_F(ReaderTest, SkippedIdColumn) {
+    no_skip_columns = 1;
+    ASSERT_TRUE(Open("id.txt", "ST1 1961 5\nST1 1962 6\nST1 1963 7\n"));
+    EXPECT_EQ(FileKind, 1);
+    EXPECT_EQ(CurrentSeries->X, 1961);
+    EXPECT_EQ(Values(CurrentSeries), (std::vector<double>{5, 6, 7}));
+}
+
+TEST_F(ReaderTest, MissingFile) {
+    file = path("nothere.txt");
+    desk.expect(" File \"" + file + "\" does NOT exist ", Answer::OK);
+    EXPECT_FALSE(VstupSoub(file, CurrentSeries, SeriesList));
+    std::string empty;
+    EXPECT_FALSE(VstupSoub(empty, CurrentSeries, SeriesList)); // no message
+    EXPECT_EQ(desk.dialogs().size(), 1u);
+}
+
+TEST_F(ReaderTest, NotANumberInTheDataEndsTheColumnCount) {
+    // The trial reads stop at the first non-number: in the first value
+    // column no layout is left and the file is not suitable.
+    std::string text = AnnualText(1961, 1990, 3);
+    text.replace(text.find("1975") + 6, 3, "abc");
+    desk.expect("File is not suitable", Answer::OK);
+    EXPECT_FALSE(Open("bad.txt", text));
+    EXPECT_EQ(FileKind, 0);
+    EXPECT_EQ(SeriesCount, 0);
+    EXPECT_EQ(CurrentSeries, nullptr);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(SeriesList[k], nullptr);
+}
+
+TEST_F(ReaderTest, TooManyColumns) {
+    std::string row = "1961";
+    for (int k = 1; k <= 99; ++k) row += " 1";
+    desk.expect("End of file not found ", Answer::OK);
+    desk.expect("File is not suitable", Answer::OK);
+    EXPECT_FALSE(Open("wide.txt", row + "\n"));
+    EXPECT_EQ(PocetRad(path("nothere.txt")), 0);
+}
+
+TEST_F(ReaderTest, UsedPeriodOutsideTheData) {
+    PartSeries = true;
+    SBeg = 2000;
+    SEnd = 2010;
+    ASSERT_TRUE(Open("a.txt", AnnualText(1961, 1990, 1)));
+    EXPECT_EQ(Velikost(CurrentSeries), 30); // whole, silently
+    EXPECT_TRUE(desk.dialogs().empty());
+
+    ZrusFrontu(CurrentSeries);
+    for (auto& s : SeriesList) ZrusFrontu(s);
+    desk.expect("\rNo years in the selected period 2000 - 2010", Answer::OK);
+    ASSERT_TRUE(Open("c.txt", AnnualText(1961, 1990, 3)));
+}
+
+TEST_F(ReaderTest, SeasonalAggregatesNeedTwelveSeries) {
+    UseSeasonalAggregates = true;
+    desk.expect(" Averages for seasons and year can NOT be calculated ", Answer::OK);
+    ASSERT_TRUE(Open("c.txt", AnnualText(1961, 1990, 3)));
+    EXPECT_FALSE(UseSeasonalAggregates);
+    EXPECT_EQ(SeriesCount, 3);
+}
+
+TEST_F(ReaderTest, SampleSeriesFilesRead) {
+    const std::string dir =
+        (std::filesystem::path(__FILE__).parent_path() / "../../examples/series/").string();
+    struct Sample {
+        const char* name;
+        int kind, count, nodes;
+    };
+    for (const Sample& s : {Sample{"annual_temperature.txt", 1, 0, 80},
+                            Sample{"annual_two_columns.txt", 2, 0, 60},
+                            Sample{"annual_three_stations.txt", 1, 3, 50},
+                            Sample{"monthly_temperature.txt", 11, 0, 480},
+                            Sample{"daily_precipitation.txt", 31, 13, 124},
+                            Sample{"header_daily_dates.txt", 1, 0, 60}}) {
+        SCOPED_TRACE(s.name);
+        std::string name = dir + s.name;
+        ASSERT_TRUE(VstupSoub(name, CurrentSeries, SeriesList));
+        EXPECT_EQ(FileKind, s.kind);
+        EXPECT_EQ(SeriesCount, s.count);
+        EXPECT_EQ(Velikost(s.count ? SeriesList[1] : CurrentSeries), s.nodes);
+        ZrusFrontu(CurrentSeries);
+        for (auto& l : SeriesList) ZrusFrontu(l);
+        SeriesCount = 0;
+    }
+    EXPECT_TRUE(desk.dialogs().empty());
+}

@@ -1,0 +1,222 @@
+// The test runs on series: years of change, amounts, the test values on the
+// time axis of the full series when values are missing, the missing-value
+// lock, and the failure paths.
+
+#include "core/settings.h"
+#include "core/workspace.h"
+#include "homogeneity/bivariate.h"
+#include "homogeneity/snht.h"
+#include "test_support.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using testing_support::HomeTest;
+
+// Annual series from firstYear; NAN marks a missing value. Pairs when ys
+// is given.
+Series MakeSeries(double firstYear, const std::vector<double>& xs, const std::vector<double>& ys = {}) {
+    SeriesCursor c;
+    Vytvor(int32_t(xs.size()), ValuePair{firstYear, ys.empty() ? 0.1 : firstYear}, c);
+    Series s = c.Current;
+    for (size_t i = 0; i < xs.size(); ++i) {
+        const double x = std::isnan(xs[i]) ? Missing_Values : xs[i];
+        double y = ys.empty() ? 0.0 : ys[i];
+        if (!ys.empty() && std::isnan(y)) y = Missing_Values;
+        Vloz(int32_t(i + 1), ValuePair{x, y}, c);
+    }
+    return s;
+}
+
+std::vector<ValuePair> Nodes(Series s) {
+    std::vector<ValuePair> v;
+    for (SeriesNode* n = s ? s->Next : nullptr; n; n = n->Next) v.push_back({n->X, n->Y});
+    return v;
+}
+
+// 30 years from 1961 with a step of +2 from 1976 on and a small wobble.
+std::vector<double> StepValues() {
+    std::vector<double> v;
+    for (int i = 0; i < 30; ++i) v.push_back(10.0 + (i >= 15 ? 2.0 : 0.0) + 0.1 * ((i * 7) % 5 - 2));
+    return v;
+}
+
+class SnhtRun : public HomeTest {
+protected:
+    void TearDown() override {
+        ZrusFrontu(tv);
+        ZrusFrontu(series);
+        EXPECT_EQ(MissingInTest, 0);
+        EXPECT_EQ(SavedSeriesWithMissing, nullptr);
+        HomeTest::TearDown();
+    }
+    Series series = nullptr;
+    Series tv = nullptr;
+    SnhtResults r;
+};
+
+} // namespace
+
+TEST_F(SnhtRun, SingleSeriesStepGivesYearAndAmount) {
+    series = MakeSeries(1961, StepValues());
+    ASSERT_EQ(Alexandersson(5, 5, series, r, tv), TestOutcome::Done);
+    EXPECT_EQ(r.N, 30);
+    EXPECT_EQ(r.ChangeYear, 1976.0);
+    // Means of the 15 values after and before, wobble included.
+    const auto v = StepValues();
+    double before = 0, after = 0;
+    for (int i = 0; i < 15; ++i) { before += v[i]; after += v[i + 15]; }
+    EXPECT_NEAR(r.ChangeAmount, (after - before) / 15, 1e-12);
+    ASSERT_NE(tv, nullptr);
+    EXPECT_EQ(tv->X, 1961.0);
+    EXPECT_EQ(tv->Index, 29);
+    EXPECT_EQ(Velikost(tv), 29);
+    // Detail lines: heading of 4, one per split, and the closing empty line.
+    ASSERT_EQ(ResultLines.size(), 4u + 29u + 1u);
+    EXPECT_EQ(ResultLines[0], " Alexandersson Test");
+    EXPECT_EQ(ResultLines[1], " List of Statistic Ti, Zi and  Values");
+    EXPECT_EQ(ResultLines[4].substr(0, 7), "1961:  ");
+    EXPECT_EQ(ResultLines.back(), "");
+    EXPECT_GT(r.ToValue, CritValShift95(30));
+}
+
+TEST_F(SnhtRun, HeaderCountIsTheTrueCountForEveryKind) {
+    // Version II and two deviations have n - 3 values from the second year;
+    // the trend one per start year; the double shift none.
+    series = MakeSeries(1961, StepValues());
+    struct Row { uint8_t kind; int32_t count; double header; };
+    for (const Row& row : {Row{10, 27, 1962}, Row{110, 27, 1962}, Row{40, 27, 1962}, Row{210, 27, 1962},
+                           Row{0, 29, 1961}, Row{30, 25, 1961}, Row{20, 0, 0}}) {
+        ASSERT_EQ(Alexandersson(row.kind, 5, series, r, tv), TestOutcome::Done) << int(row.kind);
+        EXPECT_EQ(tv->Index, row.count) << int(row.kind);
+        EXPECT_EQ(Velikost(tv), row.count) << int(row.kind);
+        EXPECT_EQ(tv->X, row.header) << int(row.kind);
+    }
+}
+
+TEST_F(SnhtRun, MissingValuesKeepTheTimeAxis) {
+    auto v = StepValues();
+    v[4] = NAN;   // 1965
+    v[19] = NAN;  // 1980
+    series = MakeSeries(1961, v);
+
+    // The gap-free twin: the same test on the series without those years.
+    std::vector<double> compact;
+    for (double x : v) if (!std::isnan(x)) compact.push_back(x);
+    Series twin = MakeSeries(1961, compact);
+    Series twinValues = nullptr;
+    SnhtResults rt;
+
+    for (uint8_t kind : {5, 110}) {
+        SCOPED_TRACE(int(kind));
+        ASSERT_EQ(Alexandersson(kind, 5, twin, rt, twinValues), TestOutcome::Done);
+        ASSERT_EQ(Alexandersson(kind, 5, series, r, tv), TestOutcome::Done);
+        EXPECT_EQ(ResultLines, std::vector<std::string>{"  (2 value(s) missing) "});
+        EXPECT_EQ(MissingInTest, 0);
+        EXPECT_EQ(r.N, 28);
+        EXPECT_EQ(r.ChangeYear, 1976.0);   // position 14 of 28 is 1976 again
+        const double header = kind == 5 ? 1961 : 1962;
+        EXPECT_EQ(tv->X, header);
+        EXPECT_EQ(Velikost(tv), tv->Index);
+        const auto got = Nodes(tv);
+        const auto expect = Nodes(twinValues);
+        // Walk the years: missing where the data are missing, else the
+        // twin's next value.
+        size_t t = 0;
+        for (size_t j = 0; j < got.size(); ++j) {
+            const int year = int(header) + int(j);
+            if (year == 1965 || year == 1980) {
+                EXPECT_EQ(got[j].X, Missing_Values) << year;
+            } else {
+                ASSERT_LT(t, expect.size()) << year;
+                EXPECT_EQ(got[j].X, expect[t++].X) << year;
+            }
+        }
+        EXPECT_EQ(t, expect.size());
+    }
+    ZrusFrontu(twin);
+    ZrusFrontu(twinValues);
+}
+
+TEST_F(SnhtRun, SecondComputationIsRefusedWhileALockIsHeld) {
+    series = MakeSeries(1961, StepValues());
+    MissingInTest = 3;
+    desk.expect("Cannot work with more than one series with missing values", platform::Answer::OK);
+    EXPECT_EQ(Alexandersson(5, 5, series, r, tv), TestOutcome::Locked);
+    EXPECT_EQ(MissingInTest, 3);  // the other computation's lock stays
+    EXPECT_EQ(tv, nullptr);
+    MissingInTest = 0;
+}
+
+TEST_F(SnhtRun, VersionIIWithoutSpreadFailsCleanly) {
+    series = MakeSeries(1961, {1, 1, 1, 1, NAN, 3, 3, 3, 3});
+    desk.expect("Standard deviation of the series is zero", platform::Answer::OK);
+    EXPECT_EQ(Alexandersson(10, 5, series, r, tv), TestOutcome::Failed);
+    EXPECT_EQ(tv, nullptr);
+    EXPECT_EQ(r.ToValue, 0.0);
+    EXPECT_FALSE(std::isnan(r.ChangeAmount));
+}
+
+TEST_F(SnhtRun, DoubleShiftAndTrendYears) {
+    // Levels 0, 3, 0 with changes after 1970 and 1980.
+    std::vector<double> v;
+    for (int i = 0; i < 30; ++i) v.push_back((i >= 10 && i < 20 ? 3.0 : 0.0) + 0.05 * (i % 3));
+    series = MakeSeries(1961, v);
+    ASSERT_EQ(Alexandersson(25, 5, series, r, tv), TestOutcome::Done);
+    EXPECT_EQ(r.ChangeYear, 1971.0);
+    EXPECT_EQ(r.SecondChangeYear, 1981.0);
+    EXPECT_EQ(r.ChangeAmount, 0.0);
+
+    // A ramp from 1971 to 1980 between two levels.
+    v.clear();
+    for (int i = 0; i < 30; ++i) v.push_back(i < 10 ? 0.0 : i < 20 ? 0.4 * (i - 9) : 4.0);
+    ZrusFrontu(series);
+    series = MakeSeries(1961, v);
+    ASSERT_EQ(Alexandersson(52, 5, series, r, tv), TestOutcome::Done);
+    EXPECT_EQ(r.ChangeYear, 1970.0);
+    EXPECT_EQ(r.SecondChangeYear, 1980.0);
+    EXPECT_GT(r.ChangeAmount, 0.0);
+}
+
+TEST_F(SnhtRun, EscStopsTheTrendSearch) {
+    std::vector<double> v(400);
+    for (int i = 0; i < 400; ++i) v[i] = std::sin(i * 0.37);
+    series = MakeSeries(1601, v);
+    int steps = 0;
+    EXPECT_EQ(Alexandersson(52, 5, series, r, tv, [&] { return ++steps > 10; }), TestOutcome::Interrupted);
+    EXPECT_EQ(tv, nullptr);
+}
+
+TEST_F(SnhtRun, BivariateWarnsOnceForAConstantReference) {
+    std::vector<double> x(20, 5.0), y;
+    for (int i = 0; i < 20; ++i) y.push_back(i % 4 + (i >= 10 ? 1.5 : 0.0));
+    series = MakeSeries(1961, x, y);
+    desk.expect("variance is equal zero", platform::Answer::OK);
+    BivariateResults b;
+    ASSERT_EQ(BivariateTest(series, b, tv), TestOutcome::Done);
+    EXPECT_EQ(b.ChangeAmount, 0.0);
+    EXPECT_EQ(b.N, 20);
+    EXPECT_EQ(tv->Index, 19);
+    EXPECT_EQ(ResultLines[0], " Bivariate Test");
+    EXPECT_EQ(ResultLines[2].find("   where B = "), 0u);
+}
+
+TEST_F(SnhtRun, BivariateYearOfChangeWithMissingValues) {
+    std::vector<double> x, y;
+    for (int i = 0; i < 30; ++i) {
+        x.push_back(10 + std::sin(i * 1.3));
+        y.push_back(0.8 * x.back() + (i >= 18 ? 1.0 : 0.0) + 0.05 * std::cos(i * 2.1));
+    }
+    y[3] = NAN;  // 1964
+    series = MakeSeries(1961, x, y);
+    BivariateResults b;
+    ASSERT_EQ(BivariateTest(series, b, tv), TestOutcome::Done);
+    EXPECT_EQ(b.ChangeYear, 1979.0);
+    EXPECT_NEAR(b.ChangeAmount, 1.0, 0.1);
+    EXPECT_EQ(ResultLines, std::vector<std::string>{"  (1 value(s) missing) "});
+    const auto nodes = Nodes(tv);
+    ASSERT_EQ(nodes.size(), 29u);  // 28 splits of 29 values, and the gap put back
+    EXPECT_EQ(nodes[3].X, Missing_Values);
+}

@@ -1,0 +1,347 @@
+#include "core/writers.h"
+#include "test_support.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using testing_support::HomeTest;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+namespace {
+
+Series Build(double first, const std::vector<double>& xs, const std::vector<double>& ys = {},
+             double headerY = 0.1) {
+    SeriesCursor c;
+    Vytvor(0, ValuePair{first, headerY}, c);
+    Series s = c.Current;
+    for (size_t i = 0; i < xs.size(); ++i)
+        Vloz(int32_t(i + 1), ValuePair{xs[i], ys.empty() ? 0.0 : ys[i]}, c);
+    s->Index = int32_t(xs.size());
+    return s;
+}
+
+constexpr const char* Overwrite = "already exists, \r Overwrite ? ";
+
+} // namespace
+
+class WritersTest : public HomeTest {
+protected:
+    void TearDown() override {
+        ZrusFrontu(CurrentSeries);
+        for (int j = 1; j <= SeriesCount; ++j) ZrusFrontu(SeriesList[j]);
+        SeriesCount = 0;
+        HomeTest::TearDown();
+    }
+    // Saves the open data without the dialog under the given name.
+    std::string SaveQuietly(uint8_t kind, const std::string& name = "Adjusted.txt") {
+        std::string fileName = name;
+        EXPECT_TRUE(UlozDoSouboru(kind, fileName, false));
+        return ReadFile(fileName);
+    }
+};
+
+TEST_F(WritersTest, MissingValueCodeIsWrittenAsSet) {
+    SeriesMode = 1;
+    FileKind = 1;
+    Missing_Values = -99.9;
+    CurrentSeries = Build(1961, {1.26, -99.9, 3});
+    EXPECT_EQ(SaveQuietly(0), "1961    1.3 \n1962  -99.9 \n1963    3.0 \n");
+    Dec_Places = 0;
+    EXPECT_EQ(SaveQuietly(0), "1961      1 \n1962  -99.9 \n1963      3 \n");
+    // A value that would round to the code is written in full, so it stays a value.
+    ZrusFrontu(CurrentSeries);
+    CurrentSeries = Build(1961, {-99.94, 12345678.5});
+    Dec_Places = 1;
+    EXPECT_EQ(SaveQuietly(0), "1961 -99.94 \n1962 12345678.5 \n");
+}
+
+TEST_F(WritersTest, SaveWithoutDialogWritesInCurrentDirectoryAndClearsModified) {
+    SeriesMode = 1;
+    FileKind = 1;
+    CurrentSeries = Build(1961, {1, 2});
+    DataModified = true;
+    std::string name = "somewhere/else/Adjusted";
+    ASSERT_TRUE(UlozDoSouboru(1, name, false));
+    EXPECT_EQ(std::filesystem::path(name), home() / "Adjusted.txt");
+    EXPECT_EQ(ReadFile(home() / "Adjusted.txt"), "1961    1.0 \n1962    2.0 \n");
+    EXPECT_FALSE(DataModified);
+    EXPECT_TRUE(desk.dialogs().empty());
+    // Nothing open: nothing written.
+    ZrusFrontu(CurrentSeries);
+    name = "empty.txt";
+    EXPECT_FALSE(UlozDoSouboru(0, name, false));
+    EXPECT_FALSE(std::filesystem::exists(home() / "empty.txt"));
+}
+
+TEST_F(WritersTest, SaveDialogAndOverwriteQuestion) {
+    SeriesMode = 1;
+    FileKind = 1;
+    CurrentSeries = Build(1961, {1, 2});
+    WriteFile(home() / "out.txt", "old");
+    DataModified = true;
+    std::string name = "data.txt";
+
+    // Cancel in the dialog.
+    desk.expectSaveFile("");
+    EXPECT_FALSE(UlozDoSouboru(0, name, true));
+    EXPECT_EQ(name, "data.txt");
+    // Cancel on the overwrite question: the old file stays, the data stay modified.
+    desk.expectSaveFile(path("out"));
+    desk.expect(" File \"" + path("out.txt") + "\" already exists", platform::Answer::Cancel);
+    EXPECT_FALSE(UlozDoSouboru(0, name, true));
+    EXPECT_EQ(ReadFile(home() / "out.txt"), "old");
+    EXPECT_TRUE(DataModified);
+    // OK overwrites.
+    desk.expectSaveFile(path("out"));
+    desk.expect(Overwrite, platform::Answer::OK);
+    EXPECT_TRUE(UlozDoSouboru(0, name, true));
+    EXPECT_EQ(name, path("out.txt"));
+    EXPECT_EQ(ReadFile(home() / "out.txt"), "1961    1.0 \n1962    2.0 \n");
+    EXPECT_FALSE(DataModified);
+    EXPECT_EQ(desk.dialogs().back().kind, platform::DlgKind::Confirmation);
+    EXPECT_EQ(desk.dialogs().back().buttons, platform::Buttons::OKCancel);
+    // No leftover temporary file.
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(home())) files += e.is_regular_file();
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(WritersTest, MergedPairProposesCandidateName) {
+    SeriesMode = 2;
+    FileKind = 3;
+    PairSecondFile = "/data/stations/cand.txt";
+    CurrentSeries = Build(1961, {1, 2}, {1.5, -999}, 1961);
+    platform::FileDialogRequest seen;
+    platform::desktop().saveFileDlg = [&](const platform::FileDialogRequest& r, std::string& n) {
+        seen = r;
+        n = path("chosen.txt");
+        return true;
+    };
+    std::string name = "/data/stations/ref.txt";
+    ASSERT_TRUE(UlozDoSouboru(0, name, true));
+    EXPECT_EQ(seen.initialName, "_cand.txt");
+    EXPECT_EQ(std::filesystem::path(seen.initialDir), std::filesystem::path(home().string() + "/"));
+    // In a differences mode the second value follows in width 8.
+    EXPECT_EQ(ReadFile(home() / "chosen.txt"), "1961    1.0      1.5\n1962    2.0     -999\n");
+    // Without the dialog the given name is written.
+    name = "Adjusted.txt";
+    ASSERT_TRUE(UlozDoSouboru(0, name, false));
+    EXPECT_TRUE(std::filesystem::exists(home() / "Adjusted.txt"));
+}
+
+TEST_F(WritersTest, SingleSeriesValueKinds) {
+    SeriesMode = 1;
+    FileKind = 2;
+    // A series of pairs keeps its second column even in single mode.
+    CurrentSeries = Build(1961, {1, 2}, {3, -999}, 1961);
+    EXPECT_EQ(SaveQuietly(0), "1961    1.0      3.0\n1962    2.0     -999\n");
+    EXPECT_EQ(SaveQuietly(1), "1961    1.0 \n1962    2.0 \n");
+    EXPECT_EQ(SaveQuietly(2), "1961    3.0 \n1962   -999 \n");
+    EXPECT_EQ(SaveQuietly(20), "1961    1.0    3.0\n1962    2.0   -999\n");
+    ZrusFrontu(CurrentSeries);
+    // Monthly: fractional labels through the automatic decimals.
+    SeriesMode = 11;
+    FileKind = 11;
+    CurrentSeries = Build(1961, {1.5, 2, 3});
+    EXPECT_EQ(SaveQuietly(0), "1961   1.50 \n1961.08      2 \n1961.17      3 \n");
+}
+
+TEST_F(WritersTest, MultiColumnAlignment) {
+    SeriesMode = 1;
+    FileKind = 1;
+    SeriesList[1] = Build(1963, {5, 6});
+    SeriesList[2] = Build(1961, {1, 2, 3, 4});
+    SeriesList[3] = Build(1961, {7, -999});
+    SeriesCount = 3;
+    // A column that starts later gets missing values at its top; one that has
+    // ended gets them at its bottom.
+    EXPECT_EQ(SaveQuietly(0), "1961   -999     1.0     7.0 \n"
+                              "1962   -999     2.0    -999 \n"
+                              "1963    5.0     3.0    -999 \n"
+                              "1964    6.0     4.0    -999 \n");
+    EXPECT_EQ(SaveQuietly(20), "1961   -999   -999    1.0    0.0    7.0    0.0\n"
+                               "1962   -999   -999    2.0    0.0   -999    0.0\n"
+                               "1963    5.0    0.0    3.0    0.0   -999   -999\n"
+                               "1964    6.0    0.0    4.0    0.0   -999   -999\n");
+
+    // Monthly columns: twelve rows a year with monthly labels.
+    for (int j = 1; j <= 3; ++j) ZrusFrontu(SeriesList[j]);
+    SeriesMode = 11;
+    FileKind = 11;
+    SeriesList[1] = Build(1962, std::vector<double>(12, 5));
+    SeriesList[2] = Build(1961, std::vector<double>(24, 1));
+    SeriesList[3] = Build(1961, std::vector<double>(24, 2));
+    const std::string monthly = SaveQuietly(0);
+    EXPECT_EQ(std::count(monthly.begin(), monthly.end(), '\n'), 24);
+    EXPECT_EQ(monthly.substr(0, monthly.find('\n')), "1961   -999       1       2 ");
+    EXPECT_NE(monthly.find("\n1961.92   -999       1       2 \n1962      5       1       2 \n"),
+              std::string::npos);
+    SeriesMode = 1;
+    FileKind = 1;
+
+    // The last column starting in 1962 after one from 1961: refused, nothing written.
+    ZrusFrontu(SeriesList[3]);
+    SeriesList[3] = Build(1962, {1});
+    WriteFile(home() / "Adjusted.txt", "old");
+    DataModified = true;
+    desk.expect(" The series can not be properly saved !!! 1961 x 1962", platform::Answer::OK);
+    std::string name = "Adjusted.txt";
+    EXPECT_FALSE(UlozDoSouboru(0, name, false));
+    EXPECT_EQ(ReadFile(home() / "Adjusted.txt"), "old");
+    EXPECT_TRUE(DataModified);
+}
+
+TEST_F(WritersTest, DailyDataAndDateSeriesAreRefusedBeforeWriting) {
+    const std::string warning = "Daily values saving not supported so far!";
+    FileKind = 31;
+    SeriesMode = 31;
+    SeriesCount = 1;
+    SeriesList[1] = Build(1961, {1, 2, 3});
+    DataModified = true;
+    std::string name = "daily.txt";
+    desk.expect(warning, platform::Answer::OK);
+    EXPECT_FALSE(UlozDoSouboru(0, name, true)); // no save dialog is shown
+    EXPECT_FALSE(std::filesystem::exists(home() / "daily.txt"));
+    EXPECT_TRUE(DataModified);
+
+    ZrusFrontu(SeriesList[1]);
+    SeriesCount = 0;
+    FileKind = 1;
+    SeriesMode = 1;
+    DateSeries = true;
+    CurrentSeries = Build(15, {1, 2});
+    desk.expect(warning, platform::Answer::OK);
+    EXPECT_FALSE(UlozDoSouboru(0, name, false));
+    EXPECT_FALSE(std::filesystem::exists(home() / "daily.txt"));
+    // Unattended, the refusal goes to the error log instead of a dialog.
+    InteractiveRun = false;
+    EXPECT_FALSE(UlozDoSouboru(0, name, false));
+    EXPECT_NE(ReadFile(home() / "errors.log").find(warning), std::string::npos);
+    InteractiveRun = true;
+}
+
+TEST_F(WritersTest, OneSeriesByKind) {
+    Series s = Build(1961, {1.5, -999, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+                     {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, -999});
+    struct Case {
+        uint8_t kind;
+        std::vector<std::string> firstLines;
+    };
+    const std::vector<Case> cases{
+        {0, {"1961  1.5  2.0", "1962  -999  3.0"}},
+        {1, {"1961  1.5  ", "1962  -999  "}},
+        {2, {"1961  2.0  ", "1962  3.0  "}},
+        {10, {"1.5  2.0  ", "-999.0  3.0  "}},
+        {12, {"1961  1.5  2.0", "1961  -999  3.0"}},
+        {13, {"1961  1.5  ", "1961  -999  "}},
+        {14, {"1961  2.0  ", "1961  3.0  "}},
+        {99, {"1961  1.5  ", "1962  -999  "}},
+    };
+    for (const auto& c : cases) {
+        desk.expectSaveFile(path("one"));
+        if (std::filesystem::exists(home() / "one.txt")) {
+            desk.expect(Overwrite, platform::Answer::OK);
+        }
+        std::string name = "result";
+        ASSERT_TRUE(Uloz1Frontu(c.kind, 0, name, s)) << int(c.kind);
+        EXPECT_EQ(name, path("one.txt"));
+        const std::string text = ReadFile(home() / "one.txt");
+        EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1) + 1),
+                  c.firstLines[0] + "\n" + c.firstLines[1] + "\n")
+            << int(c.kind);
+        // Thirteen rows; monthly kinds reach the second year on row 13.
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 13);
+        if (c.kind >= 12 && c.kind <= 14) {
+            EXPECT_NE(text.find("\n1962  "), std::string::npos);
+        }
+    }
+    // The overwrite question of this writer and Cancel.
+    desk.expectSaveFile(path("one"));
+    desk.expect(" The file \"" + path("one.txt") + "\" already exists", platform::Answer::Cancel);
+    std::string name = "result";
+    EXPECT_FALSE(Uloz1Frontu(1, 0, name, s));
+    EXPECT_FALSE(Uloz1Frontu(1, 0, name, nullptr));
+    ZrusFrontu(s);
+}
+
+TEST_F(WritersTest, CommonXTable) {
+    std::string name = "table";
+    // Nothing collected.
+    desk.expect(" Could not save ", platform::Answer::OK);
+    EXPECT_FALSE(UlozDoSRuzne(0, 1, nullptr, name));
+
+    // Two series of 10 and 8 nodes: 8 rows; the collection holds copies.
+    std::vector<double> x10, x8, y10, y8;
+    for (int i = 0; i < 10; ++i) {
+        x10.push_back(i);
+        y10.push_back(i * 0.5);
+    }
+    for (int i = 0; i < 8; ++i) {
+        x8.push_back(i);
+        y8.push_back(-i);
+    }
+    y8[2] = -999;
+    Series a = Build(0, x10, y10), b = Build(0, x8, y8);
+    ASSERT_TRUE(UlozDoSRuzne(1, 40, a, name));
+    ASSERT_TRUE(UlozDoSRuzne(2, 40, b, name));
+    ZrusFrontu(a);
+    ZrusFrontu(b);
+    desk.expectSaveFile(path("table"));
+    ASSERT_TRUE(UlozDoSRuzne(0, 40, nullptr, name));
+    const std::string text = ReadFile(home() / "table.txt");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 8);
+    // X with Dec_Places + 2 decimals, the period with + 3, "-0000" for X = 0.
+    EXPECT_EQ(text.substr(0, text.find('\n')), " 0.000 -0000  0.000   0.000 ");
+    EXPECT_NE(text.find("\n 1.000 1.0000  0.500  -1.000 \n 2.000 0.5000  1.000    -999 \n"),
+              std::string::npos);
+    // The collection was freed: writing again has nothing to write (a second
+    // report of the same kind shows after ten seconds).
+    desk.advance(std::chrono::seconds(11));
+    desk.expect(" Could not save ", platform::Answer::OK);
+    EXPECT_FALSE(UlozDoSRuzne(0, 40, nullptr, name));
+
+    // A series whose X differs: warned, written once with its own X, then left
+    // out with all later series.
+    a = Build(0, {1, 2, 3}, {10, 20, 30});
+    b = Build(0, {1, 5, 3}, {11, 21, 31});
+    Series c = Build(0, {1, 2, 3}, {12, 22, 32});
+    UlozDoSRuzne(1, 1, a, name);
+    UlozDoSRuzne(2, 1, b, name);
+    UlozDoSRuzne(3, 1, c, name);
+    DataModified = true;
+    desk.expect(" The series (2) can not be saved", platform::Answer::OK);
+    desk.expectSaveFile(path("table2.txt"));
+    ASSERT_TRUE(UlozDoSRuzne(0, 1, nullptr, name));
+    EXPECT_EQ(ReadFile(home() / "table2.txt"), " 1.000 10.000  11.000  12.000 \n"
+                                              " 2.000 20.000  21.000  5.000 22.000 \n"
+                                              " 3.000 30.000 \n");
+    // Saving a table of results does not mark the open data as saved.
+    EXPECT_TRUE(DataModified);
+    ZrusFrontu(a);
+    ZrusFrontu(b);
+    ZrusFrontu(c);
+}
+
+TEST_F(WritersTest, PresenceTable) {
+    PresenceTable table;
+    table.rows.resize(4, std::vector<uint8_t>(6, 0));
+    table.rows[1] = {0, 1, 1, 1, 1, 1};
+    table.rows[2] = {0, 0, 1, 0, 1, 1};
+    table.rows[3] = {0, 1, 1, 1, 1, 0};
+    platform::FileDialogRequest seen;
+    platform::desktop().saveFileDlg = [&](const platform::FileDialogRequest& r, std::string& n) {
+        seen = r;
+        n = path(r.initialName);
+        return true;
+    };
+    ASSERT_TRUE(UlozPoleDoSoub(table, 3, 1961, 5));
+    EXPECT_EQ(seen.initialName, "PresSer.txt");
+    EXPECT_EQ(ReadFile(home() / "PresSer.txt"), "1961  1  0  1\n"
+                                                "1962  1  1  1\n"
+                                                "1963  1  0  1\n"
+                                                "1964  1  1  1\n"
+                                                "1965  1  1  0\n");
+}

@@ -1,0 +1,202 @@
+// Opening, closing and saving through the frame and the controller: the
+// save-changes question, missing files, recent files, masks and names.
+#include "frame/file_commands.h"
+#include "frame_fixture.h"
+
+#include <QMenu>
+
+#if __has_include("core/writers.h")
+#define VEMTAR_TEST_HAVE_WRITERS 1
+#endif
+
+using testing_support::WriteFile;
+
+namespace {
+const char* annual = "1961 1.0\n1962 2.0\n1963 3.0\n";
+}
+
+class ControllerTest : public FrameTest {
+protected:
+    void loadA() {
+        loadState("a.txt", 1, makeSeries(1961, std::vector<double>(30, 2.0)));
+        WriteFile(path("a.txt"), annual);
+        WriteFile(path("b.txt"), annual);
+    }
+    // The answer Yes to the save question, and the save dialog cancelled.
+    void yesThenCancelTheSave() {
+        desk.expect("has been modified", platform::Answer::Yes);
+#ifdef VEMTAR_TEST_HAVE_WRITERS
+        desk.expectSaveFile("");
+#endif
+    }
+    // Without the reader an opened file holds no data, which the
+    // controller says.
+    void expectReadOf(const char*) {
+#ifndef VEMTAR_TEST_HAVE_READER
+        desk.expect("No data available", platform::Answer::OK);
+#endif
+    }
+};
+
+TEST_F(ControllerTest, CancelledSaveKeepsTheModifiedDataAndTheOpenFile) {
+    loadA();
+    DataModified = true;
+    yesThenCancelTheSave();
+    EXPECT_FALSE(controller->VlozDoComboBoxu(path("b.txt")));
+    ASSERT_FALSE(desk.dialogs().empty());
+    EXPECT_EQ(desk.dialogs()[0].text, " File \"a.txt\" has been modified; \r Save changes ?");
+    EXPECT_EQ(desk.dialogs()[0].buttons, platform::Buttons::YesNo);
+    EXPECT_TRUE(DataModified);
+    EXPECT_EQ(CurrentFileName, path("a.txt"));
+    EXPECT_NE(CurrentSeries, nullptr);
+    EXPECT_EQ(controller->fileCount(), 1);
+
+    // Closing one file, closing all and Exit stop the same way.
+    yesThenCancelTheSave();
+    EXPECT_FALSE(controller->VyndejZComboBoxu(CurrentFileName));
+    yesThenCancelTheSave();
+    EXPECT_FALSE(controller->ZrusComboBox());
+    yesThenCancelTheSave();
+    frame->EXit1Click(); // no exit question follows
+    EXPECT_TRUE(DataModified);
+    EXPECT_EQ(controller->fileCount(), 1);
+    EXPECT_NE(CurrentSeries, nullptr);
+}
+
+TEST_F(ControllerTest, NoToTheSaveQuestionGoesOnWithoutSaving) {
+    loadA();
+    DataModified = true;
+    AdjustedFileName = "Adjusted.txt";
+    desk.expect("has been modified", platform::Answer::No);
+    expectReadOf("b.txt");
+    controller->VlozDoComboBoxu(path("b.txt"));
+    EXPECT_FALSE(DataModified);
+    EXPECT_TRUE(AdjustedFileName.empty());
+    EXPECT_EQ(controller->fileCount(), 2);
+    EXPECT_EQ(controller->selectedIndex(), 1);
+    EXPECT_EQ(LastOpen1, path("b.txt"));
+}
+
+TEST_F(ControllerTest, UnattendedRunsAskNoQuestions) {
+    loadA();
+    DataModified = true;
+    InteractiveRun = false;
+    controller->VlozDoComboBoxu(path("b.txt"));
+    EXPECT_FALSE(DataModified);
+    std::string missing = path("nothere.txt");
+    EXPECT_FALSE(frame->OpenDataFile(missing));
+    EXPECT_TRUE(missing.empty());
+    EXPECT_TRUE(desk.dialogs().empty());
+    InteractiveRun = true;
+}
+
+TEST_F(ControllerTest, MissingFilesAndNamesCutAfterTxt) {
+    std::string missing = path("nothere.txt");
+    desk.expect("does not exist", platform::Answer::OK);
+    EXPECT_FALSE(frame->OpenDataFile(missing));
+    EXPECT_EQ(desk.dialogs().back().text, " File \"" + path("nothere.txt") + "\" does not exist ");
+    EXPECT_EQ(controller->fileCount(), 0);
+
+    WriteFile(path("a.txt"), annual);
+    std::string decorated = path("a.txt") + " (from the list)";
+    expectReadOf("a.txt");
+    frame->OpenDataFile(decorated);
+    EXPECT_EQ(decorated, path("a.txt"));
+    ASSERT_EQ(controller->fileCount(), 1);
+    EXPECT_EQ(controller->fileNames()[0], path("a.txt"));
+}
+
+TEST_F(ControllerTest, ClosingSelectsTheLastRemainingEntry) {
+    InteractiveRun = false; // the reads of the stand-in files say nothing
+    for (const char* f : {"a.txt", "b.txt", "c.txt"}) {
+        WriteFile(path(f), annual);
+        controller->AddFileToList(path(f));
+    }
+    controller->ComboBoxFCa->setCurrentIndex(1);
+    controller->ComboBoxFCukaz->setCurrentIndex(1);
+    CurrentFileName = path("b.txt");
+    EXPECT_TRUE(controller->VyndejZComboBoxu(path("b.txt")));
+    EXPECT_EQ(controller->fileNames(), (std::vector<std::string>{path("a.txt"), path("c.txt")}));
+    EXPECT_EQ(controller->selectedIndex(), 1);
+    // Stepping wraps both ways.
+    controller->ComboBoxFCa->setCurrentIndex(0);
+    controller->GotoFile(-1);
+    EXPECT_EQ(controller->selectedIndex(), 1);
+    controller->GotoFile(1);
+    EXPECT_EQ(controller->selectedIndex(), 0);
+    EXPECT_TRUE(controller->ZrusComboBox());
+    EXPECT_EQ(controller->fileCount(), 0);
+    EXPECT_TRUE(CurrentFileName.empty());
+    EXPECT_EQ(FileKind, 0);
+    EXPECT_EQ(SeriesMode, 0);
+    InteractiveRun = true;
+}
+
+TEST_F(ControllerTest, DecoratedNamesKeepTheFileReachable) {
+    // A transformation in force names itself once, however often the
+    // controller refreshes, and the decorated file still closes.
+    Transform_values = 50;
+    loadA();
+    controller->UpravFCForm();
+    EXPECT_EQ(CurrentFileName, path("a.txt") + " (transf. ln)");
+    // Working with relations changes nothing for a file that is no pair.
+    WorkWithRelation = true;
+    RelationKind = 2;
+    controller->UpravFCForm();
+    EXPECT_EQ(CurrentFileName, path("a.txt") + " (transf. ln)");
+    WorkWithRelation = false;
+    frame->Close1Click();
+    EXPECT_EQ(controller->fileCount(), 0);
+    EXPECT_EQ(CurrentSeries, nullptr);
+    Transform_values = 0;
+}
+
+TEST_F(ControllerTest, RecentFilesItems) {
+    LastOpen1 = path("x.txt");
+    LastOpen2 = path("x.txt");
+    frame->UpdateRecentFilesMenu();
+    EXPECT_TRUE(act("Nsoub1")->isVisible());
+    EXPECT_EQ(act("Nsoub1")->text(), "&1  x.txt");
+    EXPECT_FALSE(act("Nsoub2")->isVisible());
+    LastOpen2 = path("y.txt");
+    CurrentFileName = path("x.txt");
+    frame->UpdateRecentFilesMenu();
+    EXPECT_FALSE(act("Nsoub1")->isVisible());
+    EXPECT_TRUE(act("Nsoub2")->isVisible());
+    EXPECT_EQ(act("Nsoub2")->text(), "&2  y.txt");
+    EXPECT_TRUE(act("NLine")->isVisible());
+    LastOpen1.clear();
+    LastOpen2.clear();
+    CurrentFileName.clear();
+    frame->UpdateRecentFilesMenu();
+    EXPECT_FALSE(act("Nsoub1")->isVisible());
+    EXPECT_FALSE(act("NLine")->isVisible());
+}
+
+TEST_F(ControllerTest, MasksAreTakenInNameOrder) {
+    std::filesystem::create_directory(path("d"));
+    for (const char* f : {"c.txt", "a.txt", "B.TXT", "x.dat"}) WriteFile(path(std::string("d/") + f), "1");
+    auto found = MatchingFiles(path("d/*.txt"));
+    EXPECT_EQ(found, (std::vector<std::string>{path("d/B.TXT"), path("d/a.txt"), path("d/c.txt")}));
+    EXPECT_EQ(FirstMatchingFile(path("d/?.dat")), path("d/x.dat"));
+    EXPECT_EQ(FirstMatchingFile(path("d/*.none")), "");
+}
+
+TEST_F(ControllerTest, ReferenceFilesByMaskAndDisplayNames) {
+    struct Case { const char* mask; const char* expected; };
+    const Case cases[] = {
+        {",_ref.txt", "/data/A_ref.txt"},
+        {",.txt", "/data/A.txt"},
+        {"..\\ref\\,.dat", "/data/../ref/A.dat"},
+        {"r_,.prn", "/data/r_A.prn"},
+    };
+    for (const auto& c : cases) {
+        Affix_reference_series = c.mask;
+        EXPECT_EQ(ReferenceFileByMask("/data/A.txt"), c.expected) << c.mask;
+    }
+    EXPECT_EQ(TFCForm1::DisplayName("/home/user/d/a.txt"), "/home/user/d/a.txt");
+    const std::string longName = "/home/someone/long/folder/stations/ab.txt"; // 41 characters
+    EXPECT_EQ(TFCForm1::DisplayName(longName), "/ho.../stations/ab.txt");
+    EXPECT_EQ(TFCForm1::DisplayName("> Merged  series: a-very-long-name.txt, another-long-name.txt"),
+              "> Merged  series: a-very-long-name.txt, another-long-name.txt");
+}
