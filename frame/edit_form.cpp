@@ -6,6 +6,7 @@
 #include "core/workspace.h"
 #include "frame/commands.h"
 #include "frame/frame_form.h"
+#include "frame/series_controller.h"
 #include "platform/platform.h"
 #include "platform/qt_desktop.h"
 
@@ -34,16 +35,13 @@
 #include <filesystem>
 #include <fstream>
 
-std::function<void(const std::string& name)> ReloadSavedDataFile;
+std::function<void(const std::string& name)> ReloadSavedDataFile = [](const std::string& name) {
+    if (FCForm1) FCForm1->ZmenComboBox(name, name);
+};
 
 namespace {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
-
-std::string FileNameOnly(const std::string& path) {
-    const auto cut = path.find_last_of("/\\");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
 
 // Upper case character by character, so that positions in the folded text
 // are positions in the memo.
@@ -630,6 +628,18 @@ TEditForm* OpenFileEditor(const std::string& fileName) {
         return nullptr;
     }
     form->setWindowTitle(qs(" Edit  " + FileNameOnly(fileName)));
+    if (FrameForm1 && FrameForm1->mdiArea()) FrameForm1->mdiArea()->addSubWindow(form);
+    form->FinishReport();
+    form->show();
+    return form;
+}
+
+TEditForm* OpenNewFileEditor() {
+    auto* form = new TEditForm();
+    form->EditedFile.clear();
+    form->setWindowTitle(" Edit New File");
+    for (QAction* a : form->FileMenu()->actions())
+        if (a->objectName() == "EditSaveSeries1") a->setEnabled(false);
     if (FrameForm1 && FrameForm1->mdiArea()) FrameForm1->mdiArea()->addSubWindow(form);
     form->FinishReport();
     form->show();

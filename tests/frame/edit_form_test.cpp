@@ -26,12 +26,13 @@ protected:
     void SetUp() override {
         HomeTest::SetUp();
         reloaded.clear();
+        savedReload_ = ReloadSavedDataFile;
         ReloadSavedDataFile = [this](const std::string& name) { reloaded.push_back(name); };
     }
     void TearDown() override {
         for (QPointer<TEditForm>& f : forms)
             if (f) delete f.data();
-        ReloadSavedDataFile = nullptr;
+        ReloadSavedDataFile = savedReload_;
         HomeTest::TearDown();
     }
     TEditForm* make(const std::string& caption, const std::vector<std::string>& lines) {
@@ -73,6 +74,7 @@ protected:
 
     std::vector<QPointer<TEditForm>> forms;
     std::vector<std::string> reloaded;
+    std::function<void(const std::string&)> savedReload_;
 };
 
 } // namespace
