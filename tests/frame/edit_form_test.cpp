@@ -4,6 +4,7 @@
 #include "frame/frame_form.h"
 #include "test_support.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QPointer>
@@ -297,8 +298,16 @@ TEST_F(EditFormTest, ReportsOpenAtTheStoredSizeAndActivatedWindowsStoreIt) {
     TEditForm* g = ShowResultText("Next", {});
     forms.emplace_back(g);
     EXPECT_EQ(g->size(), QSize(500, 320));
+    // Saving the series waits while text windows are open; the last one
+    // closed (or any one, as it stands) enables it again.
+    QAction* save = frame.findChild<QAction*>("Save1");
+    ASSERT_NE(save, nullptr);
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_EQ(save->statusTip(), "not available while editing the file ...");
     delete f;
     delete g;
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_TRUE(save->statusTip().isEmpty());
     EditStatW = 440;
     EditStatH = 280;
 }
