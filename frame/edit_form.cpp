@@ -228,7 +228,8 @@ void TEditForm::buildMenus() {
     add(editMenu_, "Cl&ose Edit", "EditCloseEdit1", {}, [this] { close(); });
 
     // The forwarding File menu stays hidden: its commands are the frame's,
-    // whose shortcuts already reach them.
+    // whose shortcuts already reach them (a second action on the same keys
+    // would make both ambiguous). Printing the memo is this window's own.
     fileMenu_ = menuBar_->addMenu("&File");
     fileMenu_->setObjectName("EditFile1");
     fileMenu_->menuAction()->setVisible(false);
@@ -248,7 +249,7 @@ void TEditForm::buildMenus() {
     saveSeries->setVisible(false);
     QAction* saveAs = add(fileMenu_, "Save &As ...", "EditSaveAs1", {}, [this] { SaveAs1Click(); });
     saveAs->setVisible(false);
-    add(fileMenu_, "&Print ...", "EditPrint1", {}, [this] { Print1Click(); });
+    add(fileMenu_, "&Print ...", "EditPrint1", QKeySequence("Ctrl+P"), [this] { Print1Click(); });
     add(fileMenu_, "Prin&t Setup ...", "EditPrintSetup1", {}, forward("PrintSetup1"));
     add(fileMenu_, "E&xit", "EditEXit1", {}, [] {
         if (FrameForm1) FrameForm1->EXit1Click();
