@@ -238,8 +238,8 @@ void TEditForm::buildMenus() {
     add(fileMenu_, "&Open ...", "EditOpen1", {}, forward("Open1"));
     add(fileMenu_, "&Merge 2 Files ...", "EditMerge2Files1", {}, forward("Merge2Files1"));
     add(fileMenu_, "&Close", "EditClose1", {}, [this] {
-        close();
-        RunCommand("Close1");
+        // The file closes only when the window did (its edits may be kept).
+        if (close()) RunCommand("Close1");
     });
     add(fileMenu_, "C&lose All", "EditCloseAll1", {}, [] {
         RunCommand("CloseAll1");
