@@ -366,3 +366,21 @@ TEST_F(EditFormTest, QtReplaceFormReportsWhichButtonWasPressed) {
     EXPECT_EQ(model.get("replaceAll"), "1");
     EXPECT_EQ(model.get("matchCase"), "0");
 }
+
+TEST_F(EditFormTest, NewFileEditorSavesTheTypedFileAsData) {
+    CurrentFileName = path("old.txt");
+    TEditForm* f = OpenNewFileEditor();
+    forms.emplace_back(f);
+    EXPECT_EQ(f->windowTitle().toStdString(), " Edit New File");
+    EXPECT_TRUE(f->EditedFile.empty());
+    EXPECT_TRUE(f->EditsDataFile());
+    type(f, "1961 4.5\n1962 5.5");
+    desk.expectSaveFile("");
+    EXPECT_FALSE(f->SaveAs1Click());
+    EXPECT_EQ(desk.forms().size(), 0u);
+    desk.expectSaveFile(path("st05"));
+    ASSERT_TRUE(f->SaveAs1Click());
+    EXPECT_EQ(ReadFile(path("st05.txt")), "1961 4.5\n1962 5.5\n");
+    EXPECT_EQ(CurrentFileName, path("st05.txt"));
+    EXPECT_EQ(reloaded, std::vector<std::string>{path("st05.txt")});
+}
