@@ -7,6 +7,7 @@
 #include "core/workspace.h"
 #include "frame/busy_jobs.h"
 #include "frame/commands.h"
+#include "core/seasons.h"
 #include "frame/graph_form.h"
 #include "homogeneity/windows/test_form_ab.h"
 #include "test_support.h"
@@ -377,4 +378,41 @@ TEST_F(TestFormAB, EscStopsALongTrendSearch) {
     EXPECT_EQ(w->TestValues, nullptr);
     EXPECT_EQ(w->ToValue, 0.0);
     EXPECT_FALSE(AnyJobBusy());
+}
+
+TEST_F(TestFormAB, MonthlySeriesKeepsDecimalTimes) {
+    // 30 years of monthly values from 1961, +1.5 from January 1976 on.
+    std::vector<double> v;
+    for (int i = 0; i < 360; ++i) v.push_back(5.0 + (i >= 180 ? 1.5 : 0.0) + 0.2 * std::sin(i * 0.9));
+    SeriesMode = 11;
+    FileKind = 11;
+    CurrentSeries = MakeSeries(1961, v);
+    TTestFormAB* w = keep(TestAlex(5));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->ChangeYear, 1976.0);
+    EXPECT_EQ(Text(w->Label8), "(n = 360) ");
+    EXPECT_EQ(Text(w->Label1).substr(0, 7), "(1961 -");
+    w->BitBtn2->click();
+    TGrafForm1* g = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* gf = qobject_cast<TGrafForm1*>(t)) g = gf;
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->CurveCount(), 1);
+    // The statistic of split k sits at the time of month k.
+    SeriesNode* second = g->Curve(1).List.get()->Next->Next;
+    EXPECT_NEAR(second->X, 1961 + 1.0 / 12, 1e-9);
+}
+
+TEST_F(TestFormAB, SeasonalAggregatesNameTabsAndEndOnTheAnnualTab) {
+    loadMany(5);
+    UseSeasonalAggregates = true;
+    SelectedSeriesNo = 0;
+    TTestFormAB* w = keep(TestAlex(0));
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->TabSet1->count(), 5);
+    EXPECT_EQ(w->TabSet1->tabText(0).toStdString(), SeasonName(1));
+    EXPECT_EQ(w->TabSet1->currentIndex(), 4);
+    EXPECT_NE(w->windowTitle().toStdString().find(SeasonName(5)), std::string::npos);
+    EXPECT_EQ(OverviewText.substr(0, 16), "> cand.txt:  As\r");
+    UseSeasonalAggregates = false;
 }
