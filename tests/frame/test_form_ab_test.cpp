@@ -416,3 +416,15 @@ TEST_F(TestFormAB, SeasonalAggregatesNameTabsAndEndOnTheAnnualTab) {
     EXPECT_EQ(OverviewText.substr(0, 16), "> cand.txt:  As\r");
     UseSeasonalAggregates = false;
 }
+
+TEST_F(TestFormAB, UnattendedOverviewAsksNothingAndLeavesTheText) {
+    loadMany(3, 3);
+    InteractiveRun = false;  // the automation: any dialog fails the test
+    std::filesystem::remove(path("TabAlex.txt"));
+    TTestFormAB* w = keep(TestAlex(11));
+    InteractiveRun = true;
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(OverviewText.substr(0, 16), "> cand.txt:  A2\r");
+    EXPECT_NE(OverviewText.find("(Ratios)  (Mark"), std::string::npos);
+    EXPECT_NE(OverviewText.find("       3:"), std::string::npos);
+}
