@@ -60,6 +60,8 @@ bool loadText(const std::string& name, std::string& text) {
     in.seekg(0, std::ios::beg);
     text.resize(static_cast<size_t>(size));
     if (size > 0 && !in.read(text.data(), size)) return false;
+    // Editors often save UTF-8 with a byte-order mark; it is no data.
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
     return true;
 }
 
