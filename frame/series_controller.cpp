@@ -835,7 +835,7 @@ void TFCForm1::RadioButtonX1OnClick() {
         PairSecondFile = second;
         if (!fileExists(PairSecondFile) && fileExists(CurrentFileName)) PairSecondFile = CurrentFileName;
 #ifdef VEMTAR_HAVE_TWO_FILES_DIALOG
-        if (Dotaz2Files()) MergeTwoFiles();
+        if (Dotaz2Files(fileNames(), displayNames())) MergeTwoFiles();
 #endif
     } else {
         if (InteractiveRun) platform::ShowInfo(" Select proper file in the ComboBox ");
