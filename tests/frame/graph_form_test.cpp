@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QPrinter>
 
 #include <algorithm>
 #include <cmath>
@@ -286,4 +287,17 @@ TEST_F(GraphFormTest, ClosingFollowsCloseAllowedAndTheOwner) {
     g->CloseGraph();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(g.isNull());
+}
+
+TEST_F(GraphFormTest, PrintsThroughTheSamePainting) {
+    TGrafForm1 g;
+    PlotNegativeRamp(g);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path("graph.pdf")));
+    g.PaintPicture(printer);
+    EXPECT_GT(std::filesystem::file_size(path("graph.pdf")), 1000u);
+    // Painting elsewhere leaves the window's own picture and texts alone.
+    EXPECT_TRUE(HasText(g, "1961"));
+    EXPECT_TRUE(g.picture() == g.RenderImage(g.picture().size()));
 }
