@@ -73,6 +73,9 @@ public:
     // Takes the frame's shortcuts off a document window's system menu.
     void StripFrameShortcuts(QMdiSubWindow* sub);
     QMenu* popupMenu() const { return popup_; }
+    // Opens the files of a drop from the file manager (the handler of drops
+    // on the frame and on its document area).
+    void DropFiles(const QMimeData* data);
     void setPopupMenu(QMenu* popup) { popup_ = popup; }
 
 protected:
@@ -88,7 +91,6 @@ private:
     void placeWindow();
     bool checkInstallation();
     bool acceptsDrop(const QMimeData* data) const;
-    void dropFiles(const QMimeData* data);
 
     QMdiArea* mdi_ = nullptr;
     QMenu* fileMenu_ = nullptr;

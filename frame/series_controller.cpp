@@ -14,11 +14,10 @@
 #include "core/reader.h"
 #define VEMTAR_HAVE_READER 1
 #endif
-// The merge reads its files through the reader.
-#if __has_include("core/pairs.h") && __has_include("core/reader.h")
+// The merge of two files (SlucSoubory) is declared in core/pairs.h but not
+// built yet; until it is, no pair is formed and the merged-series choices do
+// nothing. Define VEMTAR_HAVE_PAIRS once it links.
 #include "core/pairs.h"
-#define VEMTAR_HAVE_PAIRS 1
-#endif
 #if __has_include("frame/two_files_dialog.h")
 #include "frame/two_files_dialog.h"
 #define VEMTAR_HAVE_TWO_FILES_DIALOG 1

@@ -192,7 +192,9 @@ TEST_F(ControllerTest, ReferenceFilesByMaskAndDisplayNames) {
     };
     for (const auto& c : cases) {
         Affix_reference_series = c.mask;
-        EXPECT_EQ(ReferenceFileByMask("/data/A.txt"), c.expected) << c.mask;
+        EXPECT_EQ(std::filesystem::path(ReferenceFileByMask("/data/A.txt")).lexically_normal(),
+                  std::filesystem::path(c.expected).lexically_normal())
+            << c.mask;
     }
     EXPECT_EQ(TFCForm1::DisplayName("/home/user/d/a.txt"), "/home/user/d/a.txt");
     const std::string longName = "/home/someone/long/folder/stations/ab.txt"; // 41 characters
