@@ -1,6 +1,7 @@
 #include "frame/commands.h"
 #include "frame/file_commands.h"
 #include "frame/menus.h"
+#include "frame/statistics_commands.h"
 
 // Each tool family adds the registration of its commands here, one line each.
 void RegisterAllCommands() {
@@ -9,4 +10,5 @@ void RegisterAllCommands() {
     done = true;
     RegisterFrameCommands();
     RegisterFileCommands();
+    RegisterStatisticsCommands();
 }
