@@ -1,12 +1,16 @@
 #include "core/pairs.h"
 
 #include "core/errors.h"
+#include "core/reader.h"
 #include "core/settings.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -49,6 +53,26 @@ Series Relation(Series pairs, bool useLn) {
     out.get()->Index = count;
     return out.release();
 }
+
+// One file's series as the reader left them; whatever is still held when
+// the scope ends is freed.
+struct ReadFile {
+    Series series = nullptr;
+    std::unique_ptr<SeriesListArray> list = std::make_unique<SeriesListArray>();
+    int32_t count = 0;
+    uint8_t kind = 0;
+    ReadFile() { list->fill(nullptr); }
+    ~ReadFile() {
+        ZrusFrontu(series);
+        for (Series& s : *list) ZrusFrontu(s);
+    }
+    bool read(std::string& fileName) {
+        const bool ok = VstupSoub(fileName, series, *list);
+        count = SeriesCount;
+        kind = FileKind;
+        return ok;
+    }
+};
 
 } // namespace
 
@@ -122,4 +146,73 @@ bool DifPomery(bool useLn) {
         ReportException(true, "tramok.DifPomery", e);
         return false;
     }
+}
+
+bool SlucSoubory(Series& series, std::array<Series, MaxSeriesCount + 1>& list) {
+    // The target is replaced: what it held goes first.
+    ZrusFrontu(series);
+    for (int32_t k = 1; k <= SeriesCount && k <= MaxSeriesCount; ++k) ZrusFrontu(list[size_t(k)]);
+    SeriesCount = 0;
+    FileKind = 0;
+    if (PairFirstFile == PairSecondFile) {
+        platform::MessageDlg(platform::DlgKind::Warning, " You can not merge the same files ",
+                             platform::Buttons::OK);
+        CurrentFileName.clear();
+        return false;
+    }
+    bool merged = false;
+    try {
+        ReadFile first, second;
+        bool fit = first.read(PairFirstFile) && second.read(PairSecondFile);
+        if (fit) {
+            const bool firstMulti = first.count > 0, secondMulti = second.count > 0;
+            if (firstMulti != secondMulti || (first.kind == 11) != (second.kind == 11) ||
+                (first.kind == 31) != (second.kind == 31))
+                fit = false;
+        }
+        if (fit && first.count > 0) {
+            // Column by column, as far as the shorter file goes.
+            const int32_t n = std::min(first.count, second.count);
+            SeriesCount = n;
+            merged = true;
+            for (int32_t k = 1; k <= n; ++k) {
+                Series a = std::exchange((*first.list)[size_t(k)], nullptr);
+                Series b = std::exchange((*second.list)[size_t(k)], nullptr);
+                if (!Sluc2Fronty(a, b, list[size_t(k)])) merged = false;
+            }
+        } else if (fit) {
+            OpenAllSeries = false;
+            SeriesCount = 0;
+            Series a = std::exchange(first.series, nullptr);
+            Series b = std::exchange(second.series, nullptr);
+            merged = Sluc2Fronty(a, b, series);
+        }
+        if (!fit) {
+            ReportError(true, "tramok.SlucSoubory", "", " These two files can not be merged ");
+        }
+    } catch (const std::exception& e) {
+        ReportException(true, "tramok.SlucSoubory", e);
+        merged = false;
+    }
+    if (!merged) {
+        CurrentFileName.clear();
+        ZrusFrontu(series);
+        for (int32_t k = 1; k <= SeriesCount && k <= MaxSeriesCount; ++k) ZrusFrontu(list[size_t(k)]);
+        SeriesCount = 0;
+        FileKind = 0;
+        return false;
+    }
+    if (WorkWithRelation) {
+        if (SeriesMode == 2 || SeriesMode == 3 || SeriesMode == 12 || SeriesMode == 13 ||
+            SeriesMode == 32 || SeriesMode == 33)
+            RelationKind = SeriesMode;
+        if (FileKind >= 11 && FileKind <= 13 && SeriesMode > 10) RelationKind = SeriesMode - 10;
+        else if (FileKind >= 31 && FileKind <= 33 && SeriesMode > 30) RelationKind = SeriesMode - 30;
+        if (RelationKind == 1) {
+            RelationKind = UseDifferences ? 2 : 3;
+            Use_Series = RelationKind;
+        }
+        DifPomery(LogRatios && RelationKind == 3);
+    }
+    return true;
 }

@@ -1,8 +1,11 @@
 #include "core/reader.h"
 
+#include "core/copies.h"
 #include "core/errors.h"
 #include "core/numtext.h"
+#include "core/seasons.h"
 #include "core/settings.h"
+#include "core/transforms.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -172,43 +175,33 @@ private:
     bool pastEnd_ = false;
 };
 
-// A plain copy of a series: the same header and nodes.
-// Pending: CopyFrontu mode 1 of the copies module, once it is on main.
-Series plainCopy(Series source) {
-    if (!source) return nullptr;
-    SeriesCursor c;
-    Vytvor(source->Index, ValuePair{source->X, source->Y}, c);
-    SeriesOwner copy(c.Current);
-    for (SeriesNode* n = source->Next; n; n = n->Next) Vloz(n->Index, ValuePair{n->X, n->Y}, c);
-    return copy.release();
+// ---------------------------------------------------------------------------
+// Load-time shaping by the settings.
+
+// Seasonal and annual aggregates of a list of months, without saving.
+bool formSeasonalAggregates(SeriesListArray& list) { return Zprum(0, list, list); }
+
+// Cuts a series to the years from..to; a failed cut keeps it whole.
+bool cutToYears(Series& series, int32_t fromYear, int32_t toYear) {
+    Series cut = nullptr;
+    if (!CopyUsekFronty(fromYear, toYear, series, cut)) {
+        ZrusFrontu(cut);
+        return false;
+    }
+    ZrusFrontu(series);
+    series = cut;
+    return true;
 }
 
-// ---------------------------------------------------------------------------
-// Load-time shaping by the settings. Each step is one call into the module
-// that owns the operation; the steps whose module is not yet part of the
-// program are marked "pending" and leave the data as read.
-
-// Seasonal and annual aggregates of a list of months (Zprum without saving).
-// Pending: the seasons module. Until then the aggregates cannot be formed.
-bool formSeasonalAggregates(SeriesListArray& /*list*/) { return false; }
-
-// Cuts a series to the years from..to (CopyUsekFronty).
-// Pending: the copies module. Until then the series stays whole.
-bool cutToYears(Series& /*series*/, int32_t /*fromYear*/, int32_t /*toYear*/) { return true; }
-
-// Extreme values and the value transformation of the settings: ExcludeExtremes
-// (mode 1 fixed limits, mode 3 statistical limits) and AdjustFrontu with
-// Transform_values on the first component.
-// Pending: the transforms module. This is the single call site.
-bool excludeExtremes(Series& /*series*/, uint8_t /*mode*/) { return true; }
-bool transformValues(Series& /*series*/) { return true; }
-
+// Extreme values and the value transformation of the settings.
 void applyExtremesAndTransform(Series& series) {
     bool ok = true;
-    if (Exclude_LowLimit || Exclude_HighLimit) ok = excludeExtremes(series, 1) && ok;
-    if (Exclude_MissVal) ok = excludeExtremes(series, 3) && ok;
+    if (Exclude_LowLimit || Exclude_HighLimit) ok = ExcludeExtremes(1, series) && ok;
+    if (Exclude_MissVal) ok = ExcludeExtremes(3, series) && ok;
     if (!ok) ReportError(true, kReaderTag, "", " Could not finish excluding extreme values ... ");
-    if (Transform_values != 0) transformValues(series);
+    // No offset to give at load: the missing-value code stands for none.
+    if (Transform_values != 0)
+        AdjustFrontu(false, Transform_values, 1, Missing_Values, Missing_Values, series);
 }
 
 bool periodSharesYears(int32_t first, int32_t last) { return SBeg <= last && SEnd >= first; }
@@ -510,7 +503,7 @@ void readOneSeries(const std::string& fileName, const std::string& text,
     }
     applyExtremesAndTransform(built.ref());
     series = built.release();
-    list[1] = plainCopy(series);
+    CopyFrontu(1, series, list[1]);
 }
 
 } // namespace
@@ -520,7 +513,7 @@ void TokenizeText(std::string_view text, TokenizedText& out) {
     out.lineStart.clear();
     out.badTokens.clear();
     out.badOffsets.clear();
-    out.values.reserve(text.size() / 4 + 1);
+    out.values.reserve(text.size() / 8 + 16);
     out.lineStart.push_back(0);
     const char* const begin = text.data();
     const char* p = begin;
@@ -620,7 +613,7 @@ bool ReadShortDate(std::string_view text, int nowYear, double& dateValue, int32_
     int v[3];
     for (int i = 0; i < 3; ++i) {
         const auto& s = parts[i];
-        if (s.empty() || s.size() > (i == 0 ? 4u : 2u)) return false;
+        if (s.empty() || s.size() > (i == 0 ? 4u : 2u) || (i == 0 && s.size() == 3)) return false;
         if (!std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
         std::from_chars(s.data(), s.data() + s.size(), v[i]);
     }
@@ -717,8 +710,11 @@ bool VstupSoub(std::string& fileName, Series& series, SeriesListArray& list) {
         return true;
     }
 
+    // Two columns become two series in a differences or ratios mode; the
+    // single monthly and daily modes (11, 31) are no such mode.
+    const bool pairMode = SeriesMode % 10 == 2 || SeriesMode % 10 == 3;
     const bool allSeries = columns > 2 || (columns == 2 && OpenAllSeries) ||
-                           (columns >= 1 && ForceAllSeries) || (columns == 2 && SeriesMode > 1);
+                           (columns >= 1 && ForceAllSeries) || (columns == 2 && pairMode);
     try {
         if (allSeries) {
             bool cancelled = false;

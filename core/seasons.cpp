@@ -3,9 +3,12 @@
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/settings.h"
+#include "core/transforms.h"
+#include "core/writers.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <set>
 
@@ -113,6 +116,10 @@ Series blankSeason() {
     Vloz(1, {Missing_Values, 0.0}, out);
     out.Current->Index = 1;
     return out.Current;
+}
+
+int32_t TruncToYear(double y) {
+    return static_cast<int32_t>(std::clamp(std::trunc(y), -2147483648.0, 2147483647.0));
 }
 
 const SeasonRun FixedSeasons[5] = {{12, 3, true}, {3, 3, false}, {6, 3, false}, {9, 3, false},
@@ -253,4 +260,49 @@ bool JoinMonthSeries(const SeriesArray& source, int32_t count, bool anomalies,
     }
     result = owner.release();
     return true;
+}
+
+PeriodQuery SeasonsPeriodQuery = nullptr;
+
+bool UtvRaduMesHodn(bool anomalies, bool save) {
+    const char* tag = "tramok.UtvRaduMesHodn";
+    try {
+        if (SeriesCount < 12) {
+            ReportError(true, tag, "", " There should be 12 Series in the file! ");
+            return false;
+        }
+        Series last = SeriesList[std::min(SeriesCount, MaxSeriesCount)];
+        if (!last || !SeriesList[1]) return false;
+        const double firstYear = std::trunc(last->X);
+        double begin = firstYear;
+        double end = firstYear + Velikost(last) - 1;
+        if (anomalies && SeasonsPeriodQuery) {
+            // A cancelled question stops: deviations from means of no years
+            // would all be missing.
+            if (!SeasonsPeriodQuery(10, begin, end)) return false;
+            if (begin < firstYear || begin > 3000) begin = firstYear;
+            if (end < begin) end = begin;
+        }
+        const double start = std::trunc(SeriesList[1]->X);
+        std::array<double, 13> means{};
+        for (int m = 1; m <= 12; ++m) {
+            if (!SeriesList[m] || std::trunc(SeriesList[m]->X) != start) {
+                ReportError(true, tag, "", " All the series has to have the same length ! ");
+                return false;
+            }
+            if (anomalies)
+                means[m] = GetAverage(false, 1, TruncToYear(begin), TruncToYear(end), SeriesList[m]);
+        }
+        SeriesOwner joined;
+        if (!JoinMonthSeries(SeriesList, std::min(SeriesCount, MaxSeriesCount), anomalies, means,
+                             joined.ref()))
+            return false;
+        if (!save) return true;
+        std::string name =
+            "Monthly_Val_" + std::filesystem::path(CurrentFileName).filename().string();
+        return Uloz1Frontu(13, 1, name, joined.get());
+    } catch (const std::exception& e) {
+        ReportException(true, tag, e);
+        return false;
+    }
 }

@@ -56,3 +56,17 @@ std::string AggregationName(int code);
 // all start in the same year.
 bool JoinMonthSeries(const SeriesArray& source, int32_t count, bool anomalies,
                      const std::array<double, 13>& means, Series& result);
+
+// The question for the period of the monthly means (the two-value query,
+// mode 10, with the first and last year preset). The frame installs
+// QueryTwoValues here; while it is unset the whole period is used.
+using PeriodQuery = bool (*)(uint8_t mode, double& first, double& last);
+extern PeriodQuery SeasonsPeriodQuery;
+
+// The twelve month series of the workspace joined into one monthly series,
+// with anomalies as deviations from the month means of a period that the
+// user is asked for (Cancel stops without writing), and with save written
+// as "Monthly_Val_" + the file name of CurrentFileName through the save
+// dialog. The joined series is not kept. True when it was formed (and, with
+// save, written).
+bool UtvRaduMesHodn(bool anomalies, bool save);

@@ -1,6 +1,7 @@
 #include "frame/commands.h"
 #include "frame/file_commands.h"
 #include "frame/menus.h"
+#include "frame/season_commands.h"
 #include "frame/statistics_commands.h"
 
 // Each tool family adds the registration of its commands here, one line each.
@@ -10,5 +11,6 @@ void RegisterAllCommands() {
     done = true;
     RegisterFrameCommands();
     RegisterFileCommands();
+    RegisterSeasonCommands();
     RegisterStatisticsCommands();
 }

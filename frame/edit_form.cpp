@@ -6,6 +6,7 @@
 #include "core/workspace.h"
 #include "frame/commands.h"
 #include "frame/frame_form.h"
+#include "frame/series_controller.h"
 #include "platform/platform.h"
 #include "platform/qt_desktop.h"
 
@@ -34,16 +35,13 @@
 #include <filesystem>
 #include <fstream>
 
-std::function<void(const std::string& name)> ReloadSavedDataFile;
+std::function<void(const std::string& name)> ReloadSavedDataFile = [](const std::string& name) {
+    if (FCForm1) FCForm1->ZmenComboBox(name, name);
+};
 
 namespace {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
-
-std::string FileNameOnly(const std::string& path) {
-    const auto cut = path.find_last_of("/\\");
-    return cut == std::string::npos ? path : path.substr(cut + 1);
-}
 
 // Upper case character by character, so that positions in the folded text
 // are positions in the memo.
@@ -197,62 +195,63 @@ void TEditForm::buildMenus() {
     };
 
     editMenu_ = menuBar_->addMenu("&Edit");
-    editMenu_->setObjectName("Edit1");
-    add(editMenu_, "Cu&t", "Cut1", QKeySequence::Cut, [this] { memo_->cut(); });
-    add(editMenu_, "&Copy", "Copy1", QKeySequence::Copy, [this] { memo_->copy(); });
-    add(editMenu_, "&Paste", "Paste1", QKeySequence::Paste, [this] { memo_->paste(); });
-    add(editMenu_, "&Delete", "Delete1", {}, [this] { memo_->textCursor().removeSelectedText(); });
-    add(editMenu_, "S&elect All", "SelectAll1", QKeySequence::SelectAll, [this] { memo_->selectAll(); });
+    editMenu_->setObjectName("EditMenu1");
+    add(editMenu_, "Cu&t", "EditCut1", QKeySequence::Cut, [this] { memo_->cut(); });
+    add(editMenu_, "&Copy", "EditCopy1", QKeySequence::Copy, [this] { memo_->copy(); });
+    add(editMenu_, "&Paste", "EditPaste1", QKeySequence::Paste, [this] { memo_->paste(); });
+    add(editMenu_, "&Delete", "EditDelete1", {}, [this] { memo_->textCursor().removeSelectedText(); });
+    add(editMenu_, "S&elect All", "EditSelectAll1", QKeySequence::SelectAll, [this] { memo_->selectAll(); });
     editMenu_->addSeparator();
-    add(editMenu_, "&Font ...", "Font1", {}, [this] { Font1Click(); });
+    add(editMenu_, "&Font ...", "EditFont1", {}, [this] { Font1Click(); });
     QMenu* colour = editMenu_->addMenu("Colo&r ");
-    add(colour, "&Font  Color", "FontColor1", {}, [this] { FontColor1Click(); });
-    add(colour, "&Back Color", "BackColor1", {}, [this] { BackColor1Click(); });
+    add(colour, "&Font  Color", "EditFontColor1", {}, [this] { FontColor1Click(); });
+    add(colour, "&Back Color", "EditBackColor1", {}, [this] { BackColor1Click(); });
     QMenu* justify = editMenu_->addMenu("Justify");
     auto* group = new QActionGroup(this);
-    left_ = add(justify, "&Left", "Left1", {}, [this] { SetJustify(Qt::AlignLeft); });
-    right_ = add(justify, "&Right", "Right1", {}, [this] { SetJustify(Qt::AlignRight); });
-    center_ = add(justify, "Ce&nter", "Center1", {}, [this] { SetJustify(Qt::AlignHCenter); });
+    left_ = add(justify, "&Left", "EditLeft1", {}, [this] { SetJustify(Qt::AlignLeft); });
+    right_ = add(justify, "&Right", "EditRight1", {}, [this] { SetJustify(Qt::AlignRight); });
+    center_ = add(justify, "Ce&nter", "EditCenter1", {}, [this] { SetJustify(Qt::AlignHCenter); });
     for (QAction* a : {left_, right_, center_}) {
         a->setCheckable(true);
         group->addAction(a);
     }
     left_->setChecked(true);
     justify->addSeparator();
-    wrap_ = add(justify, "Word&Wrap", "WordWrap1", {}, [this] { SetWordWrap(wrap_->isChecked()); });
+    wrap_ = add(justify, "Word&Wrap", "EditWordWrap1", {}, [this] { SetWordWrap(wrap_->isChecked()); });
     wrap_->setCheckable(true);
     editMenu_->addSeparator();
-    add(editMenu_, "Find ...", "FindDialog1", QKeySequence("Ctrl+F"), [this] { FindDialog1Click(); });
-    add(editMenu_, "Find &Next", "FindNext1", QKeySequence("F3"), [this] { FindNext1Click(); });
-    add(editMenu_, "Replace ...", "Replace1", QKeySequence("Ctrl+L"), [this] { Replace1Click(); });
+    add(editMenu_, "Find ...", "EditFindDialog1", QKeySequence("Ctrl+F"), [this] { FindDialog1Click(); });
+    add(editMenu_, "Find &Next", "EditFindNext1", QKeySequence("F3"), [this] { FindNext1Click(); });
+    add(editMenu_, "Replace ...", "EditReplace1", QKeySequence("Ctrl+L"), [this] { Replace1Click(); });
     editMenu_->addSeparator();
-    add(editMenu_, "Sa&ve Edit ...", "SaveEdit1", QKeySequence("Ctrl+Shift+S"), [this] { SaveAs1Click(); });
-    add(editMenu_, "Cl&ose Edit", "CloseEdit1", {}, [this] { close(); });
+    add(editMenu_, "Sa&ve Edit ...", "EditSaveEdit1", QKeySequence("Ctrl+Shift+S"), [this] { SaveAs1Click(); });
+    add(editMenu_, "Cl&ose Edit", "EditCloseEdit1", {}, [this] { close(); });
 
     // The forwarding File menu stays hidden: its commands are the frame's,
-    // whose shortcuts already reach them.
+    // whose shortcuts already reach them (a second action on the same keys
+    // would make both ambiguous). Printing the memo is this window's own.
     fileMenu_ = menuBar_->addMenu("&File");
     fileMenu_->setObjectName("EditFile1");
     fileMenu_->menuAction()->setVisible(false);
     auto forward = [](const char* command) { return [command] { RunCommand(command); }; };
-    add(fileMenu_, "&New ...", "New1", {}, forward("New1"));
-    add(fileMenu_, "&Open ...", "Open1", {}, forward("Open1"));
-    add(fileMenu_, "&Merge 2 Files ...", "Merge2Files1", {}, forward("Merge2Files1"));
-    add(fileMenu_, "&Close", "Close1", {}, [this] {
-        close();
-        RunCommand("Close1");
+    add(fileMenu_, "&New ...", "EditNew1", {}, forward("New1"));
+    add(fileMenu_, "&Open ...", "EditOpen1", {}, forward("Open1"));
+    add(fileMenu_, "&Merge 2 Files ...", "EditMerge2Files1", {}, forward("Merge2Files1"));
+    add(fileMenu_, "&Close", "EditClose1", {}, [this] {
+        // The file closes only when the window did (its edits may be kept).
+        if (close()) RunCommand("Close1");
     });
-    add(fileMenu_, "C&lose All", "CloseAll1", {}, [] {
+    add(fileMenu_, "C&lose All", "EditCloseAll1", {}, [] {
         RunCommand("CloseAll1");
         RunCommand("CloseAll2");
     });
-    QAction* saveSeries = add(fileMenu_, "&Save Series ...", "SaveSeries1", {}, forward("Save1"));
+    QAction* saveSeries = add(fileMenu_, "&Save Series ...", "EditSaveSeries1", {}, forward("Save1"));
     saveSeries->setVisible(false);
-    QAction* saveAs = add(fileMenu_, "Save &As ...", "SaveAs1", {}, [this] { SaveAs1Click(); });
+    QAction* saveAs = add(fileMenu_, "Save &As ...", "EditSaveAs1", {}, [this] { SaveAs1Click(); });
     saveAs->setVisible(false);
-    add(fileMenu_, "&Print ...", "Print1", {}, [this] { Print1Click(); });
-    add(fileMenu_, "Prin&t Setup ...", "PrintSetup1", {}, forward("PrintSetup1"));
-    add(fileMenu_, "E&xit", "EXit1", {}, [] {
+    add(fileMenu_, "&Print ...", "EditPrint1", QKeySequence("Ctrl+P"), [this] { Print1Click(); });
+    add(fileMenu_, "Prin&t Setup ...", "EditPrintSetup1", {}, forward("PrintSetup1"));
+    add(fileMenu_, "E&xit", "EditEXit1", {}, [] {
         if (FrameForm1) FrameForm1->EXit1Click();
     });
 }
@@ -630,6 +629,18 @@ TEditForm* OpenFileEditor(const std::string& fileName) {
         return nullptr;
     }
     form->setWindowTitle(qs(" Edit  " + FileNameOnly(fileName)));
+    if (FrameForm1 && FrameForm1->mdiArea()) FrameForm1->mdiArea()->addSubWindow(form);
+    form->FinishReport();
+    form->show();
+    return form;
+}
+
+TEditForm* OpenNewFileEditor() {
+    auto* form = new TEditForm();
+    form->EditedFile.clear();
+    form->setWindowTitle(" Edit New File");
+    for (QAction* a : form->FileMenu()->actions())
+        if (a->objectName() == "EditSaveSeries1") a->setEnabled(false);
     if (FrameForm1 && FrameForm1->mdiArea()) FrameForm1->mdiArea()->addSubWindow(form);
     form->FinishReport();
     form->show();

@@ -137,7 +137,12 @@ TEditForm* ShowResultText(const std::string& caption, const std::vector<std::str
 // file's lines, EditedFile the full name. Null when the file cannot be read.
 TEditForm* OpenFileEditor(const std::string& fileName);
 
+// Opens the empty editor of a new data file (caption " Edit New File"): the
+// user types the file and saves it with "Sa&ve Edit ...", which makes it the
+// active data file.
+TEditForm* OpenNewFileEditor();
+
 // Called after a data-file window saved its memo under `name`; the series
-// controller makes that file the active data file. Set by the frame; tests
+// controller makes that file the active data file (ZmenComboBox). Tests
 // replace it to observe the call.
 extern std::function<void(const std::string& name)> ReloadSavedDataFile;

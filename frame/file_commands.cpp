@@ -81,6 +81,9 @@ std::string FirstMatchingFile(const std::string& pattern) {
 }
 
 std::string ReferenceFileByMask(const std::string& candidate) {
+#ifdef VEMTAR_HAVE_TWO_FILES_DIALOG
+    return ReferenceFileOf(candidate, Affix_reference_series);
+#endif
     const std::string mask = Affix_reference_series;
     std::string affix1, rest = mask;
     if (auto comma = mask.find(','); comma != std::string::npos) {

@@ -4,6 +4,8 @@
 #include "core/settings.h"
 #include "core/workspace.h"
 #include "platform/platform.h"
+#include "frame/file_commands.h"
+#include "frame/series_controller.h"
 #include "platform/qt_desktop.h"
 
 #include <QCheckBox>
@@ -148,26 +150,6 @@ std::string ReferenceMaskEntry(const std::string& mask) {
     return mask.substr(0, comma) + "..." + mask.substr(comma + 1);
 }
 
-std::string ReferenceFileOf(const std::string& candidate, const std::string& mask) {
-    namespace fs = std::filesystem;
-    const fs::path cand(candidate);
-    std::string stem = cand.filename().string();
-    const auto dot = stem.rfind('.');
-    if (dot != std::string::npos) stem.erase(dot, 10); // the "." and at most nine after it
-    std::string before = mask, after;
-    const auto comma = mask.find(',');
-    if (comma != std::string::npos) {
-        before = mask.substr(0, comma);
-        after = mask.substr(comma + 1);
-    }
-    std::string name = before + stem + after;
-    for (char& c : name)
-        if (c == '\\') c = '/';
-    fs::path folder = cand.parent_path();
-    if (folder.empty()) folder = fs::path(platform::desktop().currentDir());
-    return (folder / name).lexically_normal().string();
-}
-
 bool Dotaz2Files(const std::vector<std::string>& fullNames,
                  const std::vector<std::string>& displayNames) {
     bool confirmed = false;
@@ -203,7 +185,7 @@ bool Dotaz2Files(const std::vector<std::string>& fullNames,
                 if (!PairSecondFile.empty()) {
                     const auto folder = std::filesystem::path(PairSecondFile).parent_path();
                     if (!folder.empty()) platform::desktop().setCurrentDir(folder.string());
-                    PairFirstFile = ReferenceFileOf(PairSecondFile, Affix_reference_series);
+                    PairFirstFile = std::filesystem::path(ReferenceFileByMask(PairSecondFile)).lexically_normal().string();
                 }
             } else if (ref >= 0 && size_t(ref) < fullNames.size()) {
                 PairFirstFile = fullNames[size_t(ref)];
@@ -217,4 +199,9 @@ bool Dotaz2Files(const std::vector<std::string>& fullNames,
     PairFirstFile.clear();
     PairSecondFile.clear();
     return false;
+}
+
+bool Dotaz2Files() {
+    if (!FCForm1) return Dotaz2Files({}, {});
+    return Dotaz2Files(FCForm1->fileNames(), FCForm1->displayNames());
 }

@@ -2,6 +2,7 @@
 #include "core/numtext.h"
 #include "test_support.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <regex>
@@ -269,7 +270,7 @@ TEST(ShortDate, TwoDigitYearsFallInTheHundredYearsUpToNow) {
     ASSERT_TRUE(ReadShortDate("1998/1/15", 2024, value, day));
     EXPECT_EQ(value, 35810);
     for (const char* bad : {"98/13/01", "98/02/30", "97/02/29", "98/01", "9a/01/01", "98/01/15/2",
-                            "98//15", "98/00/10", "98/01/00"}) {
+                            "98//15", "98/00/10", "98/01/00", "998/01/15"}) {
         EXPECT_FALSE(ReadShortDate(bad, 2024, value, day)) << bad;
     }
 }
@@ -322,6 +323,7 @@ TEST_F(ReaderTest, AnnualTwoColumnsPairOrTwoSeries) {
     EXPECT_EQ(Values(CurrentSeries, true)[0], 2.0);
 
     OpenAllSeries = true;
+    for (auto& l : SeriesList) ZrusFrontu(l); // the caller frees the workspace first
     ASSERT_TRUE(VstupSoub(file, CurrentSeries, SeriesList));
     EXPECT_EQ(CurrentSeries, nullptr);
     EXPECT_EQ(FileKind, 1);
@@ -363,6 +365,26 @@ TEST_F(ReaderTest, MonthlyFileWithFractionalLabels) {
     ASSERT_TRUE(Open("mf.txt", s));
     EXPECT_EQ(FileKind, 11);
     EXPECT_EQ(Velikost(CurrentSeries), 24);
+}
+
+TEST_F(ReaderTest, TwoColumnMonthlyFileStaysOneSeriesInSingleMonthlyMode) {
+    std::string text;
+    for (int y = 1961; y <= 1965; ++y)
+        for (int m = 1; m <= 12; ++m) text += std::to_string(y) + " " + std::to_string(m) + " 0.5\n";
+    SeriesMode = 11; // the previous file was monthly
+    ASSERT_TRUE(Open("m2.txt", text));
+    EXPECT_EQ(FileKind, 11);
+    EXPECT_EQ(SeriesCount, 0);
+    EXPECT_EQ(CurrentSeries->Y, 1961);
+    EXPECT_EQ(Velikost(CurrentSeries), 60);
+    EXPECT_TRUE(desk.dialogs().empty());
+
+    // A differences mode reads the two columns as two series.
+    ZrusFrontu(CurrentSeries);
+    for (auto& l : SeriesList) ZrusFrontu(l);
+    SeriesMode = 2;
+    ASSERT_TRUE(Open("b.txt", AnnualText(1961, 1990, 2)));
+    EXPECT_EQ(SeriesCount, 2);
 }
 
 TEST_F(ReaderTest, DailyFileMovesTheDayColumnBehind) {
@@ -599,12 +621,75 @@ TEST_F(ReaderTest, UsedPeriodOutsideTheData) {
     ASSERT_TRUE(Open("c.txt", AnnualText(1961, 1990, 3)));
 }
 
+TEST_F(ReaderTest, UsedPeriodCutsSeriesAtLoad) {
+    PartSeries = true;
+    SBeg = 1971;
+    SEnd = 1980;
+    ASSERT_TRUE(Open("a.txt", AnnualText(1961, 1990, 1)));
+    EXPECT_EQ(CurrentSeries->X, 1971);
+    ASSERT_EQ(Velikost(CurrentSeries), 10);
+    EXPECT_EQ(Values(CurrentSeries)[0], 6.0); // 1 + 10 * 0.5
+    EXPECT_EQ(Velikost(SeriesList[1]), 10);   // the list's copy is of the cut series
+
+    ZrusFrontu(CurrentSeries);
+    for (auto& l : SeriesList) ZrusFrontu(l);
+    SBeg = 1962;
+    SEnd = 1962;
+    ASSERT_TRUE(Open("m.txt", MonthlyText(1961, 1963)));
+    EXPECT_EQ(Velikost(CurrentSeries), 12); // whole years of twelve months
+
+    ZrusFrontu(CurrentSeries);
+    for (auto& l : SeriesList) ZrusFrontu(l);
+    SBeg = 1981;
+    SEnd = 2010; // beyond the data: cut at its end
+    ASSERT_TRUE(Open("c.txt", AnnualText(1961, 1990, 3)));
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(SeriesList[k]->X, 1981);
+        EXPECT_EQ(Velikost(SeriesList[k]), 10);
+    }
+}
+
+TEST_F(ReaderTest, ExtremesAndTransformationAtLoad) {
+    Exclude_HighLimit = true;
+    Value_HighLimit = 10;
+    ASSERT_TRUE(Open("a.txt", AnnualText(1961, 1990, 1)));
+    auto v = Values(CurrentSeries);
+    EXPECT_EQ(*std::max_element(v.begin(), v.end()), 10.0);
+    EXPECT_EQ(v[17], 9.5);
+
+    ZrusFrontu(CurrentSeries);
+    for (auto& l : SeriesList) ZrusFrontu(l);
+    Exclude_HighLimit = false;
+    Transform_values = 8; // square root
+    ASSERT_TRUE(Open("c.txt", AnnualText(1961, 1990, 3)));
+    auto first = Values(SeriesList[1]);
+    EXPECT_EQ(first[0], 1.0);
+    EXPECT_EQ(first[6], 2.0); // sqrt(4)
+    EXPECT_EQ(Values(SeriesList[3])[2], 2.0); // sqrt(3 + 2 * 0.5)
+    EXPECT_TRUE(desk.dialogs().empty());
+}
+
 TEST_F(ReaderTest, SeasonalAggregatesNeedTwelveSeries) {
     UseSeasonalAggregates = true;
     desk.expect(" Averages for seasons and year can NOT be calculated ", Answer::OK);
     ASSERT_TRUE(Open("c.txt", AnnualText(1961, 1990, 3)));
     EXPECT_FALSE(UseSeasonalAggregates);
     EXPECT_EQ(SeriesCount, 3);
+}
+
+TEST_F(ReaderTest, SeasonalAggregatesOfTwelveMonthColumns) {
+    UseSeasonalAggregates = true;
+    AveragesSums = 1;
+    ASSERT_TRUE(Open("months.txt", AnnualText(1961, 1970, 12)));
+    EXPECT_TRUE(UseSeasonalAggregates);
+    ASSERT_EQ(SeriesCount, 5);
+    auto year = Values(SeriesList[5]);
+    ASSERT_EQ(year.size(), 10u);
+    EXPECT_DOUBLE_EQ(year[0], 6.5); // the mean of 1..12
+    EXPECT_DOUBLE_EQ(year[9], 11.0);
+    auto summer = Values(SeriesList[3]);
+    EXPECT_DOUBLE_EQ(summer[0], 7.0); // June to August: 6, 7, 8
+    EXPECT_EQ(SeriesList[6], nullptr);
 }
 
 TEST_F(ReaderTest, SampleSeriesFilesRead) {

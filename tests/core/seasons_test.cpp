@@ -234,3 +234,72 @@ TEST_F(SeasonsTest, JoinedMonthlySeries) {
     ASSERT_FALSE(JoinMonthSeries(SeriesList, 11, false, means, own.ref()));
     EXPECT_EQ(own.get(), nullptr);
 }
+
+namespace {
+int periodAsked = 0;
+bool PeriodOf1961To1970(uint8_t mode, double& first, double& last) {
+    ++periodAsked;
+    EXPECT_EQ(mode, 10);
+    EXPECT_EQ(first, 1961); // preset to the whole period
+    EXPECT_EQ(last, 1990);
+    first = 1961;
+    last = 1970;
+    return true;
+}
+bool CancelPeriod(uint8_t, double&, double&) { return false; }
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t p; (p = text.find('\n', start)) != std::string::npos; start = p + 1)
+        lines.push_back(text.substr(start, p - start));
+    return lines;
+}
+} // namespace
+
+TEST_F(SeasonsTest, MonthlyValuesFileHasTwelveRowsAYear) {
+    LoadMonths(1961, 30);
+    CurrentFileName = path("station.txt");
+    desk.expectSaveFile(path("Monthly_Val_station.txt"));
+    ASSERT_TRUE(UtvRaduMesHodn(false, true));
+    auto lines = Lines(testing_support::ReadFile(path("Monthly_Val_station.txt")));
+    ASSERT_EQ(lines.size(), 360u);
+    EXPECT_EQ(lines[0].rfind("1961  11.0", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[11].rfind("1961  121.0", 0), 0u) << lines[11];
+    EXPECT_EQ(lines[12].rfind("1962  12.0", 0), 0u) << lines[12];
+    EXPECT_EQ(lines[359].rfind("1990  150.0", 0), 0u) << lines[359];
+    EXPECT_EQ(SeriesCount, 12); // the workspace is not changed
+}
+
+TEST_F(SeasonsTest, MonthlyDeviationsFromThePeriodMeans) {
+    LoadMonths(1961, 30);
+    CurrentFileName = path("station.txt");
+    SeasonsPeriodQuery = PeriodOf1961To1970;
+    periodAsked = 0;
+    desk.expectSaveFile(path("dev.txt"));
+    ASSERT_TRUE(UtvRaduMesHodn(true, true));
+    EXPECT_EQ(periodAsked, 1);
+    // Month means over 1961..1970: 10 m + 5.5; January 1961 is 11.
+    auto lines = Lines(testing_support::ReadFile(path("dev.txt")));
+    ASSERT_EQ(lines.size(), 360u);
+    EXPECT_EQ(lines[0].rfind("1961  -4.5", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[359].rfind("1990  24.5", 0), 0u) << lines[359];
+
+    // A cancelled question writes nothing.
+    SeasonsPeriodQuery = CancelPeriod;
+    EXPECT_FALSE(UtvRaduMesHodn(true, true));
+    SeasonsPeriodQuery = nullptr;
+}
+
+TEST_F(SeasonsTest, MonthlyValuesNeedTwelveSeries) {
+    LoadMonths(1961, 3);
+    SeriesCount = 11;
+    desk.expect(" There should be 12 Series in the file! ", platform::Answer::OK);
+    EXPECT_FALSE(UtvRaduMesHodn(false, true));
+    SeriesCount = 12;
+    ZrusFrontu(SeriesList[5]);
+    SeriesList[5] = Values(1960, {1, 2, 3, 4});
+    desk.advance(std::chrono::seconds(11)); // the same tag is not shown twice in 10 s
+    desk.expect(" All the series has to have the same length ! ", platform::Answer::OK);
+    EXPECT_FALSE(UtvRaduMesHodn(false, true));
+}

@@ -4,6 +4,7 @@
 #include "frame/frame_form.h"
 #include "test_support.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QPointer>
@@ -26,12 +27,13 @@ protected:
     void SetUp() override {
         HomeTest::SetUp();
         reloaded.clear();
+        savedReload_ = ReloadSavedDataFile;
         ReloadSavedDataFile = [this](const std::string& name) { reloaded.push_back(name); };
     }
     void TearDown() override {
         for (QPointer<TEditForm>& f : forms)
             if (f) delete f.data();
-        ReloadSavedDataFile = nullptr;
+        ReloadSavedDataFile = savedReload_;
         HomeTest::TearDown();
     }
     TEditForm* make(const std::string& caption, const std::vector<std::string>& lines) {
@@ -73,6 +75,7 @@ protected:
 
     std::vector<QPointer<TEditForm>> forms;
     std::vector<std::string> reloaded;
+    std::function<void(const std::string&)> savedReload_;
 };
 
 } // namespace
@@ -295,8 +298,16 @@ TEST_F(EditFormTest, ReportsOpenAtTheStoredSizeAndActivatedWindowsStoreIt) {
     TEditForm* g = ShowResultText("Next", {});
     forms.emplace_back(g);
     EXPECT_EQ(g->size(), QSize(500, 320));
+    // Saving the series waits while text windows are open; the last one
+    // closed (or any one, as it stands) enables it again.
+    QAction* save = frame.findChild<QAction*>("Save1");
+    ASSERT_NE(save, nullptr);
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_EQ(save->statusTip(), "not available while editing the file ...");
     delete f;
     delete g;
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_TRUE(save->statusTip().isEmpty());
     EditStatW = 440;
     EditStatH = 280;
 }
@@ -354,4 +365,22 @@ TEST_F(EditFormTest, QtReplaceFormReportsWhichButtonWasPressed) {
     EXPECT_EQ(model.get("replaceText"), "aa");
     EXPECT_EQ(model.get("replaceAll"), "1");
     EXPECT_EQ(model.get("matchCase"), "0");
+}
+
+TEST_F(EditFormTest, NewFileEditorSavesTheTypedFileAsData) {
+    CurrentFileName = path("old.txt");
+    TEditForm* f = OpenNewFileEditor();
+    forms.emplace_back(f);
+    EXPECT_EQ(f->windowTitle().toStdString(), " Edit New File");
+    EXPECT_TRUE(f->EditedFile.empty());
+    EXPECT_TRUE(f->EditsDataFile());
+    type(f, "1961 4.5\n1962 5.5");
+    desk.expectSaveFile("");
+    EXPECT_FALSE(f->SaveAs1Click());
+    EXPECT_EQ(desk.forms().size(), 0u);
+    desk.expectSaveFile(path("st05"));
+    ASSERT_TRUE(f->SaveAs1Click());
+    EXPECT_EQ(ReadFile(path("st05.txt")), "1961 4.5\n1962 5.5\n");
+    EXPECT_EQ(CurrentFileName, path("st05.txt"));
+    EXPECT_EQ(reloaded, std::vector<std::string>{path("st05.txt")});
 }

@@ -54,9 +54,6 @@ TEST_F(TwoFilesTest, ChosenFilesBecomeThePair) {
 }
 
 TEST_F(TwoFilesTest, MaskFindsTheReferenceBesideTheCandidate) {
-    EXPECT_EQ(ReferenceFileOf("/data/st01.dat", "ref_,.txt"), "/data/ref_st01.txt");
-    EXPECT_EQ(ReferenceFileOf("/data/A.txt", ",_ref.txt"), "/data/A_ref.txt");
-    EXPECT_EQ(ReferenceFileOf("/data/x/A.txt", "..\\refs\\,.txt"), "/data/refs/A.txt");
     EXPECT_EQ(ReferenceMaskEntry("ref_,.txt"), "ref_....txt");
 
     const auto dir = home() / "cand";
@@ -71,6 +68,13 @@ TEST_F(TwoFilesTest, MaskFindsTheReferenceBesideTheCandidate) {
     EXPECT_EQ(PairFirstFile, (dir / "ref_st01.txt").string());
     EXPECT_EQ(PairSecondFile, files[0]);
     EXPECT_EQ(std::filesystem::current_path(), dir);
+
+    // A mask that names a sibling folder gives a plain full name.
+    Affix_reference_series = "..\\refs\\,.txt";
+    answer("-1", "0", true);
+    ASSERT_TRUE(Dotaz2Files(files, {"st01.dat", "other.txt"}));
+    EXPECT_EQ(PairFirstFile, (home() / "refs" / "st01.txt").string());
+    Affix_reference_series = "ref_,.txt";
 
     // Unticking the mask in the dialog stores it and takes the chosen file.
     answer("1", "0", false);

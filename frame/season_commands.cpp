@@ -1,0 +1,16 @@
+#include "frame/season_commands.h"
+
+#include "core/seasons.h"
+#include "core/workspace.h"
+#include "frame/commands.h"
+#include "frame/query_dialogs.h"
+
+void RegisterSeasonCommands() {
+    SeasonsPeriodQuery = QueryTwoValues;
+    RegisterCommand("SeriesofMontlyValues1", [] {
+        if (!CurrentFileName.empty()) UtvRaduMesHodn(false, true);
+    });
+    RegisterCommand("SeriesofMonthlyDeviations1", [] {
+        if (!CurrentFileName.empty()) UtvRaduMesHodn(true, true);
+    });
+}

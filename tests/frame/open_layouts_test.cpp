@@ -1,0 +1,212 @@
+// Files of every layout opened through the one entry of the frame, dropped
+// from the file manager, and chosen in the multi-open; the workspace and the
+// controller afterwards, and the questions asked on the way.
+#include "frame_fixture.h"
+
+#ifdef VEMTAR_TEST_HAVE_READER
+
+#include "frame/file_commands.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QRadioButton>
+#include <QUrl>
+
+using testing_support::WriteFile;
+
+namespace {
+std::string annualFile(int first, int last, int columns, int skipYear = 0) {
+    std::string text;
+    for (int y = first; y <= last; ++y) {
+        if (y == skipYear) continue;
+        text += std::to_string(y);
+        for (int c = 1; c <= columns; ++c) text += " " + std::to_string(c) + "." + std::to_string(y % 10);
+        text += "\r\n"; // written on Windows
+    }
+    return text;
+}
+
+std::string monthlyFile(int first, int last) {
+    std::string text;
+    for (int y = first; y <= last; ++y)
+        for (int m = 1; m <= 12; ++m) text += std::to_string(y) + " " + std::to_string(m) + "\n";
+    return text;
+}
+
+std::string dailyFile(int first, int last) {
+    std::string text;
+    for (int y = first; y <= last; ++y)
+        for (int d = 1; d <= 31; ++d) {
+            text += std::to_string(y) + " " + std::to_string(d);
+            for (int m = 1; m <= 12; ++m) text += " " + std::to_string(m * 100 + d);
+            text += "\n";
+        }
+    return text;
+}
+} // namespace
+
+class OpenLayoutTest : public FrameTest {
+protected:
+    bool open(const std::string& file) {
+        std::string name = path(file);
+        return frame->OpenDataFile(name);
+    }
+};
+
+TEST_F(OpenLayoutTest, EachLayoutGivesItsKindModeAndCounts) {
+    struct Case {
+        const char* file;
+        std::string text;
+        int kind, mode, seriesCount, nodes;
+        double headerX, headerY;
+    };
+    const std::vector<Case> cases = {
+        {"annual.txt", annualFile(1961, 1990, 1), 1, 1, 0, 30, 1961, 0.1},
+        {"pairs.txt", annualFile(1961, 1990, 2), 2, 2, 0, 30, 1961, 1961},
+        {"three.txt", annualFile(1961, 1990, 3), 1, 1, 3, 30, 1961, 0.1},
+        {"monthly.txt", monthlyFile(1961, 1990), 11, 11, 0, 360, 1961, 0.1},
+        {"daily.txt", dailyFile(1961, 1962), 31, 31, 13, 62, 1961, 0.1},
+        {"header.txt", "1:1961\n5\n6\n7\n", 1, 1, 0, 3, 1961, 0.1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        SeriesMode = 0;
+        WriteFile(path(c.file), c.text);
+        ASSERT_TRUE(open(c.file));
+        EXPECT_EQ(CurrentFileName, path(c.file));
+        EXPECT_EQ(FileKind, c.kind);
+        EXPECT_EQ(SeriesMode, c.mode);
+        EXPECT_EQ(SeriesCount, c.seriesCount);
+        Series s = SeriesCount > 0 ? SeriesList[1] : CurrentSeries;
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(Velikost(s), c.nodes);
+        EXPECT_DOUBLE_EQ(s->X, c.headerX);
+        EXPECT_DOUBLE_EQ(s->Y, c.headerY);
+        EXPECT_EQ(controller->ComboBoxFCa->currentText().toStdString(), path(c.file));
+        EXPECT_EQ(LastOpen1, path(c.file));
+    }
+    EXPECT_EQ(controller->fileCount(), static_cast<int>(cases.size()));
+    EXPECT_TRUE(desk.dialogs().empty());
+}
+
+TEST_F(OpenLayoutTest, ControllerShowsKindPeriodAndMissingValues) {
+    std::string text = annualFile(1961, 1990, 1);
+    text.replace(text.find("1961 1.1"), 8, "1961 -999");
+    WriteFile(path("a.txt"), text);
+    ASSERT_TRUE(open("a.txt"));
+    EXPECT_TRUE(controller->RadioButton1->isChecked());
+    EXPECT_TRUE(controller->RadioButton4->isChecked());
+    EXPECT_EQ(controller->LabelMissing->text(), "1");
+    EXPECT_EQ(controller->LabelRoky->text(), "1961 - 1990  (n=30) ;");
+    EXPECT_EQ(controller->Label3->text(), "1/1");
+    WriteFile(path("m.txt"), monthlyFile(1961, 1970));
+    ASSERT_TRUE(open("m.txt"));
+    EXPECT_EQ(controller->Label2_mes_day->text(), "(Monthly Serial values)");
+    EXPECT_EQ(controller->Label3->text(), "2/2");
+}
+
+TEST_F(OpenLayoutTest, AMissingRowWarnsAndStaysLoaded) {
+    WriteFile(path("gap.txt"), annualFile(1961, 1990, 1, 1975));
+    desk.expect("Incorrect year counting", platform::Answer::OK);
+    EXPECT_TRUE(open("gap.txt"));
+    ASSERT_FALSE(desk.dialogs().empty());
+    EXPECT_NE(desk.dialogs()[0].text.find("(29 rows found, but 360 expected)"), std::string::npos);
+    EXPECT_EQ(FileKind, 1);
+    EXPECT_EQ(Velikost(CurrentSeries), 29);
+}
+
+TEST_F(OpenLayoutTest, DecimalCommasAreMendedIntoTheSavedCopy) {
+    WriteFile(path("comma.txt"), "1961 1,5\n1962 2,5\n");
+    desk.expect("Commas have been replaced with dots", platform::Answer::OK);
+    desk.expectSaveFile(path("fixed.txt"));
+    EXPECT_TRUE(open("comma.txt"));
+    EXPECT_EQ(CurrentFileName, path("fixed.txt"));
+    EXPECT_EQ(controller->fileNames(), std::vector<std::string>{path("fixed.txt")});
+    ASSERT_NE(CurrentSeries, nullptr);
+    EXPECT_DOUBLE_EQ(CurrentSeries->Next->X, 1.5);
+}
+
+TEST_F(OpenLayoutTest, UnreadableFilesLeaveNoCurrentFile) {
+    WriteFile(path("bad.txt"), "not a series\n");
+    desk.expect("File is not suitable for this Software", platform::Answer::OK);
+    desk.expect("No data available", platform::Answer::OK);
+    EXPECT_FALSE(open("bad.txt"));
+    EXPECT_TRUE(CurrentFileName.empty());
+    EXPECT_EQ(FileKind, 0);
+    EXPECT_EQ(SeriesMode, 0);
+    EXPECT_EQ(controller->fileCount(), 1); // the entry stays in the list
+    EXPECT_FALSE(enabled("Graf1"));
+    EXPECT_TRUE(enabled("Close1"));
+}
+
+TEST_F(OpenLayoutTest, HeaderLineWithAStartDate) {
+    WriteFile(path("date.txt"), "2:98/01/15\n1 2\n3 4\n");
+    ASSERT_TRUE(open("date.txt"));
+    EXPECT_EQ(FileKind, 2);
+    EXPECT_TRUE(DateSeries);
+    EXPECT_EQ(FirstDateDay, 15);
+    EXPECT_DOUBLE_EQ(CurrentSeries->X, 15);
+    EXPECT_EQ(controller->Label2_mes_day->text(), " (98/01/15-98/01/16)");
+}
+
+TEST_F(OpenLayoutTest, DroppedFilesOpenInOrderAndOthersAreIgnored) {
+    WriteFile(path("old.txt"), annualFile(1961, 1970, 1));
+    ASSERT_TRUE(open("old.txt"));
+    for (const char* f : {"b.txt", "a.PRN"}) WriteFile(path(f), annualFile(1961, 1970, 1));
+    WriteFile(path("c.doc"), "text");
+    Close_files_Drag = true;
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path("b.txt"))),
+                  QUrl::fromLocalFile(QString::fromStdString(path("a.PRN"))),
+                  QUrl::fromLocalFile(QString::fromStdString(path("c.doc"))),
+                  QUrl::fromLocalFile(QString::fromStdString(path("missing.txt")))});
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame.get(), &drop);
+    EXPECT_EQ(controller->fileNames(), (std::vector<std::string>{path("b.txt"), path("a.PRN")}));
+    EXPECT_EQ(CurrentFileName, path("a.PRN"));
+    Close_files_Drag = false;
+}
+
+TEST_F(OpenLayoutTest, MultiOpenListsInNameOrderAndReadsTheLast) {
+    for (const char* f : {"c.txt", "a.txt", "b.txt"}) WriteFile(path(f), annualFile(1961, 1970, 1));
+    CheckAll_MultiOpen = false;
+    desk.expectOpenFiles({path("c.txt"), path("a.txt"), path("b.txt")});
+    ASSERT_TRUE(RunFrameCommand("MultiOpen1"));
+    EXPECT_EQ(controller->fileNames(), (std::vector<std::string>{path("a.txt"), path("b.txt"), path("c.txt")}));
+    EXPECT_EQ(CurrentFileName, path("c.txt"));
+    EXPECT_EQ(desk.beeps(), 1);
+    CheckAll_MultiOpen = true;
+}
+
+TEST_F(OpenLayoutTest, EscStopsTheMultiOpenAfterTheCurrentFile) {
+    for (const char* f : {"a.txt", "b.txt", "c.txt"}) WriteFile(path(f), annualFile(1961, 1970, 1));
+    CheckAll_MultiOpen = true;
+    desk.expectOpenFiles({path("a.txt"), path("b.txt"), path("c.txt")});
+    desk.onProcessEvents = [this] {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(frame.get(), &esc);
+    };
+    desk.expect("Terminate the process? \rOpen Files", platform::Answer::Yes);
+    ASSERT_TRUE(RunFrameCommand("MultiOpen1"));
+    desk.onProcessEvents = nullptr;
+    EXPECT_EQ(controller->fileNames(), std::vector<std::string>{path("a.txt")});
+}
+
+TEST_F(OpenLayoutTest, NextAndPreviousFileStepThroughTheList) {
+    for (const char* f : {"a.txt", "b.txt", "c.txt"}) {
+        WriteFile(path(f), annualFile(1961, 1970, 1));
+        ASSERT_TRUE(open(f));
+    }
+    ASSERT_TRUE(RunFrameCommand("Nextfile1"));
+    EXPECT_EQ(CurrentFileName, path("a.txt"));
+    ASSERT_TRUE(RunFrameCommand("PreviousFile1"));
+    EXPECT_EQ(CurrentFileName, path("c.txt"));
+    EXPECT_NE(CurrentSeries, nullptr);
+    // Ctrl+K: the two most recent files, the older one last.
+    ASSERT_TRUE(RunFrameCommand("Button1"));
+    EXPECT_EQ(CurrentFileName, path("a.txt"));
+}
+
+#endif
