@@ -54,6 +54,8 @@ public:
     // (a name cut after ".TXT", or emptied when the file does not exist).
     bool OpenDataFile(std::string& fileName);
     void Open1Click();
+    void New1Click();
+    void Edit1Click();
     void Close1Click();
     void CloseAll2Click();
     void Save1Click();
