@@ -2,6 +2,7 @@
 #include "frame/file_commands.h"
 #include "frame/menus.h"
 #include "frame/season_commands.h"
+#include "frame/statistics_commands.h"
 #include "homogeneity/windows/test_form_ab.h"
 
 // Each tool family adds the registration of its commands here, one line each.
@@ -12,5 +13,6 @@ void RegisterAllCommands() {
     RegisterFrameCommands();
     RegisterFileCommands();
     RegisterSeasonCommands();
+    RegisterStatisticsCommands();
     RegisterSnhtCommands();
 }

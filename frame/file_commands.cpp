@@ -19,6 +19,10 @@
 #include "frame/two_files_dialog.h"
 #define VEMTAR_HAVE_TWO_FILES_DIALOG 1
 #endif
+#if __has_include("frame/edit_form.h")
+#include "frame/edit_form.h"
+#define VEMTAR_HAVE_EDIT_FORM 1
+#endif
 #if __has_include("core/memory_info.h")
 #include "core/memory_info.h"
 #define VEMTAR_HAVE_MEMORY_INFO 1
@@ -114,16 +118,50 @@ bool TFrameForm1::OpenDataFile(std::string& fileName) {
     }
     if (fileExists(fileName)) return FCForm1 ? FCForm1->VlozDoComboBoxu(fileName) : false;
     if (!fileName.empty()) {
-        // Nobody is there to type a new file in an unattended run, and
-        // until the editor exists there is nothing to type it in: the name
-        // is dropped as on Cancel.
+        // Unattended runs take Cancel: nobody is there to type a new file.
+        auto answer = platform::Answer::Cancel;
         if (InteractiveRun) {
-            platform::ShowWarning(" File \"" + fileName + "\" does not exist ");
+            answer = platform::MessageDlg(platform::DlgKind::Confirmation,
+                                          " File \"" + fileName + "\" does not exist " + "\r" + " Create it ? ",
+                                          platform::Buttons::OKCancel);
         }
-        fileName.clear();
-        CurrentFileName.clear();
+        if (answer != platform::Answer::OK) {
+            fileName.clear();
+            CurrentFileName.clear();
+            return false;
+        }
     }
+#ifdef VEMTAR_HAVE_EDIT_FORM
+    if (InteractiveRun) OpenNewFileEditor();
+#endif
     return false;
+}
+
+void TFrameForm1::New1Click() {
+    ZrusFrontu(CurrentSeries);
+    for (int k = 1; k <= SeriesCount && k <= MaxSeriesCount; ++k) ZrusFrontu(SeriesList[k]);
+    std::string empty;
+    OpenDataFile(empty);
+}
+
+void TFrameForm1::Edit1Click() {
+#ifdef VEMTAR_HAVE_EDIT_FORM
+    try {
+        if (fileExists(CurrentFileName) && !DataModified) {
+            OpenFileEditor(CurrentFileName);
+        } else if (DataModified) {
+            if (fileExists(AdjustedFileName)) OpenFileEditor(AdjustedFileName);
+        } else if (IsTwoSeriesMode(SeriesMode)) {
+            for (const std::string& f : {PairFirstFile, PairSecondFile})
+                if (fileExists(f)) OpenFileEditor(f);
+        } else if (FCForm1 && FCForm1->selectedIndex() >= 0) {
+            const std::string entry = FCForm1->fileNames()[FCForm1->selectedIndex()];
+            if (fileExists(entry)) OpenFileEditor(entry);
+        }
+    } catch (const std::exception& e) {
+        ReportException(true, "mdizaklad.Edit1Click", e);
+    }
+#endif
 }
 
 void TFrameForm1::Open1Click() {
@@ -287,8 +325,12 @@ void RegisterFileCommands() {
 #ifdef VEMTAR_HAVE_WRITERS
     RegisterCommand("Save1", [] { if (FrameForm1) FrameForm1->Save1Click(); });
 #endif
+#ifdef VEMTAR_HAVE_EDIT_FORM
+    RegisterCommand("New1", [] { if (FrameForm1) FrameForm1->New1Click(); });
+    RegisterCommand("Edit1", [] { if (FrameForm1) FrameForm1->Edit1Click(); });
+#endif
 #ifdef VEMTAR_HAVE_TWO_FILES_DIALOG
-    RegisterCommand("Merge2Files1", [] {
+    if (PairMergeAvailable()) RegisterCommand("Merge2Files1", [] {
         if (!FCForm1) return;
         FCForm1->EventsEnabled = true;
         if (!FCForm1->RadioButton3->isChecked()) FCForm1->RadioButton3->setChecked(true);

@@ -266,7 +266,7 @@ bool TFrameForm1::acceptsDrop(const QMimeData* data) const {
     return data && data->hasUrls();
 }
 
-void TFrameForm1::dropFiles(const QMimeData* data) {
+void TFrameForm1::DropFiles(const QMimeData* data) {
     std::vector<std::string> names;
     for (const QUrl& url : data->urls())
         if (url.isLocalFile()) names.push_back(url.toLocalFile().toStdString());
@@ -280,7 +280,7 @@ void TFrameForm1::dragEnterEvent(QDragEnterEvent* e) {
 void TFrameForm1::dropEvent(QDropEvent* e) {
     if (!acceptsDrop(e->mimeData())) return;
     e->acceptProposedAction();
-    dropFiles(e->mimeData());
+    DropFiles(e->mimeData());
 }
 
 bool TFrameForm1::eventFilter(QObject* watched, QEvent* e) {
@@ -294,7 +294,7 @@ bool TFrameForm1::eventFilter(QObject* watched, QEvent* e) {
             auto* d = static_cast<QDropEvent*>(e);
             if (acceptsDrop(d->mimeData())) {
                 d->acceptProposedAction();
-                dropFiles(d->mimeData());
+                DropFiles(d->mimeData());
             }
             return true;
         }

@@ -54,6 +54,8 @@ public:
     // (a name cut after ".TXT", or emptied when the file does not exist).
     bool OpenDataFile(std::string& fileName);
     void Open1Click();
+    void New1Click();
+    void Edit1Click();
     void Close1Click();
     void CloseAll2Click();
     void Save1Click();
@@ -73,6 +75,9 @@ public:
     // Takes the frame's shortcuts off a document window's system menu.
     void StripFrameShortcuts(QMdiSubWindow* sub);
     QMenu* popupMenu() const { return popup_; }
+    // Opens the files of a drop from the file manager (the handler of drops
+    // on the frame and on its document area).
+    void DropFiles(const QMimeData* data);
     void setPopupMenu(QMenu* popup) { popup_ = popup; }
 
 protected:
@@ -88,7 +93,6 @@ private:
     void placeWindow();
     bool checkInstallation();
     bool acceptsDrop(const QMimeData* data) const;
-    void dropFiles(const QMimeData* data);
 
     QMdiArea* mdi_ = nullptr;
     QMenu* fileMenu_ = nullptr;

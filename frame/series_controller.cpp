@@ -14,11 +14,8 @@
 #include "core/reader.h"
 #define VEMTAR_HAVE_READER 1
 #endif
-// The merge reads its files through the reader.
-#if __has_include("core/pairs.h") && __has_include("core/reader.h")
 #include "core/pairs.h"
 #define VEMTAR_HAVE_PAIRS 1
-#endif
 #if __has_include("frame/two_files_dialog.h")
 #include "frame/two_files_dialog.h"
 #define VEMTAR_HAVE_TWO_FILES_DIALOG 1
@@ -82,6 +79,14 @@ struct WaitCursor {
 };
 
 } // namespace
+
+bool PairMergeAvailable() {
+#ifdef VEMTAR_HAVE_PAIRS
+    return true;
+#else
+    return false;
+#endif
+}
 
 bool IsSingleMode(int mode) { return mode == 1 || mode == 11 || mode == 31; }
 bool IsTwoSeriesMode(int mode) { return mode > 1 && mode != 11 && mode != 31 && mode % 10 >= 2 && mode % 10 <= 3; }

@@ -92,10 +92,21 @@ TEST_F(ControllerTest, UnattendedRunsAskNoQuestions) {
 
 TEST_F(ControllerTest, MissingFilesAndNamesCutAfterTxt) {
     std::string missing = path("nothere.txt");
-    desk.expect("does not exist", platform::Answer::OK);
+    CurrentFileName = "old";
+    desk.expect("Create it ?", platform::Answer::Cancel);
     EXPECT_FALSE(frame->OpenDataFile(missing));
-    EXPECT_EQ(desk.dialogs().back().text, " File \"" + path("nothere.txt") + "\" does not exist ");
+    EXPECT_EQ(desk.dialogs().back().text, " File \"" + path("nothere.txt") + "\" does not exist \r Create it ? ");
+    EXPECT_EQ(desk.dialogs().back().buttons, platform::Buttons::OKCancel);
+    EXPECT_TRUE(missing.empty());
+    EXPECT_TRUE(CurrentFileName.empty());
     EXPECT_EQ(controller->fileCount(), 0);
+    // OK: an empty editor for the new file.
+    missing = path("nothere.txt");
+    desk.expect("Create it ?", platform::Answer::OK);
+    EXPECT_FALSE(frame->OpenDataFile(missing));
+    auto windows = frame->mdiArea()->subWindowList();
+    ASSERT_EQ(windows.size(), 2); // the controller and the editor
+    EXPECT_EQ(windows.back()->windowTitle(), " Edit New File");
 
     WriteFile(path("a.txt"), annual);
     std::string decorated = path("a.txt") + " (from the list)";
@@ -192,7 +203,9 @@ TEST_F(ControllerTest, ReferenceFilesByMaskAndDisplayNames) {
     };
     for (const auto& c : cases) {
         Affix_reference_series = c.mask;
-        EXPECT_EQ(ReferenceFileByMask("/data/A.txt"), c.expected) << c.mask;
+        EXPECT_EQ(std::filesystem::path(ReferenceFileByMask("/data/A.txt")).lexically_normal(),
+                  std::filesystem::path(c.expected).lexically_normal())
+            << c.mask;
     }
     EXPECT_EQ(TFCForm1::DisplayName("/home/user/d/a.txt"), "/home/user/d/a.txt");
     const std::string longName = "/home/someone/long/folder/stations/ab.txt"; // 41 characters

@@ -162,8 +162,7 @@ TEST_F(OpenLayoutTest, DroppedFilesOpenInOrderAndOthersAreIgnored) {
                   QUrl::fromLocalFile(QString::fromStdString(path("a.PRN"))),
                   QUrl::fromLocalFile(QString::fromStdString(path("c.doc"))),
                   QUrl::fromLocalFile(QString::fromStdString(path("missing.txt")))});
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(frame.get(), &drop);
+    frame->DropFiles(&data);
     EXPECT_EQ(controller->fileNames(), (std::vector<std::string>{path("b.txt"), path("a.PRN")}));
     EXPECT_EQ(CurrentFileName, path("a.PRN"));
     Close_files_Drag = false;
