@@ -4,15 +4,21 @@
 // the shared conventions of test windows (stale data, tab keys, the
 // missing-value lock).
 
+#include "core/numtext.h"
 #include "core/workspace.h"
 #include "frame/busy_jobs.h"
 #include "frame/commands.h"
 #include "core/seasons.h"
 #include "frame/graph_form.h"
+#include "frame/frame_form.h"
+#include "frame/menus.h"
+#include "frame/series_controller.h"
 #include "homogeneity/windows/test_form_ab.h"
 #include "test_support.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMdiArea>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -427,4 +433,35 @@ TEST_F(TestFormAB, UnattendedOverviewAsksNothingAndLeavesTheText) {
     EXPECT_EQ(OverviewText.substr(0, 16), "> cand.txt:  A2\r");
     EXPECT_NE(OverviewText.find("(Ratios)  (Mark"), std::string::npos);
     EXPECT_NE(OverviewText.find("       3:"), std::string::npos);
+}
+
+// The road of one request: File, Open through the frame; the Homog 1 item
+// "&SNHT - Single Series (shift)" opens the window on the loaded series.
+TEST_F(TestFormAB, OpenFileAndRunTheMenuItem) {
+    WriteFile(path("Tesk.ini"), "[COMMON]\n");
+    WriteFile(path("Help_Vemtar.doc"), "help");
+    auto frame = std::make_unique<TFrameForm1>();
+    CreateSeriesController();
+    std::string text;
+    const auto v = Step();
+    for (int i = 0; i < 30; ++i) text += std::to_string(1961 + i) + "  " + FixedText(v[size_t(i)], 1) + "\n";
+    WriteFile(path("station.txt"), text);
+    std::string name = path("station.txt");
+    ASSERT_TRUE(frame->OpenDataFile(name));
+    QAction* item = FrameAction("SNHTforsingleSeries1");
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    TTestFormAB* w = nullptr;
+    for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
+        if (auto* f = qobject_cast<TTestFormAB*>(sub)) w = f;
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle().toStdString(), "SNHT (Single Series):  station.txt");
+    EXPECT_EQ(Text(w->Label5), "1976");
+    EXPECT_EQ(PairSecondFile, name);
+    // The window is a child of the frame and goes with it.
+    QPointer<TTestFormAB> guard(w);
+    frame.reset();
+    Settle();
+    EXPECT_TRUE(guard.isNull());
 }
