@@ -62,6 +62,10 @@ TFrameForm1::TFrameForm1(QWidget* parent) : QMainWindow(parent) {
 
 TFrameForm1::~TFrameForm1() {
     NaDestroy();
+    // Destroying a shown frame hides its document windows, which activates
+    // none of them: nothing of the frame may answer that any more.
+    if (mdi_) disconnect(mdi_, nullptr, this, nullptr);
+    if (mdi_) mdi_->viewport()->removeEventFilter(this);
     if (FrameForm1 == this) FrameForm1 = nullptr;
 }
 
