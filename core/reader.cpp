@@ -25,7 +25,7 @@ constexpr const char* kReaderTag = "tramok.VstupSoub...";
 constexpr const char* kCountTag = "tramok.PocetRad";
 constexpr int kMaxTrials = 100;
 
-// A value that is not a number, or a file that ends inside the data.
+// A value that is not a number where the layout needs one.
 class SeriesReadError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -60,6 +60,8 @@ bool loadText(const std::string& name, std::string& text) {
     in.seekg(0, std::ios::beg);
     text.resize(static_cast<size_t>(size));
     if (size > 0 && !in.read(text.data(), size)) return false;
+    // Editors often save UTF-8 with a byte-order mark; it is no data.
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
     return true;
 }
 
@@ -110,8 +112,8 @@ bool isLeap(long long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; 
 // lines, and the rest of the line of its last number is skipped.
 class RowReader {
 public:
-    RowReader(const TokenizedText& t, size_t firstLine)
-        : t_(t), total_(static_cast<uint32_t>(t.values.size())) {
+    RowReader(const std::string& source, const TokenizedText& t, size_t firstLine)
+        : source_(source), t_(t), total_(static_cast<uint32_t>(t.values.size())) {
         const size_t lines = t.lineCount();
         line_ = std::min(firstLine, lines);
         g_ = t.lineStart.empty() ? 0 : t.lineStart[line_];
@@ -122,10 +124,7 @@ public:
     // The next number; a read beyond the end of the text gives the missing
     // value, a token that is not a number throws.
     double read() {
-        if (g_ >= total_) {
-            pastEnd_ = true;
-            return Missing_Values;
-        }
+        if (g_ >= total_) return Missing_Values;
         const double v = t_.values[g_];
         if (std::isnan(v)) throw SeriesReadError(badTokenText(g_));
         last_ = g_++;
@@ -141,7 +140,6 @@ public:
         g_ = t_.lineStart[line_];
         haveLast_ = false;
     }
-    bool pastEnd() const { return pastEnd_; }
     size_t lineOf(uint32_t token) const {
         auto it = std::upper_bound(t_.lineStart.begin(), t_.lineStart.end(), token);
         return static_cast<size_t>(it - t_.lineStart.begin()); // 1-based line number
@@ -151,28 +149,24 @@ private:
     std::string badTokenText(uint32_t token) const {
         std::string text;
         auto it = std::lower_bound(t_.badTokens.begin(), t_.badTokens.end(), token);
-        if (it != t_.badTokens.end() && *it == token && source_) {
+        if (it != t_.badTokens.end() && *it == token) {
             size_t off = t_.badOffsets[it - t_.badTokens.begin()];
             size_t end = off;
-            while (end < source_->size() && static_cast<unsigned char>((*source_)[end]) > ' ' &&
+            while (end < source_.size() && static_cast<unsigned char>(source_[end]) > ' ' &&
                    end - off < 40)
                 ++end;
-            text = source_->substr(off, end - off);
+            text = source_.substr(off, end - off);
         }
         return "Invalid number \"" + text + "\" in line " + std::to_string(lineOf(token));
     }
 
-public:
-    const std::string* source_ = nullptr;
-
-private:
+    const std::string& source_;
     const TokenizedText& t_;
     uint32_t total_;
     size_t line_ = 0;
     uint32_t g_ = 0;
     uint32_t last_ = 0;
     bool haveLast_ = false;
-    bool pastEnd_ = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -327,8 +321,7 @@ bool readHeaderText(const std::string& text, const TokenizedText& tokens, Series
     }
 
     const bool pairs = kind == '2';
-    RowReader rows(tokens, 1 + static_cast<size_t>(no_skip_rows));
-    rows.source_ = &text;
+    RowReader rows(text, tokens, 1 + static_cast<size_t>(no_skip_rows));
     SeriesCursor c;
     Vytvor(0, ValuePair{headerX, pairs ? headerX : 0.1}, c);
     SeriesOwner built(c.Current);
@@ -371,8 +364,7 @@ void readAllColumns(const std::string& fileName, const std::string& text,
     OpenAllSeries = true;
     std::vector<SeriesOwner> built(static_cast<size_t>(columns));
     std::vector<SeriesCursor> cursors(static_cast<size_t>(columns));
-    RowReader reader(tokens, no_skip_rows);
-    reader.source_ = &text;
+    RowReader reader(text, tokens, no_skip_rows);
     RowsRead r;
     while (!reader.atEnd()) {
         reader.skip(no_skip_columns);
@@ -457,8 +449,7 @@ void readOneSeries(const std::string& fileName, const std::string& text,
                    const TokenizedText& tokens, int32_t columns, Series& series,
                    SeriesListArray& list) {
     for (int k = 1; k <= MaxSeriesCount; ++k) ZrusFrontu(list[k]);
-    RowReader reader(tokens, no_skip_rows);
-    reader.source_ = &text;
+    RowReader reader(text, tokens, no_skip_rows);
     SeriesCursor c;
     SeriesOwner built;
     RowsRead r;

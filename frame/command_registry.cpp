@@ -2,6 +2,7 @@
 #include "frame/file_commands.h"
 #include "frame/menus.h"
 #include "frame/season_commands.h"
+#include "frame/statistics_commands.h"
 
 // Each tool family adds the registration of its commands here, one line each.
 void RegisterAllCommands() {
@@ -11,4 +12,5 @@ void RegisterAllCommands() {
     RegisterFrameCommands();
     RegisterFileCommands();
     RegisterSeasonCommands();
+    RegisterStatisticsCommands();
 }

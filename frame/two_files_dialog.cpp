@@ -1,10 +1,10 @@
 #include "frame/two_files_dialog.h"
 
 #include "core/errors.h"
+#include "core/numtext.h"
 #include "core/settings.h"
 #include "core/workspace.h"
 #include "platform/platform.h"
-#include "frame/file_commands.h"
 #include "frame/series_controller.h"
 #include "platform/qt_desktop.h"
 
@@ -150,6 +150,25 @@ std::string ReferenceMaskEntry(const std::string& mask) {
     return mask.substr(0, comma) + "..." + mask.substr(comma + 1);
 }
 
+std::string ReferenceFileOf(const std::string& candidate, const std::string& mask) {
+    namespace fs = std::filesystem;
+    std::string stem = fs::path(candidate).filename().string();
+    const auto dot = stem.rfind('.');
+    if (dot != std::string::npos) stem.erase(dot, 10); // the "." and at most nine after it
+    std::string before = mask, after;
+    const auto comma = mask.find(',');
+    if (comma != std::string::npos) {
+        before = mask.substr(0, comma);
+        after = mask.substr(comma + 1);
+    }
+    std::string name = before + stem + after;
+    for (char& c : name)
+        if (c == '\\') c = PathSeparator;
+    std::string folder = fs::path(candidate).parent_path().string();
+    if (folder.empty()) folder = platform::desktop().currentDir();
+    return folder.empty() ? name : folder + PathSeparator + name;
+}
+
 bool Dotaz2Files(const std::vector<std::string>& fullNames,
                  const std::vector<std::string>& displayNames) {
     bool confirmed = false;
@@ -185,7 +204,9 @@ bool Dotaz2Files(const std::vector<std::string>& fullNames,
                 if (!PairSecondFile.empty()) {
                     const auto folder = std::filesystem::path(PairSecondFile).parent_path();
                     if (!folder.empty()) platform::desktop().setCurrentDir(folder.string());
-                    PairFirstFile = std::filesystem::path(ReferenceFileByMask(PairSecondFile)).lexically_normal().string();
+                    PairFirstFile = std::filesystem::path(ReferenceFileOf(PairSecondFile, Affix_reference_series))
+                                        .lexically_normal()
+                                        .string();
                 }
             } else if (ref >= 0 && size_t(ref) < fullNames.size()) {
                 PairFirstFile = fullNames[size_t(ref)];

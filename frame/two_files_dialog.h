@@ -2,9 +2,7 @@
 // The "Two Files Selection" dialog: which open file is the reference
 // (homogeneous) series and which the candidate (tested) one, or the
 // reference found from the candidate's name through the reference mask
-// (Affix_reference_series, in force while Mask_refer is 1; the name is
-// ReferenceFileByMask of the file commands, in the candidate's folder, which
-// becomes the current directory).
+// (Affix_reference_series, in force while Mask_refer is 1).
 //
 // The dialog runs through the platform seam (platform::RunForm) on a model:
 //   "ComboBox1.items", "ComboBox2.items": the display names, one a line;
@@ -31,6 +29,12 @@ bool Dotaz2Files(const std::vector<std::string>& fullNames,
 // The mask entry of the reference list: the mask's text before its first
 // "," + "..." + its text after that ","; "....txt" for the default ",.txt".
 std::string ReferenceMaskEntry(const std::string& mask);
+
+// The reference file of a candidate under the mask: the part of the mask
+// before its first "," + the candidate's file name without its extension +
+// the part after the first ",", in the candidate's folder (the mask may name
+// a folder relative to it, ".." included; "\\" is the path separator).
+std::string ReferenceFileOf(const std::string& candidate, const std::string& mask);
 
 // The "Cha&nge" button: edits the mask and returns true when a new mask was
 // stored. Set by the file commands; while empty the button is disabled.

@@ -332,3 +332,27 @@ TEST_F(GraphScaleTest, PolynomialRunsAndClipping) {
     EXPECT_GT(moves, 900);
     EXPECT_EQ(pts.back().p.y, AxisPosY(a, a.YMax));
 }
+
+TEST_F(GraphScaleTest, DateSeriesLabelsAreDates) {
+    // 366 days of 2024 numbered 1..366; the first is the serial day 45292.
+    DateSeries = true;
+    FirstDateValue = 45292;
+    FirstDateDay = 1;
+    std::vector<std::pair<double, double>> p;
+    for (int d = 1; d <= 366; ++d) p.push_back({double(d), std::sin(d / 30.0)});
+    SeriesOwner s(Curve(1, p));
+    GraphAxes a;
+    ASSERT_TRUE(ComputeAxes(100, s.get(), a));
+    EXPECT_EQ(a.LabelBase, 1);
+    // Steps of 30 days (365 / 30 >= 5); labels from 180 halved to 45 (8.1
+    // per range) and doubled back to 90.
+    EXPECT_DOUBLE_EQ(a.XStep, 30);
+    EXPECT_DOUBLE_EQ(a.XLabelStep, 90);
+    std::vector<std::string> labels;
+    for (const auto& t : XTicks(a, 1, 100))
+        if (t.labelled) labels.push_back(t.label);
+    // Day 1 + 90 is 31 March (a leap year), + 180 is 29 June.
+    EXPECT_EQ(labels, (std::vector<std::string>{"24/01/01", "24/03/31", "24/06/29", "24/09/27",
+                                                "24/12/26"}));
+    DateSeries = false;
+}

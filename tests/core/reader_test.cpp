@@ -419,6 +419,17 @@ TEST_F(ReaderTest, WindowsLineEndsReadLikeUnix) {
     EXPECT_EQ(Values(CurrentSeries), (std::vector<double>{5, 6}));
 }
 
+TEST_F(ReaderTest, ByteOrderMarkIsNoData) {
+    ASSERT_TRUE(Open("bom.txt", "\xEF\xBB\xBF" + AnnualText(1961, 1970, 1)));
+    EXPECT_EQ(FileKind, 1);
+    EXPECT_EQ(CurrentSeries->X, 1961);
+    ASSERT_TRUE(Open("bomh.txt", "\xEF\xBB\xBF" "1:1961\n5\n"));
+    EXPECT_EQ(CurrentSeries->X, 1961);
+    EXPECT_EQ(PocetRad(file), 0);
+    WriteFile(file, "\xEF\xBB\xBF" + DailyText(1961, 1961));
+    EXPECT_EQ(PocetRad(file), 13);
+}
+
 TEST_F(ReaderTest, MissingRowInSingleSeriesWarnsAndKeepsTheSeries) {
     std::string text = AnnualText(1961, 1990, 1);
     text.erase(text.find("1970"), text.find("1971") - text.find("1970"));

@@ -1,0 +1,552 @@
+#include "core/characteristics.h"
+
+#include "core/copies.h"
+#include "core/descriptive.h"
+#include "core/errors.h"
+#include "core/numtext.h"
+#include "core/settings.h"
+#include "core/stat_arrays.h"
+#include "core/stat_tests.h"
+#include "core/transforms.h"
+#include "core/workspace.h"
+
+#include <cmath>
+#include <exception>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A number of a report line with Dec_Places + extra decimals.
+std::string num(double x, int extra) { return StatNumber(x, extra); }
+
+std::string fileNameOnly(const std::string& path) {
+    auto p = path.find_last_of(std::string("\\") + PathSeparator);
+    return p == std::string::npos ? path : path.substr(p + 1);
+}
+
+// The last time label of a report's period: the values left after the
+// removal of missing values plus the removed ones, in whole years.
+int32_t lastYear(int32_t first, int32_t n) {
+    int32_t steps = MissingInTest + n - 1;
+    if (IsMonthlyCode(SeriesMode)) return first + steps / 12;
+    if (IsDailyCode(SeriesMode)) return first + steps / 31;
+    return first + steps;
+}
+
+// The time label of position p (1..n) of a series without its gaps, on the
+// time axis of the series before the removal.
+std::string positionLabel(Series series, int32_t first, int32_t p) {
+    std::string text;
+    FormatTimeOfGapFreeIndex(series, 0, 0, double(first) + p - 1, text);
+    return text;
+}
+
+std::string joinLabels(Series series, int32_t first, const std::vector<int32_t>& positions) {
+    std::string s;
+    for (size_t i = 0; i < positions.size(); ++i) {
+        if (i > 0) s += ",";
+        s += positionLabel(series, first, positions[i]);
+    }
+    return s;
+}
+
+// Approximate 95 % limits of the standard deviation (chi-square quantiles
+// by quadratic fits in the degrees of freedom); upper only when cb > 0.
+struct SdLimits {
+    double lower = 0.0;
+    double upper = 0.0;
+    bool valid = false;
+};
+SdLimits sdLimits(int32_t n, double sd) {
+    SdLimits l;
+    double v = n - 1;
+    double sigma = std::sqrt(double(n - int(Stat_Pop)) / n) * sd;
+    double ca = 1.46364 * v + 4.64686 - 0.00231 * v * v;
+    double cb = 0.59358 * v - 2.06982 + 0.00177 * v * v;
+    l.lower = std::sqrt(n / ca) * sigma;
+    if (cb > 0) {
+        l.upper = std::sqrt(n / cb) * sigma;
+        l.valid = true;
+    }
+    return l;
+}
+
+std::string verdict(bool out) { return out ? " (out)" : " (O.K.)"; }
+
+// A correlation of 1 or -1 up to rounding: two columns in exact linear
+// relation rarely give exactly 1 in floating point.
+bool perfectCorrelation(double r) { return std::fabs(r) >= 1.0 - 1e-12; }
+
+// Restores the missing-value state of an entry on every way out.
+struct MissingRemoval {
+    Series compacted = nullptr;
+    ~MissingRemoval() {
+        ZrusFrontu(compacted);
+        ZrusFrontu(SavedSeriesWithMissing);
+        MissingInTest = 0;
+    }
+};
+
+// Another removal of missing values is active: its state must stay.
+bool removalActive() {
+    LinePrefix = EditOutputAll ? ":" : "";
+    if (MissingInTest == 0) return false;
+    ReportError(true, "uvypocet....", "", " Cannot work with more than one series with missing values ");
+    return true;
+}
+
+// The working copy of an entry, without its missing values.
+void prepareEntry(Series series, MissingRemoval& removal) {
+    CopyFrontu(1, series, removal.compacted);
+    MissingInTest = ChybiPozorovani(0, removal.compacted);
+    if (MissingInTest > 0) {
+        CopyFrontu(1, series, SavedSeriesWithMissing);
+        CopyFrontuBezChybi(10, removal.compacted, removal.compacted);
+    }
+}
+
+} // namespace
+
+bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, double& SD) {
+    try {
+        if (CountMissingValues(0, series) > 0) WarnMissingValues();
+        const std::vector<ValuePair> pairs = SeriesPairs(series);
+        const int32_t first = series ? int32_t(std::trunc(series->X)) : 0;
+        const int32_t n = int32_t(pairs.size());
+
+        double sum = 0.0;
+        for (const auto& p : pairs) sum += p.X;
+        mean = n < 1 ? Missing_Values : sum / n;
+
+        double SS = 0.0, S3 = 0.0, S4 = 0.0;
+        double maxValue = Missing_Values, minValue = Missing_Values;
+        std::vector<int32_t> maxAt, minAt;
+        for (int32_t i = 0; i < n; ++i) {
+            const double x = pairs[i].X;
+            const double d = x - mean;
+            SS += d * d;
+            S3 += d * d * d;
+            S4 += d * d * d * d;
+            if (i == 0 || x > maxValue) {
+                maxValue = x;
+                maxAt.assign(1, i + 1);
+            } else if (x == maxValue) {
+                maxAt.push_back(i + 1);
+            }
+            if (i == 0 || x < minValue) {
+                minValue = x;
+                minAt.assign(1, i + 1);
+            } else if (x == minValue) {
+                minAt.push_back(i + 1);
+            }
+        }
+        const double s = n >= 2 ? std::sqrt(SS / (n - 1)) : 0.0;
+        const int32_t divisor = n - int32_t(Stat_Pop);
+        SD = divisor > 0 ? std::sqrt(SS / divisor) : 0.0;
+        const bool sdUsable = SD > 0 && SD != Missing_Values;
+        const double nn = n;
+        double skew = Missing_Values;
+        if (sdUsable && (nn - 1) * (nn - 2) > 0) skew = nn * S3 / ((nn - 1) * (nn - 2) * s * s * s);
+        double kurtosis = Missing_Values;
+        if (sdUsable) {
+            kurtosis = (n > 3 && s != 0)
+                           ? (nn * (nn + 1) * S4 - 3 * SS * SS * (nn - 1)) /
+                                 ((nn - 1) * (nn - 2) * (nn - 3) * s * s * s * s)
+                           : 0.0;
+        }
+        if (print == 0) return true;
+
+        ResultLines.clear();
+        auto add = [](std::string line) { ResultLines.push_back(std::move(line)); };
+        add("");
+        add("Statistical Characteristics for Single Series:  ");
+        std::string period;
+        if (DateSeries) {
+            period = DateValueText(FirstDateValue) + "-" +
+                     DateValueText(FirstDateValue + n + MissingInTest - 1);
+        } else {
+            period = std::to_string(first) + "-" + std::to_string(lastYear(first, n));
+        }
+        add("> " + fileNameOnly(CurrentFileName) + " (" + period + ") : ");
+        add(" Length of the Series : " + std::to_string(n) +
+            (MissingInTest > 0 ? "  (" + std::to_string(MissingInTest) + " value(s) missing) " : ""));
+        add(" Arithmetic Mean : " + num(mean, 3));
+        add(" Standard Deviation : " + num(SD, 3));
+        add(" Variance               : " + num(SD * SD, 3));
+        if (mean == 0 || mean == Missing_Values) {
+            add(" Coefficient of Variance:  - ");
+        } else {
+            add(" Coefficient of Variance: " + num(std::fabs(100 * SD / mean), 1) + "%");
+        }
+        add(" Coefficient of Skew     : " + num(skew, 3));
+        add(" Coefficient of Kurtosis : " + num(kurtosis, 3));
+        const std::string yearWord = SeriesCount == 0 ? "Year: " : "";
+        add(" Maximal Value : " + num(maxValue, 0) + "   (" + yearWord + joinLabels(series, first, maxAt) + ")");
+        add(" Minimal Value  : " + num(minValue, 0) + "   (" + yearWord + joinLabels(series, first, minAt) + ")");
+        ValuePair q;
+        Kvantily_P(1, series, q, 0.25);
+        add(" 1st Quartile (25%) : " + num(q.X, 0));
+        Kvantily_P(1, series, q, 0.5);
+        add(" Median               : " + num(q.X, 0));
+        Kvantily_P(1, series, q, 0.75);
+        add(" 3rd Quartile (75%) : " + num(q.X, 0));
+        double lower = 0.0, upper = 0.0;
+        std::string text;
+        OutLiers(1, 1, series, 1.0f, lower, upper, text);
+        add(" Outliers             : " + text);
+        OutLiers(1, 1, series, 2.0f, lower, upper, text);
+        add(" Extremes           : " + text);
+        add(":");
+        add(" Kolmogorov-Smirnov test for Normal Distribution:  ");
+        double p = 0.0;
+        const double D = KSNormalTest(series, p);
+        add(":      D= " + num(D, 2) + " (p=" + num(p, 2) + (p < 0.05 ? ", out)" : ", O.K.)"));
+        double r2 = 0.0;
+        LinRegreseTime(1, fullSeries, r2, mean);
+        add(LinePrefix);
+        float r1 = 0.0f;
+        SerCorCoef(series, r1);
+        add(LinePrefix);
+        SpearWildMKend(1, series, text);
+        SpearWildMKend(4, series, text);
+        add(LinePrefix);
+        add("  Confidence Intervals  95% :");
+        if (n > 1) {
+            const double d = Stat_Pop ? n : n - 1;
+            add("           Arithm. Mean: (" + num(mean - 1.96 * SD / std::sqrt(d), 2) + " , " +
+                num(mean + 1.96 * SD / std::sqrt(d), 2) + ")  ");
+        }
+        if (n > 1 && n < 150) {
+            const SdLimits l = sdLimits(n, SD);
+            if (l.valid) {
+                add("           Standard Dev.: (" + num(l.lower, 2) + " , " + num(l.upper, 2) + ") ");
+            } else {
+                add(" - ");
+            }
+        }
+        add(LinePrefix);
+        if (Stat_Pop) {
+            add((" (Statistics are estimations of parameters  of population) " + LinePrefix).substr(0, 60));
+        }
+        add("");
+        add(" (Source: Sachs, 1984)");
+        return true;
+    } catch (const std::exception& e) {
+        ReportException(true, "uvypocet.Charakt1", e);
+        return false;
+    }
+}
+
+bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& mean2, double& SD1,
+             double& SD2, double& cov) {
+    // Every result has a value whatever the length: a single pair has no
+    // spread, and callers read all five.
+    SD1 = 0.0;
+    SD2 = 0.0;
+    cov = 0.0;
+    if (!series) return false;
+    try {
+        if (kind == 11 || kind == 31) kind = 1;
+        if (kind == 12 || kind == 32) kind = 2;
+        if (CountMissingValues(0, series) > 0) WarnMissingValues();
+        const std::vector<ValuePair> pairs = SeriesPairs(series);
+        const int32_t n = int32_t(pairs.size());
+        const int32_t first = SeriesFirstYear(series);
+
+        if (print == 1) {
+            ResultLines.clear();
+            ResultLines.push_back("");
+            ResultLines.push_back("Statistical Characteristics of TWO Series:");
+            ResultLines.push_back("> " + fileNameOnly(PairFirstFile) + " + " + fileNameOnly(PairSecondFile) +
+                                  " (" + std::to_string(first) + " - " + std::to_string(lastYear(first, n)) +
+                                  ") : ");
+            ResultLines.push_back(
+                "Length of the series: " + std::to_string(n) +
+                (MissingInTest > 0 ? "  (" + std::to_string(MissingInTest) + " Value(s) Missing) " : ""));
+        }
+        if (n == 0) {
+            mean1 = Missing_Values;
+            mean2 = Missing_Values;
+            if (print == 1) ResultLines.push_back(" Zero length of the series ...");
+            return false;
+        }
+
+        // The ratio of a pair, or nothing when the first value is 0 (a pair
+        // 0, 0 counts as 1 when RatiosOne_00 is set).
+        auto ratioOf = [](const ValuePair& p, double& r) {
+            if (p.X != 0) {
+                r = p.Y / p.X;
+                return true;
+            }
+            if (p.Y == 0 && RatiosOne_00) {
+                r = 1.0;
+                return true;
+            }
+            return false;
+        };
+        double s1 = 0, s2 = 0, sd = 0, sr = 0;
+        for (const auto& p : pairs) {
+            s1 += p.X;
+            s2 += p.Y;
+            sd += p.Y - p.X;
+            double r;
+            if (ratioOf(p, r)) sr += r;
+        }
+        mean1 = s1 / n;
+        mean2 = s2 / n;
+        const double dm = sd / n;
+        const double rm = sr / n;
+        double SS1 = 0, SS2 = 0, C = 0, SSd = 0, SSr = 0;
+        for (const auto& p : pairs) {
+            SS1 += (p.X - mean1) * (p.X - mean1);
+            SS2 += (p.Y - mean2) * (p.Y - mean2);
+            C += (p.X - mean1) * (p.Y - mean2);
+            const double d = p.Y - p.X - dm;
+            SSd += d * d;
+            double r;
+            if (ratioOf(p, r)) SSr += (r - rm) * (r - rm);
+        }
+        double SDd = 0.0, SDr = 0.0;
+        if (n > 1) {
+            const double d = n - int32_t(Stat_Pop);
+            SD1 = std::sqrt(SS1 / d);
+            SD2 = std::sqrt(SS2 / d);
+            SDd = std::sqrt(SSd / d);
+            SDr = std::sqrt(SSr / d);
+            cov = C / d;
+        }
+        if (print != 1) return true;
+
+        auto add = [](std::string line) { ResultLines.push_back(std::move(line)); };
+        add("1st Series> Arithmetic  Mean :  " + num(mean1, 3));
+        add("            Standard Deviation  : " + num(SD1, 3));
+        add("            Variance                : " + num(SD1 * SD1, 3));
+        add("            Coefficient of Variance: " +
+            (mean1 == 0 ? std::string() : num(std::fabs(100 * SD1 / mean1), 1) + "%"));
+        add("2nd Series> Arithmetic  mean: " + num(mean2, 3));
+        add("            Standard deviation  : " + num(SD2, 3));
+        add("            Variance                : " + num(SD2 * SD2, 3));
+        add("            Coefficient of Variance: " +
+            (mean2 == 0 ? std::string(" - ") : num(std::fabs(100 * SD2 / mean2), 1) + "%"));
+        add(":");
+        if (kind == 1) {
+            add(" Arithm. Mean of Differences (2-1 series): " + num(dm, 3));
+            add("   Standard Deviation of Diff.  : " + num(SDd, 3));
+            add("   Coefficient of Variance : " + (dm == 0 ? std::string(" - ") : num(std::fabs(100 * SDd / dm), 1) + "%"));
+        } else if (kind == 2) {
+            add(" Arithm. Mean of Ratios (2/1 series): " + num(rm, 3));
+            add("   Standard Deviation of Ratios : " + num(SDr, 3));
+            add("   Coefficient of Variance : " + (rm == 0 ? std::string(" - ") : num(std::fabs(100 * SDr / rm), 1) + "%"));
+        }
+        if (n <= 3) {
+            for (int i = 0; i < 15; ++i) add(" : not enough values");
+            return true;
+        }
+
+        // Normality of the differences (ratios for kind 2).
+        {
+            SeriesOwner relation;
+            CopyFrontu(1, series, relation.ref());
+            AdjustFrontu(false, kind == 2 ? OpPairRatio : OpPairDifference, 0, 0.0, 0.0, relation.ref());
+            double p = 0.0;
+            const double D = KSNormalTest(relation.get(), p);
+            add("  Kolmogorov-Smirnov test for Normal Distribution: " + std::string(" D= ") + num(D, 2) +
+                " (p=" + num(p, 2) + (p < 0.05 ? ", out)" : ", O.K.)"));
+        }
+        add(" : ");
+        const bool spread = SD1 != 0 && SD2 != 0;
+        const double rRaw = spread ? cov / (SD1 * SD2) : 0.0;
+        add(" Correlation  Coefficient  : " + (spread ? num(rRaw, 3) : std::string()));
+        add(" Covariance  : " + num(cov, 3));
+        add(" Determination Coefficient : " + (spread ? num(rRaw * rRaw, 3) : std::string()));
+        double rDiff = 0.0;
+        {
+            SeriesOwner differences;
+            CopyFrontu(1, series, differences.ref());
+            AdjustFrontu(false, OpDifference, 0, 0.0, 0.0, differences.ref());
+            rDiff = Korelace(differences.get());
+        }
+        add(" Corr. Coef. of the First Differences : " + num(rDiff, 3));
+        add(LinePrefix);
+
+        // From here on a zero spread would divide by zero.
+        if (SD1 == 0) SD1 = 0.001;
+        if (SD2 == 0) SD2 = 0.001;
+        const double tq2 = TCritical(95, n - 2);
+        const double tq1 = TCritical(95, n - 1);
+
+        double r = cov / (SD1 * SD2);
+        // A perfect correlation keeps its sign.
+        if (perfectCorrelation(r)) r = r < 0 ? -0.99 : 0.99;
+        const double T = std::sqrt(double(n - 2)) * r / std::sqrt(1 - r * r);
+        add(" T-test for Correlation Coefficient (p=0.05) : ");
+        add(LinePrefix + "     T = " + num(T, 2) + ",  Tcrit_97.5% = " + num(tq2, 2) + ",  p-value=" +
+            num(StudentTP(n - 2, 1, T), 2) + verdict(std::fabs(T) > tq2));
+
+        double q = r != 1 ? (1 + r) / (1 - r) : 1.0;
+        if (q <= 0) q = 1.0;
+        const double Z = 0.5 * std::log(q);
+        const double U = std::sqrt(double(n - 3)) * Z;
+        add(" Fisher's  Z-transformation (for Corr. <> 0) : ");
+        add(LinePrefix + "     Z = " + num(Z, 2) + ",  " + " U = " + num(U, 2) + " <? u(0.95/2) = " + num(1.96, 2) +
+            "  " + verdict(std::fabs(U) > 1.96));
+
+        std::string text;
+        SpearWildMKend(2, series, text);
+        const double rs = ParseReal(Trim(text)).value_or(0.0);
+        const double Rcrit = std::sqrt(tq2 * tq2 / (tq2 * tq2 + n - 2));
+        add(" Spearman Rank Correlation Coefficient (p=0.05) : ");
+        add(LinePrefix + "     R = " + num(rs, 3) + " <? Rcrit_95% = " + num(Rcrit, 2) + "  " +
+            verdict(std::fabs(rs) > Rcrit));
+
+        double regressionR2 = 0.0;
+        LinRegrese2(1, series, regressionR2, mean1, mean2, SD1, SD2, cov);
+        add(LinePrefix);
+
+        if (SDd == 0) SDd = 0.001;
+        const double Tp = std::sqrt(double(n - 1)) * std::fabs(dm) /
+                          (std::sqrt(double(n - int32_t(Stat_Pop)) / n) * SDd);
+        add(" T-test for Paired Values  (p=0.05) (paired test for the same averages): ");
+        add(LinePrefix + "     T = " + num(Tp, 2) + ",  Tcrit_97.5% = " + num(tq1, 2) + verdict(std::fabs(Tp) > tq1));
+
+        // Morgan-Pitman on the correlation as it is: a perfect correlation
+        // leaves nothing to test.
+        const double rm2 = rRaw * rRaw;
+        double Tm = 0.0;
+        if (spread && n > 2 && !perfectCorrelation(rRaw)) {
+            Tm = (SD1 * SD1 - SD2 * SD2) / (2 * SD1 * SD2) * std::sqrt((n - 2) / (1 - rm2));
+        }
+        add(" Morgan-Pitman test (p=0.05) (paired test for the same variances): ");
+        add(LinePrefix + "     T = " + num(Tm, 2) + ",  Tcrit_97.5% = " + num(tq2, 2) + verdict(std::fabs(Tm) > tq2));
+
+        SpearWildMKend(5, series, text);
+        add(" Bradley & Blackwood test (paired test for the same averages and variances): ");
+        add(LinePrefix + "   " + text);
+        SpearWildMKend(3, series, text);
+        add(" Wilcoxon Test for Paired Values (p=0.05, for n>15) : ");
+        add(LinePrefix + "   " + text);
+        add(LinePrefix);
+
+        // Both columns as one series of 2n values split after the first.
+        {
+            SeriesOwner both;
+            CopyFrontu(3, series, both.ref());
+            double F = 0, T1 = 0, F2 = 0, T2 = 0, FL = 0, FLcrit = 0;
+            int32_t df1 = 0, df2 = 0, dfW = 0, dfW2 = 0, dfL1 = 0, dfL2 = 0;
+            std::string t1, t2;
+            TTest(1, both.get(), n + 1, F, T1, df1, df2, t1);
+            TTest(2, both.get(), n + 1, F2, T2, dfW, dfW2, t2);
+            LeveneTest(both.get(), n + 1, FL, FLcrit, dfL1, dfL2);
+            add(" Two Independent(!) Samples Test (p=0.05): ");
+            add(LinePrefix + "    T = " + num(T1, 2) + "  (Tcrit_97.5% = " + num(TCritical(95, 2.0 * n - 2), 2) +
+                "),  F = " + num(F, 2) + " ( Fcrit(" + std::to_string(df1) + ", " + std::to_string(df2) + ") )");
+            add("      If not F-test: T = " + num(T2, 2) + " (d.f. " + std::to_string(dfW) + ", " +
+                "Tcrit_97.5% = " + num(TCritical(95, dfW), 2) + ") ");
+            // The test compares 2n values: its degrees of freedom are those
+            // of its critical value.
+            add("     Levene's test: F = " + num(FL, 2) + " (d.f. " + std::to_string(dfL1) + "," +
+                std::to_string(dfL2) + ", Fcrit_97.5% = " + num(FLcrit, 2) + ")");
+        }
+        add(LinePrefix);
+        if (Stat_Pop) add(" (Statistics are estimations of parameters of population");
+        add("  Confidence Intervals  95% : ");
+        const double root = std::sqrt(double(n));
+        add("            Arithm. Mean (1) : (" + num(mean1 - 1.96 * SD1 / root, 2) + " , " +
+            num(mean1 + 1.96 * SD1 / root, 2) + ")  ");
+        add("            Arithm. Mean (2) : (" + num(mean2 - 1.96 * SD2 / root, 2) + " , " + " " +
+            num(mean2 + 1.96 * SD2 / root, 2) + ") ");
+        if (n >= 5 && n < 150) {
+            const SdLimits l1 = sdLimits(n, SD1);
+            const SdLimits l2 = sdLimits(n, SD2);
+            if (l1.valid) {
+                add("            Stand. Dev. (1) : (" + num(l1.lower, 2) + " , " + FormatNumber(0, 3, l1.upper) + ") ");
+                add("            Stand. Dev. (2) : (" + num(l2.lower, 2) + " , " + num(l2.upper, 2) + ") ");
+            }
+        }
+        add("");
+        add(" (Source: Brownlee, 1965)");
+        return true;
+    } catch (const std::exception& e) {
+        ReportException(true, "uvypocet.Charakt", e);
+        return false;
+    }
+}
+
+bool Charakt_1(Series series) {
+    if (removalActive()) return false;
+    MissingRemoval removal;
+    try {
+        prepareEntry(series, removal);
+        double mean = 0.0, SD = 0.0;
+        Charakt1(removal.compacted, series, 1, mean, SD);
+        return true;
+    } catch (const std::exception& e) {
+        ReportException(true, "uvypocet.Charakt_1", e);
+        return false;
+    }
+}
+
+bool Charakt_2(Series series) {
+    if (removalActive()) return false;
+    MissingRemoval removal;
+    try {
+        prepareEntry(series, removal);
+        double mean1 = 0, mean2 = 0, SD1 = 0, SD2 = 0, cov = 0;
+        Charakt(uint8_t(SeriesMode - 1), 1, removal.compacted, mean1, mean2, SD1, SD2, cov);
+        return true;
+    } catch (const std::exception& e) {
+        ReportException(true, "uvypocet.Charakt_1", e);
+        return false;
+    }
+}
+
+void AddReportToAllSeriesTable(const std::vector<std::string>& report, bool firstSeries,
+                               std::vector<std::string>& table) {
+    if (table.empty()) table.push_back("");
+    for (size_t i = 1; i < report.size(); ++i) {
+        const std::string& line = report[i];
+        const auto colon = line.find(':');
+        std::string label = colon == std::string::npos ? std::string() : line.substr(0, colon + 1);
+        std::string value = colon == std::string::npos ? std::string() : line.substr(colon + 1);
+        if (!value.empty()) value += " ;  ";
+        if (firstSeries && i >= table.size()) {
+            if (label.size() < 20) label.append(20 - label.size(), ' ');
+            table.push_back(label + "  " + value);
+        } else {
+            while (table.size() <= i) table.push_back(": ");
+            table[i] += value;
+        }
+    }
+}
+
+std::vector<std::string> AllSeriesTableOutput(const std::vector<std::string>& table) {
+    std::vector<std::string> out;
+    out.push_back("");
+    for (size_t i = 1; i < table.size(); ++i) {
+        std::string row = table[i];
+        if (i == 1) row += " Calculation for all series:  ";
+        const auto colon = row.find(':');
+        if (colon == std::string::npos || colon + 1 == row.size()) break;
+        out.push_back(row);
+    }
+    return out;
+}
+
+bool StatisticsTableOfAllSeries(std::vector<std::string>& memoLines) {
+    memoLines.clear();
+    if (SeriesCount <= 0) return false;
+    const bool pairMode = SeriesMode > 1 && SeriesMode != 11 && SeriesMode != 31;
+    std::vector<std::string> table(1, "");
+    for (int32_t k = 1; k <= SeriesCount && k <= MaxSeriesCount; ++k) {
+        ResultLines.clear();
+        if (pairMode) {
+            Charakt_2(SeriesList[k]);
+        } else {
+            Charakt_1(SeriesList[k]);
+        }
+        AddReportToAllSeriesTable(ResultLines, k == 1, table);
+    }
+    memoLines = AllSeriesTableOutput(table);
+    return true;
+}

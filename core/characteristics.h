@@ -1,0 +1,52 @@
+#pragma once
+// The statistical characteristics: the descriptive report of one series
+// (Charakt1) and of the two columns of a pair series (Charakt), written line
+// by line into ResultLines, and their entries Charakt_1 / Charakt_2 that
+// remove missing values for the length of the report and set LinePrefix.
+// Without printing the two reports only return their moments, which
+// transforms, tests and analyses use.
+
+#include "core/series.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One series (no missing values expected). fullSeries is the same series
+// with its gaps, for the time trend (may be null when print is 0). Returns
+// the mean and the standard deviation (divisor n - Stat_Pop); print 1
+// replaces ResultLines by the report. False only after an exception.
+bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, double& SD);
+
+// Pair series: column 1 (X) the first series, column 2 (Y) the second.
+// kind 1 differences, 2 ratios (11 and 31 are taken as 1, 12 and 32 as 2).
+// Returns both means, both standard deviations and the covariance (divisors
+// n - Stat_Pop); with print 1 the report, in which standard deviations of
+// 0 are replaced by 0.001 from the correlation tests on (the caller
+// receives the replaced values). False for a null or empty series or an
+// exception.
+bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& mean2, double& SD1,
+             double& SD2, double& cov);
+
+// The report entries of the menus and of the all-series table: LinePrefix
+// from EditOutputAll, missing values removed for the report (refused while
+// another removal is active), then the report. True when the report was
+// made.
+bool Charakt_1(Series series);
+bool Charakt_2(Series series);
+
+// The table of the characteristics of every series of the open file
+// (SeriesList 1..SeriesCount): one row per report line, the label up to the
+// line's first ":" followed by the values of all series. memoLines receives
+// the rows as a results window shows them (an empty line first). False when
+// there is no series to report.
+bool StatisticsTableOfAllSeries(std::vector<std::string>& memoLines);
+
+// Adds the report now in ResultLines to the all-series table (rows indexed
+// as the report lines; row 0 is the table's leading empty line).
+void AddReportToAllSeriesTable(const std::vector<std::string>& report, bool firstSeries,
+                               std::vector<std::string>& table);
+// The rows a window shows: from the report's second line on, the first of
+// them marked as a calculation for all series, up to the first row with
+// nothing after its first ":"; an empty line first.
+std::vector<std::string> AllSeriesTableOutput(const std::vector<std::string>& table);

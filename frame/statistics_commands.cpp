@@ -1,0 +1,128 @@
+#include "frame/statistics_commands.h"
+
+#include "core/characteristics.h"
+#include "core/errors.h"
+#include "core/numtext.h"
+#include "core/seasons.h"
+#include "core/settings.h"
+#include "core/workspace.h"
+#include "frame/commands.h"
+#include "frame/edit_form.h"
+
+#include <QApplication>
+#include <QCursor>
+
+#include <exception>
+
+namespace {
+
+std::string fileNameOnly(const std::string& path) {
+    auto p = path.find_last_of(std::string("\\") + PathSeparator);
+    return p == std::string::npos ? path : path.substr(p + 1);
+}
+
+std::string statisticsCaption() { return " Statistical Characteristics:  " + fileNameOnly(CurrentFileName); }
+
+bool twoSeriesMode() { return SeriesMode > 1 && SeriesMode != 11 && SeriesMode != 31; }
+
+// The hourglass while a report is computed.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// The report of one series (pair series in a two-series mode) into
+// ResultLines.
+void reportOf(Series series) {
+    WaitCursor wait;
+    ResultLines.clear();
+    if (twoSeriesMode()) {
+        Charakt_2(series);
+    } else {
+        Charakt_1(series);
+    }
+}
+
+std::vector<std::string> withoutFirstLine(const std::vector<std::string>& lines) {
+    if (lines.empty()) return {};
+    return std::vector<std::string>(lines.begin() + 1, lines.end());
+}
+
+} // namespace
+
+std::vector<std::string> SeriesTabLabels() {
+    std::vector<std::string> labels;
+    for (int32_t k = 1; k <= SeriesCount && k <= MaxSeriesCount; ++k) {
+        if (UseSeasonalAggregates) {
+            std::string name;
+            SeasonName(uint8_t(k), 2, name);
+            labels.push_back(name);
+        } else {
+            labels.push_back((k < 10 ? " " : "") + std::to_string(k));
+        }
+    }
+    return labels;
+}
+
+void FillCharacteristicsTab(TEditForm& form, int series) {
+    if (series < 1 || series > SeriesCount) return;
+    reportOf(SeriesList[series]);
+    std::vector<std::string> lines = withoutFirstLine(ResultLines);
+    if (SeriesCount == 5 && !lines.empty()) {
+        static const char* const seasons[] = {"Winter", "Spring", "Summer", "Autumn", "YEAR"};
+        lines.front() += std::string("      ") + seasons[series - 1];
+    }
+    form.SetLines(lines);
+}
+
+void Statistical1Click() {
+    try {
+        if (CurrentFileName.empty() || FileKind == 0) return;
+        if (CurrentSeries) {
+            reportOf(CurrentSeries);
+            ShowResultText(statisticsCaption(), withoutFirstLine(ResultLines));
+            return;
+        }
+        if (SeriesCount <= 0) return;
+        TEditForm* form = ShowResultText(statisticsCaption(), std::vector<std::string>(1, ""));
+        if (!form) return;
+        form->FillSeriesTab = FillCharacteristicsTab;
+        int selected = 0;
+        if (SelectedSeriesNo >= 1 && SelectedSeriesNo <= SeriesCount) {
+            selected = SelectedSeriesNo - 1;
+        } else if (UseSeasonalAggregates && SeriesCount == 5) {
+            selected = 4;
+        }
+        form->ShowSeriesTabs(SeriesTabLabels(), selected);
+        // The chosen tab shows its report at once.
+        form->NaEditTabs(selected);
+    } catch (const std::exception& e) {
+        ReportException(true, "mdizaklad.Statistical1Click", e);
+    }
+}
+
+void StatisticsForAllSeries1Click() {
+    try {
+        if (CurrentFileName.empty() || FileKind == 0 || SeriesCount <= 0) return;
+        std::vector<std::string> lines;
+        {
+            WaitCursor wait;
+            if (!StatisticsTableOfAllSeries(lines)) return;
+        }
+        TEditForm* form = ShowResultText(statisticsCaption(), lines);
+        std::string text;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (i > 0) text += "\r\n";
+            text += lines[i];
+        }
+        OverviewText = text;
+        if (form) form->SetModified(false);
+    } catch (const std::exception& e) {
+        ReportException(true, "mdizaklad.StatisticalForAllSeries", e);
+    }
+}
+
+void RegisterStatisticsCommands() {
+    RegisterCommand("Statistical1", [] { Statistical1Click(); });
+    RegisterCommand("StatisticsForAllSeries1", [] { StatisticsForAllSeries1Click(); });
+}

@@ -1,0 +1,635 @@
+#include "core/characteristics.h"
+
+#include "core/numtext.h"
+#include "core/series.h"
+#include "core/settings.h"
+#include "core/stat_arrays.h"
+#include "core/workspace.h"
+#include "test_support.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+using testing_support::HomeTest;
+
+namespace {
+
+// Expected reports, computed independently from the textbook definitions
+// (moments, average ranks, least squares, the normal distribution function,
+// the t polynomial, the signed-rank z with its continuity correction), with
+// Dec_Places 1.
+const std::vector<std::string> ONE_GAP = {
+        "",
+        "Statistical Characteristics for Single Series:  ",
+        "> one.txt (1961-1970) : ",
+        " Length of the Series : 9  (1 value(s) missing) ",
+        " Arithmetic Mean : 8.2222",
+        " Standard Deviation : 8.5700",
+        " Variance               : 73.4444",
+        " Coefficient of Variance: 104.23%",
+        " Coefficient of Skew     : 2.4835",
+        " Coefficient of Kurtosis : 6.7696",
+        " Maximal Value : 30.0   (Year: 1970)",
+        " Minimal Value  : 2.0   (Year: 1964,1966)",
+        " 1st Quartile (25%) : 3.5",
+        " Median               : 6.0",
+        " 3rd Quartile (75%) : 9.0",
+        " Outliers             : 1970 (30.0), ",
+        " Extremes           : 1970 (30.0), ",
+        ":",
+        " Kolmogorov-Smirnov test for Normal Distribution:  ",
+        ":      D= 0.353 (p=0.213, O.K.)",
+        " : ",
+        " Linear Regression Model  (x=Time): ",
+        "     (y=b0+b1*x):  y = -0.5294+1.5147*x   ",
+        "       T-test  for Coefficient b1 :  T=1.712 <? 2.365 (95%)",
+        "       :  (NON significant)",
+        "     Trend /10 years:  15.147 ",
+        "     Index of Determination (Correlation): 0.2950 (0.5432)",
+        "     Variance (Residuals+Estimates=Total) : 46.0229+19.2611=65.2840",
+        ":",
+        " Tests of Randomness (general):",
+        "  Serial Correlation Coefficient  r1 : ",
+        ":     r1 = -0.263 <? r1(Tg_95%) = 0.419   (O.K.)",
+        "  Von Neumann Ratio  V : ",
+        ":     V = 1.528 >? V(Tg_95%) = 1.162    (O.K.)",
+        ":",
+        " Test of Randomness (against Trend): ",
+        "  Spearman Rank Statistic  rs : ",
+        ":    rs = 0.467,  t = 1.396 <? Tkrit_97.5% = 2.365   (O.K.) ",
+        ":        Degrees of Freedom: 7",
+        "  Mann-Kendall Rank Statistic : ",
+        ":    t = 0.278 <? Tkrit_95% = 0.522   (O.K.) ",
+        ":",
+        "  Confidence Intervals  95% :",
+        "           Arithm. Mean: (2.623 , 13.821)  ",
+        "           Standard Dev.: (6.021 , 14.506) ",
+        ":",
+        " (Statistics are estimations of parameters  of population) :",
+        "",
+        " (Source: Sachs, 1984)",
+};
+
+const std::vector<std::string> ONE_POP0 = {
+        "",
+        "Statistical Characteristics for Single Series:  ",
+        "> pop.txt (1971-1977) : ",
+        " Length of the Series : 7",
+        " Arithmetic Mean : 3.6714",
+        " Standard Deviation : 1.5962",
+        " Variance               : 2.5478",
+        " Coefficient of Variance: 43.48%",
+        " Coefficient of Skew     : -0.0291",
+        " Coefficient of Kurtosis : -1.0754",
+        " Maximal Value : 6.1   (Year: 1975)",
+        " Minimal Value  : 1.2   (Year: 1972)",
+        " 1st Quartile (25%) : 2.4",
+        " Median               : 3.5",
+        " 3rd Quartile (75%) : 5.0",
+        " Outliers             : /",
+        " Extremes           : /",
+        ":",
+        " Kolmogorov-Smirnov test for Normal Distribution:  ",
+        ":      D= 0.172 (p=0.986, O.K.)",
+        " : ",
+        " Linear Regression Model  (x=Time): ",
+        "     (y=b0+b1*x):  y = 2.6571+0.2536*x   ",
+        "       T-test  for Coefficient b1 :  T=0.749 <? 2.571 (95%)",
+        "       :  (NON significant)",
+        "     Trend /10 years:  2.536 ",
+        "     Index of Determination (Correlation): 0.1009 (0.3177)",
+        "     Variance (Residuals+Estimates=Total) : 2.2906+0.2572=2.5478",
+        "",
+        " Tests of Randomness (general):",
+        "  Serial Correlation Coefficient  r1 : ",
+        "     r1 = -0.310 <? r1(Tg_95%) = 0.446   (O.K.)",
+        "  Von Neumann Ratio  V : ",
+        "     V = 2.999 >? V(Tg_95%) = 1.107    (O.K.)",
+        "",
+        " Test of Randomness (against Trend): ",
+        "  Spearman Rank Statistic  rs : ",
+        "    rs = 0.321,  t = 0.759 <? Tkrit_97.5% = 2.571   (O.K.) ",
+        "        Degrees of Freedom: 5",
+        "  Mann-Kendall Rank Statistic : ",
+        "    t = 0.238 <? Tkrit_95% = 0.621   (O.K.) ",
+        "",
+        "  Confidence Intervals  95% :",
+        "           Arithm. Mean: (2.394 , 4.949)  ",
+        "           Standard Dev.: (1.156 , 3.386) ",
+        "",
+        "",
+        " (Source: Sachs, 1984)",
+};
+
+const std::vector<std::string> PAIR_DIF = {
+        "",
+        "Statistical Characteristics of TWO Series:",
+        "> a.txt + b.txt (1961 - 1967) : ",
+        "Length of the series: 7",
+        "1st Series> Arithmetic  Mean :  11.3143",
+        "            Standard Deviation  : 1.1936",
+        "            Variance                : 1.4248",
+        "            Coefficient of Variance: 10.55%",
+        "2nd Series> Arithmetic  mean: 12.1429",
+        "            Standard deviation  : 1.5010",
+        "            Variance                : 2.2529",
+        "            Coefficient of Variance: 12.36%",
+        ":",
+        " Arithm. Mean of Differences (2-1 series): 0.8286",
+        "   Standard Deviation of Diff.  : 0.4112",
+        "   Coefficient of Variance : 49.62%",
+        "  Kolmogorov-Smirnov test for Normal Distribution:  D= 0.187 (p=0.968, O.K.)",
+        " : ",
+        " Correlation  Coefficient  : 0.9792",
+        " Covariance  : 1.7543",
+        " Determination Coefficient : 0.9588",
+        " Corr. Coef. of the First Differences : 0.9718",
+        ":",
+        " T-test for Correlation Coefficient (p=0.05) : ",
+        ":     T = 10.786,  Tcrit_97.5% = 2.571,  p-value=0.000 (out)",
+        " Fisher's  Z-transformation (for Corr. <> 0) : ",
+        ":     Z = 2.277,   U = 4.555 <? u(0.95/2) = 1.960   (out)",
+        " Spearman Rank Correlation Coefficient (p=0.05) : ",
+        ":     R = 1.0000 <? Rcrit_95% = 0.755   (out)",
+        "",
+        " Linear Regression Model:  ",
+        "   (y=b0+b1*x): -1.7882+1.2313*x",
+        "   Index of Determination (Correlation): 0.9588 (0.9792)",
+        "   Variance (Residuals+Estimates=Total) : 0.0796+1.8514=1.9310",
+        ":",
+        " T-test for Paired Values  (p=0.05) (paired test for the same averages): ",
+        ":     T = 5.332,  Tcrit_97.5% = 2.448 (out)",
+        " Morgan-Pitman test (p=0.05) (paired test for the same variances): ",
+        ":     T = -2.546,  Tcrit_97.5% = 2.571 (O.K.)",
+        " Bradley & Blackwood test (paired test for the same averages and variances): ",
+        ":     R = 0.442,  F = 30.438  ( Fcrit(2, 5) )",
+        " Wilcoxon Test for Paired Values (p=0.05, for n>15) : ",
+        ":   -1.96 <? -2.2819 <? +1.96  (out), (-=28.0, +=0.0)",
+        ":",
+        " Two Independent(!) Samples Test (p=0.05): ",
+        ":    T = 1.143  (Tcrit_97.5% = 2.178),  F = 1.581 ( Fcrit(6, 6) )",
+        "      If not F-test: T = 1.143 (d.f. 13, Tcrit_97.5% = 2.160) ",
+        "     Levene's test: F = 0.155 (d.f. 1,12, Fcrit_97.5% = 4.745)",
+        ":",
+        " (Statistics are estimations of parameters of population",
+        "  Confidence Intervals  95% : ",
+        "            Arithm. Mean (1) : (10.430 , 12.199)  ",
+        "            Arithm. Mean (2) : (11.031 ,  13.255) ",
+        "            Stand. Dev. (1) : (0.800 , 2.344) ",
+        "            Stand. Dev. (2) : (1.006 , 2.948) ",
+        "",
+        " (Source: Brownlee, 1965)",
+};
+
+const std::vector<std::string> PAIR_RAT = {
+        "",
+        "Statistical Characteristics of TWO Series:",
+        "> a.txt + b.txt (1961 - 1967) : ",
+        "Length of the series: 7",
+        "1st Series> Arithmetic  Mean :  11.3143",
+        "            Standard Deviation  : 1.1936",
+        "            Variance                : 1.4248",
+        "            Coefficient of Variance: 10.55%",
+        "2nd Series> Arithmetic  mean: 12.1429",
+        "            Standard deviation  : 1.5010",
+        "            Variance                : 2.2529",
+        "            Coefficient of Variance: 12.36%",
+        ":",
+        " Arithm. Mean of Ratios (2/1 series): 1.0718",
+        "   Standard Deviation of Ratios : 0.0313",
+        "   Coefficient of Variance : 2.92%",
+        "  Kolmogorov-Smirnov test for Normal Distribution:  D= 0.299 (p=0.560, O.K.)",
+        " : ",
+        " Correlation  Coefficient  : 0.9792",
+        " Covariance  : 1.7543",
+        " Determination Coefficient : 0.9588",
+        " Corr. Coef. of the First Differences : 0.9718",
+        ":",
+        " T-test for Correlation Coefficient (p=0.05) : ",
+        ":     T = 10.786,  Tcrit_97.5% = 2.571,  p-value=0.000 (out)",
+        " Fisher's  Z-transformation (for Corr. <> 0) : ",
+        ":     Z = 2.277,   U = 4.555 <? u(0.95/2) = 1.960   (out)",
+        " Spearman Rank Correlation Coefficient (p=0.05) : ",
+        ":     R = 1.0000 <? Rcrit_95% = 0.755   (out)",
+        "",
+        " Linear Regression Model:  ",
+        "   (y=b0+b1*x): -1.7882+1.2313*x",
+        "   Index of Determination (Correlation): 0.9588 (0.9792)",
+        "   Variance (Residuals+Estimates=Total) : 0.0796+1.8514=1.9310",
+        ":",
+        " T-test for Paired Values  (p=0.05) (paired test for the same averages): ",
+        ":     T = 5.332,  Tcrit_97.5% = 2.448 (out)",
+        " Morgan-Pitman test (p=0.05) (paired test for the same variances): ",
+        ":     T = -2.546,  Tcrit_97.5% = 2.571 (O.K.)",
+        " Bradley & Blackwood test (paired test for the same averages and variances): ",
+        ":     R = 0.442,  F = 30.438  ( Fcrit(2, 5) )",
+        " Wilcoxon Test for Paired Values (p=0.05, for n>15) : ",
+        ":   -1.96 <? -2.2819 <? +1.96  (out), (-=28.0, +=0.0)",
+        ":",
+        " Two Independent(!) Samples Test (p=0.05): ",
+        ":    T = 1.143  (Tcrit_97.5% = 2.178),  F = 1.581 ( Fcrit(6, 6) )",
+        "      If not F-test: T = 1.143 (d.f. 13, Tcrit_97.5% = 2.160) ",
+        "     Levene's test: F = 0.155 (d.f. 1,12, Fcrit_97.5% = 4.745)",
+        ":",
+        " (Statistics are estimations of parameters of population",
+        "  Confidence Intervals  95% : ",
+        "            Arithm. Mean (1) : (10.430 , 12.199)  ",
+        "            Arithm. Mean (2) : (11.031 ,  13.255) ",
+        "            Stand. Dev. (1) : (0.800 , 2.344) ",
+        "            Stand. Dev. (2) : (1.006 , 2.948) ",
+        "",
+        " (Source: Brownlee, 1965)",
+};
+
+const std::vector<std::string> PAIR_OPP = {
+        "",
+        "Statistical Characteristics of TWO Series:",
+        "> a.txt + b.txt (1961 - 1965) : ",
+        "Length of the series: 5",
+        "1st Series> Arithmetic  Mean :  3.0000",
+        "            Standard Deviation  : 1.5811",
+        "            Variance                : 2.5000",
+        "            Coefficient of Variance: 52.70%",
+        "2nd Series> Arithmetic  mean: -3.0000",
+        "            Standard deviation  : 1.5811",
+        "            Variance                : 2.5000",
+        "            Coefficient of Variance: 52.70%",
+        ":",
+        " Arithm. Mean of Differences (2-1 series): -6.0000",
+        "   Standard Deviation of Diff.  : 3.1623",
+        "   Coefficient of Variance : 52.70%",
+        "  Kolmogorov-Smirnov test for Normal Distribution:  D= 0.136 (p=1.000, O.K.)",
+        " : ",
+        " Correlation  Coefficient  : -1.0000",
+        " Covariance  : -2.5000",
+        " Determination Coefficient : 1.0000",
+        " Corr. Coef. of the First Differences : 0.0000",
+        "",
+        " T-test for Correlation Coefficient (p=0.05) : ",
+        "     T = -12.155,  Tcrit_97.5% = 3.182,  p-value=0.001 (out)",
+        " Fisher's  Z-transformation (for Corr. <> 0) : ",
+        "     Z = -2.647,   U = -3.743 <? u(0.95/2) = 1.960   (out)",
+        " Spearman Rank Correlation Coefficient (p=0.05) : ",
+        "     R = -1.0000 <? Rcrit_95% = 0.878   (out)",
+        "",
+        " Linear Regression Model:  ",
+        "   (y=b0+b1*x): 0.0000+-1.0000*x",
+        "   Index of Determination (Correlation): 1.0000 (1.0000)",
+        "   Variance (Residuals+Estimates=Total) : 0.0000+2.0000=2.0000",
+        "",
+        " T-test for Paired Values  (p=0.05) (paired test for the same averages): ",
+        "     T = 4.243,  Tcrit_97.5% = 2.777 (out)",
+        " Morgan-Pitman test (p=0.05) (paired test for the same variances): ",
+        "     T = 0.000,  Tcrit_97.5% = 3.182 (O.K.)",
+        " Bradley & Blackwood test (paired test for the same averages and variances): ",
+        "     R = 40.000,  F = 6.750  ( Fcrit(2, 3) )",
+        " Wilcoxon Test for Paired Values (p=0.05, for n>15) : ",
+        "   -1.96 <? -1.8878 <? +1.96  (O.K.), (-=0.0, +=15.0)",
+        "",
+        " Two Independent(!) Samples Test (p=0.05): ",
+        "    T = 6.000  (Tcrit_97.5% = 2.306),  F = 1.000 ( Fcrit(4, 4) )",
+        "      If not F-test: T = 6.000 (d.f. 10, Tcrit_97.5% = 2.228) ",
+        "     Levene's test: F = 0.000 (d.f. 1,8, Fcrit_97.5% = 5.318)",
+        "",
+        " (Statistics are estimations of parameters of population",
+        "  Confidence Intervals  95% : ",
+        "            Arithm. Mean (1) : (1.614 , 4.386)  ",
+        "            Arithm. Mean (2) : (-4.386 ,  -1.614) ",
+        "            Stand. Dev. (1) : (0.978 , 5.481) ",
+        "            Stand. Dev. (2) : (0.978 , 5.481) ",
+        "",
+        " (Source: Brownlee, 1965)",
+};
+
+const std::vector<std::string> TABLE_ALL = {
+        "",
+        "Statistical Characteristics for Single Series:     ;     ;     ;   Calculation for all series:  ",
+        "> three.txt (1981-1986) :    ;    ;    ;  ",
+        " Length of the Series :   6 ;   6 ;   5  (1 value(s) missing)  ;  ",
+        " Arithmetic Mean :     4.8167 ;   13.8333 ;   0.5400 ;  ",
+        " Standard Deviation :   0.9827 ;   2.4833 ;   0.2702 ;  ",
+        " Variance               :   0.9657 ;   6.1667 ;   0.0730 ;  ",
+        " Coefficient of Variance:   20.40% ;   17.95% ;   50.03% ;  ",
+        " Coefficient of Skew     :   -0.5768 ;   0.8707 ;   0.1825 ;  ",
+        " Coefficient of Kurtosis :   -0.4283 ;   0.7354 ;   -0.6812 ;  ",
+        " Maximal Value :       6.0   (1984) ;   18.0   (1985) ;   0.9   (1982) ;  ",
+        " Minimal Value  :      3.3   (1983) ;   11.0   (1983) ;   0.2   (1983) ;  ",
+        " 1st Quartile (25%) :   4.1 ;   12.0 ;   0.4 ;  ",
+        " Median               :   5.0 ;   13.5 ;   0.5 ;  ",
+        " 3rd Quartile (75%) :   5.5 ;   15.0 ;   0.8 ;  ",
+        " Outliers             :   / ;   / ;   / ;  ",
+        " Extremes           :   / ;   / ;   / ;  ",
+        ":                     ",
+        " Kolmogorov-Smirnov test for Normal Distribution:     ;     ;     ;  ",
+        ":                           D= 0.160 (p=0.998, O.K.) ;        D= 0.153 (p=0.999, O.K.) ;        D= 0.159 (p=1.000, O.K.) ;  ",
+        " :                      ;    ;    ;  ",
+        " Linear Regression Model  (x=Time):    ;    ;    ;  ",
+        "     (y=b0+b1*x):       y = 4.1067+0.2029*x    ;    y = 12.1333+0.4857*x    ;    y = 0.6568 -0.0365*x    ;  ",
+        "       T-test  for Coefficient b1 :    T=0.837 <? 2.777 (95%) ;    T=0.786 <? 2.777 (95%) ;    T=-0.466 >? -3.182 (95%) ;  ",
+        "       :                (NON significant) ;    (NON significant) ;    (NON significant) ;  ",
+        "     Trend /10 years:    2.029  ;    4.857  ;    -0.365  ;  ",
+        "     Index of Determination (Correlation):   0.1491 (0.3862) ;   0.1339 (0.3659) ;   0.0675 (0.2598) ;  ",
+        "     Variance (Residuals+Estimates=Total) :   0.6847+0.1200=0.8047 ;   4.4508+0.6881=5.1389 ;   0.0545+0.0039=0.0584 ;  ",
+        ":                     ",
+        " Tests of Randomness (general):  ",
+        "  Serial Correlation Coefficient  r1 :    ;    ;    ;  ",
+        ":                          r1 = -0.412 <? r1(Tg_95%) = 0.458   (O.K.) ;       r1 = -0.317 <? r1(Tg_95%) = 0.458   (O.K.) ;       r1 = -0.772 <? r1(Tg_95%) = 0.462   (O.K.) ;  ",
+        "  Von Neumann Ratio  V :    ;    ;    ;  ",
+        ":                          V = 3.194 >? V(Tg_95%) = 1.084    (O.K.) ;       V = 2.919 >? V(Tg_95%) = 1.084    (O.K.) ;       V = 4.238 >? V(Tg_95%) = 1.075    (O.K.) ;  ",
+        ":                     ",
+        " Test of Randomness (against Trend):    ;    ;    ;  ",
+        "  Spearman Rank Statistic  rs :    ;    ;    ;  ",
+        ":                         rs = 0.371,  t = 0.800 <? Tkrit_97.5% = 2.777   (O.K.)  ;      rs = 0.314,  t = 0.662 <? Tkrit_97.5% = 2.777   (O.K.)  ;      rs = -0.300,  t = -0.545 <? Tkrit_97.5% = 3.182   (O.K.)  ;  ",
+        ":                             Degrees of Freedom: 4 ;          Degrees of Freedom: 4 ;          Degrees of Freedom: 3 ;  ",
+        "  Mann-Kendall Rank Statistic :    ;    ;    ;  ",
+        ":                         t = 0.200 <? Tkrit_95% = 0.696   (O.K.)  ;      t = 0.200 <? Tkrit_95% = 0.696   (O.K.)  ;      t = -0.200 <? Tkrit_95% = 0.800   (O.K.)  ;  ",
+        ":                     ",
+        "  Confidence Intervals  95% :  ",
+        "           Arithm. Mean:   (4.030 , 5.603)   ;   (11.846 , 15.820)   ;   (0.303 , 0.777)   ;  ",
+        "           Standard Dev.:   (0.637 , 2.264)  ;   (1.609 , 5.720)  ;   (0.167 , 0.937)  ;  ",
+        ":                     ",
+        " (Statistics are estimations of parameters  of population) :  ",
+};
+
+const std::vector<std::string> TABLE_SHORT = {
+        "",
+        "Statistical Characteristics for Single Series:     ;     ;     ;   Calculation for all series:  ",
+        "> three.txt (1981-1986) :    ;    ;    ;  ",
+        " Length of the Series :   6 ;   6 ;   5  (1 value(s) missing)  ;  ",
+        " Arithmetic Mean :     4.8167 ;   13.8333 ;   0.5400 ;  ",
+        " Standard Deviation :   0.9827 ;   2.4833 ;   0.2702 ;  ",
+        " Variance               :   0.9657 ;   6.1667 ;   0.0730 ;  ",
+        " Coefficient of Variance:   20.40% ;   17.95% ;   50.03% ;  ",
+        " Coefficient of Skew     :   -0.5768 ;   0.8707 ;   0.1825 ;  ",
+        " Coefficient of Kurtosis :   -0.4283 ;   0.7354 ;   -0.6812 ;  ",
+        " Maximal Value :       6.0   (1984) ;   18.0   (1985) ;   0.9   (1982) ;  ",
+        " Minimal Value  :      3.3   (1983) ;   11.0   (1983) ;   0.2   (1983) ;  ",
+        " 1st Quartile (25%) :   4.1 ;   12.0 ;   0.4 ;  ",
+        " Median               :   5.0 ;   13.5 ;   0.5 ;  ",
+        " 3rd Quartile (75%) :   5.5 ;   15.0 ;   0.8 ;  ",
+        " Outliers             :   / ;   / ;   / ;  ",
+        " Extremes           :   / ;   / ;   / ;  ",
+        ":                     ",
+        " Kolmogorov-Smirnov test for Normal Distribution:     ;     ;     ;  ",
+        ":                           D= 0.160 (p=0.998, O.K.) ;        D= 0.153 (p=0.999, O.K.) ;        D= 0.159 (p=1.000, O.K.) ;  ",
+        " :                      ;    ;    ;  ",
+        " Linear Regression Model  (x=Time):    ;    ;    ;  ",
+        "     (y=b0+b1*x):       y = 4.1067+0.2029*x    ;    y = 12.1333+0.4857*x    ;    y = 0.6568 -0.0365*x    ;  ",
+        "       T-test  for Coefficient b1 :    T=0.837 <? 2.777 (95%) ;    T=0.786 <? 2.777 (95%) ;    T=-0.466 >? -3.182 (95%) ;  ",
+        "       :                (NON significant) ;    (NON significant) ;    (NON significant) ;  ",
+        "     Trend /10 years:    2.029  ;    4.857  ;    -0.365  ;  ",
+        "     Index of Determination (Correlation):   0.1491 (0.3862) ;   0.1339 (0.3659) ;   0.0675 (0.2598) ;  ",
+        "     Variance (Residuals+Estimates=Total) :   0.6847+0.1200=0.8047 ;   4.4508+0.6881=5.1389 ;   0.0545+0.0039=0.0584 ;  ",
+};
+
+constexpr double M = -999.0;
+
+Series makeSeries(int first, const std::vector<double>& xs, const std::vector<double>& ys = {}) {
+    SeriesCursor c;
+    Vytvor(int32_t(xs.size()), ValuePair{double(first), ys.empty() ? 0.1 : double(first)}, c);
+    Series s = c.Current;
+    for (size_t i = 0; i < xs.size(); ++i) {
+        Vloz(int32_t(i + 1), ValuePair{xs[i], ys.empty() ? 0.0 : ys[i]}, c);
+    }
+    return s;
+}
+
+class CharacteristicsTest : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        Dec_Places = 1;
+        Stat_Pop = true;
+        EditOutputAll = true;
+        RatiosOne_00 = false;
+        SeriesMode = 1;
+        FileKind = 1;
+        SeriesCount = 0;
+    }
+    void TearDown() override {
+        for (auto& s : owned_) ZrusFrontu(s);
+        for (int k = 1; k <= SeriesCount; ++k) SeriesList[k] = nullptr;
+        SeriesCount = 0;
+        HomeTest::TearDown();
+    }
+    Series own(Series s) {
+        owned_.push_back(s);
+        return s;
+    }
+    static void expectLines(const std::vector<std::string>& expected) {
+        for (size_t i = 0; i < std::max(expected.size(), ResultLines.size()); ++i) {
+            SCOPED_TRACE("line " + std::to_string(i + 1));
+            ASSERT_LT(i, ResultLines.size());
+            ASSERT_LT(i, expected.size());
+            EXPECT_EQ(ResultLines[i], expected[i]);
+        }
+    }
+    std::vector<Series> owned_;
+};
+
+} // namespace
+
+TEST_F(CharacteristicsTest, OneSeriesWithAGapIsReportedOnItsTrueTimeAxis) {
+    CurrentFileName = "data" + std::string(1, PathSeparator) + "one.txt";
+    Series s = own(makeSeries(1961, {4, 7, M, 2, 9, 2, 6, 9, 5, 30}));
+    ASSERT_TRUE(Charakt_1(s));
+    expectLines(ONE_GAP);
+    // The removal lasts only for the report; the series is untouched.
+    EXPECT_EQ(MissingInTest, 0);
+    EXPECT_EQ(SavedSeriesWithMissing, nullptr);
+    EXPECT_EQ(Velikost(s), 10);
+    EXPECT_EQ(LinePrefix, ":");
+}
+
+TEST_F(CharacteristicsTest, OneSeriesWithPopulationDivisorAndNoPrefix) {
+    EditOutputAll = false;
+    Stat_Pop = false;
+    CurrentFileName = "pop.txt";
+    Series s = own(makeSeries(1971, {3.5, 1.2, 4.8, 2.2, 6.1, 5.0, 2.9}));
+    ASSERT_TRUE(Charakt_1(s));
+    expectLines(ONE_POP0);
+    EXPECT_EQ(LinePrefix, "");
+}
+
+TEST_F(CharacteristicsTest, OneSeriesEdgeCases) {
+    CurrentFileName = "edge.txt";
+    // A constant series: no spread, no shape; the mean 0 has no coefficient
+    // of variation; normality cannot be tested.
+    Series zeros = own(makeSeries(1961, {0, 0, 0, 0}));
+    ASSERT_TRUE(Charakt_1(zeros));
+    ASSERT_GE(ResultLines.size(), 20u);
+    EXPECT_EQ(ResultLines[5], " Standard Deviation : 0.0000");
+    EXPECT_EQ(ResultLines[7], " Coefficient of Variance:  - ");
+    EXPECT_EQ(ResultLines[8], " Coefficient of Skew     : -999.0000");
+    EXPECT_EQ(ResultLines[9], " Coefficient of Kurtosis : -999.0000");
+    EXPECT_EQ(ResultLines[10], " Maximal Value : 0.0   (Year: 1961,1962,1963,1964)");
+    EXPECT_EQ(ResultLines[19], ":      D= 0.000 (p=0.000, out)");
+
+    // Three values: kurtosis 0 and no limits for the standard deviation.
+    // Skew of 1, 2, 4: n S3 / ((n-1)(n-2) s^3) = 3 (20/9) / (2 (7/3)^1.5).
+    Series three = own(makeSeries(1961, {1, 2, 4}));
+    ASSERT_TRUE(Charakt_1(three));
+    EXPECT_EQ(ResultLines[8], " Coefficient of Skew     : 0.9352");
+    EXPECT_EQ(ResultLines[9], " Coefficient of Kurtosis : 0.0000");
+    auto at = std::find(ResultLines.begin(), ResultLines.end(), "  Confidence Intervals  95% :");
+    ASSERT_NE(at, ResultLines.end());
+    ASSERT_LT(at + 2, ResultLines.end());
+    EXPECT_EQ(*(at + 2), " - ");
+
+    // Monthly data from 1961: 36 values left after 2 were removed.
+    SeriesMode = 11;
+    std::vector<double> monthly(38, 5.0);
+    for (int i = 0; i < 38; ++i) monthly[i] = 5.0 + (i % 7);
+    monthly[3] = M;
+    monthly[20] = M;
+    Series m = own(makeSeries(1961, monthly));
+    ASSERT_TRUE(Charakt_1(m));
+    EXPECT_EQ(ResultLines[2], "> edge.txt (1961-1964) : ");
+    EXPECT_EQ(ResultLines[3], " Length of the Series : 36  (2 value(s) missing) ");
+}
+
+TEST_F(CharacteristicsTest, MomentsWithoutReport) {
+    ResultLines = {"kept"};
+    Series s = own(makeSeries(1961, {1, 2, 3, 4, 6}));
+    double mean = 0, sd = 0;
+    ASSERT_TRUE(Charakt1(s, nullptr, 0, mean, sd));
+    EXPECT_DOUBLE_EQ(mean, 3.2);
+    EXPECT_DOUBLE_EQ(sd, std::sqrt(14.8 / 4));
+    Stat_Pop = false;
+    ASSERT_TRUE(Charakt1(s, nullptr, 0, mean, sd));
+    EXPECT_DOUBLE_EQ(sd, std::sqrt(14.8 / 5));
+    EXPECT_EQ(ResultLines, std::vector<std::string>{"kept"});
+    Series empty = own(makeSeries(1961, {}));
+    ASSERT_TRUE(Charakt1(empty, nullptr, 0, mean, sd));
+    EXPECT_EQ(mean, -999.0);
+    EXPECT_EQ(sd, 0.0);
+
+    // Pair moments: divisors n - Stat_Pop; a single pair has no spread at all
+    // (its deviations used to be left unset).
+    Stat_Pop = true;
+    Series pair = own(makeSeries(1961, {1, 2, 3, 4}, {2, 4, 5, 9}));
+    double m1 = 0, m2 = 0, sd1 = 0, sd2 = 0, cov = 0;
+    ASSERT_TRUE(Charakt(1, 0, pair, m1, m2, sd1, sd2, cov));
+    EXPECT_DOUBLE_EQ(m1, 2.5);
+    EXPECT_DOUBLE_EQ(m2, 5.0);
+    EXPECT_DOUBLE_EQ(sd1, std::sqrt(5.0 / 3));
+    EXPECT_DOUBLE_EQ(sd2, std::sqrt(26.0 / 3));
+    EXPECT_DOUBLE_EQ(cov, 11.0 / 3);
+    Series single = own(makeSeries(1961, {3}, {4}));
+    sd1 = sd2 = cov = 77;
+    ASSERT_TRUE(Charakt(1, 0, single, m1, m2, sd1, sd2, cov));
+    EXPECT_EQ(m1, 3.0);
+    EXPECT_EQ(m2, 4.0);
+    EXPECT_EQ(sd1, 0.0);
+    EXPECT_EQ(sd2, 0.0);
+    EXPECT_EQ(cov, 0.0);
+    EXPECT_FALSE(Charakt(1, 0, nullptr, m1, m2, sd1, sd2, cov));
+}
+
+TEST_F(CharacteristicsTest, PairReportsOfDifferencesAndRatios) {
+    PairFirstFile = "d" + std::string(1, PathSeparator) + "a.txt";
+    PairSecondFile = "b.txt";
+    Series s = own(makeSeries(1961, {10.2, 11.0, 9.8, 12.5, 11.7, 10.9, 13.1},
+                              {11.0, 11.9, 10.1, 13.8, 12.0, 11.8, 14.4}));
+    SeriesMode = 2;
+    ASSERT_TRUE(Charakt_2(s));
+    {
+        SCOPED_TRACE("differences");
+        expectLines(PAIR_DIF);
+    }
+    SeriesMode = 3;
+    ASSERT_TRUE(Charakt_2(s));
+    {
+        SCOPED_TRACE("ratios");
+        expectLines(PAIR_RAT);
+    }
+}
+
+TEST_F(CharacteristicsTest, OppositeColumnsKeepTheSignOfTheirCorrelation) {
+    EditOutputAll = false;
+    SeriesMode = 2;
+    PairFirstFile = "a.txt";
+    PairSecondFile = "b.txt";
+    Series s = own(makeSeries(1961, {1, 2, 3, 4, 5}, {-1, -2, -3, -4, -5}));
+    ASSERT_TRUE(Charakt_2(s));
+    expectLines(PAIR_OPP);
+}
+
+TEST_F(CharacteristicsTest, ShortAndConstantPairs) {
+    SeriesMode = 2;
+    PairFirstFile = "a.txt";
+    PairSecondFile = "b.txt";
+    Series three = own(makeSeries(1961, {1, 2, 4}, {2, 2, 5}));
+    ASSERT_TRUE(Charakt_2(three));
+    ASSERT_EQ(ResultLines.size(), 4u + 12u + 15u);
+    EXPECT_EQ(ResultLines[13], " Arithm. Mean of Differences (2-1 series): 0.6667");
+    for (size_t i = 16; i < ResultLines.size(); ++i) EXPECT_EQ(ResultLines[i], " : not enough values");
+
+    // A constant first column: no correlation to print, and from the tests
+    // on its deviation counts as 0.001, which the caller receives.
+    Series flat = own(makeSeries(1961, {5, 5, 5, 5, 5}, {1, 2, 3, 4, 6}));
+    double m1 = 0, m2 = 0, sd1 = 0, sd2 = 0, cov = 0;
+    ResultLines.clear();
+    LinePrefix = ":";
+    ASSERT_TRUE(Charakt(1, 1, flat, m1, m2, sd1, sd2, cov));
+    EXPECT_EQ(sd1, 0.001);
+    EXPECT_DOUBLE_EQ(sd2, std::sqrt(14.8 / 4));
+    ASSERT_GT(ResultLines.size(), 40u);
+    EXPECT_EQ(ResultLines[18], " Correlation  Coefficient  : ");
+    EXPECT_EQ(ResultLines[19], " Covariance  : 0.0000");
+    EXPECT_EQ(ResultLines[20], " Determination Coefficient : ");
+    auto mp = std::find(ResultLines.begin(), ResultLines.end(),
+                        " Morgan-Pitman test (p=0.05) (paired test for the same variances): ");
+    ASSERT_NE(mp, ResultLines.end());
+    EXPECT_EQ(*(mp + 1), ":     T = 0.000,  Tcrit_97.5% = 3.182 (O.K.)");
+    // Mean CI of the first column with the replaced deviation: 5 -+ 1.96 0.001/sqrt(5).
+    auto ci = std::find(ResultLines.begin(), ResultLines.end(), "  Confidence Intervals  95% : ");
+    ASSERT_NE(ci, ResultLines.end());
+    EXPECT_EQ(*(ci + 1), "            Arithm. Mean (1) : (4.999 , 5.001)  ");
+
+    Series empty = own(makeSeries(1961, {}, {}));
+    ResultLines.clear();
+    EXPECT_FALSE(Charakt(1, 1, empty, m1, m2, sd1, sd2, cov));
+    EXPECT_EQ(ResultLines.back(), " Zero length of the series ...");
+}
+
+TEST_F(CharacteristicsTest, SecondRemovalOfMissingValuesIsRefused) {
+    Series s = own(makeSeries(1961, {1, M, 3, 4, 5}));
+    MissingInTest = 2;
+    ResultLines = {"before"};
+    desk.expect(" Cannot work with more than one series with missing values ", platform::Answer::OK);
+    EXPECT_FALSE(Charakt_1(s));
+    EXPECT_EQ(ResultLines, std::vector<std::string>{"before"});
+    EXPECT_EQ(MissingInTest, 2);
+    MissingInTest = 0;
+}
+
+TEST_F(CharacteristicsTest, TableOfAllSeriesOfAThreeColumnFile) {
+    CurrentFileName = "three.txt";
+    SeriesCount = 3;
+    SeriesList[1] = own(makeSeries(1981, {4.1, 5.2, 3.3, 6.0, 5.5, 4.8}));
+    SeriesList[2] = own(makeSeries(1981, {12, 15, 11, 14, 18, 13}));
+    SeriesList[3] = own(makeSeries(1981, {0.5, 0.9, 0.2, 0.7, M, 0.4}));
+    std::vector<std::string> lines;
+    ASSERT_TRUE(StatisticsTableOfAllSeries(lines));
+    EXPECT_EQ(lines, TABLE_ALL);
+    // Without the ":" separators the table ends at the first block.
+    EditOutputAll = false;
+    ASSERT_TRUE(StatisticsTableOfAllSeries(lines));
+    EXPECT_EQ(lines, TABLE_SHORT);
+    SeriesCount = 0;
+    EXPECT_FALSE(StatisticsTableOfAllSeries(lines));
+}
+
+TEST_F(CharacteristicsTest, TableRowsOfLaterLongerReports) {
+    std::vector<std::string> table;
+    AddReportToAllSeriesTable({"", "A: 1", "no colon"}, true, table);
+    AddReportToAllSeriesTable({"", "A: 2", "B:3", "C:4"}, false, table);
+    const std::string row1 = "A:" + std::string(20, ' ') + " 1 ;   2 ;  ";
+    EXPECT_EQ(table, (std::vector<std::string>{"", row1, std::string(22, ' ') + "3 ;  ", ": 4 ;  "}));
+    // The row without a ":" ends the output.
+    EXPECT_EQ(AllSeriesTableOutput(table),
+              (std::vector<std::string>{"", row1 + " Calculation for all series:  "}));
+}
