@@ -223,6 +223,8 @@ void TFrameForm1::StripFrameShortcuts(QMdiSubWindow* sub) {
 void TFrameForm1::CloseAll1Click() {
     for (QMdiSubWindow* sub : mdi_->subWindowList()) {
         if (FCForm1 && sub->widget() == FCForm1) continue;
+        // A window whose job still runs stays; it closes when the job ends.
+        if (WindowIsBusy(sub)) continue;
         sub->close();
     }
 }
