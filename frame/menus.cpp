@@ -603,6 +603,8 @@ void UpdateMenuState(TFrameForm1* frame) {
     } else {
         pmSeason->setEnabled(false);
     }
+    // The current file shows in the status bar at once.
+    frame->UpdateStatusBar();
 }
 
 // --- Commands the frame carries out itself ------------------------------

@@ -936,7 +936,8 @@ TFCForm1* CreateSeriesController() {
     auto* controller = new TFCForm1();
     if (FrameForm1) {
         QMdiSubWindow* sub = FrameForm1->mdiArea()->addSubWindow(
-            controller, Qt::SubWindow | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint);
+            controller, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint);
         sub->setObjectName("FCForm1Window");
         FrameForm1->StripFrameShortcuts(sub);
         sub->setWindowTitle(controller->windowTitle());
