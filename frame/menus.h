@@ -27,6 +27,9 @@ QAction* FrameAction(const QString& name);
 // Triggers the frame's item when it is enabled; false otherwise. Buttons of
 // other windows that stand for a frame item use this.
 bool RunFrameCommand(const QString& name);
+// Frame commands: every series of the file in one graph; a random series.
+void PlotAllSeries1Click();
+void RadomSeries1Click();
 // Registers the commands the frame carries out itself (options, window
 // arrangement, next and previous file).
 void RegisterFrameCommands();

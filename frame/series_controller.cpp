@@ -840,7 +840,12 @@ void TFCForm1::RadioButtonX1OnClick() {
         PairSecondFile = second;
         if (!fileExists(PairSecondFile) && fileExists(CurrentFileName)) PairSecondFile = CurrentFileName;
 #ifdef VEMTAR_HAVE_TWO_FILES_DIALOG
-        if (Dotaz2Files(fileNames(), displayNames())) MergeTwoFiles();
+        // The dialog's "Cha&nge" edits the reference mask while it is open.
+        auto before = ChangeReferenceMask;
+        ChangeReferenceMask = [] { return EditReferenceMask(); };
+        const bool chosen = Dotaz2Files(fileNames(), displayNames());
+        ChangeReferenceMask = before;
+        if (chosen) MergeTwoFiles();
 #endif
     } else {
         if (InteractiveRun) platform::ShowInfo(" Select proper file in the ComboBox ");
@@ -931,7 +936,8 @@ TFCForm1* CreateSeriesController() {
     auto* controller = new TFCForm1();
     if (FrameForm1) {
         QMdiSubWindow* sub = FrameForm1->mdiArea()->addSubWindow(
-            controller, Qt::SubWindow | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint);
+            controller, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint);
         sub->setObjectName("FCForm1Window");
         FrameForm1->StripFrameShortcuts(sub);
         sub->setWindowTitle(controller->windowTitle());
