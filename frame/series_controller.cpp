@@ -166,7 +166,7 @@ void TFCForm1::buildControls() {
     ComboBoxFCukaz->setMinimumContentsLength(30);
     connect(ComboBoxFCukaz, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         if (RefuseWhileBusy()) {
-            selectIndex(indexOf(CurrentFileName));
+            selectIndex(shownIndex_ < ComboBoxFCa->count() ? shownIndex_ : -1);
             return;
         }
         ComboBoxFCa->setCurrentIndex(index);
@@ -531,7 +531,7 @@ void TFCForm1::ComboBox1OnChange() {
         const std::string entry = ComboBoxFCa->itemText(index).toStdString();
         if (fileExists(entry)) {
             if (DataModified && !AskSaveModified()) {
-                selectIndex(indexOf(CurrentFileName));
+                selectIndex(shownIndex_ < ComboBoxFCa->count() ? shownIndex_ : -1);
                 return;
             }
             {
@@ -768,6 +768,7 @@ void TFCForm1::UpravFCForm() {
                 CurrentFileName.compare(CurrentFileName.size() - suffix.size(), suffix.size(), suffix) != 0)
                 CurrentFileName += suffix;
         }
+        shownIndex_ = ComboBoxFCa->currentIndex();
         // 13.
         if (FrameForm1) FrameForm1->UpdateMenus();
     } catch (const std::exception& e) {

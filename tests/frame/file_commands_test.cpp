@@ -236,3 +236,17 @@ TEST_F(ControllerTest, ReferenceMaskDialogStoresAFolderAffix) {
     EXPECT_FALSE(EditReferenceMask());
     EXPECT_EQ(Affix_reference_series, "../ref/,.dat");
 }
+
+TEST_F(ControllerTest, KeptModifiedDataKeepTheirEntrySelected) {
+    Transform_values = 50; // a decorated name, not found in the list
+    loadA();
+    controller->AddFileToList(path("b.txt"));
+    DataModified = true;
+    controller->ComboBoxFCa->setCurrentIndex(1);
+    yesThenCancelTheSave();
+    controller->ComboBox1OnChange();
+    EXPECT_EQ(controller->selectedIndex(), 0);
+    EXPECT_EQ(controller->ComboBoxFCukaz->currentIndex(), 0);
+    EXPECT_TRUE(DataModified);
+    Transform_values = 0;
+}
