@@ -210,6 +210,24 @@ void TGrafForm1::DrawLabel(int x, int y, const std::string& text, int alignment)
     texts_.push_back({text, QPointF(left, c.y())});
 }
 
+// A y label is centred at x; in a small window, where the text is wider
+// than the room the mapping leaves, it moves left to end before the tick
+// starting at tickLeft, but never past the picture's left edge.
+void TGrafForm1::drawYLabel(int x, int tickLeft, int y, const std::string& text) {
+    if (!painter_ || text.empty()) return;
+    const QFontMetricsF fm(painter_->font(), painter_->device());
+    const double w = fm.horizontalAdvance(QString::fromStdString(text));
+    const double centre = toDevice(x, y).x();
+    const double limit = toDevice(tickLeft, y).x() - 2.0;
+    if (centre + w / 2.0 <= limit) {
+        DrawLabel(x, y, text, 0);
+        return;
+    }
+    const double s = std::max(deviceScaleX(), 1e-9);
+    const double end = limit >= w ? std::floor(limit / s) : std::ceil(w / s);
+    DrawLabel(TruncToInt32(end), y, text, 2);
+}
+
 // ---------------------------------------------------------------- engine
 
 void TGrafForm1::ClearCanvas() {
@@ -350,7 +368,7 @@ void TGrafForm1::PopisOs(uint8_t AxisType, uint8_t Kind) {
         for (const AxisTick& t : YTicks(Axes)) {
             if (t.labelled) {
                 DrawLine(sx(yLine - 7), sy(t.pos), sx(yLine + 3), sy(t.pos));
-                DrawLabel(sx(yLine - 37), sy(t.pos - 1), t.label, 0);
+                drawYLabel(sx(yLine - 37), sx(yLine - 7), sy(t.pos - 1), t.label);
             } else {
                 DrawLine(sx(yLine - 5), sy(t.pos), sx(yLine + 1), sy(t.pos));
             }

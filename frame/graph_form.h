@@ -147,6 +147,7 @@ private:
     double deviceScaleX() const;
     double deviceScaleY() const;
     void drawUserInput(const std::string& text);
+    void drawYLabel(int x, int tickLeft, int y, const std::string& text);
     void paintAll(bool askUserLines);
     void paintEmptyPlot();
     void considerResizeWarning();

@@ -301,3 +301,38 @@ TEST_F(GraphFormTest, PrintsThroughTheSamePainting) {
     EXPECT_TRUE(HasText(g, "1961"));
     EXPECT_TRUE(g.picture() == g.RenderImage(g.picture().size()));
 }
+
+TEST_F(GraphFormTest, YLabelsStayLeftOfTheirTicksInASmallWindow) {
+    // The default graph size: half the logical space in each direction.
+    Width = 320;
+    Height = 230;
+    struct Case {
+        std::vector<double> values;
+        const char* top;  // the label of YMax
+    };
+    const Case cases[] = {{Ramp(420, 780, 30), "800.0"}, {Ramp(-18, -12, 30), "10.0"},
+                          {Ramp(9200, 13800, 30), "14000.0"}};
+    for (const Case& c : cases) {
+        TGrafForm1 g;
+        SeriesOwner s(Years(1961, c.values));
+        ASSERT_TRUE(g.NastavPlochu(100, s.get()));
+        g.GrafNorm(1, 100, s.get(), 1, 0, CurveSpareFlag);
+        g.RedrawGraph();
+        ASSERT_TRUE(HasText(g, c.top)) << c.top;
+        const QFontMetricsF fm(g.font(), &g.picture());
+        const double scale = g.picture().width() / 640.0;
+        const double tickLeft = (AxisPosX(g.Axes, g.Axes.XMin) - 7) * scale;
+        int labels = 0;
+        for (const auto& t : g.drawnTexts()) {
+            if (t.at.y() > AxisPosY(g.Axes, g.Axes.YMin) * (g.picture().height() / 460.0) + 2) continue;
+            if (t.text.find('.') == std::string::npos) continue;  // x labels are years
+            ++labels;
+            const double right = t.at.x() + fm.horizontalAdvance(QString::fromStdString(t.text));
+            EXPECT_GE(t.at.x(), -0.01) << t.text;  // never clipped
+            if (fm.horizontalAdvance(QString::fromStdString(t.text)) < tickLeft - 2) {
+                EXPECT_LE(right, tickLeft - 1.99) << t.text;
+            }
+        }
+        EXPECT_GE(labels, 4) << c.top;
+    }
+}
