@@ -15,6 +15,7 @@
 #define VEMTAR_HAVE_READER 1
 #endif
 #include "core/pairs.h"
+#include "core/seasons.h"
 #define VEMTAR_HAVE_PAIRS 1
 #if __has_include("frame/two_files_dialog.h")
 #include "frame/two_files_dialog.h"
@@ -951,5 +952,13 @@ TFCForm1* CreateSeriesController() {
     OpenAllSeries = false;
     if (FrameForm1) FrameForm1->UpdateMenus();
     controller->CheckBox2->setChecked(UseSeasonalAggregates);
+    // The hint names the seasons in force.
+    QString seasons;
+    for (uint8_t k = 1; k <= 5; ++k) {
+        std::string name;
+        SeasonName(k, 0, name);
+        seasons += (k > 1 ? ", " : "") + q(name);
+    }
+    controller->CheckBox2->setToolTip(controller->CheckBox2->toolTip() + "\n" + seasons);
     return controller;
 }
