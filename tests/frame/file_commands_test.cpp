@@ -5,9 +5,6 @@
 
 #include <QMenu>
 
-#if __has_include("core/writers.h")
-#define VEMTAR_TEST_HAVE_WRITERS 1
-#endif
 
 using testing_support::WriteFile;
 
@@ -25,16 +22,11 @@ protected:
     // The answer Yes to the save question, and the save dialog cancelled.
     void yesThenCancelTheSave() {
         desk.expect("has been modified", platform::Answer::Yes);
-#ifdef VEMTAR_TEST_HAVE_WRITERS
         desk.expectSaveFile("");
-#endif
     }
     // Without the reader an opened file holds no data, which the
     // controller says.
     void expectReadOf(const char*) {
-#ifndef VEMTAR_TEST_HAVE_READER
-        desk.expect("No data available", platform::Answer::OK);
-#endif
     }
 };
 
