@@ -24,10 +24,6 @@ protected:
         desk.expect("has been modified", platform::Answer::Yes);
         desk.expectSaveFile("");
     }
-    // Without the reader an opened file holds no data, which the
-    // controller says.
-    void expectReadOf(const char*) {
-    }
 };
 
 TEST_F(ControllerTest, CancelledSaveKeepsTheModifiedDataAndTheOpenFile) {
@@ -60,7 +56,6 @@ TEST_F(ControllerTest, NoToTheSaveQuestionGoesOnWithoutSaving) {
     DataModified = true;
     AdjustedFileName = "Adjusted.txt";
     desk.expect("has been modified", platform::Answer::No);
-    expectReadOf("b.txt");
     controller->VlozDoComboBoxu(path("b.txt"));
     EXPECT_FALSE(DataModified);
     EXPECT_TRUE(AdjustedFileName.empty());
@@ -102,7 +97,6 @@ TEST_F(ControllerTest, MissingFilesAndNamesCutAfterTxt) {
 
     WriteFile(path("a.txt"), annual);
     std::string decorated = path("a.txt") + " (from the list)";
-    expectReadOf("a.txt");
     frame->OpenDataFile(decorated);
     EXPECT_EQ(decorated, path("a.txt"));
     ASSERT_EQ(controller->fileCount(), 1);
