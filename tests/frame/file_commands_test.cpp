@@ -236,3 +236,14 @@ TEST_F(ControllerTest, KeptModifiedDataKeepTheirEntrySelected) {
     EXPECT_TRUE(DataModified);
     Transform_values = 0;
 }
+
+TEST_F(ControllerTest, YesAndASavedFileGoOn) {
+    loadA();
+    DataModified = true;
+    desk.expect("has been modified", platform::Answer::Yes);
+    desk.expectSaveFile(path("saved.txt"));
+    EXPECT_TRUE(controller->VlozDoComboBoxu(path("b.txt")));
+    EXPECT_TRUE(std::filesystem::exists(path("saved.txt")));
+    EXPECT_FALSE(DataModified);
+    EXPECT_EQ(CurrentFileName, path("b.txt"));
+}
