@@ -155,8 +155,10 @@ bool SlucSoubory(Series& series, std::array<Series, MaxSeriesCount + 1>& list) {
     SeriesCount = 0;
     FileKind = 0;
     if (PairFirstFile == PairSecondFile) {
-        platform::MessageDlg(platform::DlgKind::Warning, " You can not merge the same files ",
-                             platform::Buttons::OK);
+        // An unattended run (the automation) must not wait for an answer.
+        if (InteractiveRun)
+            platform::MessageDlg(platform::DlgKind::Warning, " You can not merge the same files ",
+                                 platform::Buttons::OK);
         CurrentFileName.clear();
         return false;
     }
