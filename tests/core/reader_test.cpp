@@ -514,6 +514,19 @@ TEST_F(ReaderTest, HeaderLineWithDateAndPairs) {
     EXPECT_EQ(Values(CurrentSeries, true), (std::vector<double>{2, 4, 6}));
 }
 
+TEST_F(ReaderTest, HeaderLineFileEndsReadingAllSeries) {
+    // A header-line file is one series: the reader leaves "all series" off,
+    // so the next two-column file read by the same run is a pair again.
+    OpenAllSeries = true;
+    ASSERT_TRUE(Open("h1.txt", "1:1961\n5\n6\n"));
+    EXPECT_FALSE(OpenAllSeries);
+    EXPECT_EQ(SeriesCount, 0);
+    ASSERT_TRUE(Open("b.txt", AnnualText(1961, 1970, 2)));
+    EXPECT_EQ(FileKind, 2);
+    EXPECT_EQ(SeriesCount, 0);
+    EXPECT_EQ(Velikost(CurrentSeries), 10);
+}
+
 TEST_F(ReaderTest, HeaderLineVariants) {
     // ">" as the mark, another kind character, skipped rows after line 1.
     ASSERT_TRUE(Open("h3.txt", "1>2001 station\n9\n"));
