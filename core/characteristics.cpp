@@ -203,7 +203,8 @@ bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, dou
         const double D = KSNormalTest(series, p);
         add(":      D= " + num(D, 2) + " (p=" + num(p, 2) + (p < 0.05 ? ", out)" : ", O.K.)"));
         double r2 = 0.0;
-        LinRegreseTime(1, fullSeries, r2, mean);
+        // Without the series' gaps the trend runs over the values as they are.
+        LinRegreseTime(1, fullSeries ? fullSeries : series, r2, mean);
         add(LinePrefix);
         float r1 = 0.0f;
         SerCorCoef(series, r1);

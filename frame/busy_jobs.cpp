@@ -134,6 +134,8 @@ bool EscKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier) return false;
     // In a modal dialog Esc keeps its meaning (Cancel, No).
     if (QApplication::activeModalWidget()) return false;
+    // An open menu closes on Esc; a Space would choose its item.
+    if (QApplication::activePopupWidget()) return false;
     if (EscBusy) return true;
     EscBusy = true;
     AskToInterruptBusyJob();

@@ -3,6 +3,7 @@
 #include "frame/menus.h"
 #include "frame/season_commands.h"
 #include "frame/statistics_commands.h"
+#include "homogeneity/windows/test_form_ab.h"
 
 // Each tool family adds the registration of its commands here, one line each.
 void RegisterAllCommands() {
@@ -13,4 +14,5 @@ void RegisterAllCommands() {
     RegisterFileCommands();
     RegisterSeasonCommands();
     RegisterStatisticsCommands();
+    RegisterSnhtCommands();
 }

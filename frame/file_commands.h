@@ -24,6 +24,12 @@ void OpenDroppedFiles(const std::vector<std::string>& names);
 std::vector<std::string> MatchingFiles(const std::string& pattern);
 // The first of them; empty when none.
 std::string FirstMatchingFile(const std::string& pattern);
+// The "Comparative Files Selection" dialog: edits Affix_reference_series;
+// true when a new mask was stored. Runs the form named ReferenceMaskForm
+// (fields "Edit1" affix 1, "Edit2" affix 2, "Edit3" suffix).
+inline constexpr const char* ReferenceMaskForm = "TDotaz3casti";
+bool EditReferenceMask();
+
 // The reference file of a candidate by the mask Affix_reference_series:
 // folder of the candidate + affix1 + candidate name without extension +
 // affix2 + "." + suffix.

@@ -62,6 +62,10 @@ TFrameForm1::TFrameForm1(QWidget* parent) : QMainWindow(parent) {
 
 TFrameForm1::~TFrameForm1() {
     NaDestroy();
+    // Destroying a shown frame hides its document windows, which activates
+    // none of them: nothing of the frame may answer that any more.
+    if (mdi_) disconnect(mdi_, nullptr, this, nullptr);
+    if (mdi_) mdi_->viewport()->removeEventFilter(this);
     if (FrameForm1 == this) FrameForm1 = nullptr;
 }
 
@@ -219,6 +223,8 @@ void TFrameForm1::StripFrameShortcuts(QMdiSubWindow* sub) {
 void TFrameForm1::CloseAll1Click() {
     for (QMdiSubWindow* sub : mdi_->subWindowList()) {
         if (FCForm1 && sub->widget() == FCForm1) continue;
+        // A window whose job still runs stays; it closes when the job ends.
+        if (WindowIsBusy(sub)) continue;
         sub->close();
     }
 }

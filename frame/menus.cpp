@@ -25,7 +25,16 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "core/descriptive.h"
+#include "core/errors.h"
+#include "core/transforms.h"
+#include "core/writers.h"
+#include "frame/graph_form.h"
+#include "frame/query_dialogs.h"
+
+#include <cmath>
 #include <map>
+#include <random>
 
 namespace {
 QPointer<TFrameForm1> menuFrame;
@@ -594,6 +603,8 @@ void UpdateMenuState(TFrameForm1* frame) {
     } else {
         pmSeason->setEnabled(false);
     }
+    // The current file shows in the status bar at once.
+    frame->UpdateStatusBar();
 }
 
 // --- Commands the frame carries out itself ------------------------------
@@ -619,7 +630,81 @@ void toggleCheckBox(QCheckBox* box, bool setEvents, void (TFCForm1::*handler)())
 }
 } // namespace
 
+// "Graph - All Series of a File": every series of the file in one graph
+// window, or the open series (twice, as a pair, in a two-series mode).
+void PlotAllSeries1Click() {
+    try {
+        if (CurrentFileName.empty() || !menuFrame) return;
+        TGrafForm1* g = CreateGraphWindow(menuFrame);
+        g->setWindowTitle(QString::fromStdString(" Plots of All Series:  " + FileNameOnly(CurrentFileName)));
+        g->LegendNames[1] = "x";
+        g->LegendNames[2] = "";
+        if (SeriesCount > 0) {
+            double maximum = -HUGE_VAL, minimum = HUGE_VAL;
+            for (int k = 1; k <= SeriesCount; ++k) {
+                double mx = 0, mn = 0;
+                GetMinNax(0, 1, SeriesList[k], mx, mn);
+                maximum = std::max(maximum, mx);
+                minimum = std::min(minimum, mn);
+            }
+            // A curve over the years of the first series with the extremes
+            // of all of them fixes the axes for every series.
+            const int32_t steps = Velikost(SeriesList[1]);
+            SeriesCursor c;
+            Vytvor(0, ValuePair{static_cast<double>(SeriesFirstYear(SeriesList[1])), 0.1}, c);
+            SeriesOwner frameCurve(c.Current);
+            for (int32_t i = 1; i <= steps; ++i) {
+                double v = i == 1 ? minimum : i == 2 ? maximum : Missing_Values;
+                Vloz(i, ValuePair{v, 0}, c);
+            }
+            frameCurve.get()->Index = steps;
+            if (!g->NastavPlochu(100, frameCurve.get())) return;
+            for (int k = 1; k <= SeriesCount; ++k) {
+                SeriesOwner copy;
+                if (!FrontaNaRokyUpr(1, SeriesList[k], copy.ref())) continue;
+                g->GrafNorm(1, 100, copy.get(), static_cast<uint16_t>(1000 + k), static_cast<uint16_t>(k % 5),
+                            CurveSpareFlag);
+            }
+        } else {
+            SeriesOwner copy;
+            if (!FrontaNaRokyUpr(1, CurrentSeries, copy.ref())) return;
+            if (!g->NastavPlochu(100, copy.get())) return;
+            g->GrafNorm(1, 100, copy.get(), 1, 0, CurveSpareFlag);
+            if (IsTwoSeriesMode(SeriesMode)) g->GrafNorm(1, 100, copy.get(), 5, 0, CurveSpareFlag);
+        }
+        g->RedrawGraph();
+    } catch (const std::exception& e) {
+        ReportException(true, "mdizaklad.PlotAllSeries1Click", e);
+    }
+}
+
+// "Ge&nerate Random Series ": whole steps of the data's decimals up to a
+// maximum, saved and then opened as the active file.
+void RadomSeries1Click() {
+    try {
+        double count = 100, maximum = 50;
+        if (!QueryTwoValues(50, count, maximum)) return;
+        const double step = Dec_Places == 0 ? 1.0 : 0.1 * Dec_Places;
+        std::mt19937 random(static_cast<unsigned>(platform::Now().time_since_epoch().count()));
+        const long long top = static_cast<long long>(std::trunc(maximum / step)) + 1;
+        std::uniform_int_distribution<long long> pick(0, std::max(top, 0LL));
+        SeriesCursor c;
+        Vytvor(0, ValuePair{1, 0.1}, c);
+        SeriesOwner series(c.Current);
+        const long long n = static_cast<long long>(std::trunc(count));
+        for (long long i = 1; i <= n; ++i) Vloz(static_cast<int32_t>(i), ValuePair{pick(random) * step, 0}, c);
+        series.get()->Index = static_cast<int32_t>(std::max(n, 0LL));
+        std::string name = "RandomS";
+        if (Uloz1Frontu(1, 1, name, series.get()) && menuFrame) menuFrame->OpenDataFile(name);
+        if (menuFrame) menuFrame->UpdateMenus();
+    } catch (const std::exception& e) {
+        ReportException(true, "mdizaklad.RandomSeriesClick1", e);
+    }
+}
+
 void RegisterFrameCommands() {
+    RegisterCommand("PlotAllSeries1", [] { PlotAllSeries1Click(); });
+    RegisterCommand("RadomSeries1", [] { RadomSeries1Click(); });
     RegisterCommand("uDif1", [] { relation(2); });
     RegisterCommand("uRat1", [] { relation(3); });
     RegisterCommand("Workstraightwithdiffsratios1", [] {

@@ -25,8 +25,13 @@ void UpdateMenuState(TFrameForm1* frame);
 // The frame's action of that component name (menu, popup or hidden item).
 QAction* FrameAction(const QString& name);
 // Triggers the frame's item when it is enabled; false otherwise. Buttons of
-// other windows that stand for a frame item use this.
+// other windows that stand for a frame item use this: it is the user's
+// command, refused while a long job runs. Code that runs a command on its
+// own (the automation) calls RunCommand of frame/commands.h instead.
 bool RunFrameCommand(const QString& name);
+// Frame commands: every series of the file in one graph; a random series.
+void PlotAllSeries1Click();
+void RadomSeries1Click();
 // Registers the commands the frame carries out itself (options, window
 // arrangement, next and previous file).
 void RegisterFrameCommands();

@@ -166,7 +166,7 @@ void TFCForm1::buildControls() {
     ComboBoxFCukaz->setMinimumContentsLength(30);
     connect(ComboBoxFCukaz, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         if (RefuseWhileBusy()) {
-            selectIndex(indexOf(CurrentFileName));
+            selectIndex(shownIndex_ < ComboBoxFCa->count() ? shownIndex_ : -1);
             return;
         }
         ComboBoxFCa->setCurrentIndex(index);
@@ -531,7 +531,7 @@ void TFCForm1::ComboBox1OnChange() {
         const std::string entry = ComboBoxFCa->itemText(index).toStdString();
         if (fileExists(entry)) {
             if (DataModified && !AskSaveModified()) {
-                selectIndex(indexOf(CurrentFileName));
+                selectIndex(shownIndex_ < ComboBoxFCa->count() ? shownIndex_ : -1);
                 return;
             }
             {
@@ -768,6 +768,7 @@ void TFCForm1::UpravFCForm() {
                 CurrentFileName.compare(CurrentFileName.size() - suffix.size(), suffix.size(), suffix) != 0)
                 CurrentFileName += suffix;
         }
+        shownIndex_ = ComboBoxFCa->currentIndex();
         // 13.
         if (FrameForm1) FrameForm1->UpdateMenus();
     } catch (const std::exception& e) {
@@ -840,7 +841,12 @@ void TFCForm1::RadioButtonX1OnClick() {
         PairSecondFile = second;
         if (!fileExists(PairSecondFile) && fileExists(CurrentFileName)) PairSecondFile = CurrentFileName;
 #ifdef VEMTAR_HAVE_TWO_FILES_DIALOG
-        if (Dotaz2Files(fileNames(), displayNames())) MergeTwoFiles();
+        // The dialog's "Cha&nge" edits the reference mask while it is open.
+        auto before = ChangeReferenceMask;
+        ChangeReferenceMask = [] { return EditReferenceMask(); };
+        const bool chosen = Dotaz2Files(fileNames(), displayNames());
+        ChangeReferenceMask = before;
+        if (chosen) MergeTwoFiles();
 #endif
     } else {
         if (InteractiveRun) platform::ShowInfo(" Select proper file in the ComboBox ");
@@ -931,7 +937,8 @@ TFCForm1* CreateSeriesController() {
     auto* controller = new TFCForm1();
     if (FrameForm1) {
         QMdiSubWindow* sub = FrameForm1->mdiArea()->addSubWindow(
-            controller, Qt::SubWindow | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint);
+            controller, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint);
         sub->setObjectName("FCForm1Window");
         FrameForm1->StripFrameShortcuts(sub);
         sub->setWindowTitle(controller->windowTitle());

@@ -117,6 +117,8 @@ private:
     void setGroupUnchecked(QButtonGroup* group);
     void updateLabels();
 
+    // The entry whose data were loaded last (a refused change returns to it).
+    int shownIndex_ = -1;
     QButtonGroup* seriesGroup_ = nullptr;
     QButtonGroup* analyzingGroup_ = nullptr;
 };

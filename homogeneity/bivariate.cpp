@@ -1,5 +1,6 @@
 #include "homogeneity/bivariate.h"
 
+#include "core/characteristics.h"
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/settings.h"
@@ -72,11 +73,15 @@ void Pass(const std::vector<ValuePair>& p, const PairMoments& m, std::vector<dou
 
 } // namespace
 
-void BivariateCompute(const std::vector<ValuePair>& pairs, bool statPop, BivariateComputation& out) {
+void BivariateCompute(const std::vector<ValuePair>& pairs, bool statPop, BivariateComputation& out,
+                      const PairMomentsSource& moments) {
     out = BivariateComputation{};
     const int32_t n = int32_t(pairs.size());
     if (n == 0) return;
-    const PairMoments m = PairMomentsOf(pairs, statPop);
+    auto momentsOf = [&](const std::vector<ValuePair>& p) {
+        return moments ? moments(p) : PairMomentsOf(p, statPop);
+    };
+    const PairMoments m = momentsOf(pairs);
     const Sums s = SumsOf(m, n);
 
     Pass(pairs, m, out.RawStatistic, &out.Shift, &out.ZeroVariance);
@@ -120,7 +125,7 @@ void BivariateCompute(const std::vector<ValuePair>& pairs, bool statPop, Bivaria
         p.X = m.SdX != 0.0 ? (p.X - m.MeanX) * (n - 1) / (n * m.SdX) : 0.0;
         p.Y = m.SdY != 0.0 ? (p.Y - m.MeanY) * (n - 1) / (n * m.SdY) : 0.0;
     }
-    out.Moments = PairMomentsOf(z, statPop);
+    out.Moments = momentsOf(z);
     Pass(z, out.Moments, out.Statistic, nullptr, nullptr);
     for (double t : out.Statistic) out.T0 = std::max(out.T0, t);
 }
@@ -153,8 +158,19 @@ TestOutcome BivariateTest(Series series, BivariateResults& r, Series& testValues
         ResultLines.push_back("    (values of Ti are \"shifted\" backwards) ");
         ResultLines.push_back("");
 
+        // The characteristics as the statistics report computes them.
+        const PairMomentsSource charakt = [](const std::vector<ValuePair>& p) {
+            SeriesCursor cur;
+            Vytvor(int32_t(p.size()), ValuePair{0.0, 0.0}, cur);
+            SeriesOwner s(cur.Current);
+            int32_t i = 0;
+            for (const auto& v : p) Vloz(++i, v, cur);
+            PairMoments m;
+            Charakt(1, 0, s.get(), m.MeanX, m.MeanY, m.SdX, m.SdY, m.Cov);
+            return m;
+        };
         BivariateComputation c;
-        BivariateCompute(pairs, Stat_Pop, c);
+        BivariateCompute(pairs, Stat_Pop, c, charakt);
         // One warning per run, not one per split.
         if (c.ZeroVariance)
             ReportError(true, tag, "", " A problem has occurred - variance is equal zero ");

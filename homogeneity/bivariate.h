@@ -9,6 +9,7 @@
 #include "homogeneity/snht.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The characteristics of a pair series: means, standard deviations and the
@@ -36,7 +37,12 @@ struct BivariateComputation {
     bool Strange = false;      // the closed-form shift differs from D(K0)
 };
 
-void BivariateCompute(const std::vector<ValuePair>& pairs, bool statPop, BivariateComputation& out);
+// Where the characteristics of a pair series come from; PairMomentsOf when
+// none is given.
+using PairMomentsSource = std::function<PairMoments(const std::vector<ValuePair>&)>;
+
+void BivariateCompute(const std::vector<ValuePair>& pairs, bool statPop, BivariateComputation& out,
+                      const PairMomentsSource& moments = {});
 
 // 95 % critical value; n is the length of the tested series with its
 // missing values.

@@ -12,7 +12,9 @@ Desktop& slot() {
     return d;
 }
 
-Answer safest(Buttons b) {
+} // namespace
+
+Answer SafestAnswer(Buttons b) {
     switch (b) {
     case Buttons::OK: return Answer::OK;
     case Buttons::OKCancel: return Answer::Cancel;
@@ -21,13 +23,12 @@ Answer safest(Buttons b) {
     }
     return Answer::OK;
 }
-} // namespace
 
 Desktop headlessDesktop() {
     Desktop d;
     d.messageDlg = [](DlgKind, const std::string& text, Buttons b) {
         std::fprintf(stderr, "%s\n", DisplayText(text).c_str());
-        return safest(b);
+        return SafestAnswer(b);
     };
     d.openFileDlg = [](const FileDialogRequest&, std::vector<std::string>&) { return false; };
     d.saveFileDlg = [](const FileDialogRequest&, std::string&) { return false; };

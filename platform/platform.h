@@ -89,6 +89,9 @@ Desktop& desktop();
 void install(const Desktop& d);
 Desktop headlessDesktop();
 
+// The answer that changes nothing: Cancel when offered, else No, else OK.
+Answer SafestAnswer(Buttons buttons);
+
 // Convenience wrappers used throughout the program.
 bool RunForm(const std::string& formName, FormModel& model);
 Answer MessageDlg(DlgKind kind, const std::string& text, Buttons buttons);

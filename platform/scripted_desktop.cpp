@@ -11,15 +11,6 @@ const char* kindName(int k) {
     return names[k];
 }
 
-Answer safest(Buttons b) {
-    switch (b) {
-    case Buttons::OK: return Answer::OK;
-    case Buttons::OKCancel: return Answer::Cancel;
-    case Buttons::YesNo: return Answer::No;
-    case Buttons::YesNoCancel: return Answer::Cancel;
-    }
-    return Answer::OK;
-}
 } // namespace
 
 ScriptedDesktop::ScriptedDesktop() {
@@ -113,7 +104,7 @@ Desktop ScriptedDesktop::build() {
     d.messageDlg = [this](DlgKind kind, const std::string& text, Buttons b) {
         dialogs_.push_back({kind, text, b});
         Pending p;
-        if (!take(Pending::Message, text, p)) return safest(b);
+        if (!take(Pending::Message, text, p)) return SafestAnswer(b);
         if (text.find(p.message.textContains) == std::string::npos) {
             failures_.push_back("dialog text \"" + text + "\" does not contain \"" +
                                 p.message.textContains + "\"");

@@ -589,6 +589,27 @@ TEST_F(CharacteristicsTest, ShortAndConstantPairs) {
     ASSERT_NE(ci, ResultLines.end());
     EXPECT_EQ(*(ci + 1), "            Arithm. Mean (1) : (4.999 , 5.001)  ");
 
+    // A single pair: no spread, and the report says so instead of reading
+    // deviations that were never computed.
+    Series one = own(makeSeries(1961, {2}, {3}));
+    ASSERT_TRUE(Charakt_2(one));
+    ASSERT_EQ(ResultLines.size(), 4u + 12u + 15u);
+    EXPECT_EQ(ResultLines[3], "Length of the series: 1");
+    EXPECT_EQ(ResultLines[5], "            Standard Deviation  : 0.0000");
+    EXPECT_EQ(ResultLines[7], "            Coefficient of Variance: 0.00%");
+    EXPECT_EQ(ResultLines[9], "            Standard deviation  : 0.0000");
+    EXPECT_EQ(ResultLines[14], "   Standard Deviation of Diff.  : 0.0000");
+
+    // Without the gap-free series the trend runs over the series itself.
+    ResultLines.clear();
+    double mean = 0, sd = 0;
+    Series plain = own(makeSeries(1961, {1, 2, 3, 4, 6}));
+    ASSERT_TRUE(Charakt1(plain, nullptr, 1, mean, sd));
+    auto trend = std::find(ResultLines.begin(), ResultLines.end(), " Linear Regression Model  (x=Time): ");
+    ASSERT_NE(trend, ResultLines.end());
+    // Least squares of 1, 2, 3, 4, 6 on 1..5: b1 = 12/10, b0 = 3.2 - 1.2 x 3.
+    EXPECT_EQ(*(trend + 1), "     (y=b0+b1*x):  y = -0.4000+1.2000*x   ");
+
     Series empty = own(makeSeries(1961, {}, {}));
     ResultLines.clear();
     EXPECT_FALSE(Charakt(1, 1, empty, m1, m2, sd1, sd2, cov));

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -98,4 +99,28 @@ TEST_F(FrameTest, WhileAJobRunsItsWindowAndTheFilesStayOpen) {
     EXPECT_EQ(controller->fileCount(), 0);
     EXPECT_EQ(CurrentSeries, nullptr);
     EXPECT_TRUE(sub->close());
+}
+
+TEST_F(FrameTest, AJobOpensFilesItselfAndKeepsItsWindow) {
+    auto* window = new QWidget;
+    window->setWindowTitle("Automation");
+    QMdiSubWindow* sub = frame->mdiArea()->addSubWindow(window);
+    sub->show();
+    auto* other = new QWidget;
+    QPointer<QMdiSubWindow> otherSub = frame->mdiArea()->addSubWindow(other);
+    otherSub->setAttribute(Qt::WA_DeleteOnClose);
+    otherSub->show();
+    testing_support::WriteFile(path("a.txt"), "1961 1\n1962 2\n");
+    InteractiveRun = false; // the automation's own run
+    BusyJob job(window);
+    const int beeps = desk.beeps();
+    std::string name = path("a.txt");
+    frame->OpenDataFile(name);
+    QCoreApplication::processEvents();
+    // Its own open closes the other windows but not the job's, silently.
+    EXPECT_EQ(controller->fileCount(), 1);
+    EXPECT_TRUE(frame->mdiArea()->subWindowList().contains(sub));
+    EXPECT_TRUE(otherSub.isNull() || !otherSub->isVisible());
+    EXPECT_EQ(desk.beeps(), beeps);
+    InteractiveRun = true;
 }

@@ -213,3 +213,40 @@ TEST_F(ControllerTest, ReferenceFilesByMaskAndDisplayNames) {
     EXPECT_EQ(TFCForm1::DisplayName("> Merged  series: a-very-long-name.txt, another-long-name.txt"),
               "> Merged  series: a-very-long-name.txt, another-long-name.txt");
 }
+
+TEST_F(ControllerTest, ReferenceMaskDialogStoresAFolderAffix) {
+    Affix_reference_series = ",_ref.txt";
+    desk.expectForm(ReferenceMaskForm, [](platform::FormModel& m) {
+        EXPECT_EQ(m.get("Edit1"), "");
+        EXPECT_EQ(m.get("Edit2"), "_ref");
+        EXPECT_EQ(m.get("Edit3"), "txt");
+        m.fields["Edit1"] = " ../ref ";
+        m.fields["Edit2"] = "";
+        m.fields["Edit3"] = "dat";
+    });
+    EXPECT_TRUE(EditReferenceMask());
+    EXPECT_EQ(Affix_reference_series, "../ref/,.dat");
+    // Both affixes empty, or Cancel: the mask stays.
+    desk.expectForm(ReferenceMaskForm, [](platform::FormModel& m) {
+        m.fields["Edit1"] = "";
+        m.fields["Edit2"] = " ";
+    });
+    EXPECT_FALSE(EditReferenceMask());
+    desk.expectForm(ReferenceMaskForm, [](platform::FormModel& m) { m.fields["Edit2"] = "_x"; }, false);
+    EXPECT_FALSE(EditReferenceMask());
+    EXPECT_EQ(Affix_reference_series, "../ref/,.dat");
+}
+
+TEST_F(ControllerTest, KeptModifiedDataKeepTheirEntrySelected) {
+    Transform_values = 50; // a decorated name, not found in the list
+    loadA();
+    controller->AddFileToList(path("b.txt"));
+    DataModified = true;
+    controller->ComboBoxFCa->setCurrentIndex(1);
+    yesThenCancelTheSave();
+    controller->ComboBox1OnChange();
+    EXPECT_EQ(controller->selectedIndex(), 0);
+    EXPECT_EQ(controller->ComboBoxFCukaz->currentIndex(), 0);
+    EXPECT_TRUE(DataModified);
+    Transform_values = 0;
+}

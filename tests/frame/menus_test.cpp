@@ -212,3 +212,57 @@ TEST_F(FrameTest, ChildMenusTakeTheirGroupsPlaceWhileActive) {
     EXPECT_EQ(visible.mid(0, 4).join("|"), "&File|&View|E-L-G|&Tools");
     delete edit;
 }
+
+#include "frame/graph_form.h"
+#include "frame/query_dialogs.h"
+
+#include <cmath>
+
+TEST_F(MenuStateTest, AllSeriesOfAFileShareOneGraph) {
+    enter(State::TwelveColumns);
+    ASSERT_TRUE(RunFrameCommand("PlotAllSeries1"));
+    auto graphs = frame->findChildren<TGrafForm1*>();
+    ASSERT_EQ(graphs.size(), 1);
+    TGrafForm1* g = graphs[0];
+    EXPECT_EQ(g->windowTitle(), " Plots of All Series:  twelve.txt");
+    ASSERT_EQ(g->CurveCount(), 12);
+    EXPECT_EQ(g->Curve(1).Colour, 1001);
+    EXPECT_EQ(g->Curve(12).Colour, 1012);
+    EXPECT_EQ(g->Curve(7).Style, 2);
+    EXPECT_EQ(g->LegendNames[1], "x");
+    g->CloseGraph();
+}
+
+TEST_F(MenuStateTest, APairIsPlottedTwice) {
+    enter(State::TwoColumns);
+    // In a two-series mode the item is disabled; the command itself still
+    // draws the pair twice when called.
+    EXPECT_FALSE(enabled("PlotAllSeries1"));
+    PlotAllSeries1Click();
+    auto graphs = frame->findChildren<TGrafForm1*>();
+    ASSERT_EQ(graphs.size(), 1);
+    ASSERT_EQ(graphs[0]->CurveCount(), 2);
+    EXPECT_EQ(graphs[0]->Curve(1).Colour, 1);
+    EXPECT_EQ(graphs[0]->Curve(2).Colour, 5);
+    graphs[0]->CloseGraph();
+}
+
+TEST_F(FrameTest, RandomSeriesOfWholeNumbersIsSavedAndOpened) {
+    Dec_Places = 0;
+    desk.expectForm(QueryTwoValuesForm, [](platform::FormModel& m) {
+        EXPECT_EQ(m.get("Edit1"), "100");
+        EXPECT_EQ(m.get("Edit2"), "50");
+        m.fields["Edit1"] = "40";
+        m.fields["Edit2"] = "3";
+    });
+    desk.expectSaveFile(path("RandomS.txt"));
+    ASSERT_TRUE(RunFrameCommand("RadomSeries1"));
+    EXPECT_EQ(CurrentFileName, path("RandomS.txt"));
+    ASSERT_NE(CurrentSeries, nullptr);
+    EXPECT_EQ(Velikost(CurrentSeries), 40);
+    for (SeriesNode* n = CurrentSeries->Next; n; n = n->Next) {
+        EXPECT_EQ(n->X, std::floor(n->X));
+        EXPECT_GE(n->X, 0);
+        EXPECT_LE(n->X, 4); // maximum + 1
+    }
+}

@@ -208,4 +208,90 @@ TEST_F(OpenLayoutTest, NextAndPreviousFileStepThroughTheList) {
     EXPECT_EQ(CurrentFileName, path("a.txt"));
 }
 
+TEST_F(OpenLayoutTest, SteppingAPairKeepsTheReferenceAndSkipsIt) {
+    for (const char* f : {"ref.txt", "c1.txt", "c2.txt", "c3.txt"}) {
+        WriteFile(path(f), annualFile(1961, 1990, 1));
+        ASSERT_TRUE(open(f));
+    }
+    PairFirstFile = path("ref.txt");
+    PairSecondFile = path("c1.txt");
+    ASSERT_TRUE(controller->MergeTwoFiles());
+    controller->UpravFCForm();
+    EXPECT_EQ(FileKind, 3);
+    EXPECT_EQ(SeriesMode, 2);
+    ASSERT_EQ(controller->fileCount(), 5);
+    EXPECT_EQ(controller->fileNames()[0], "> Merged  series: ref.txt, c1.txt");
+    EXPECT_EQ(controller->Label3->text(), "0/4"); // the merged entry is not a file
+    EXPECT_TRUE(enabled("Bivar1") == HasCommand("Bivar1"));
+
+    const char* expected[] = {"c2.txt", "c3.txt", "c1.txt"}; // wraps past the reference
+    for (const char* candidate : expected) {
+        SCOPED_TRACE(candidate);
+        ASSERT_TRUE(RunFrameCommand("Nextfile1"));
+        EXPECT_EQ(PairFirstFile, path("ref.txt"));
+        EXPECT_EQ(PairSecondFile, path(candidate));
+        EXPECT_EQ(FileKind, 3);
+        EXPECT_EQ(controller->fileNames()[0], std::string("> Merged  series: ref.txt, ") + candidate);
+        EXPECT_EQ(controller->fileCount(), 5);
+    }
+    // Choosing a plain file removes the merged entry.
+    controller->ComboBoxFCa->setCurrentIndex(controller->ComboBoxFCa->findText(QString::fromStdString(path("c2.txt"))));
+    controller->ComboBox1OnChange();
+    EXPECT_EQ(controller->fileCount(), 4);
+    EXPECT_EQ(CurrentFileName, path("c2.txt"));
+    EXPECT_EQ(FileKind, 1);
+    EXPECT_TRUE(PairFirstFile.empty());
+}
+
+TEST_F(OpenLayoutTest, APairWorkedStraightAsDifferences) {
+    for (const char* f : {"ref.txt", "cand.txt"}) {
+        WriteFile(path(f), annualFile(1961, 1990, 1));
+        ASSERT_TRUE(open(f));
+    }
+    PairFirstFile = path("ref.txt");
+    PairSecondFile = path("cand.txt");
+    ASSERT_TRUE(controller->MergeTwoFiles());
+    controller->UpravFCForm();
+    ASSERT_TRUE(enabled("Workstraightwithdiffsratios1"));
+    ASSERT_TRUE(RunFrameCommand("Workstraightwithdiffsratios1"));
+    EXPECT_TRUE(WorkWithRelation);
+    EXPECT_EQ(CurrentFileName, "ref.txt, cand.txt (differences)");
+    EXPECT_EQ(SeriesMode, 1);
+    ASSERT_NE(CurrentSeries, nullptr);
+    EXPECT_DOUBLE_EQ(CurrentSeries->Next->X, 0.0); // the same values: differences 0
+    WorkWithRelation = false;
+}
+
+TEST_F(OpenLayoutTest, TwoColumnsAsOnePairOrAsTwoSeries) {
+    WriteFile(path("two.txt"), annualFile(1961, 1990, 2));
+    ASSERT_TRUE(open("two.txt"));
+    EXPECT_EQ(FileKind, 2);
+    EXPECT_EQ(SeriesMode, 2);
+    // "Simple series" opens both columns as series of their own.
+    controller->EventsEnabled = true;
+    controller->RadioButton4->setChecked(true);
+    controller->RadioButtonX2OnClick();
+    EXPECT_TRUE(OpenAllSeries);
+    EXPECT_EQ(SeriesCount, 2);
+    EXPECT_EQ(SeriesMode, 1);
+    EXPECT_TRUE(controller->CheckBox1->isChecked());
+    EXPECT_TRUE(controller->RadioButton2->isEnabled());
+    // "Merged Series of one File" makes them a pair again.
+    controller->EventsEnabled = true;
+    controller->RadioButton2->setChecked(true);
+    controller->RadioButtonX1OnClick();
+    EXPECT_FALSE(OpenAllSeries);
+    EXPECT_EQ(SeriesCount, 0);
+    EXPECT_EQ(FileKind, 2);
+    EXPECT_EQ(SeriesMode, 2);
+    // Ratios on a single series say it has no effect.
+    WriteFile(path("one.txt"), annualFile(1961, 1990, 1));
+    ASSERT_TRUE(open("one.txt"));
+    desk.expect(" This option has no effect for actual series!", platform::Answer::OK);
+    controller->EventsEnabled = true;
+    controller->RadioButton6->setChecked(true);
+    controller->RadioButtonX2OnClick();
+    EXPECT_EQ(SeriesMode, 1);
+}
+
 #endif

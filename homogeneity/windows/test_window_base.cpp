@@ -1,0 +1,387 @@
+#include "homogeneity/windows/test_window_base.h"
+
+#include "core/errors.h"
+#include "core/numtext.h"
+#include "core/seasons.h"
+#include "core/settings.h"
+#include "core/transforms.h"
+#include "core/workspace.h"
+#include "core/writers.h"
+#include "frame/busy_jobs.h"
+#include "frame/edit_form.h"
+#include "frame/frame_form.h"
+#include "frame/graph_form.h"
+#include "platform/platform.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+
+WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
+
+TTestWindowBase::TTestWindowBase(QWidget* parent) : QMdiSubWindow(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* body = new QWidget(this);
+    auto* outer = new QVBoxLayout(body);
+
+    auto* top = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    Label1 = new QLabel("Critical  Values  of Test Statistic", body);
+    Memo1 = new QPlainTextEdit(body);
+    Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    left->addWidget(Label1);
+    left->addWidget(Memo1, 1);
+    top->addLayout(left, 3);
+
+    ResultArea = new QVBoxLayout;
+    top->addLayout(ResultArea, 2);
+    outer->addLayout(top, 1);
+
+    ButtonRow = new QHBoxLayout;
+    Button3 = new QPushButton("Show &Details", body);
+    BitBtn2 = new QPushButton("&Graph", body);
+    BitBtn2->setToolTip("Plot test values");
+    BitBtn3 = new QPushButton("&Save", body);
+    BitBtn3->setToolTip("Save test values");
+    BitBtn1 = new QPushButton("&Close", body);
+    for (QPushButton* b : {Button3, BitBtn2, BitBtn3}) ButtonRow->addWidget(b);
+    ButtonRow->addStretch(1);
+    ButtonRow->addWidget(BitBtn1);
+    outer->addLayout(ButtonRow);
+
+    TabSet1 = new QTabBar(body);
+    TabSet1->setToolTip("Switch among series");
+    TabSet1->setShape(QTabBar::RoundedSouth);
+    TabSet1->setExpanding(false);
+    TabSet1->hide();
+    outer->addWidget(TabSet1);
+    setWidget(body);
+
+    connect(Button3, &QPushButton::clicked, this, [this] { ToggleDetails(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { PlotTestValues(); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { SaveTestValues(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { close(); });
+    connect(TabSet1, &QTabBar::currentChanged, this, [this](int tab) {
+        if (tab >= 0) SelectSeries(tab);
+    });
+
+    watchKeys(this);
+    for (QWidget* w : body->findChildren<QWidget*>()) watchKeys(w);
+    Memo1->viewport()->installEventFilter(this);
+}
+
+TTestWindowBase::~TTestWindowBase() {
+    ZrusFrontu(TestValues);
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+void TTestWindowBase::watchKeys(QWidget* w) { w->installEventFilter(this); }
+
+void TTestWindowBase::Place() {
+    QMdiArea* area = FrameForm1 ? FrameForm1->mdiArea() : nullptr;
+    if (area) area->addSubWindow(this);
+    resize(640, 420);
+    show();
+}
+
+void TTestWindowBase::StartCaption(const std::string& title) {
+    SourceFile = CurrentFileName;
+    BaseCaption = title + FileNameOnly(CurrentFileName);
+    setWindowTitle(QString::fromStdString(BaseCaption));
+}
+
+bool TTestWindowBase::LoadTable(const std::string& fileName, const std::string& missingFormat) {
+    TableFile = HomePath(fileName);
+    std::ifstream in(TableFile, std::ios::binary);
+    if (!in) {
+        std::string text = missingFormat;
+        const size_t p = text.find("%s");
+        if (p != std::string::npos) text.replace(p, 2, fileName);
+        ReportError(true, "", "", text);
+        return false;
+    }
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        Memo1->appendPlainText(QString::fromStdString(line));
+    }
+    Memo1->moveCursor(QTextCursor::Start);
+    return true;
+}
+
+std::string TTestWindowBase::TabLabel(int series) {
+    if (UseSeasonalAggregates) return SeasonName(series);
+    return (series < 10 ? " " : "") + std::to_string(series);
+}
+
+int TTestWindowBase::DefaultTab() {
+    if (SelectedSeriesNo >= 1 && SelectedSeriesNo <= SeriesCount) return SelectedSeriesNo - 1;
+    if (UseSeasonalAggregates && SeriesCount == 5) return 4;
+    return 0;
+}
+
+void TTestWindowBase::ShowSeriesTabs() {
+    const QSignalBlocker block(TabSet1);
+    while (TabSet1->count() > 0) TabSet1->removeTab(0);
+    for (int i = 1; i <= SeriesCount; ++i) TabSet1->addTab(QString::fromStdString(TabLabel(i)));
+    TabSet1->show();
+}
+
+int TTestWindowBase::SelectedTab() const { return TabSet1->currentIndex() < 0 ? 0 : TabSet1->currentIndex(); }
+
+void TTestWindowBase::SelectSeries(int tab) {
+    if (closing_ || computing_) return;
+    int k = tab + 1;
+    if (k > TabSet1->count()) k = 1;
+    if (CurrentFileName != SourceFile) {
+        platform::MessageDlg(platform::DlgKind::Warning,
+                             " Source file of the data is not actual! \n The form  will by closed ",
+                             platform::Buttons::OK);
+        CloseLater();
+        return;
+    }
+    std::string caption = BaseCaption + " (" + std::to_string(k) + ")";
+    if (UseSeasonalAggregates)
+        caption = BaseCaption + " (" + AggregationName(AveragesSums) + " " + SeasonName(k) + ")";
+    setWindowTitle(QString::fromStdString(caption));
+    if (detailsShown_) ShowTable();
+    if (k >= 1 && k <= SeriesCount && ComputeSeries) ComputeSeries(k);
+}
+
+void TTestWindowBase::selectNeighbour(int step) {
+    const int count = TabSet1->count();
+    if (count == 0) return;
+    int next = (SelectedTab() + step + count) % count;
+    TabSet1->setCurrentIndex(next);
+}
+
+void TTestWindowBase::ToggleDetails() {
+    if (detailsShown_) ShowTable();
+    else ShowDetails();
+}
+
+void TTestWindowBase::ShowDetails() {
+    detailsShown_ = true;
+    Button3->setText("Ta&ble");
+    QStringList lines;
+    lines << "" << QString::fromStdString(DetailsHeading) << "";
+    for (const auto& l : ResultLines) lines << QString::fromStdString(l);
+    Memo1->setPlainText(lines.join('\n'));
+    Memo1->moveCursor(QTextCursor::Start);
+}
+
+void TTestWindowBase::ShowTable() {
+    detailsShown_ = false;
+    Button3->setText("Show &Details");
+    std::ifstream in(TableFile, std::ios::binary);
+    if (!in) return;
+    Memo1->clear();
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        Memo1->appendPlainText(QString::fromStdString(line));
+    }
+    Memo1->moveCursor(QTextCursor::Start);
+}
+
+void TTestWindowBase::PlotTestValues() {
+    if (!TestValues) return;
+    try {
+        std::string suffix;
+        if (!TabSet1->isHidden() && TabSet1->count() > 0) {
+            if (UseSeasonalAggregates)
+                suffix = "  (" + AggregationName(AveragesSums) + " " + SeasonName(SelectedTab() + 1) + ")";
+            else
+                suffix = "  (" + TabSet1->tabText(SelectedTab()).toStdString() + ")";
+        }
+        const bool monthly = SeriesMode > 10 && SeriesMode < 30;
+        const bool daily = SeriesMode > 30;
+        const uint8_t copyKind = daily ? 31 : monthly ? 12 : 1;
+        const uint8_t axis = daily ? 131 : monthly ? 112 : 100;
+        SeriesOwner curve;
+        if (!FrontaNaRokyUpr(copyKind, TestValues, curve.ref())) return;
+        TGrafForm1* g = CreateGraphWindow(this);
+        g->setWindowTitle(QString::fromStdString("Plots of Test Values:  " + FileNameOnly(CurrentFileName) + suffix));
+        g->LegendNames[1] = GraphLegend;
+        if (!g->NastavPlochu(axis, curve.get())) return;
+        g->LegendNames[0] = GraphLegend;
+        g->GrafNorm(1, axis, curve.get(), 1, 0, CurveSpareFlag);
+        g->RedrawGraph();
+    } catch (const std::exception& e) {
+        platform::ShowWarning("An " + ExceptionClassName(e) + " occurred");
+    }
+}
+
+void TTestWindowBase::SaveTestValues() {
+    if (!TestValues) return;
+    std::string name = SaveName;
+    Uloz1Frontu(1, 0, name, TestValues);
+}
+
+std::function<bool()> TTestWindowBase::StopRequest() {
+    using Clock = std::chrono::steady_clock;
+    // The first ask lets the event loop run at once, later ones every 40 ms.
+    return [this, last = Clock::now() - std::chrono::seconds(1)]() mutable {
+        if (!InteractiveRun || !job_) return false;
+        const auto now = Clock::now();
+        if (now - last < std::chrono::milliseconds(40)) return job_->interrupted();
+        last = now;
+        return !job_->step();
+    };
+}
+
+void TTestWindowBase::RunStoppable(const std::function<void(const std::function<bool()>&)>& work) {
+    computing_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{computing_};
+    if (InteractiveRun && !job_) {
+        BusyJob job(this, windowTitle());
+        job_ = &job;
+        struct Reset {
+            BusyJob*& j;
+            ~Reset() { j = nullptr; }
+        } reset{job_};
+        work(StopRequest());
+        return;
+    }
+    work(StopRequest());
+}
+
+void TTestWindowBase::RunOverview(
+    const std::string& firstLine, const std::string& headerLine,
+    const std::function<void(int, const std::string&, std::vector<std::string>&)>& testSeries,
+    const std::string& footerLegend, const std::function<void()>& beforeSeries) {
+    ShowSeriesTabs();
+    {
+        const QSignalBlocker block(TabSet1);
+        TabSet1->setCurrentIndex(0);
+    }
+    SelectSeries(0);
+    if (closing_) return;
+
+    if (FrameForm1) FrameForm1->ShowStatusText("Press ESC to interrupt ...");
+    std::unique_ptr<BusyJob> job;
+    if (InteractiveRun) {
+        job = std::make_unique<BusyJob>(this, windowTitle());
+        job_ = job.get();
+    }
+
+    auto* out = new TEditForm();
+    if (FrameForm1 && FrameForm1->mdiArea()) FrameForm1->mdiArea()->addSubWindow(out);
+    out->setWindowTitle(QString::fromStdString("Homogenization Overview: " + FileNameOnly(CurrentFileName)));
+    overview_ = out;
+    Own(out);
+
+    std::vector<std::string> lines;
+    lines.push_back(firstLine);
+    lines.push_back(headerLine);
+    for (int32_t i = 1; i <= SeriesCount; ++i) {
+        if (job && (job->interrupted() || !job->step())) {
+            lines.push_back(" ... interrupted! ");
+            lines.push_back("");
+            break;
+        }
+        if (closing_) break;
+        if (beforeSeries) beforeSeries();
+        const std::string label = UseSeasonalAggregates
+                                      ? AggregationName(AveragesSums) + " " + SeasonName(i)
+                                      : FormatNumber(3, 0, double(i));
+        testSeries(i, label, lines);
+    }
+
+    // Footer from the last series of the list.
+    Series last = SeriesCount > 0 ? SeriesList[size_t(SeriesCount)] : nullptr;
+    const int32_t count = last ? Velikost(last) : 0;
+    const double first = last ? std::trunc(last->X) : 0.0;
+    std::string footer;
+    if (IsMonthlyCode(SeriesMode) || IsDailyCode(SeriesMode)) {
+        const double per = IsMonthlyCode(SeriesMode) ? 12.0 : 31.0;
+        const double firstTime = last ? last->X : 0.0;
+        footer = " (" + FormatNumber(0, 100, firstTime) + " - " + FormatNumber(0, 100, firstTime + (count - 1) / per);
+    } else {
+        footer = " ( " + FormatNumber(0, 0, first) + " - " + FormatNumber(0, 0, first + count - 1);
+    }
+    footer += " ;  n = " + std::to_string(count) + " );   ";
+    if (SeriesMode == 2 || SeriesMode == 12 || SeriesMode == 32) footer += "(Differences)";
+    else if (SeriesMode == 3 || SeriesMode == 13 || SeriesMode == 33) footer += "(Ratios)";
+    footer += footerLegend;
+    lines.push_back(footer);
+    lines.push_back("> Reference file: " + FileNameOnly(PairFirstFile));
+
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) text += "\r\n";
+        text += lines[i];
+    }
+    OverviewText = text;
+    if (overview_) {
+        overview_->SetLines(lines);
+        overview_->FinishReport();
+        overview_->show();
+    }
+    job_ = nullptr;
+    job.reset();
+    if (closing_) return;
+
+    // The window's fields hold series 1 again; then the usual tab.
+    if (ComputeSeries) ComputeSeries(1);
+    const int tab = DefaultTab();
+    const QSignalBlocker block(TabSet1);
+    TabSet1->setCurrentIndex(tab);
+    if (tab != 0) SelectSeries(tab);
+}
+
+void TTestWindowBase::CloseLater() {
+    if (closing_) return;
+    closing_ = true;
+    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+}
+
+void TTestWindowBase::Own(QWidget* window) {
+    if (!window) return;
+    QPointer<QWidget> guarded(window);
+    connect(this, &QObject::destroyed, window, [guarded] {
+        if (guarded) guarded->close();
+    });
+}
+
+bool TTestWindowBase::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick && watched == Memo1->viewport()) {
+        Memo1->selectAll();
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_A && (key->modifiers() & Qt::ControlModifier)) {
+            Memo1->setFocus();
+            Memo1->selectAll();
+            return true;
+        }
+        if (!TabSet1->isHidden() && TabSet1->count() > 0 &&
+            (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
+            selectNeighbour(key->key() == Qt::Key_Left ? -1 : 1);
+            return true;
+        }
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void TTestWindowBase::closeEvent(QCloseEvent* event) {
+    closing_ = true;
+    QMdiSubWindow::closeEvent(event);
+}

@@ -1,0 +1,61 @@
+// The status bar: hints, the active window's caption, the current file, the
+// window count and the memory text during the automation.
+#include "frame/status_bar.h"
+#include "frame_fixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+
+TEST_F(FrameTest, StatusPanelsFollowHintsFilesAndWindows) {
+    TStatusPanels* panels = frame->statusPanels();
+    ASSERT_NE(panels, nullptr);
+    frame->UpdateStatusBar();
+    // Only the frame and the controller: nothing counted.
+    EXPECT_EQ(panels->panel2->text(), "0 fs");
+    auto* child = new QWidget;
+    child->setWindowTitle("Results");
+    QMdiSubWindow* sub = frame->mdiArea()->addSubWindow(child);
+    sub->show();
+    frame->mdiArea()->setActiveSubWindow(sub);
+    frame->UpdateStatusBar();
+    EXPECT_EQ(panels->panel2->text(), "1 fs");
+
+    QStatusTipEvent hint("Open file");
+    QApplication::sendEvent(frame.get(), &hint);
+    EXPECT_EQ(panels->panel0->text(), "Open file");
+    // No hint, or a text window's "." hint: the caption of the active window.
+    QStatusTipEvent dot(".");
+    QApplication::sendEvent(frame.get(), &dot);
+    EXPECT_EQ(panels->panel0->text(), "> Results");
+
+    CurrentFileName = "/data/a.txt";
+    frame->UpdateStatusBar();
+    EXPECT_EQ(panels->panel1->text(), " /data/a.txt  ");
+    frame->ShowStatusText("Press ESC to interrupt ...");
+    EXPECT_EQ(panels->panel0->text(), "Press ESC to interrupt ...");
+    frame->ShowStatusText("");
+    EXPECT_EQ(panels->panel0->text(), "Press ESC to interrupt ...");
+
+    desk.memory = 1234567;
+    AutomationRunning = true;
+    frame->UpdateStatusBar();
+    EXPECT_EQ(panels->panel0->text().toStdString(), StatusMemoryText());
+    EXPECT_NE(panels->panel0->text().indexOf("1234567"), -1);
+    AutomationRunning = false;
+    CurrentFileName.clear();
+}
+
+TEST_F(FrameTest, StatusPanelWidthsFollowTheBar) {
+    frame->show();
+    frame->resize(750, 500);
+    QCoreApplication::processEvents();
+    TStatusPanels* panels = frame->statusPanels();
+    panels->setWidths();
+    const int width = frame->statusBar()->width();
+    const int w1 = static_cast<int>(width / 750.0 * 250);
+    EXPECT_EQ(panels->panel1->width(), w1);
+    EXPECT_EQ(panels->panel2->width(), 50);
+    EXPECT_EQ(panels->panel0->width(), width - w1 - 50);
+}

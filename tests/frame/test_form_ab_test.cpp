@@ -1,0 +1,467 @@
+// The SNHT and bivariate window driven through the scripted desktop: the
+// result labels, the critical-value text and the detail lines, the graph and
+// the saved test values, the overview over a file with its tab strip, and
+// the shared conventions of test windows (stale data, tab keys, the
+// missing-value lock).
+
+#include "core/numtext.h"
+#include "core/workspace.h"
+#include "frame/busy_jobs.h"
+#include "frame/commands.h"
+#include "core/seasons.h"
+#include "frame/graph_form.h"
+#include "frame/frame_form.h"
+#include "frame/menus.h"
+#include "frame/series_controller.h"
+#include "homogeneity/windows/test_form_ab.h"
+#include "test_support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+
+#include <cmath>
+
+using testing_support::HomeTest;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+namespace {
+
+Series MakeSeries(double firstYear, const std::vector<double>& xs, const std::vector<double>& ys = {}) {
+    SeriesCursor c;
+    Vytvor(0, ValuePair{firstYear, ys.empty() ? 0.1 : firstYear}, c);
+    Series s = c.Current;
+    for (size_t i = 0; i < xs.size(); ++i) {
+        const double x = std::isnan(xs[i]) ? Missing_Values : xs[i];
+        const double y = ys.empty() ? 0.0 : (std::isnan(ys[i]) ? Missing_Values : ys[i]);
+        Vloz(int32_t(i + 1), ValuePair{x, y}, c);
+    }
+    s->Index = int32_t(xs.size());
+    return s;
+}
+
+// 30 years from 1961, +2 from 1976 on.
+std::vector<double> Step(double shift = 2.0, int at = 15) {
+    std::vector<double> v;
+    for (int i = 0; i < 30; ++i) v.push_back(10.0 + (i >= at ? shift : 0.0) + 0.1 * ((i * 7) % 5 - 2));
+    return v;
+}
+
+void Settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+std::string Text(QLabel* l) { return l->text().toStdString(); }
+
+std::vector<std::string> MemoLines(QPlainTextEdit* m) {
+    std::vector<std::string> out;
+    for (const QString& l : m->toPlainText().split('\n')) out.push_back(l.toStdString());
+    return out;
+}
+
+void PressKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(w, &press);
+}
+
+class TestFormAB : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        WriteFile(path("TabAlex.txt"), "Shift table\nn  T0\n");
+        WriteFile(path("TabAlexD.txt"), "Double table\n");
+        WriteFile(path("TabAlexV.txt"), "Variance table\n");
+        WriteFile(path("TabBivar.txt"), "Bivariate table\n");
+        CurrentFileName = path("cand.txt");
+        PairSecondFile = CurrentFileName;
+        PairFirstFile = path("ref.txt");
+    }
+    void TearDown() override {
+        // Every window a test opened, whoever owns it.
+        std::vector<QPointer<QWidget>> open(windows_.begin(), windows_.end());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TTestFormAB*>(w) || qobject_cast<TGrafForm1*>(w) || qobject_cast<TEditForm*>(w))
+                open.emplace_back(w);
+        for (auto& w : open)
+            if (w) delete w.data();
+        Settle();
+        ZrusFrontu(CurrentSeries);
+        for (int i = 1; i <= SeriesCount; ++i) ZrusFrontu(SeriesList[size_t(i)]);
+        SeriesCount = 0;
+        EXPECT_EQ(MissingInTest, 0);
+        HomeTest::TearDown();
+    }
+    TTestFormAB* keep(TTestFormAB* w) {
+        windows_.emplace_back(w);
+        return w;
+    }
+    void loadSingle(const std::vector<double>& v) {
+        SeriesMode = 1;
+        FileKind = 1;
+        CurrentSeries = MakeSeries(1961, v);
+    }
+    void loadMany(int count, uint8_t mode = 2) {
+        SeriesMode = mode;
+        FileKind = 2;
+        SeriesCount = count;
+        for (int i = 1; i <= count; ++i) {
+            std::vector<double> ref(30), cand = Step(i == 2 ? 3.0 : 0.0, 10 + i);
+            for (int k = 0; k < 30; ++k) ref[k] = 5.0 + 0.3 * std::sin(k * 1.7 + i);
+            for (int k = 0; k < 30; ++k) cand[k] += ref[k];
+            SeriesList[size_t(i)] = MakeSeries(1961, ref, cand);
+        }
+    }
+    std::vector<QPointer<TTestFormAB>> windows_;
+};
+
+} // namespace
+
+TEST_F(TestFormAB, SingleSeriesShowsResultTableAndDetails) {
+    loadSingle(Step());
+    TTestFormAB* w = keep(TestAlex(5));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle().toStdString(), "SNHT (Single Series):  cand.txt");
+    EXPECT_EQ(w->BaseCaption, "SNHT (Single Series):  cand.txt");
+    EXPECT_EQ(Text(w->Label1), "(1961 - 1990)");
+    EXPECT_EQ(Text(w->Label5), "1976");
+    EXPECT_EQ(Text(w->Label8), "(n = 30) ");
+    EXPECT_FALSE(w->BitBtn4->isEnabled());  // no adjustment dialog yet
+    EXPECT_FALSE(w->BitBtn5->isHidden());
+    EXPECT_TRUE(OverviewText.empty());
+    EXPECT_EQ(MemoLines(w->Memo1),
+              (std::vector<std::string>{"Single shift of a mean level", "", "Shift table", "n  T0"}));
+
+    w->Button3->click();
+    EXPECT_EQ(w->Button3->text().toStdString(), "Ta&ble");
+    auto lines = MemoLines(w->Memo1);
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1], "Single Shift of the Mean Level");
+    EXPECT_EQ(lines[3], " Alexandersson Test");
+    EXPECT_EQ(lines[7].substr(0, 7), "1961:  ");
+    w->Button3->click();
+    EXPECT_EQ(w->Button3->text().toStdString(), "Show &Details");
+    EXPECT_EQ(MemoLines(w->Memo1), (std::vector<std::string>{"Shift table", "n  T0"}));
+}
+
+TEST_F(TestFormAB, MissingTableIsReportedAndTheWindowStillOpens) {
+    std::filesystem::remove(path("TabAlexD.txt"));
+    loadSingle(Step());
+    desk.expect(" Can Not Find File \"TabAlexD.txt\" with Critical Values ", platform::Answer::OK);
+    TTestFormAB* w = keep(TestAlex(25));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(MemoLines(w->Memo1), (std::vector<std::string>{"Double shift of a mean level", "", ""}));
+    EXPECT_FALSE(w->BitBtn2->isEnabled());
+    EXPECT_EQ(Text(w->Label2), " First years of changes: ");
+}
+
+TEST_F(TestFormAB, GraphAndSaveOfTestValues) {
+    loadSingle(Step());
+    TTestFormAB* w = keep(TestAlex(5));
+    ASSERT_NE(w, nullptr);
+    w->BitBtn2->click();
+    TGrafForm1* g = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* gf = qobject_cast<TGrafForm1*>(t)) g = gf;
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->windowTitle().toStdString(), "Plots of Test Values:  cand.txt");
+    ASSERT_EQ(g->CurveCount(), 1);
+    EXPECT_EQ(Velikost(g->Curve(1).List.get()), 29);
+
+    desk.expectSaveFile(path("Ti_values.txt"));
+    w->BitBtn3->click();
+    const std::string saved = ReadFile(path("Ti_values.txt"));
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 29);
+    EXPECT_EQ(saved.substr(0, 4), "1961");
+
+    // Closing the test window closes the graph it opened.
+    QPointer<TGrafForm1> graph(g);
+    w->close();
+    Settle();
+    EXPECT_TRUE(graph.isNull() || graph->isHidden());
+}
+
+TEST_F(TestFormAB, MissingValuesGiveOneDetailLineAndGapsInTheTestValues) {
+    auto v = Step();
+    v[4] = NAN;
+    v[19] = NAN;
+    loadSingle(v);
+    TTestFormAB* w = keep(TestAlex(5));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Text(w->Label5), "1976");
+    EXPECT_EQ(Text(w->Label8), "(n = 28) ");
+    w->Button3->click();
+    auto lines = MemoLines(w->Memo1);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[3], "  (2 value(s) missing) ");
+    desk.expectSaveFile(path("Ti_values.txt"));
+    w->BitBtn3->click();
+    const std::string saved = ReadFile(path("Ti_values.txt"));
+    EXPECT_NE(saved.find("1965"), std::string::npos);
+    EXPECT_NE(saved.find("-999"), std::string::npos);
+}
+
+TEST_F(TestFormAB, OverviewOverAFileWithTabsAndParts) {
+    loadMany(3);
+    TTestFormAB* w = keep(TestAlex(0));
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->TabSet1->isHidden());
+    ASSERT_EQ(w->TabSet1->count(), 3);
+    EXPECT_EQ(w->TabSet1->tabText(0).toStdString(), " 1");
+    EXPECT_EQ(w->TabSet1->currentIndex(), 0);
+
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t p; (p = OverviewText.find("\r\n", from)) != std::string::npos; from = p + 2)
+        lines.push_back(OverviewText.substr(from, p - from));
+    lines.push_back(OverviewText.substr(from));
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "> cand.txt:  A");
+    EXPECT_EQ(lines[1], " Series:  Change, To_value,  Adjust,  Correlation: ");
+    EXPECT_EQ(lines[2].substr(0, 13), "       1:    ");
+    // Series 2 has a step of 3 after 1972: significant, marked.
+    std::string second;
+    for (const auto& l : lines)
+        if (l.rfind("       2:", 0) == 0) second = l;
+    EXPECT_EQ(second.substr(0, 22), "       2:     1973 < ,");
+    EXPECT_EQ(lines[lines.size() - 2],
+              " ( 1961 - 1990 ;  n = 30 );   (Differences)  (Mark \"<\" is used where To value exceeds 95%) "
+              "(Adjust:from 20 values around the change) ");
+    EXPECT_EQ(lines.back(), "> Reference file: ref.txt");
+    ASSERT_NE(w->OverviewWindow(), nullptr);
+    EXPECT_EQ(w->OverviewWindow()->windowTitle().toStdString(), "Homogenization Overview: cand.txt");
+    EXPECT_EQ(w->OverviewWindow()->Lines(), lines);
+    // Part lines are indented by three more blanks and only marked ones show.
+    for (const auto& l : lines)
+        if (l.rfind("        ", 0) == 0) {
+            EXPECT_NE(l.find('<'), std::string::npos) << l;
+            EXPECT_NE(l.find(",  n="), std::string::npos) << l;
+        }
+
+    // Tab keys wrap around; the caption follows the series.
+    PressKey(w->Memo1, Qt::Key_Left);
+    EXPECT_EQ(w->TabSet1->currentIndex(), 2);
+    EXPECT_EQ(w->windowTitle().toStdString(), "SNHT (Differences):  cand.txt (3)");
+    PressKey(w->Memo1, Qt::Key_Right);
+    EXPECT_EQ(w->TabSet1->currentIndex(), 0);
+    PressKey(w->Memo1, Qt::Key_Right);
+    EXPECT_EQ(w->TabSet1->currentIndex(), 1);
+    EXPECT_EQ(Text(w->Label5), "1973");
+}
+
+TEST_F(TestFormAB, TabLabelsAndDefaultTab) {
+    EXPECT_EQ(TTestWindowBase::TabLabel(9), " 9");
+    EXPECT_EQ(TTestWindowBase::TabLabel(10), "10");
+    loadMany(3);
+    SelectedSeriesNo = 3;
+    TTestFormAB* w = keep(TestAlex(10));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->TabSet1->currentIndex(), 2);
+    EXPECT_EQ(w->windowTitle().toStdString(), "SNHT (II - Differences):  cand.txt (3)");
+}
+
+TEST_F(TestFormAB, StaleDataIsRefusedAndTheWindowCloses) {
+    loadMany(2);
+    QPointer<TTestFormAB> w = keep(TestAlex(0));
+    ASSERT_FALSE(w.isNull());
+    CurrentFileName = path("other.txt");
+    desk.expect(" Source file of the data is not actual! \n The form  will by closed ", platform::Answer::OK);
+    const double before = w->ChangeYear;
+    w->TabSet1->setCurrentIndex(1);
+    EXPECT_EQ(w->ChangeYear, before);  // nothing computed
+    Settle();
+    EXPECT_TRUE(w.isNull());
+}
+
+TEST_F(TestFormAB, SecondComputationRefusedWhileAnotherHoldsTheLock) {
+    loadMany(2);
+    QPointer<TTestFormAB> w = keep(TestAlex(0));
+    ASSERT_FALSE(w.isNull());
+    MissingInTest = 4;  // another computation works on a compacted series
+    desk.expect(" Cannot work with more than one series with missing values ", platform::Answer::OK);
+    w->TabSet1->setCurrentIndex(1);
+    EXPECT_EQ(MissingInTest, 4);
+    MissingInTest = 0;
+    Settle();
+    EXPECT_TRUE(w.isNull());
+}
+
+TEST_F(TestFormAB, EscInterruptsTheOverview) {
+    loadMany(6);
+    int steps = 0;
+    desk.onProcessEvents = [&] {
+        if (++steps == 3) AskToInterruptBusyJob();
+    };
+    desk.expect("Terminate the process? ", platform::Answer::Yes);
+    TTestFormAB* w = keep(TestAlex(5));
+    ASSERT_NE(w, nullptr);
+    desk.onProcessEvents = nullptr;
+    EXPECT_NE(OverviewText.find(" ... interrupted! \r\n\r\n ( 1961 - 1990 ;  n = 30 );   "), std::string::npos);
+    EXPECT_NE(OverviewText.find("> Reference file: ref.txt"), std::string::npos);
+    EXPECT_EQ(OverviewText.find("       6:"), std::string::npos);
+}
+
+TEST_F(TestFormAB, DoubleShiftAndTrendLinesInTheOverview) {
+    loadMany(2);
+    TestAlex(20);
+    EXPECT_NE(OverviewText.find("> cand.txt:  Ad2"), std::string::npos);
+    // Year, a blank, "/ " or "< ", the second year.
+    const size_t p = OverviewText.find("       1:     ");
+    ASSERT_NE(p, std::string::npos);
+    const std::string line = OverviewText.substr(p, OverviewText.find("\r\n", p) - p);
+    EXPECT_TRUE(line.find(" / ") != std::string::npos || line.find(" < ") != std::string::npos) << line;
+    TestAlex(30);
+    EXPECT_NE(OverviewText.find("(Min. lenght of the trend: 5) "), std::string::npos);
+}
+
+TEST_F(TestFormAB, SplitAndTestOpensWindowsForBothParts) {
+    loadSingle(Step());
+    TTestFormAB* w = keep(TestAlex(5));
+    ASSERT_NE(w, nullptr);
+    w->BitBtn5->click();
+    std::vector<TTestFormAB*> parts;
+    for (TTestFormAB* c : w->findChildren<TTestFormAB*>()) parts.push_back(c);
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TTestFormAB*>(t); f && f != w) parts.push_back(f);
+    ASSERT_EQ(parts.size(), 2u);
+    for (auto* p : parts) {
+        keep(p);
+        EXPECT_EQ(p->windowTitle().toStdString(), "SNHT (Single Series):  cand.txt - IN");
+        EXPECT_FALSE(p->Button3->isEnabled());
+        EXPECT_TRUE(p->Label1->font().bold());
+    }
+    EXPECT_FALSE(w->Button3->isEnabled());
+}
+
+TEST_F(TestFormAB, BivariateWindowAndMenuCommands) {
+    RegisterSnhtCommands();
+    SeriesMode = 2;
+    FileKind = 3;
+    std::vector<double> x, y;
+    for (int i = 0; i < 30; ++i) {
+        x.push_back(10 + std::sin(i * 1.3));
+        y.push_back(0.8 * x.back() + (i >= 18 ? 1.0 : 0.0) + 0.05 * std::cos(i * 2.1));
+    }
+    CurrentSeries = MakeSeries(1961, x, y);
+    ASSERT_TRUE(RunCommand("Bivar1"));
+    TTestFormAB* w = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TTestFormAB*>(t)) w = f;
+    ASSERT_NE(w, nullptr);
+    keep(w);
+    EXPECT_EQ(w->windowTitle().toStdString(), "Bivariate Test: cand.txt");
+    EXPECT_EQ(w->SnhtKind, 88);
+    EXPECT_EQ(Text(w->Label5), "1979");
+    EXPECT_EQ(MemoLines(w->Memo1), (std::vector<std::string>{"Bivariate table"}));
+}
+
+TEST_F(TestFormAB, EscStopsALongTrendSearch) {
+    std::vector<double> v(600);
+    for (int i = 0; i < 600; ++i) v[i] = std::sin(i * 0.37) + (i > 300 ? 1.0 : 0.0);
+    loadSingle(v);
+    bool asked = false;
+    desk.onProcessEvents = [&] {
+        if (!asked) {
+            asked = true;
+            AskToInterruptBusyJob();
+        }
+    };
+    desk.expect("Terminate the process? \rSNHT (Trend - Single Series):  cand.txt", platform::Answer::Yes);
+    TTestFormAB* w = keep(TestAlex(52));
+    desk.onProcessEvents = nullptr;
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->LastOutcome, TestOutcome::Interrupted);
+    EXPECT_EQ(w->TestValues, nullptr);
+    EXPECT_EQ(w->ToValue, 0.0);
+    EXPECT_FALSE(AnyJobBusy());
+}
+
+TEST_F(TestFormAB, MonthlySeriesKeepsDecimalTimes) {
+    // 30 years of monthly values from 1961, +1.5 from January 1976 on.
+    std::vector<double> v;
+    for (int i = 0; i < 360; ++i) v.push_back(5.0 + (i >= 180 ? 1.5 : 0.0) + 0.2 * std::sin(i * 0.9));
+    SeriesMode = 11;
+    FileKind = 11;
+    CurrentSeries = MakeSeries(1961, v);
+    TTestFormAB* w = keep(TestAlex(5));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->ChangeYear, 1976.0);
+    EXPECT_EQ(Text(w->Label8), "(n = 360) ");
+    EXPECT_EQ(Text(w->Label1).substr(0, 7), "(1961 -");
+    w->BitBtn2->click();
+    TGrafForm1* g = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* gf = qobject_cast<TGrafForm1*>(t)) g = gf;
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->CurveCount(), 1);
+    // The statistic of split k sits at the time of month k.
+    SeriesNode* second = g->Curve(1).List.get()->Next->Next;
+    EXPECT_NEAR(second->X, 1961 + 1.0 / 12, 1e-9);
+}
+
+TEST_F(TestFormAB, SeasonalAggregatesNameTabsAndEndOnTheAnnualTab) {
+    loadMany(5);
+    UseSeasonalAggregates = true;
+    SelectedSeriesNo = 0;
+    TTestFormAB* w = keep(TestAlex(0));
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->TabSet1->count(), 5);
+    EXPECT_EQ(w->TabSet1->tabText(0).toStdString(), SeasonName(1));
+    EXPECT_EQ(w->TabSet1->currentIndex(), 4);
+    EXPECT_NE(w->windowTitle().toStdString().find(SeasonName(5)), std::string::npos);
+    EXPECT_EQ(OverviewText.substr(0, 16), "> cand.txt:  As\r");
+    UseSeasonalAggregates = false;
+}
+
+TEST_F(TestFormAB, UnattendedOverviewAsksNothingAndLeavesTheText) {
+    loadMany(3, 3);
+    InteractiveRun = false;  // the automation: any dialog fails the test
+    std::filesystem::remove(path("TabAlex.txt"));
+    TTestFormAB* w = keep(TestAlex(11));
+    InteractiveRun = true;
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(OverviewText.substr(0, 16), "> cand.txt:  A2\r");
+    EXPECT_NE(OverviewText.find("(Ratios)  (Mark"), std::string::npos);
+    EXPECT_NE(OverviewText.find("       3:"), std::string::npos);
+}
+
+// The road of one request: File, Open through the frame; the Homog 1 item
+// "&SNHT - Single Series (shift)" opens the window on the loaded series.
+TEST_F(TestFormAB, OpenFileAndRunTheMenuItem) {
+    WriteFile(path("Tesk.ini"), "[COMMON]\n");
+    WriteFile(path("Help_Vemtar.doc"), "help");
+    auto frame = std::make_unique<TFrameForm1>();
+    CreateSeriesController();
+    std::string text;
+    const auto v = Step();
+    for (int i = 0; i < 30; ++i) text += std::to_string(1961 + i) + "  " + FixedText(v[size_t(i)], 1) + "\n";
+    WriteFile(path("station.txt"), text);
+    std::string name = path("station.txt");
+    ASSERT_TRUE(frame->OpenDataFile(name));
+    QAction* item = FrameAction("SNHTforsingleSeries1");
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    TTestFormAB* w = nullptr;
+    for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
+        if (auto* f = qobject_cast<TTestFormAB*>(sub)) w = f;
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle().toStdString(), "SNHT (Single Series):  station.txt");
+    EXPECT_EQ(Text(w->Label5), "1976");
+    EXPECT_EQ(PairSecondFile, name);
+    // The window is a child of the frame and goes with it.
+    QPointer<TTestFormAB> guard(w);
+    frame.reset();
+    Settle();
+    EXPECT_TRUE(guard.isNull());
+}
