@@ -194,6 +194,18 @@ TEST_F(WritersTest, MultiColumnAlignment) {
     EXPECT_TRUE(DataModified);
 }
 
+// Merged pairs of multi-column files analysed as differences: value kind 0
+// writes the candidate (Y) of every column, kind 1 the reference (X).
+TEST_F(WritersTest, MergedMultiColumnPairsWriteTheCandidate) {
+    SeriesMode = 2;
+    FileKind = 3;
+    SeriesList[1] = Build(1961, {1, 2}, {1.5, -999}, 1961);
+    SeriesList[2] = Build(1961, {3, 4}, {3.5, 4.5}, 1961);
+    SeriesCount = 2;
+    EXPECT_EQ(SaveQuietly(0), "1961    1.5     3.5 \n1962   -999     4.5 \n");
+    EXPECT_EQ(SaveQuietly(1), "1961    1.0     3.0 \n1962    2.0     4.0 \n");
+}
+
 TEST_F(WritersTest, DailyDataAndDateSeriesAreRefusedBeforeWriting) {
     const std::string warning = "Daily values saving not supported so far!";
     FileKind = 31;
