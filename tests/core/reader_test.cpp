@@ -7,11 +7,14 @@
 #include <random>
 #include <regex>
 #include <stdexcept>
+#include "series_builders.h"
 
 using platform::Answer;
 using testing_support::HomeTest;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
+
+using series_builders::Values;
 
 namespace {
 
@@ -127,12 +130,6 @@ std::string DailyText(int first, int last) {
     return s;
 }
 
-std::vector<double> Values(Series s, bool second = false) {
-    std::vector<double> out;
-    if (!s) return out;
-    for (SeriesNode* n = s->Next; n; n = n->Next) out.push_back(second ? n->Y : n->X);
-    return out;
-}
 
 } // namespace
 
