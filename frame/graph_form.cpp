@@ -390,8 +390,6 @@ void TGrafForm1::Doplnky() {
         }
         if (!Legend || LegendNames[1].empty()) return;
         const int count = CurveCount();
-        penColour_ = brushColour_;
-        if (!Legend_OverWrite) rectangle(sx(410), sy(top + 3), sx(600), sy(top + 25 * (count + 1)));
         const int h = 25 * (count + 1) > 420 ? 420 / (count + 1) : 25;
         auto usePenOf = [&](int i) {
             if (i <= count) {
@@ -401,34 +399,53 @@ void TGrafForm1::Doplnky() {
                 penStyle_ = Qt::SolidLine;
             }
         };
+        // Text widths in logical units: glyphs keep their device size, so in
+        // a small window a legend text is wider than its logical room.
+        auto textWidth = [&](const std::string& text) {
+            if (!painter_) return 0.0;
+            const QFontMetricsF fm(painter_->font(), painter_->device());
+            return fm.horizontalAdvance(QString::fromStdString(text)) / std::max(deviceScaleX(), 1e-9);
+        };
+        // Entries: the legend line from x1 to x2 and the text from left.
+        struct Entry {
+            int index;
+            std::string text;
+            double x1, x2, left, width;
+        };
+        std::vector<Entry> entries;
         const std::string& kind = LegendNames[1];
         if (kind != "x" && kind != "xx") {
             for (int i = 1; i <= 2; ++i) {
                 const std::string& text = LegendNames[size_t(i)];
                 if (text.empty()) break;
-                usePenOf(i);
-                const int y = top + i * h;
-                DrawLine(sx(430), sy(y), sx(480), sy(y));
-                DrawLabel(sx(540), sy(y), text, 0);
+                const double w = textWidth(text);
+                // Centred at 540, but never over the end of its line.
+                entries.push_back({i, text, 430, 480, std::max(540 - w / 2, 485.0), w});
             }
-            return;
+        } else {
+            size_t longest = 0;
+            for (const CurveRec& c : Curves) longest = std::max(longest, c.Name.size());
+            const int wl = TruncToInt32(textWidth(std::string(longest, 'x')));
+            for (int n = 1; n <= count; ++n) {
+                std::string text = kind == "x" ? "Series " + std::to_string(n)
+                                               : Trim(Curve(n).Name + "  (" + std::to_string(n) + ")");
+                const double w = textWidth(text);
+                entries.push_back({n, std::move(text), double(505 - wl), double(555 - wl),
+                                   double(565 - wl), w});
+            }
         }
-        size_t longest = 0;
-        for (const CurveRec& c : Curves) longest = std::max(longest, c.Name.size());
-        double w = 0.0;
-        if (painter_) {
-            const QFontMetricsF fm(painter_->font(), painter_->device());
-            w = fm.horizontalAdvance(QString(int(longest), 'x')) / std::max(deviceScaleX(), 1e-9);
-        }
-        const int wl = TruncToInt32(w);
-        for (int n = 1; n <= count; ++n) {
-            usePenOf(n);
-            const int y = top + n * h;
-            DrawLine(sx(505 - wl), sy(y), sx(555 - wl), sy(y));
-            const std::string text = kind == "x"
-                                         ? "Series " + std::to_string(n)
-                                         : Trim(Curve(n).Name + "  (" + std::to_string(n) + ")");
-            DrawLabel(sx(565 - wl), sy(y), text, 1);
+        // The whole legend moves left as far as its longest text needs to
+        // stay inside the picture.
+        double right = 0.0;
+        for (const Entry& e : entries) right = std::max(right, e.left + e.width);
+        const int shift = right > LogicalWidth - 4 ? int(std::ceil(right - (LogicalWidth - 4))) : 0;
+        penColour_ = brushColour_;
+        if (!Legend_OverWrite) rectangle(sx(410 - shift), sy(top + 3), sx(600), sy(top + 25 * (count + 1)));
+        for (const Entry& e : entries) {
+            usePenOf(e.index);
+            const int y = top + e.index * h;
+            DrawLine(sx(e.x1 - shift), sy(y), sx(e.x2 - shift), sy(y));
+            DrawLabel(sx(std::floor(e.left - shift)), sy(y), e.text, 1);
         }
     } catch (const std::exception& e) {
         ReportException(true, "mdigraf.Doplnky", e);

@@ -332,3 +332,45 @@ TEST_F(GraphFormTest, YLabelsStayLeftOfTheirTicksInASmallWindow) {
         EXPECT_GE(labels, 4) << values.front();
     }
 }
+
+TEST_F(GraphFormTest, LegendTextsStayInsideASmallPicture) {
+    Width = 320;
+    Height = 230;
+    std::vector<double> low = Ramp(1, 2, 30);
+    low[0] = 10;  // the curve stays below the legend on the right
+    struct Case {
+        std::string legend1, legend2;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"x", "", {"Series 1", "Series 2", "Series 3"}},
+        {"annual_temperature.txt", "annual_two_columns.txt",
+         {"annual_temperature.txt", "annual_two_columns.txt"}},
+    };
+    for (const Case& c : cases) {
+        TGrafForm1 g;
+        g.LegendNames[1] = c.legend1;
+        g.LegendNames[2] = c.legend2;
+        SeriesOwner s(Years(1961, low));
+        ASSERT_TRUE(g.NastavPlochu(100, s.get()));
+        for (int i = 0; i < 3; ++i) g.GrafNorm(1, 100, s.get(), 5, 0, CurveSpareFlag);
+        g.RedrawGraph();
+        const QImage& img = g.picture();
+        const QFontMetricsF fm(g.font(), &img);
+        for (const std::string& text : c.texts) {
+            const DrawnText* found = nullptr;
+            for (const auto& t : g.drawnTexts())
+                if (t.text == text) found = &t;
+            ASSERT_NE(found, nullptr) << text;
+            const double right = found->at.x() + fm.horizontalAdvance(QString::fromStdString(text));
+            EXPECT_LE(right, img.width()) << text;
+            // The red legend line ends left of its text.
+            const int y = int(std::lround(found->at.y()));
+            int lineEnd = -1;
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixel(x, y) == qRgb(255, 0, 0)) lineEnd = x;
+            ASSERT_GE(lineEnd, 0) << text;
+            EXPECT_LT(lineEnd, found->at.x()) << text;
+        }
+    }
+}
