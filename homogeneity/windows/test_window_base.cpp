@@ -116,7 +116,8 @@ void TTestWindowBase::fitTableText() {
     const int missing = need - Memo1->viewport()->width();
     if (missing <= 0) return;
     QMdiArea* area = FrameForm1 ? FrameForm1->mdiArea() : nullptr;
-    const int limit = area ? area->viewport()->width() : 1000;
+    // Within the document area, right of where the window stands.
+    const int limit = area ? area->viewport()->width() - std::max(0, x()) : 1000;
     resize(std::max(width(), std::min(width() + missing, limit)), height());
 }
 
