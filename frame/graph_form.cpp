@@ -228,6 +228,22 @@ void TGrafForm1::drawYLabel(int x, int tickLeft, int y, const std::string& text)
     DrawLabel(TruncToInt32(end), y, text, 2);
 }
 
+// The word "Period" stands 18 units below the top of a spectrum, where the
+// first legend line also stands (at 25, or closer with many curves): with a
+// legend it moves up until the two texts clear, staying below the top line
+// when there is room and joining the period numbers above it otherwise.
+int TGrafForm1::periodWordY(int top) const {
+    if (!painter_ || LegendNames[1].empty()) return top + 18;
+    const int count = CurveCount();
+    const int h = 25 * (count + 1) > 420 ? 420 / (count + 1) : 25;
+    const double s = std::max(deviceScaleY(), 1e-9);
+    const double textHeight = QFontMetricsF(painter_->font(), painter_->device()).height();
+    const double centre = std::min((top + 18) * s, (top + h) * s - textHeight - 1.0);
+    // No room below the top line: it joins the period numbers above it.
+    if (centre < top * s + textHeight / 2.0 + 1.0) return top - 16;
+    return TruncToInt32(std::floor(centre / s));
+}
+
 // ---------------------------------------------------------------- engine
 
 void TGrafForm1::ClearCanvas() {
@@ -308,7 +324,7 @@ void TGrafForm1::DrawAxes(uint8_t AxisType) {
         DrawLine(sx(x0), sy(AxisPosY(a, 0)), sx(right), sy(AxisPosY(a, 0)));
         if (a.YMin != 0.0) DrawLine(sx(x0), sy(bottom), sx(right), sy(bottom));
         DrawLine(sx(x0), sy(top), sx(x0), sy(bottom));
-        if (Legend) DrawLabel(sx(560), sy(top + 18), "Period", 0);
+        if (Legend) DrawLabel(sx(560), sy(periodWordY(top)), "Period", 0);
         const int p2 = TruncToInt32(x0 + PeriodOffset(a, AxisType, 2.0));
         DrawLine(sx(x0), sy(top), sx(p2), sy(top));
         DrawLine(sx(p2), sy(top), sx(p2), sy(bottom));

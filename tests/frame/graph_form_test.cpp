@@ -374,3 +374,36 @@ TEST_F(GraphFormTest, LegendTextsStayInsideASmallPicture) {
         }
     }
 }
+
+TEST_F(GraphFormTest, PeriodWordClearsTheLegendOfASpectrum) {
+    // A frequency spectrum 0 .. 0.5 with the two legend lines of the
+    // analysis window.
+    SeriesCursor c;
+    Vytvor(0, ValuePair{0.0, 0.1}, c);
+    for (int i = 0; i <= 50; ++i) Vloz(i + 1, ValuePair{i * 0.01, 1.0 / (1 + i)}, c);
+    c.Current->Index = 51;
+    SeriesOwner s(c.Current);
+    for (QSize size : {QSize(640, 460), QSize(500, 350)}) {
+        Width = size.width();
+        Height = size.height();
+        TGrafForm1 g;
+        g.LegendNames[1] = "PS_1";
+        g.LegendNames[2] = "PS_2";
+        ASSERT_TRUE(g.NastavPlochu(40, s.get()));
+        g.GrafNorm(1, 40, s.get(), 1, 0, CurveSpareFlag);
+        g.GrafNorm(1, 40, s.get(), 5, 0, CurveSpareFlag);
+        g.RedrawGraph();
+        const double height = QFontMetricsF(g.font(), &g.picture()).height();
+        double period = -1, legend = -1;
+        for (const auto& t : g.drawnTexts()) {
+            if (t.text == "Period") period = t.at.y();
+            if (t.text == "PS_1") legend = t.at.y();
+        }
+        ASSERT_GE(period, 0);
+        ASSERT_GE(legend, 0);
+        EXPECT_GE(legend - period, height) << size.width();
+        // Clear of the top line of the plot, below or above it.
+        const double topLine = AxisPosY(g.Axes, g.Axes.YMax) * size.height() / 460.0;
+        EXPECT_GT(std::fabs(period - topLine), height / 2) << size.width();
+    }
+}
