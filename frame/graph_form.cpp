@@ -400,11 +400,25 @@ void TGrafForm1::Doplnky() {
         PaintScope scope(*this);
         penWidth_ = 1.0;
         const int top = AxisPosY(Axes, Axes.YMax);
-        if (Legend2) {
-            DrawLabel(sx(AxisPosX(Axes, Axes.XMin) + 10), sy(top + 25),
-                      GraphTitle(windowTitle().toStdString()), 1);
+        const int titleLeft = AxisPosX(Axes, Axes.XMin) + 10;
+        // The title shares its row with the legend: where the glyphs are
+        // too wide for the room left of the legend, it is shortened.
+        auto drawTitle = [&](double rightLimit) {
+            if (!Legend2) return;
+            std::string title = GraphTitle(windowTitle().toStdString());
+            if (painter_) {
+                const QFontMetricsF fm(painter_->font(), painter_->device());
+                const QString text = QString::fromStdString(title);
+                const double room = std::max((rightLimit - titleLeft) * deviceScaleX(), 0.0);
+                if (fm.horizontalAdvance(text) > room)
+                    title = fm.elidedText(text, Qt::ElideRight, room).toStdString();
+            }
+            DrawLabel(sx(titleLeft), sy(top + 25), title, 1);
+        };
+        if (!Legend || LegendNames[1].empty()) {
+            drawTitle(LogicalWidth - 4);
+            return;
         }
-        if (!Legend || LegendNames[1].empty()) return;
         const int count = CurveCount();
         const int h = 25 * (count + 1) > 420 ? 420 / (count + 1) : 25;
         auto usePenOf = [&](int i) {
@@ -455,6 +469,10 @@ void TGrafForm1::Doplnky() {
         double right = 0.0;
         for (const Entry& e : entries) right = std::max(right, e.left + e.width);
         const int shift = right > LogicalWidth - 4 ? int(std::ceil(right - (LogicalWidth - 4))) : 0;
+        double legendLeft = LogicalWidth - 4;
+        for (const Entry& e : entries) legendLeft = std::min(legendLeft, e.x1 - shift);
+        if (!Legend_OverWrite) legendLeft = std::min(legendLeft, 410.0 - shift);
+        drawTitle(legendLeft - 6);
         penColour_ = brushColour_;
         if (!Legend_OverWrite) rectangle(sx(410 - shift), sy(top + 3), sx(600), sy(top + 25 * (count + 1)));
         for (const Entry& e : entries) {

@@ -407,3 +407,39 @@ TEST_F(GraphFormTest, PeriodWordClearsTheLegendOfASpectrum) {
         EXPECT_GT(std::fabs(period - topLine), height / 2) << size.width();
     }
 }
+
+TEST_F(GraphFormTest, TitleEndsBeforeTheLegend) {
+    Legend2 = true;
+    std::vector<double> low = Ramp(1, 2, 30);
+    low[0] = 10;  // the curve stays below the title row
+    for (QSize size : {QSize(640, 460), QSize(320, 230)}) {
+        Width = size.width();
+        Height = size.height();
+        TGrafForm1 g;
+        g.setWindowTitle("Plots of Test Values:  annual_temperature.txt");
+        g.LegendNames[1] = "Ti Values";
+        SeriesOwner s(Years(1961, low));
+        ASSERT_TRUE(g.NastavPlochu(100, s.get()));
+        g.GrafNorm(1, 100, s.get(), 5, 0, CurveSpareFlag);
+        g.RedrawGraph();
+        const QImage& img = g.picture();
+        const QFontMetricsF fm(g.font(), &img);
+        const DrawnText* title = nullptr;
+        for (const auto& t : g.drawnTexts())
+            if (t.text.rfind("Test Values", 0) == 0) title = &t;
+        ASSERT_NE(title, nullptr) << size.width();
+        if (size.width() == 640) {
+            EXPECT_EQ(title->text, "Test Values:  annual_temperature");
+        }
+        // The red legend line starts right of the title's end.
+        const int y = int(std::lround(title->at.y()));
+        int lineStart = img.width();
+        for (int x = img.width() - 1; x > int(title->at.x()); --x)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (img.pixel(x, y + dy) == qRgb(255, 0, 0)) lineStart = x;
+        ASSERT_LT(lineStart, img.width()) << size.width();
+        EXPECT_LT(title->at.x() + fm.horizontalAdvance(QString::fromStdString(title->text)), lineStart)
+            << size.width();
+    }
+    Legend2 = false;
+}
