@@ -411,12 +411,12 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
         add(" T-test for Paired Values  (p=0.05) (paired test for the same averages): ");
         add(LinePrefix + "     T = " + num(Tp, 2) + ",  Tcrit_97.5% = " + num(tq1, 2) + verdict(std::fabs(Tp) > tq1));
 
-        // Morgan-Pitman on the correlation as it is: a perfect correlation
-        // leaves nothing to test.
-        const double rm2 = rRaw * rRaw;
+        // Morgan-Pitman with the deviations and the correlation of the tests
+        // above: a constant column, or columns in exact linear relation,
+        // still have spreads to compare.
         double Tm = 0.0;
-        if (spread && n > 2 && !perfectCorrelation(rRaw)) {
-            Tm = (SD1 * SD1 - SD2 * SD2) / (2 * SD1 * SD2) * std::sqrt((n - 2) / (1 - rm2));
+        if (SD1 != 0 && SD2 != 0 && n > 2 && r * r != 1) {
+            Tm = (SD1 * SD1 - SD2 * SD2) / (2 * SD1 * SD2) * std::sqrt((n - 2) / (1 - r * r));
         }
         add(" Morgan-Pitman test (p=0.05) (paired test for the same variances): ");
         add(LinePrefix + "     T = " + num(Tm, 2) + ",  Tcrit_97.5% = " + num(tq2, 2) + verdict(std::fabs(Tm) > tq2));

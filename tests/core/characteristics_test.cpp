@@ -557,6 +557,21 @@ TEST_F(CharacteristicsTest, OppositeColumnsKeepTheSignOfTheirCorrelation) {
     expectLines(PAIR_OPP);
 }
 
+TEST_F(CharacteristicsTest, MorganPitmanOfColumnsInExactLinearRelation) {
+    // y = 2x: r is taken as 0.99 for the tests, and the variances 2.5 and 10
+    // differ: (2.5 - 10) / (2 sqrt(2.5 x 10)) x sqrt(3 / (1 - 0.99^2)).
+    SeriesMode = 2;
+    PairFirstFile = "a.txt";
+    PairSecondFile = "b.txt";
+    Series s = own(makeSeries(1961, {1, 2, 3, 4, 5}, {2, 4, 6, 8, 10}));
+    ASSERT_TRUE(Charakt_2(s));
+    auto mp = std::find(ResultLines.begin(), ResultLines.end(),
+                        " Morgan-Pitman test (p=0.05) (paired test for the same variances): ");
+    ASSERT_NE(mp, ResultLines.end());
+    ASSERT_LT(mp + 1, ResultLines.end());
+    EXPECT_EQ(*(mp + 1), ":     T = -9.209,  Tcrit_97.5% = 3.182 (out)");
+}
+
 TEST_F(CharacteristicsTest, ShortAndConstantPairs) {
     SeriesMode = 2;
     PairFirstFile = "a.txt";
@@ -583,7 +598,9 @@ TEST_F(CharacteristicsTest, ShortAndConstantPairs) {
     auto mp = std::find(ResultLines.begin(), ResultLines.end(),
                         " Morgan-Pitman test (p=0.05) (paired test for the same variances): ");
     ASSERT_NE(mp, ResultLines.end());
-    EXPECT_EQ(*(mp + 1), ":     T = 0.000,  Tcrit_97.5% = 3.182 (O.K.)");
+    // Morgan-Pitman with the replaced deviation and r = 0:
+    // (0.001^2 - 3.7) / (2 x 0.001 x sqrt(3.7)) x sqrt(3 / 1): the spreads differ.
+    EXPECT_EQ(*(mp + 1), ":     T = -1665.833,  Tcrit_97.5% = 3.182 (out)");
     // Mean CI of the first column with the replaced deviation: 5 -+ 1.96 0.001/sqrt(5).
     auto ci = std::find(ResultLines.begin(), ResultLines.end(), "  Confidence Intervals  95% : ");
     ASSERT_NE(ci, ResultLines.end());
