@@ -79,6 +79,12 @@ int BusyJob::tag() const {
 
 bool AnyJobBusy() { return !registry().empty(); }
 
+bool AnyJobRunning() {
+    for (const auto& e : registry())
+        if (e.tag == BusyTag && (!e.hasWindow || e.window)) return true;
+    return false;
+}
+
 int WindowTag(const QWidget* window) {
     for (const auto& e : registry())
         if (e.window && sameWindow(e.window, window)) return e.tag;
@@ -137,15 +143,13 @@ bool EscKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     // An open menu closes on Esc; a Space would choose its item.
     if (QApplication::activePopupWidget()) return false;
     if (EscBusy) return true;
+    // Without a running job Esc keeps its meaning everywhere: turned into a
+    // Space it would toggle the focused check box or press the focused
+    // button (re-reading or closing files).
+    if (!AnyJobRunning()) return false;
     EscBusy = true;
     AskToInterruptBusyJob();
     EscBusy = false;
-    // The program's small windows close on Space as on Esc: the key goes on
-    // as a Space to whoever had it.
-    QCoreApplication::postEvent(watched, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space,
-                                                       Qt::NoModifier, " "));
-    QCoreApplication::postEvent(watched, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space,
-                                                       Qt::NoModifier, " "));
     return true;
 }
 

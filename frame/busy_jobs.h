@@ -39,6 +39,8 @@ private:
 
 // True while any job is registered.
 bool AnyJobBusy();
+// True while a registered job has not been asked to stop yet.
+bool AnyJobRunning();
 // True when the window (or the window it sits in) runs a job.
 bool WindowIsBusy(const QWidget* window);
 // The tag a window carries: BusyTag, InterruptTag, or 0.
@@ -50,9 +52,9 @@ bool RefuseWhileBusy();
 // The Esc question for the most recent busy job (what the key filter does).
 void AskToInterruptBusyJob();
 
-// The application-wide filter: Esc outside modal dialogs asks about the
-// busy job and reaches the focus as a Space; closing a busy window is
-// refused. Installed once by the frame.
+// The application-wide filter: Esc outside modal dialogs and menus, while a
+// job runs, asks about the job and goes no further; otherwise Esc keeps its
+// meaning. Closing a busy window is refused. Installed once by the frame.
 class EscKeyFilter : public QObject {
     Q_OBJECT
 public:

@@ -11,22 +11,10 @@
 #include "frame/series_controller.h"
 #include "platform/platform.h"
 
-#if __has_include("core/writers.h")
 #include "core/writers.h"
-#define VEMTAR_HAVE_WRITERS 1
-#endif
-#if __has_include("frame/two_files_dialog.h")
 #include "frame/two_files_dialog.h"
-#define VEMTAR_HAVE_TWO_FILES_DIALOG 1
-#endif
-#if __has_include("frame/edit_form.h")
 #include "frame/edit_form.h"
-#define VEMTAR_HAVE_EDIT_FORM 1
-#endif
-#if __has_include("core/memory_info.h")
 #include "core/memory_info.h"
-#define VEMTAR_HAVE_MEMORY_INFO 1
-#endif
 
 #include "platform/qt_desktop.h"
 
@@ -216,9 +204,7 @@ bool TFrameForm1::OpenDataFile(std::string& fileName) {
             return false;
         }
     }
-#ifdef VEMTAR_HAVE_EDIT_FORM
     if (InteractiveRun) OpenNewFileEditor();
-#endif
     return false;
 }
 
@@ -230,7 +216,6 @@ void TFrameForm1::New1Click() {
 }
 
 void TFrameForm1::Edit1Click() {
-#ifdef VEMTAR_HAVE_EDIT_FORM
     try {
         if (fileExists(CurrentFileName) && !DataModified) {
             OpenFileEditor(CurrentFileName);
@@ -246,7 +231,6 @@ void TFrameForm1::Edit1Click() {
     } catch (const std::exception& e) {
         ReportException(true, "mdizaklad.Edit1Click", e);
     }
-#endif
 }
 
 void TFrameForm1::Open1Click() {
@@ -278,13 +262,11 @@ void TFrameForm1::CloseAll2Click() {
 }
 
 void TFrameForm1::Save1Click() {
-#ifdef VEMTAR_HAVE_WRITERS
     std::string name = CurrentFileName;
     if (!UlozDoSouboru(0, name, 1)) return;
     if (name != CurrentFileName && fileExists(name) && FCForm1) {
         if (FCForm1->VyndejZComboBoxu(CurrentFileName)) FCForm1->VlozDoComboBoxu(name);
     }
-#endif
 }
 
 void TFrameForm1::Nsoub1Click() {
@@ -392,7 +374,6 @@ void OpenDroppedFiles(const std::vector<std::string>& names) {
 // --- Registration -----------------------------------------------------------
 
 void RegisterFileCommands() {
-
     RegisterCommand("Open1", [] { if (FrameForm1) FrameForm1->Open1Click(); });
     RegisterCommand("Close1", [] { if (FrameForm1) FrameForm1->Close1Click(); });
     RegisterCommand("CloseAll2", [] { if (FrameForm1) FrameForm1->CloseAll2Click(); });
@@ -408,22 +389,15 @@ void RegisterFileCommands() {
         FrameForm1->OpenDataFile(second);
     });
     RegisterCommand("EXit1", [] { if (FrameForm1) FrameForm1->EXit1Click(); });
-#ifdef VEMTAR_HAVE_WRITERS
     RegisterCommand("Save1", [] { if (FrameForm1) FrameForm1->Save1Click(); });
-#endif
-#ifdef VEMTAR_HAVE_EDIT_FORM
     RegisterCommand("New1", [] { if (FrameForm1) FrameForm1->New1Click(); });
     RegisterCommand("Edit1", [] { if (FrameForm1) FrameForm1->Edit1Click(); });
-#endif
-#ifdef VEMTAR_HAVE_TWO_FILES_DIALOG
-    if (PairMergeAvailable()) RegisterCommand("Merge2Files1", [] {
+    RegisterCommand("Merge2Files1", [] {
         if (!FCForm1) return;
         FCForm1->EventsEnabled = true;
         if (!FCForm1->RadioButton3->isChecked()) FCForm1->RadioButton3->setChecked(true);
         FCForm1->RadioButtonX1OnClick();
     });
-#endif
-#ifdef VEMTAR_HAVE_MEMORY_INFO
     RegisterCommand("DynMemorySetBegin1", [] { MarkDynMemoryBegin(); });
     RegisterCommand("RemoveDynMemory1", [] { RemoveDynMemory(false, 1); });
     RegisterCommand("MemoryInfo1", [] {
@@ -431,5 +405,4 @@ void RegisterFileCommands() {
         MemoryInfoText(text);
         platform::ShowInfo(text);
     });
-#endif
 }

@@ -10,24 +10,12 @@
 #include "frame/menus.h"
 #include "platform/platform.h"
 
-#if __has_include("core/reader.h")
 #include "core/reader.h"
-#define VEMTAR_HAVE_READER 1
-#endif
 #include "core/pairs.h"
-#define VEMTAR_HAVE_PAIRS 1
-#if __has_include("frame/two_files_dialog.h")
+#include "core/seasons.h"
 #include "frame/two_files_dialog.h"
-#define VEMTAR_HAVE_TWO_FILES_DIALOG 1
-#endif
-#if __has_include("core/writers.h")
 #include "core/writers.h"
-#define VEMTAR_HAVE_WRITERS 1
-#endif
-#if __has_include("core/copies.h")
 #include "core/copies.h"
-#define VEMTAR_HAVE_COPIES 1
-#endif
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -79,14 +67,6 @@ struct WaitCursor {
 };
 
 } // namespace
-
-bool PairMergeAvailable() {
-#ifdef VEMTAR_HAVE_PAIRS
-    return true;
-#else
-    return false;
-#endif
-}
 
 bool IsSingleMode(int mode) { return mode == 1 || mode == 11 || mode == 31; }
 bool IsTwoSeriesMode(int mode) { return mode > 1 && mode != 11 && mode != 31 && mode % 10 >= 2 && mode % 10 <= 3; }
@@ -366,7 +346,6 @@ void TFCForm1::AddFileToList(const std::string& fileName) {
 }
 
 bool TFCForm1::readActive() {
-#ifdef VEMTAR_HAVE_READER
     const std::string before = CurrentFileName;
     bool ok = VstupSoub(CurrentFileName, CurrentSeries, SeriesList);
     // The user may have saved a separator-corrected copy under a new name:
@@ -379,9 +358,6 @@ bool TFCForm1::readActive() {
         }
     }
     return ok;
-#else
-    return false;
-#endif
 }
 
 void TFCForm1::rememberRecent(const std::string& fileName) {
@@ -405,11 +381,8 @@ bool TFCForm1::AskSaveModified() {
                                            "\" has been modified; " + "\r" + " Save changes ?",
                                        platform::Buttons::YesNo);
     if (answer == platform::Answer::Yes) {
-        bool saved = false;
-#ifdef VEMTAR_HAVE_WRITERS
         std::string SaveFileName = CurrentFileName;
-        saved = UlozDoSouboru(0, SaveFileName, 1);
-#endif
+        const bool saved = UlozDoSouboru(0, SaveFileName, 1);
         // A save that did not happen leaves the data marked as modified,
         // and the command that asked does not replace them.
         if (!saved) {
@@ -571,12 +544,7 @@ bool TFCForm1::MergeTwoFiles() {
     {
         WaitCursor wait;
         FreeWorkspaceData();
-#ifdef VEMTAR_HAVE_PAIRS
         SlucSoubory(CurrentSeries, SeriesList);
-#else
-        // Without the merge the pair cannot be formed.
-        CurrentFileName.clear();
-#endif
     }
     if (!CurrentFileName.empty()) {
         if (firstIsMerged()) removeAt(0);
@@ -787,23 +755,19 @@ void TFCForm1::updateLabels() {
     Label6->setVisible(SeriesCount > 0);
     std::string missing, period;
     int32_t years = 0;
-#ifdef VEMTAR_HAVE_COPIES
     if (FileKind != 0) {
         missing = std::to_string(ChybiPozorovaniSouboru(0));
         RokySouboru(years, period);
         period += " ;";
     }
-#endif
     LabelMissing->setText(q(missing));
     LabelRoky->setText(q(period));
     std::string kind;
     if (IsMonthlyCode(SeriesMode)) kind = "(Monthly Serial values)";
     else if (IsDailyCode(SeriesMode)) kind = "(Daily Values - monthly)";
-#ifdef VEMTAR_HAVE_COPIES
     else if (DateSeries && FileKind != 0)
         kind = " (" + DateValueText(FirstDateValue) + "-" +
                DateValueText(FirstDateValue + std::max(years, 1) - 1) + ")";
-#endif
     Label2_mes_day->setText(q(kind));
     Label2_mes_day->setVisible(!kind.empty());
 }
@@ -840,14 +804,12 @@ void TFCForm1::RadioButtonX1OnClick() {
         PairFirstFile = first;
         PairSecondFile = second;
         if (!fileExists(PairSecondFile) && fileExists(CurrentFileName)) PairSecondFile = CurrentFileName;
-#ifdef VEMTAR_HAVE_TWO_FILES_DIALOG
         // The dialog's "Cha&nge" edits the reference mask while it is open.
         auto before = ChangeReferenceMask;
         ChangeReferenceMask = [] { return EditReferenceMask(); };
         const bool chosen = Dotaz2Files(fileNames(), displayNames());
         ChangeReferenceMask = before;
         if (chosen) MergeTwoFiles();
-#endif
     } else {
         if (InteractiveRun) platform::ShowInfo(" Select proper file in the ComboBox ");
     }
@@ -892,9 +854,7 @@ void TFCForm1::CheckBox1Click() {
     CheckBox2->setVisible(CheckBox1->isChecked());
     FreeWorkspaceData();
     if (FileKind == 3 || FileKind == 13 || FileKind == 33) {
-#ifdef VEMTAR_HAVE_PAIRS
         SlucSoubory(CurrentSeries, SeriesList);
-#endif
         UpravFCForm();
     } else {
         ComboBox1OnChange();
@@ -910,9 +870,7 @@ void TFCForm1::CheckBox2Click() {
     UseSeasonalAggregates = CheckBox2->isChecked();
     FreeWorkspaceData();
     if (FileKind == 3 || FileKind == 13 || FileKind == 33) {
-#ifdef VEMTAR_HAVE_PAIRS
         SlucSoubory(CurrentSeries, SeriesList);
-#endif
         UpravFCForm();
     } else {
         ComboBox1OnChange();
@@ -951,5 +909,13 @@ TFCForm1* CreateSeriesController() {
     OpenAllSeries = false;
     if (FrameForm1) FrameForm1->UpdateMenus();
     controller->CheckBox2->setChecked(UseSeasonalAggregates);
+    // The hint names the seasons in force.
+    QString seasons;
+    for (uint8_t k = 1; k <= 5; ++k) {
+        std::string name;
+        SeasonName(k, 0, name);
+        seasons += (k > 1 ? ", " : "") + q(name);
+    }
+    controller->CheckBox2->setToolTip(controller->CheckBox2->toolTip() + "\n" + seasons);
     return controller;
 }

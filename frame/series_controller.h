@@ -136,7 +136,5 @@ bool IsSingleMode(int mode);
 bool IsTwoSeriesMode(int mode);
 // The annual code of a mode or kind (12 -> 2, 33 -> 3).
 int AnnualCode(int code);
-// True when two files can be merged into a pair in this build.
-bool PairMergeAvailable();
 // The file name without its folder.
 std::string FileNameOnly(const std::string& path);

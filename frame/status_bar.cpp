@@ -4,10 +4,7 @@
 #include "frame/frame_form.h"
 #include "platform/platform.h"
 
-#if __has_include("core/memory_info.h")
 #include "core/memory_info.h"
-#define VEMTAR_HAVE_MEMORY_INFO 1
-#endif
 
 #include <QApplication>
 #include <QLabel>
@@ -18,13 +15,9 @@
 #include <cmath>
 
 std::string StatusMemoryText() {
-#ifdef VEMTAR_HAVE_MEMORY_INFO
     std::string text;
     MemoryInfoText(text);
     return text;
-#else
-    return "MemSize: (" + std::to_string(platform::desktop().allocatedMemory()) + ")";
-#endif
 }
 
 int WindowsOnScreen(const TFrameForm1* frame) {

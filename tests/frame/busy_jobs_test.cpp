@@ -124,3 +124,17 @@ TEST_F(FrameTest, AJobOpensFilesItselfAndKeepsItsWindow) {
     EXPECT_EQ(desk.beeps(), beeps);
     InteractiveRun = true;
 }
+
+TEST_F(FrameTest, EscWithoutAJobLeavesTheFocusedCheckBoxAlone) {
+    // The controller's "Open All Series" box has the focus: Esc must not
+    // tick it (a Space would, and the file would be read again).
+    controller->CheckBox1->setEnabled(true);
+    controller->CheckBox1->setFocus();
+    const bool before = controller->CheckBox1->isChecked();
+    pressEsc(controller->CheckBox1);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(controller->CheckBox1, &release);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(controller->CheckBox1->isChecked(), before);
+    EXPECT_TRUE(desk.dialogs().empty());
+}

@@ -5,9 +5,6 @@
 
 #include <QMenu>
 
-#if __has_include("core/writers.h")
-#define VEMTAR_TEST_HAVE_WRITERS 1
-#endif
 
 using testing_support::WriteFile;
 
@@ -25,16 +22,7 @@ protected:
     // The answer Yes to the save question, and the save dialog cancelled.
     void yesThenCancelTheSave() {
         desk.expect("has been modified", platform::Answer::Yes);
-#ifdef VEMTAR_TEST_HAVE_WRITERS
         desk.expectSaveFile("");
-#endif
-    }
-    // Without the reader an opened file holds no data, which the
-    // controller says.
-    void expectReadOf(const char*) {
-#ifndef VEMTAR_TEST_HAVE_READER
-        desk.expect("No data available", platform::Answer::OK);
-#endif
     }
 };
 
@@ -68,7 +56,6 @@ TEST_F(ControllerTest, NoToTheSaveQuestionGoesOnWithoutSaving) {
     DataModified = true;
     AdjustedFileName = "Adjusted.txt";
     desk.expect("has been modified", platform::Answer::No);
-    expectReadOf("b.txt");
     controller->VlozDoComboBoxu(path("b.txt"));
     EXPECT_FALSE(DataModified);
     EXPECT_TRUE(AdjustedFileName.empty());
@@ -110,7 +97,6 @@ TEST_F(ControllerTest, MissingFilesAndNamesCutAfterTxt) {
 
     WriteFile(path("a.txt"), annual);
     std::string decorated = path("a.txt") + " (from the list)";
-    expectReadOf("a.txt");
     frame->OpenDataFile(decorated);
     EXPECT_EQ(decorated, path("a.txt"));
     ASSERT_EQ(controller->fileCount(), 1);
@@ -249,4 +235,15 @@ TEST_F(ControllerTest, KeptModifiedDataKeepTheirEntrySelected) {
     EXPECT_EQ(controller->ComboBoxFCukaz->currentIndex(), 0);
     EXPECT_TRUE(DataModified);
     Transform_values = 0;
+}
+
+TEST_F(ControllerTest, YesAndASavedFileGoOn) {
+    loadA();
+    DataModified = true;
+    desk.expect("has been modified", platform::Answer::Yes);
+    desk.expectSaveFile(path("saved.txt"));
+    EXPECT_TRUE(controller->VlozDoComboBoxu(path("b.txt")));
+    EXPECT_TRUE(std::filesystem::exists(path("saved.txt")));
+    EXPECT_FALSE(DataModified);
+    EXPECT_EQ(CurrentFileName, path("b.txt"));
 }

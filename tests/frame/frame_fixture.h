@@ -21,9 +21,8 @@
 #include <string>
 #include <vector>
 
-#if __has_include("core/reader.h")
+// Tests written while the reader was being built test this.
 #define VEMTAR_TEST_HAVE_READER 1
-#endif
 
 class FrameTest : public testing_support::HomeTest {
 protected:

@@ -3,7 +3,6 @@
 // controller afterwards, and the questions asked on the way.
 #include "frame_fixture.h"
 
-#ifdef VEMTAR_TEST_HAVE_READER
 
 #include "frame/file_commands.h"
 
@@ -294,4 +293,3 @@ TEST_F(OpenLayoutTest, TwoColumnsAsOnePairOrAsTwoSeries) {
     EXPECT_EQ(SeriesMode, 1);
 }
 
-#endif
