@@ -151,7 +151,7 @@ TEditForm::TEditForm(QWidget* parent) : QMdiSubWindow(parent) {
     Activated = false;
     EditedFile = CurrentFileName;
     if (FrameForm1) {
-        memo_->setFont(FrameForm1->font());
+        memo_->setFont(FrameForm1->documentFont());
         QPalette pal = memo_->palette();
         pal.setColor(QPalette::Text, FrameForm1->palette().color(QPalette::WindowText));
         memo_->setPalette(pal);

@@ -15,6 +15,8 @@
 #include "platform/platform.h"
 
 #include <QAction>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -101,6 +103,14 @@ void TFrameForm1::NaVzniku() {
     status_->setWidths();
     // 11. The graph font.
     graphFont_ = font();
+    documentFont_ = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFontMetrics metrics(documentFont_);
+    if (metrics.horizontalAdvance("iiii") != metrics.horizontalAdvance("WWWW")) {
+        // Some platforms name no fixed font: ask the font matching for one.
+        documentFont_ = QFont("Monospace", font().pointSize());
+        documentFont_.setStyleHint(QFont::TypeWriter);
+        documentFont_.setFixedPitch(true);
+    }
     graphFont_.setPointSize(FontSize > 0 ? FontSize : 8);
     // 13. Graph window size.
     if (Height <= 0) Height = 230;

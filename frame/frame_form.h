@@ -40,6 +40,9 @@ public:
 
     QMdiArea* mdiArea() const { return mdi_; }
     QFont& graphFont() { return graphFont_; }
+    // The font of text windows: fixed pitch, so that the columns of reports
+    // and data files line up.
+    const QFont& documentFont() const { return documentFont_; }
 
     // The frame's fields shared with the controller and status bar.
     bool ControllerReady = false;
@@ -100,6 +103,7 @@ private:
     TStatusPanels* status_ = nullptr;
     QTimer* idle_ = nullptr;
     QFont graphFont_;
+    QFont documentFont_;
     bool destroyed_ = false;
 };
 

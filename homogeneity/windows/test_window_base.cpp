@@ -44,6 +44,7 @@ TTestWindowBase::TTestWindowBase(QWidget* parent) : QMdiSubWindow(parent) {
     Memo1 = new QPlainTextEdit(body);
     Memo1->setReadOnly(true);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    if (FrameForm1) Memo1->setFont(FrameForm1->documentFont());
     left->addWidget(Label1);
     left->addWidget(Memo1, 1);
     // Extra width goes to the text; the results keep what they need.

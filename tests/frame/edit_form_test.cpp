@@ -5,6 +5,7 @@
 #include "test_support.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMenu>
@@ -292,6 +293,9 @@ TEST_F(EditFormTest, ReportsOpenAtTheStoredSizeAndActivatedWindowsStoreIt) {
     EXPECT_EQ(f->Lines(), (std::vector<std::string>{"", "first", "second"}));
     EXPECT_FALSE(f->Modified());
     EXPECT_FALSE(f->EditsDataFile());
+    // Reports align their columns with blanks: the text is fixed pitch.
+    const QFontMetrics metrics(f->Memo()->font());
+    EXPECT_EQ(metrics.horizontalAdvance("iiii"), metrics.horizontalAdvance("WWWW"));
 
     f->NaActivate();
     f->resize(500, 320);
