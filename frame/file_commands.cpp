@@ -243,9 +243,13 @@ void TFrameForm1::Open1Click() {
     if (!platform::desktop().openFileDlg(request, names) || names.empty()) return;
     std::string name = names.front();
     const std::string ext = extensionUpper(name);
-    if (ext == ".BMP" || ext == ".WMF" || ext == ".ICO" || ext == ".AVI" || ext == ".WAV" || ext == ".MID") {
-        // Pictures and media have no viewer in this build.
+    if (ext == ".BMP" || ext == ".WMF" || ext == ".ICO") {
+        // Pictures have no viewer in this build.
         platform::ShowWarning(name + "\rFile is not suitable for this Software ");
+        return;
+    }
+    if (ext == ".AVI" || ext == ".WAV" || ext == ".MID") {
+        OpenMedia(name);
         return;
     }
     OpenDataFile(name);
@@ -387,6 +391,10 @@ void RegisterFileCommands() {
         std::string first = LastOpen1, second = LastOpen2;
         FrameForm1->OpenDataFile(first);
         FrameForm1->OpenDataFile(second);
+    });
+    RegisterCommand("PrintSetup1", [] {
+        platform::PageSetup setup;
+        platform::desktop().printSetupDlg(setup);
     });
     RegisterCommand("EXit1", [] { if (FrameForm1) FrameForm1->EXit1Click(); });
     RegisterCommand("Save1", [] { if (FrameForm1) FrameForm1->Save1Click(); });

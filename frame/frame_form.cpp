@@ -52,6 +52,7 @@ TFrameForm1::TFrameForm1(QWidget* parent) : QMainWindow(parent) {
     BuildFrameMenus(this);
     fileMenu_ = findChild<QMenu*>("File1");
     status_ = new TStatusPanels(this, statusBar());
+    buildMediaPlayer();
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         if (sub) StripFrameShortcuts(sub);
         MergeChildMenus(this, sub ? sub->widget() : nullptr);

@@ -20,6 +20,10 @@ class QResizeEvent;
 class QContextMenuEvent;
 class QDragEnterEvent;
 class QDropEvent;
+class QDockWidget;
+class QPushButton;
+class QToolBar;
+class QVideoWidget;
 
 class TFrameForm1 : public QMainWindow {
     Q_OBJECT
@@ -80,6 +84,15 @@ public:
     void DropFiles(const QMimeData* data);
     void setPopupMenu(QMenu* popup) { popup_ = popup; }
 
+    // The media player: a sound, MIDI or video file from "&Open ...". The
+    // player shows only Play, Pause and Stop; "&Close Media" (BitBtn1) and,
+    // for a video, the display panel come with it.
+    void OpenMedia(const std::string& fileName);
+    void BitBtn1Click();
+    QToolBar* mediaPlayer() const { return mediaBar_; }
+    QPushButton* closeMediaButton() const { return closeMedia_; }
+    QDockWidget* displayPanel() const { return display_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
@@ -93,12 +106,18 @@ private:
     void placeWindow();
     bool checkInstallation();
     bool acceptsDrop(const QMimeData* data) const;
+    void buildMediaPlayer();
 
     QMdiArea* mdi_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QMenu* popup_ = nullptr;
     TStatusPanels* status_ = nullptr;
     QTimer* idle_ = nullptr;
+    QToolBar* mediaBar_ = nullptr;
+    QAction* closeMediaHolder_ = nullptr;
+    QPushButton* closeMedia_ = nullptr;
+    QDockWidget* display_ = nullptr;
+    QVideoWidget* video_ = nullptr;
     QFont graphFont_;
     bool destroyed_ = false;
 };
