@@ -11,6 +11,7 @@
 #include "frame/series_controller.h"
 #include "platform/platform.h"
 
+#include "core/reader.h"
 #include "core/writers.h"
 #include "frame/two_files_dialog.h"
 #include "frame/edit_form.h"
@@ -24,6 +25,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -372,6 +374,45 @@ void OpenDroppedFiles(const std::vector<std::string>& names) {
         if ((ext != ".TXT" && ext != ".PRN") || !fileExists(dropped)) continue;
         std::string name = dropped;
         if (!FrameForm1->OpenDataFile(name)) break;
+    }
+}
+
+// --- The separator question's preview ----------------------------------------
+
+namespace {
+QPointer<TEditForm> separatorPreview;
+} // namespace
+
+void InstallSeparatorPreview() {
+    SeparatorPreview.show = [](const std::string& caption, const std::string& text, const std::string& fileName) {
+        std::vector<std::string> lines;
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            std::string line = text.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(std::move(line));
+            start = end + 1;
+        }
+        if (separatorPreview) separatorPreview->close();
+        separatorPreview = ShowResultText(caption, lines);
+        separatorPreview->EditedFile = fileName;
+    };
+    SeparatorPreview.close = [] {
+        if (!separatorPreview) return;
+        // The reader saves the mended text itself: the window asks nothing.
+        separatorPreview->SetModified(false);
+        separatorPreview->close();
+        separatorPreview = nullptr;
+    };
+}
+
+void RemoveSeparatorPreview() {
+    SeparatorPreview = {};
+    if (separatorPreview) {
+        separatorPreview->SetModified(false);
+        separatorPreview->close();
     }
 }
 

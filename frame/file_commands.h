@@ -19,6 +19,12 @@ bool VyberSout();
 // open in the order given; other names are ignored.
 void OpenDroppedFiles(const std::vector<std::string>& names);
 
+// While the separator question of the reader is open, the mended text is
+// shown in a text window of its own; the frame installs this at start and
+// removes it when it goes.
+void InstallSeparatorPreview();
+void RemoveSeparatorPreview();
+
 // The files of a folder whose names match a mask with "*" and "?" (without
 // regard to case), in name order; the folder is the mask's own folder.
 std::vector<std::string> MatchingFiles(const std::string& pattern);

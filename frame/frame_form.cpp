@@ -53,6 +53,7 @@ TFrameForm1::TFrameForm1(QWidget* parent) : QMainWindow(parent) {
     fileMenu_ = findChild<QMenu*>("File1");
     status_ = new TStatusPanels(this, statusBar());
     buildMediaPlayer();
+    InstallSeparatorPreview();
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         if (sub) StripFrameShortcuts(sub);
         MergeChildMenus(this, sub ? sub->widget() : nullptr);
@@ -63,6 +64,7 @@ TFrameForm1::TFrameForm1(QWidget* parent) : QMainWindow(parent) {
 
 TFrameForm1::~TFrameForm1() {
     NaDestroy();
+    RemoveSeparatorPreview();
     // Destroying a shown frame hides its document windows, which activates
     // none of them: nothing of the frame may answer that any more.
     if (mdi_) disconnect(mdi_, nullptr, this, nullptr);
