@@ -76,6 +76,14 @@ void ensureSpan(double& min, double& max) {
 
 bool fractional(double r) { return std::fabs(r - std::nearbyint(r)) > 1e-6; }
 
+// A tick at G is drawn while round(scale * G) does not pass scale * limit.
+// The slack absorbs the rounding noise of scale * limit, so that an end that
+// falls on a whole position keeps its tick; one that rounds up loses it.
+bool tickPassesEnd(double scale, double g, double limit) {
+    const double end = scale * limit;
+    return roundEven(scale * g) > end + 1e-9 * std::max(1.0, std::fabs(end));
+}
+
 // Axis labels are fixed-point texts padded to a width, never switched to
 // the scientific form: "-20.0" must stay readable beside its tick.
 std::string labelText(double v, int width, int decimals) {
@@ -329,12 +337,9 @@ std::vector<AxisTick> XTicks(const GraphAxes& a, uint8_t axisType, uint8_t kind)
     if (d == 0) d = 1;
     const int64_t labelStep = static_cast<int64_t>(std::clamp(std::trunc(a.XLabelStep), 0.0, 1e9));
     while (d > 1 && labelStep % d != 0) --d;
-    // A tick passes the end when its rounded position lies beyond the
-    // rounded end, so that the tick of the last limit is always drawn.
-    const double limit = roundEven(a.XScale * a.XMax);
     for (int i = 0; i < MaxTicks; ++i) {
         const double g = a.XMin + i * a.XStep;
-        if (roundEven(a.XScale * g) > limit) break;
+        if (tickPassesEnd(a.XScale, g, a.XMax)) break;
         AxisTick t;
         t.value = g;
         t.pos = AxisPosX(a, g);
@@ -353,10 +358,9 @@ std::vector<AxisTick> XTicks(const GraphAxes& a, uint8_t axisType, uint8_t kind)
 std::vector<AxisTick> YTicks(const GraphAxes& a) {
     std::vector<AxisTick> ticks;
     if (!(a.YStep > 0.0) || !(a.YLabelStep > 0.0) || !std::isfinite(a.YScale)) return ticks;
-    const double limit = roundEven(a.YScale * a.YMax);
     for (int i = 0; i < MaxTicks; ++i) {
         const double g = a.YMin + i * a.YStep;
-        if (roundEven(a.YScale * g) > limit) break;
+        if (tickPassesEnd(a.YScale, g, a.YMax)) break;
         AxisTick t;
         t.value = g;
         t.pos = AxisPosY(a, g);

@@ -96,9 +96,10 @@ struct AxisTick {
     std::string label;
 };
 
-// The x ticks: positions from XMin by XStep while they stay within XMax;
-// minor ticks whose integer part is not a multiple of the minor-tick divisor
-// are left out. axisType 1 labels positions with years (LabelBase + G).
+// The x ticks: positions from XMin by XStep while their rounded position does
+// not pass XScale * XMax; minor ticks whose integer part is not a multiple of
+// the minor-tick divisor are left out. axisType 1 labels positions with
+// years (LabelBase + G).
 std::vector<AxisTick> XTicks(const GraphAxes& a, uint8_t axisType, uint8_t kind);
 std::vector<AxisTick> YTicks(const GraphAxes& a);
 // The text of an x label.

@@ -92,10 +92,10 @@ bool Sluc2Fronty(Series series1, Series series2, Series& result) {
         SeriesNode* n1 = series1->Next;
         SeriesNode* n2 = series2->Next;
         const int64_t skip = std::llabs(int64_t(a) - b) * perYear;
-        for (int64_t i = 0; i < skip; ++i) {
-            if (a < b && n1) n1 = n1->Next;
-            else if (b < a && n2) n2 = n2->Next;
-        }
+        // Stop once the earlier series has run out: a far-off first year
+        // (a date in the year column) must not spin through empty steps.
+        SeriesNode*& earlier = a < b ? n1 : n2;
+        for (int64_t i = 0; i < skip && earlier; ++i) earlier = earlier->Next;
         const int32_t first = a > b ? a : b;
         SeriesOwner out(NewHeader(first, first));
         SeriesCursor cursor = CursorAt(out.get());
@@ -155,8 +155,10 @@ bool SlucSoubory(Series& series, std::array<Series, MaxSeriesCount + 1>& list) {
     SeriesCount = 0;
     FileKind = 0;
     if (PairFirstFile == PairSecondFile) {
-        platform::MessageDlg(platform::DlgKind::Warning, " You can not merge the same files ",
-                             platform::Buttons::OK);
+        // An unattended run (the automation) must not wait for an answer.
+        if (InteractiveRun)
+            platform::MessageDlg(platform::DlgKind::Warning, " You can not merge the same files ",
+                                 platform::Buttons::OK);
         CurrentFileName.clear();
         return false;
     }

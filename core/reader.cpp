@@ -691,6 +691,8 @@ bool VstupSoub(std::string& fileName, Series& series, SeriesListArray& list) {
     SeriesCount = 0;
 
     if (columns == 0) {
+        // One series per file: "all series" does not carry over to the next.
+        OpenAllSeries = false;
         if (!readHeaderText(text, tokens, series)) {
             if (!QuietLoad)
                 ReportError(true, kReaderTag, "", fileName + "\rFile is not suitable for this Software ");

@@ -90,13 +90,41 @@ TEST_F(GraphScaleTest, AllNegativeValuesKeepTheZeroLineInside) {
     EXPECT_GT(AxisPosY(a, 0), AxisPosY(a, 10));
     EXPECT_LT(AxisPosY(a, 0), AxisPosY(a, -20));
 
+    // The tick at 10 would sit at round(126.67) = 127, beyond 126.67: the
+    // ticks stop at 7.5.
     auto ticks = YTicks(a);
-    ASSERT_EQ(ticks.size(), 13u);
+    ASSERT_EQ(ticks.size(), 12u);
     std::vector<std::string> labels;
     for (const auto& t : ticks)
         if (t.labelled) labels.push_back(t.label);
-    EXPECT_EQ(labels, (std::vector<std::string>{"-20.0", "-15.0", "-10.0", "-5.0", " 0.0", " 5.0",
-                                                "10.0"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"-20.0", "-15.0", "-10.0", "-5.0", " 0.0", " 5.0"}));
+}
+
+// Ticks run while round(scale * G) does not pass scale * limit: an end that
+// lands on a whole position keeps its tick, one that rounds up loses it.
+TEST_F(GraphScaleTest, TicksStopWhereTheRoundedPositionPassesTheEnd) {
+    // x 25..100: unit 10, limits 10..100, XScale 536/90 (y unit 1, w 0),
+    // XStep 5 labelled every 10. The tick of 100 would sit at round(595.56)
+    // = 596: the last tick is 95, the last label 90.
+    SeriesOwner s(Curve(0, {{25, 0}, {50, 2}, {100, 5}}));
+    GraphAxes a;
+    ASSERT_TRUE(ComputeAxes(1, s.get(), a));
+    EXPECT_DOUBLE_EQ(a.XMin, 10);
+    EXPECT_DOUBLE_EQ(a.XMax, 100);
+    EXPECT_DOUBLE_EQ(a.XScale, 536.0 / 90.0);
+    EXPECT_DOUBLE_EQ(a.XStep, 5);
+    EXPECT_DOUBLE_EQ(a.XLabelStep, 10);
+    auto x = XTicks(a, 0, 1);
+    ASSERT_EQ(x.size(), 18u);
+    EXPECT_DOUBLE_EQ(x.back().value, 95);
+    EXPECT_FALSE(x.back().labelled);
+    EXPECT_EQ(x[16].label, "90.0");
+    // y 0..5: scale 76, the end 380 is whole: the tick of 5 stays.
+    EXPECT_DOUBLE_EQ(a.YScale, 76);
+    EXPECT_DOUBLE_EQ(a.YStep, 0.25);
+    auto y = YTicks(a);
+    ASSERT_EQ(y.size(), 21u);
+    EXPECT_EQ(y.back().label, " 5.0");
 }
 
 TEST_F(GraphScaleTest, LowerLimitsZeroInclusionAndRounding) {

@@ -4,6 +4,8 @@
 #include "test_support.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 using namespace series_builders;
 using testing_support::HomeTest;
@@ -140,4 +142,31 @@ TEST_F(MergeFilesTest, FilesThatDoNotFitLeaveAnEmptyWorkspace) {
     desk.expect(" These two files can not be merged ", platform::Answer::OK);
     EXPECT_FALSE(SlucSoubory(CurrentSeries, SeriesList));
     EXPECT_EQ(CurrentSeries, nullptr);
+}
+
+TEST_F(MergeFilesTest, UnattendedRunShowsNoMessages) {
+    // The automation merges with InteractiveRun 0: a refused pair must fail
+    // without a dialog, or the run would wait for an answer nobody gives.
+    InteractiveRun = false;
+    struct Case {
+        const char* name;
+        std::string refText, candText;
+        bool sameFile;
+    };
+    const std::vector<Case> cases = {
+        {"the same file twice", annual(1961, 1970, 1), annual(1961, 1970, 1), true},
+        {"three columns against one", annual(1961, 1970, 3), annual(1961, 1970, 1), false},
+        {"monthly against annual", monthly(1961, 1963), annual(1961, 1970, 1), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CurrentFileName = "merged";
+        pair("ref.txt", c.refText, "cand.txt", c.candText);
+        if (c.sameFile) PairSecondFile = PairFirstFile;
+        EXPECT_FALSE(SlucSoubory(CurrentSeries, SeriesList));
+        EXPECT_TRUE(CurrentFileName.empty());
+        EXPECT_EQ(FileKind, 0);
+        EXPECT_EQ(CurrentSeries, nullptr);
+    }
+    EXPECT_TRUE(desk.dialogs().empty());
 }

@@ -45,14 +45,20 @@ TEST_F(NumTextTest, RoundingHalvesToEven) {
 }
 
 TEST_F(NumTextTest, StrToValueIgnoresTheDesktopLocale) {
-    // A desktop locale with a decimal comma must not change parsing.
+    // A desktop locale with a decimal comma must not change parsing or
+    // printing. The locale test run builds de_DE.UTF-8 and sets LOCPATH.
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     std::string saved = old ? old : "C";
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+        GTEST_SKIP() << "no de_DE.UTF-8 locale here";
+    }
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     EXPECT_DOUBLE_EQ(StrToValue("  3.14159 ", -2), 3.14);
     EXPECT_EQ(StrToValue("abc", -2), Missing_Values);
     EXPECT_EQ(StrToValue("3,5", -2), Missing_Values);
     EXPECT_EQ(FormatNumber(0, 2, 1.5), "1.50");
+    EXPECT_EQ(FormatNumber(10, 1, -2.25), "      -2.2");
+    EXPECT_EQ(FormatNumber(6, 1, 1234567.0), " 1.2E+0006");
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 

@@ -170,6 +170,13 @@ TEST_F(PairsTest, InputsAreConsumedOnEveryOutcome) {
     EXPECT_EQ(Velikost(a), 5);
     ZrusFrontu(a);
 
+    // First years far apart (a date such as 19610101 in the year column of
+    // daily data): no common step, and the answer comes at once.
+    FileKind = 31;
+    EXPECT_FALSE(Sluc2Fronty(Make(-2000000000, {1, 2}), Make(1961, {3}), target));
+    EXPECT_EQ(target, nullptr);
+    EXPECT_EQ(FileKind, 33);
+
     // A null input gives false and frees the other.
     Series r = nullptr;
     EXPECT_FALSE(Sluc2Fronty(nullptr, Candidate(), r));

@@ -7,11 +7,14 @@
 #include <random>
 #include <regex>
 #include <stdexcept>
+#include "series_builders.h"
 
 using platform::Answer;
 using testing_support::HomeTest;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
+
+using series_builders::Values;
 
 namespace {
 
@@ -127,12 +130,6 @@ std::string DailyText(int first, int last) {
     return s;
 }
 
-std::vector<double> Values(Series s, bool second = false) {
-    std::vector<double> out;
-    if (!s) return out;
-    for (SeriesNode* n = s->Next; n; n = n->Next) out.push_back(second ? n->Y : n->X);
-    return out;
-}
 
 } // namespace
 
@@ -512,6 +509,19 @@ TEST_F(ReaderTest, HeaderLineWithDateAndPairs) {
     EXPECT_EQ(CurrentSeries->Index, 3);
     EXPECT_EQ(Values(CurrentSeries), (std::vector<double>{1, 3, 5}));
     EXPECT_EQ(Values(CurrentSeries, true), (std::vector<double>{2, 4, 6}));
+}
+
+TEST_F(ReaderTest, HeaderLineFileEndsReadingAllSeries) {
+    // A header-line file is one series: the reader leaves "all series" off,
+    // so the next two-column file read by the same run is a pair again.
+    OpenAllSeries = true;
+    ASSERT_TRUE(Open("h1.txt", "1:1961\n5\n6\n"));
+    EXPECT_FALSE(OpenAllSeries);
+    EXPECT_EQ(SeriesCount, 0);
+    ASSERT_TRUE(Open("b.txt", AnnualText(1961, 1970, 2)));
+    EXPECT_EQ(FileKind, 2);
+    EXPECT_EQ(SeriesCount, 0);
+    EXPECT_EQ(Velikost(CurrentSeries), 10);
 }
 
 TEST_F(ReaderTest, HeaderLineVariants) {

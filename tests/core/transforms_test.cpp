@@ -4,34 +4,17 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include "series_builders.h"
 
 using testing_support::HomeTest;
+
+using namespace series_builders;
 
 namespace {
 
 constexpr double M = -999.0; // the default missing-value code
 
-Series Build(double first, const std::vector<double>& xs, const std::vector<double>& ys = {},
-             double headerY = 0.1) {
-    SeriesCursor c;
-    Vytvor(0, ValuePair{first, headerY}, c);
-    Series s = c.Current;
-    for (size_t i = 0; i < xs.size(); ++i)
-        Vloz(int32_t(i + 1), ValuePair{xs[i], ys.empty() ? 0.0 : ys[i]}, c);
-    s->Index = int32_t(xs.size());
-    return s;
-}
 
-std::vector<double> Xs(Series s) {
-    std::vector<double> v;
-    for (SeriesNode* n = s ? s->Next : nullptr; n; n = n->Next) v.push_back(n->X);
-    return v;
-}
-std::vector<double> Ys(Series s) {
-    std::vector<double> v;
-    for (SeriesNode* n = s ? s->Next : nullptr; n; n = n->Next) v.push_back(n->Y);
-    return v;
-}
 
 void ExpectValues(const std::vector<double>& expected, const std::vector<double>& actual,
                   const std::string& what) {
@@ -115,7 +98,7 @@ TEST_F(TransformsTest, EveryOperationCode) {
     for (const auto& c : cases) {
         SeriesMode = c.mode;
         RatiosOne_00 = c.ratiosOne;
-        Series s = Build(1961, c.xs, c.ys);
+        Series s = Make(1961, c.xs, c.ys);
         desk.expect(c.removed ? Removed : Changed, platform::Answer::OK);
         ASSERT_TRUE(AdjustFrontu(true, c.op, c.component, c.v1, c.v2, s)) << c.name;
         ExpectValues(c.wantX, Xs(s), std::string(c.name) + " X");
@@ -136,19 +119,19 @@ TEST_F(TransformsTest, EveryOperationCode) {
 TEST_F(TransformsTest, AdjustFrontuRefusesNullAndUnknownCodes) {
     Series none = nullptr;
     EXPECT_FALSE(AdjustFrontu(false, 0, 1, 1, 0, none));
-    Series s = Build(1961, {1, 2});
+    Series s = Make(1961, {1, 2});
     EXPECT_FALSE(AdjustFrontu(false, 99, 1, 1, 0, s));
     ExpectValues({1, 2}, Xs(s), "unchanged");
     // Differencing a series of one value leaves no nodes and a later start.
     ZrusFrontu(s);
-    s = Build(1961, {5});
+    s = Make(1961, {5});
     EXPECT_TRUE(AdjustFrontu(false, 6, 1, 0, 0, s));
     EXPECT_EQ(Velikost(s), 0);
     EXPECT_EQ(s->X, 1962);
     ZrusFrontu(s);
     // A pair series keeps its header Y (the second component's first year) in step.
     SeriesMode = 2;
-    s = Build(1961, {1, 2}, {3, 5}, 1961);
+    s = Make(1961, {1, 2}, {3, 5}, 1961);
     EXPECT_TRUE(AdjustFrontu(false, 6, 1, 0, 0, s));
     EXPECT_EQ(s->X, 1962);
     EXPECT_EQ(s->Y, 1962);
@@ -161,7 +144,7 @@ TEST_F(TransformsTest, AdjustSeriesPart) {
     xs[3] = M;  // 1964
     xs[20] = M; // 1981
     SeriesMode = 1;
-    Series s = Build(1961, xs);
+    Series s = Make(1961, xs);
     desk.expect(Changed, platform::Answer::OK);
     EXPECT_TRUE(AdjustSeriesPart(1, true, 0, 1, 1971, 0.5, s));
     auto got = Xs(s);
@@ -186,7 +169,7 @@ TEST_F(TransformsTest, AdjustSeriesPart) {
 
     // Differences mode: the component's value gets the amount; ratios mode multiplies it.
     SeriesMode = 2;
-    s = Build(1961, {1, 2, 3}, {4, 5, 6}, 1961);
+    s = Make(1961, {1, 2, 3}, {4, 5, 6}, 1961);
     EXPECT_TRUE(AdjustSeriesPart(0, false, 0, 2, 1962, 1, s));
     ExpectValues({1, 2, 3}, Xs(s), "X kept");
     ExpectValues({4, 6, 7}, Ys(s), "Y raised");
@@ -197,7 +180,7 @@ TEST_F(TransformsTest, AdjustSeriesPart) {
 
     // Monthly: a year is twelve nodes.
     SeriesMode = 11;
-    s = Build(1961, std::vector<double>(36, 1.0));
+    s = Make(1961, std::vector<double>(36, 1.0));
     EXPECT_TRUE(AdjustSeriesPart(1, false, 0, 1, 1962, 1, s));
     got = Xs(s);
     EXPECT_EQ(got[11], 2);
@@ -214,7 +197,7 @@ TEST_F(TransformsTest, GetAverage) {
     }
     xs[1970 - 1951] = M;
     xs[1985 - 1951] = M;
-    Series s = Build(1951, xs, ys, 1951);
+    Series s = Make(1951, xs, ys, 1951);
     // 11..40 without 20 and 35: 28 values summing to 765 - 55 = 710.
     EXPECT_NEAR(GetAverage(false, 1, 1961, 1990, s), 710.0 / 28, 1e-12);
     // With pairMissing, 1965 (value 15) goes too.
@@ -239,7 +222,7 @@ TEST_F(TransformsTest, GetAverage) {
 
 TEST_F(TransformsTest, ExcludeExtremesWithFixedLimits) {
     SeriesMode = 1;
-    Series s = Build(1961, {35, -50, 20, M});
+    Series s = Make(1961, {35, -50, 20, M});
     // Nothing asked for: nothing done.
     EXPECT_FALSE(ExcludeExtremes(1, s));
     EXPECT_FALSE(ExcludeExtremes(3, s));
@@ -259,7 +242,7 @@ TEST_F(TransformsTest, ExcludeExtremesWithFixedLimits) {
     ZrusFrontu(s);
     // Pair modes treat the second value too.
     SeriesMode = 2;
-    s = Build(1961, {0, 30}, {-20, 10}, 1961);
+    s = Make(1961, {0, 30}, {-20, 10}, 1961);
     EXPECT_TRUE(ExcludeExtremes(1, s));
     ExpectValues({0, M}, Xs(s), "pair X");
     ExpectValues({M, 10}, Ys(s), "pair Y");
@@ -279,7 +262,7 @@ TEST_F(TransformsTest, ExcludeExtremesWithStatisticalLimits) {
     Extreme_Val_Coef = 1.5;
     ReplaceExtremes_MissVal = false;
     // Eleven values: Q1 = 2.25, Q3 = 7.75 (interpolated), IQR 5.5, fences -6 and 16.
-    Series s = Build(1961, {1, 2, 3, 4, 5, 6, 7, 8, 9, 100, M, -10});
+    Series s = Make(1961, {1, 2, 3, 4, 5, 6, 7, 8, 9, 100, M, -10});
     EXPECT_TRUE(ExcludeExtremes(3, s));
     ExpectValues({1, 2, 3, 4, 5, 6, 7, 8, 9, 16, M, -6}, Xs(s), "replaced by the fences");
     ZrusFrontu(s);
@@ -288,13 +271,13 @@ TEST_F(TransformsTest, ExcludeExtremesWithStatisticalLimits) {
     SeriesMode = 2;
     Extreme_Val_Coef = 3;
     ReplaceExtremes_MissVal = true;
-    s = Build(1961, {1, 2, 3, 4, 5, 6, 7, 8, 9, 100}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 1961);
+    s = Make(1961, {1, 2, 3, 4, 5, 6, 7, 8, 9, 100}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 1961);
     EXPECT_TRUE(ExcludeExtremes(3, s));
     ExpectValues({1, 2, 3, 4, 5, 6, 7, 8, 9, M}, Xs(s), "pair X");
     ExpectValues({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, Ys(s), "pair Y");
     ZrusFrontu(s);
     // Nothing but missing values: nothing to do.
-    s = Build(1961, {M, M});
+    s = Make(1961, {M, M});
     EXPECT_TRUE(ExcludeExtremes(3, s));
     ExpectValues({M, M}, Xs(s), "all missing");
     ZrusFrontu(s);
@@ -302,9 +285,9 @@ TEST_F(TransformsTest, ExcludeExtremesWithStatisticalLimits) {
 
 TEST_F(TransformsTest, UnifyMissingValues) {
     EXPECT_EQ(UnifyMissingValues(), 0); // single-series mode
-    SeriesList[1] = Build(1961, {1, M, 3, 4, 5});
-    SeriesList[2] = Build(1961, {1, 2, 3, M});
-    SeriesList[3] = Build(1961, {1, 2, 3});
+    SeriesList[1] = Make(1961, {1, M, 3, 4, 5});
+    SeriesList[2] = Make(1961, {1, 2, 3, M});
+    SeriesList[3] = Make(1961, {1, 2, 3});
     SeriesCount = 3;
     EXPECT_EQ(UnifyMissingValues(), 2);
     ExpectValues({1, M, 3, M, 5}, Xs(SeriesList[1]), "1");
@@ -364,7 +347,7 @@ TEST_F(TransformsTest, GraphReadyCopies) {
     };
     for (const auto& c : cases) {
         RatiosOne_00 = c.ratiosOne;
-        Series src = Build(1961, xs, ys, 1961);
+        Series src = Make(1961, xs, ys, 1961);
         Series out = nullptr;
         ASSERT_TRUE(FrontaNaRokyUpr(c.kind, src, out)) << int(c.kind);
         ExpectValues(c.wantX, Xs(out), "kind " + std::to_string(c.kind) + " X");
@@ -379,13 +362,13 @@ TEST_F(TransformsTest, GraphReadyCopies) {
     RatiosOne_00 = false;
 
     // Cumulative deviations: (1, 2), (1, 2) gives q = 2 and 0 at both nodes.
-    Series src = Build(1961, {1, 1}, {2, 2}, 1961);
+    Series src = Make(1961, {1, 1}, {2, 2}, 1961);
     Series out = nullptr;
     ASSERT_TRUE(FrontaNaRokyUpr(21, src, out));
     ExpectValues({0, 0}, Ys(out), "kind 21");
     ZrusFrontu(src);
     // (1, 2), missing, (2, 3): q = (10/3)/1.5 = 20/9; S = 2/9, then 2/9 + 40/9 - 3 = 15/9.
-    src = Build(1961, {1, M, 2}, {2, 5, 3}, 1961);
+    src = Make(1961, {1, M, 2}, {2, 5, 3}, 1961);
     ASSERT_TRUE(FrontaNaRokyUpr(21, src, out)); // the old result is freed
     ExpectValues({1961, 1962, 1963}, Xs(out), "kind 21 X");
     ExpectValues({-2.0 / 9, M, -15.0 / 9}, Ys(out), "kind 21 Y");
@@ -402,7 +385,7 @@ TEST_F(TransformsTest, GraphReadyCopies) {
     ExpectValues({1, 2, 3}, Xs(src), "in place");
     ZrusFrontu(src);
     // A null source gives a null result, freeing the old one.
-    out = Build(1961, {1});
+    out = Make(1961, {1});
     EXPECT_FALSE(FrontaNaRokyUpr(1, nullptr, out));
     EXPECT_EQ(out, nullptr);
 }

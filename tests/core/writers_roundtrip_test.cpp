@@ -6,34 +6,17 @@
 
 #include <string>
 #include <vector>
+#include "series_builders.h"
 
 using testing_support::HomeTest;
+
+using namespace series_builders;
 
 namespace {
 
 constexpr double M = -99.9; // a missing-value code that "-100" would have broken
 
-Series Build(double first, const std::vector<double>& xs, const std::vector<double>& ys = {},
-             double headerY = 0.1) {
-    SeriesCursor c;
-    Vytvor(0, ValuePair{first, headerY}, c);
-    Series s = c.Current;
-    for (size_t i = 0; i < xs.size(); ++i)
-        Vloz(int32_t(i + 1), ValuePair{xs[i], ys.empty() ? 0.0 : ys[i]}, c);
-    s->Index = int32_t(xs.size());
-    return s;
-}
 
-std::vector<double> Xs(Series s) {
-    std::vector<double> v;
-    for (SeriesNode* n = s ? s->Next : nullptr; n; n = n->Next) v.push_back(n->X);
-    return v;
-}
-std::vector<double> Ys(Series s) {
-    std::vector<double> v;
-    for (SeriesNode* n = s ? s->Next : nullptr; n; n = n->Next) v.push_back(n->Y);
-    return v;
-}
 
 } // namespace
 
@@ -71,7 +54,7 @@ TEST_F(WriterRoundTripTest, AnnualSeries) {
     FileKind = 1;
     Dec_Places = 0; // whole values; the code -99.9 still keeps its decimal
     const std::vector<double> xs{15, M, 32, -4, 12, M};
-    CurrentSeries = Build(1961, xs);
+    CurrentSeries = Make(1961, xs);
     WriteAndReadBack();
     EXPECT_EQ(FileKind, 1);
     EXPECT_EQ(SeriesCount, 0);
@@ -83,7 +66,7 @@ TEST_F(WriterRoundTripTest, TwoColumnSeries) {
     SeriesMode = 2;
     FileKind = 2;
     const std::vector<double> xs{1.5, M, 3.2, 4.0}, ys{2.5, 7.1, M, -3.0};
-    CurrentSeries = Build(1971, xs, ys, 1971);
+    CurrentSeries = Make(1971, xs, ys, 1971);
     WriteAndReadBack();
     EXPECT_EQ(FileKind, 2);
     EXPECT_EQ(SeriesFirstYear(CurrentSeries), 1971);
@@ -97,7 +80,7 @@ TEST_F(WriterRoundTripTest, MonthlySeries) {
     FileKind = 11;
     std::vector<double> xs;
     for (int i = 0; i < 36; ++i) xs.push_back(i % 5 == 0 ? M : i * 0.5 - 3);
-    CurrentSeries = Build(1961, xs);
+    CurrentSeries = Make(1961, xs);
     WriteAndReadBack();
     EXPECT_EQ(FileKind, 11);
     EXPECT_EQ(SeriesFirstYear(CurrentSeries), 1961);
@@ -107,10 +90,10 @@ TEST_F(WriterRoundTripTest, MonthlySeries) {
 TEST_F(WriterRoundTripTest, MultiColumnData) {
     SeriesMode = 1;
     FileKind = 1;
-    SeriesList[1] = Build(1961, {1.0, 2.0, M, 4.0, 5.0});
-    SeriesList[2] = Build(1963, {7.5, M, 9.5}); // starts two years late
-    SeriesList[3] = Build(1961, {M, 0.1, 0.2});  // ends two years early
-    SeriesList[4] = Build(1961, {10, 20, 30, 40, 50});
+    SeriesList[1] = Make(1961, {1.0, 2.0, M, 4.0, 5.0});
+    SeriesList[2] = Make(1963, {7.5, M, 9.5}); // starts two years late
+    SeriesList[3] = Make(1961, {M, 0.1, 0.2});  // ends two years early
+    SeriesList[4] = Make(1961, {10, 20, 30, 40, 50});
     SeriesCount = 4;
     WriteAndReadBack();
     EXPECT_EQ(FileKind, 1);

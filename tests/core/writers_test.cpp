@@ -5,23 +5,16 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "series_builders.h"
 
 using testing_support::HomeTest;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
+using namespace series_builders;
+
 namespace {
 
-Series Build(double first, const std::vector<double>& xs, const std::vector<double>& ys = {},
-             double headerY = 0.1) {
-    SeriesCursor c;
-    Vytvor(0, ValuePair{first, headerY}, c);
-    Series s = c.Current;
-    for (size_t i = 0; i < xs.size(); ++i)
-        Vloz(int32_t(i + 1), ValuePair{xs[i], ys.empty() ? 0.0 : ys[i]}, c);
-    s->Index = int32_t(xs.size());
-    return s;
-}
 
 constexpr const char* Overwrite = "already exists, \r Overwrite ? ";
 
@@ -47,13 +40,13 @@ TEST_F(WritersTest, MissingValueCodeIsWrittenAsSet) {
     SeriesMode = 1;
     FileKind = 1;
     Missing_Values = -99.9;
-    CurrentSeries = Build(1961, {1.26, -99.9, 3});
+    CurrentSeries = Make(1961, {1.26, -99.9, 3});
     EXPECT_EQ(SaveQuietly(0), "1961    1.3 \n1962  -99.9 \n1963    3.0 \n");
     Dec_Places = 0;
     EXPECT_EQ(SaveQuietly(0), "1961      1 \n1962  -99.9 \n1963      3 \n");
     // A value that would round to the code is written in full, so it stays a value.
     ZrusFrontu(CurrentSeries);
-    CurrentSeries = Build(1961, {-99.94, 12345678.5});
+    CurrentSeries = Make(1961, {-99.94, 12345678.5});
     Dec_Places = 1;
     EXPECT_EQ(SaveQuietly(0), "1961 -99.94 \n1962 12345678.5 \n");
 }
@@ -61,7 +54,7 @@ TEST_F(WritersTest, MissingValueCodeIsWrittenAsSet) {
 TEST_F(WritersTest, SaveWithoutDialogWritesInCurrentDirectoryAndClearsModified) {
     SeriesMode = 1;
     FileKind = 1;
-    CurrentSeries = Build(1961, {1, 2});
+    CurrentSeries = Make(1961, {1, 2});
     DataModified = true;
     std::string name = "somewhere/else/Adjusted";
     ASSERT_TRUE(UlozDoSouboru(1, name, false));
@@ -79,7 +72,7 @@ TEST_F(WritersTest, SaveWithoutDialogWritesInCurrentDirectoryAndClearsModified) 
 TEST_F(WritersTest, SaveDialogAndOverwriteQuestion) {
     SeriesMode = 1;
     FileKind = 1;
-    CurrentSeries = Build(1961, {1, 2});
+    CurrentSeries = Make(1961, {1, 2});
     WriteFile(home() / "out.txt", "old");
     DataModified = true;
     std::string name = "data.txt";
@@ -113,7 +106,7 @@ TEST_F(WritersTest, MergedPairProposesCandidateName) {
     SeriesMode = 2;
     FileKind = 3;
     PairSecondFile = "/data/stations/cand.txt";
-    CurrentSeries = Build(1961, {1, 2}, {1.5, -999}, 1961);
+    CurrentSeries = Make(1961, {1, 2}, {1.5, -999}, 1961);
     platform::FileDialogRequest seen;
     platform::desktop().saveFileDlg = [&](const platform::FileDialogRequest& r, std::string& n) {
         seen = r;
@@ -136,7 +129,7 @@ TEST_F(WritersTest, SingleSeriesValueKinds) {
     SeriesMode = 1;
     FileKind = 2;
     // A series of pairs keeps its second column even in single mode.
-    CurrentSeries = Build(1961, {1, 2}, {3, -999}, 1961);
+    CurrentSeries = Make(1961, {1, 2}, {3, -999}, 1961);
     EXPECT_EQ(SaveQuietly(0), "1961    1.0      3.0\n1962    2.0     -999\n");
     EXPECT_EQ(SaveQuietly(1), "1961    1.0 \n1962    2.0 \n");
     EXPECT_EQ(SaveQuietly(2), "1961    3.0 \n1962   -999 \n");
@@ -145,16 +138,16 @@ TEST_F(WritersTest, SingleSeriesValueKinds) {
     // Monthly: fractional labels through the automatic decimals.
     SeriesMode = 11;
     FileKind = 11;
-    CurrentSeries = Build(1961, {1.5, 2, 3});
+    CurrentSeries = Make(1961, {1.5, 2, 3});
     EXPECT_EQ(SaveQuietly(0), "1961   1.50 \n1961.08      2 \n1961.17      3 \n");
 }
 
 TEST_F(WritersTest, MultiColumnAlignment) {
     SeriesMode = 1;
     FileKind = 1;
-    SeriesList[1] = Build(1963, {5, 6});
-    SeriesList[2] = Build(1961, {1, 2, 3, 4});
-    SeriesList[3] = Build(1961, {7, -999});
+    SeriesList[1] = Make(1963, {5, 6});
+    SeriesList[2] = Make(1961, {1, 2, 3, 4});
+    SeriesList[3] = Make(1961, {7, -999});
     SeriesCount = 3;
     // A column that starts later gets missing values at its top; one that has
     // ended gets them at its bottom.
@@ -171,9 +164,9 @@ TEST_F(WritersTest, MultiColumnAlignment) {
     for (int j = 1; j <= 3; ++j) ZrusFrontu(SeriesList[j]);
     SeriesMode = 11;
     FileKind = 11;
-    SeriesList[1] = Build(1962, std::vector<double>(12, 5));
-    SeriesList[2] = Build(1961, std::vector<double>(24, 1));
-    SeriesList[3] = Build(1961, std::vector<double>(24, 2));
+    SeriesList[1] = Make(1962, std::vector<double>(12, 5));
+    SeriesList[2] = Make(1961, std::vector<double>(24, 1));
+    SeriesList[3] = Make(1961, std::vector<double>(24, 2));
     const std::string monthly = SaveQuietly(0);
     EXPECT_EQ(std::count(monthly.begin(), monthly.end(), '\n'), 24);
     EXPECT_EQ(monthly.substr(0, monthly.find('\n')), "1961   -999       1       2 ");
@@ -184,7 +177,7 @@ TEST_F(WritersTest, MultiColumnAlignment) {
 
     // The last column starting in 1962 after one from 1961: refused, nothing written.
     ZrusFrontu(SeriesList[3]);
-    SeriesList[3] = Build(1962, {1});
+    SeriesList[3] = Make(1962, {1});
     WriteFile(home() / "Adjusted.txt", "old");
     DataModified = true;
     desk.expect(" The series can not be properly saved !!! 1961 x 1962", platform::Answer::OK);
@@ -194,12 +187,24 @@ TEST_F(WritersTest, MultiColumnAlignment) {
     EXPECT_TRUE(DataModified);
 }
 
+// Merged pairs of multi-column files analysed as differences: value kind 0
+// writes the candidate (Y) of every column, kind 1 the reference (X).
+TEST_F(WritersTest, MergedMultiColumnPairsWriteTheCandidate) {
+    SeriesMode = 2;
+    FileKind = 3;
+    SeriesList[1] = Make(1961, {1, 2}, {1.5, -999}, 1961);
+    SeriesList[2] = Make(1961, {3, 4}, {3.5, 4.5}, 1961);
+    SeriesCount = 2;
+    EXPECT_EQ(SaveQuietly(0), "1961    1.5     3.5 \n1962   -999     4.5 \n");
+    EXPECT_EQ(SaveQuietly(1), "1961    1.0     3.0 \n1962    2.0     4.0 \n");
+}
+
 TEST_F(WritersTest, DailyDataAndDateSeriesAreRefusedBeforeWriting) {
     const std::string warning = "Daily values saving not supported so far!";
     FileKind = 31;
     SeriesMode = 31;
     SeriesCount = 1;
-    SeriesList[1] = Build(1961, {1, 2, 3});
+    SeriesList[1] = Make(1961, {1, 2, 3});
     DataModified = true;
     std::string name = "daily.txt";
     desk.expect(warning, platform::Answer::OK);
@@ -212,7 +217,7 @@ TEST_F(WritersTest, DailyDataAndDateSeriesAreRefusedBeforeWriting) {
     FileKind = 1;
     SeriesMode = 1;
     DateSeries = true;
-    CurrentSeries = Build(15, {1, 2});
+    CurrentSeries = Make(15, {1, 2});
     desk.expect(warning, platform::Answer::OK);
     EXPECT_FALSE(UlozDoSouboru(0, name, false));
     EXPECT_FALSE(std::filesystem::exists(home() / "daily.txt"));
@@ -224,7 +229,7 @@ TEST_F(WritersTest, DailyDataAndDateSeriesAreRefusedBeforeWriting) {
 }
 
 TEST_F(WritersTest, OneSeriesByKind) {
-    Series s = Build(1961, {1.5, -999, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+    Series s = Make(1961, {1.5, -999, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
                      {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, -999});
     struct Case {
         uint8_t kind;
@@ -284,7 +289,7 @@ TEST_F(WritersTest, CommonXTable) {
         y8.push_back(-i);
     }
     y8[2] = -999;
-    Series a = Build(0, x10, y10), b = Build(0, x8, y8);
+    Series a = Make(0, x10, y10), b = Make(0, x8, y8);
     ASSERT_TRUE(UlozDoSRuzne(1, 40, a, name));
     ASSERT_TRUE(UlozDoSRuzne(2, 40, b, name));
     ZrusFrontu(a);
@@ -305,9 +310,9 @@ TEST_F(WritersTest, CommonXTable) {
 
     // A series whose X differs: warned, written once with its own X, then left
     // out with all later series.
-    a = Build(0, {1, 2, 3}, {10, 20, 30});
-    b = Build(0, {1, 5, 3}, {11, 21, 31});
-    Series c = Build(0, {1, 2, 3}, {12, 22, 32});
+    a = Make(0, {1, 2, 3}, {10, 20, 30});
+    b = Make(0, {1, 5, 3}, {11, 21, 31});
+    Series c = Make(0, {1, 2, 3}, {12, 22, 32});
     UlozDoSRuzne(1, 1, a, name);
     UlozDoSRuzne(2, 1, b, name);
     UlozDoSRuzne(3, 1, c, name);

@@ -10,20 +10,15 @@
 #include <QPointer>
 #include <QTextCursor>
 #include <QTextEdit>
+#include "series_builders.h"
 
 using platform::Answer;
 using platform::FormModel;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
-namespace {
-std::vector<double> Values(Series s, bool second = false) {
-    std::vector<double> out;
-    if (!s) return out;
-    for (SeriesNode* n = s->Next; n; n = n->Next) out.push_back(second ? n->Y : n->X);
-    return out;
-}
-} // namespace
+using series_builders::Values;
+
 
 class PairsFrameTest : public FrameTest {};
 

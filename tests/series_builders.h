@@ -47,4 +47,9 @@ inline std::vector<double> Ys(Series s) {
     return out;
 }
 
+// The values (X, or Y when second is set) of the data nodes.
+inline std::vector<double> Values(Series s, bool second = false) {
+    return second ? Ys(s) : Xs(s);
+}
+
 } // namespace series_builders
