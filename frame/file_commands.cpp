@@ -479,11 +479,6 @@ bool runMultiOpenForm(QWidget* parent, platform::FormModel& model) {
 } // namespace
 
 bool VyberSout() {
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        platform::registerQtForm(MultiOpenForm, runMultiOpenForm);
-    }
     try {
         // The folder starts at the current directory.
         platform::FormModel model;
@@ -590,6 +585,7 @@ void RemoveSeparatorPreview() {
 // --- Registration -----------------------------------------------------------
 
 void RegisterFileCommands() {
+    platform::registerQtForm(MultiOpenForm, runMultiOpenForm);
     RegisterCommand("Open1", [] { if (FrameForm1) FrameForm1->Open1Click(); });
     RegisterCommand("Close1", [] { if (FrameForm1) FrameForm1->Close1Click(); });
     RegisterCommand("CloseAll2", [] { if (FrameForm1) FrameForm1->CloseAll2Click(); });

@@ -7,6 +7,13 @@
 #include "frame/file_commands.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include "platform/qt_desktop.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -345,4 +352,43 @@ TEST(MultiOpenMarks, MarkAllTakesTheOppositeOfTheLastFile) {
         MarkAllFiles(c.before);
         EXPECT_EQ(c.before, c.after);
     }
+}
+
+TEST_F(OpenLayoutTest, QtOpenFilesFormFiltersMarksAndSelects) {
+    std::filesystem::create_directory(path("multi"));
+    for (const char* f : {"a.txt", "b.prn", "c.dat"}) WriteFile(path("multi/") + f, "1961 1\n");
+    platform::FormModel model;
+    model.fields["Directory"] = path("multi");
+    model.fields["Mask"] = "*.txt; *.prn";
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->windowTitle(), "Open Files");
+        auto* list = dlg->findChild<QListWidget*>("FileListBox1");
+        ASSERT_NE(list, nullptr);
+        auto names = [list] {
+            QStringList n;
+            for (int i = 0; i < list->count(); ++i) n << list->item(i)->text();
+            return n.join(",").toStdString();
+        };
+        EXPECT_EQ(names(), "a.txt,b.prn");
+        // The "All Files" filter shows every file and its mask.
+        auto* filter = dlg->findChild<QComboBox*>("FilterComboBox1");
+        filter->setCurrentIndex(1);
+        emit filter->activated(1);
+        EXPECT_EQ(dlg->findChild<QLineEdit*>("Edit1")->text(), "*.*");
+        EXPECT_EQ(names(), "a.txt,b.prn,c.dat");
+        // Mark All twice: all selected, then none; then pick one.
+        auto* mark = dlg->findChild<QPushButton*>("BitBtn3");
+        mark->click();
+        EXPECT_EQ(list->selectedItems().size(), 3);
+        mark->click();
+        EXPECT_EQ(list->selectedItems().size(), 0);
+        list->item(2)->setSelected(true);
+        dlg->findChild<QPushButton*>("BitBtn2")->click();
+    });
+    ASSERT_TRUE(platform::qtDesktop().runForm(MultiOpenForm, model));
+    EXPECT_EQ(model.get("Selected"), "c.dat");
+    EXPECT_EQ(model.get("Mask"), "*.*");
+    EXPECT_EQ(model.get("Directory"), path("multi"));
 }
