@@ -536,6 +536,9 @@ void OpenDroppedFiles(const std::vector<std::string>& names) {
     if (Close_files_Drag && names.size() > 1) FrameForm1->CloseAll2Click();
     for (const std::string& dropped : names) {
         if (dropped.empty()) break;
+        // The shell hands over at most 255 characters of a name: a longer
+        // one cut there would name another file (or none), so it is left.
+        if (dropped.size() > MaxDroppedNameLength) continue;
         const std::string ext = extensionUpper(dropped);
         if ((ext != ".TXT" && ext != ".PRN") || !fileExists(dropped)) continue;
         std::string name = dropped;

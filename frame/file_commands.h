@@ -28,6 +28,8 @@ void MarkAllFiles(std::vector<bool>& selected);
 
 // Files dropped from the file manager: ".TXT" and ".PRN" files that exist
 // open in the order given; other names are ignored.
+// Names longer than MaxDroppedNameLength are ignored too.
+inline constexpr size_t MaxDroppedNameLength = 255;
 void OpenDroppedFiles(const std::vector<std::string>& names);
 
 // While the separator question of the reader is open, the mended text is

@@ -240,10 +240,13 @@ void TFrameForm1::UpdateStatusBar() {
     if (status_) status_->update();
 }
 
-void TFrameForm1::DockController() {
-    if (!FCForm1 || !ControllerReady) return;
+void TFrameForm1::DockController(bool restoreMinimised) {
+    if (!FCForm1 || !ControllerReady || docking_) return;
     auto* sub = qobject_cast<QMdiSubWindow*>(FCForm1->parentWidget());
     if (!sub) return;
+    if (sub->isMinimized() && !restoreMinimised) return;
+    // Resizing the controller here comes back through its resize handler.
+    docking_ = true;
     if (sub->isMinimized()) sub->showNormal();
     const QSize area = mdi_->viewport()->size();
     const QSize own = sub->sizeHint().expandedTo(sub->size());
@@ -251,6 +254,7 @@ void TFrameForm1::DockController() {
     int left = area.width() - own.width() - 25;
     int top = area.height() - own.height() - 50;
     sub->move(std::max(left, 0), std::max(top, 0));
+    docking_ = false;
 }
 
 bool TFrameForm1::event(QEvent* e) {

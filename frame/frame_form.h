@@ -74,8 +74,10 @@ public:
     // The hint handler (also run when the frame is idle).
     void UpdateStatusBar();
     TStatusPanels* statusPanels() const { return status_; }
-    // Docks the series controller at the bottom right of the document area.
-    void DockController();
+    // Docks the series controller at the bottom right of the document area;
+    // a minimised controller is restored first, or left alone when
+    // restoreMinimised is false.
+    void DockController(bool restoreMinimised = true);
     // Takes the frame's shortcuts off a document window's system menu.
     void StripFrameShortcuts(QMdiSubWindow* sub);
     QMenu* popupMenu() const { return popup_; }
@@ -120,6 +122,7 @@ private:
     QVideoWidget* video_ = nullptr;
     QFont graphFont_;
     bool destroyed_ = false;
+    bool docking_ = false;
 };
 
 // The frame instance for the whole run (null before and after).
