@@ -141,6 +141,10 @@ bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, dou
                 minAt.push_back(i + 1);
             }
         }
+        // Equal values have no spread: the rounding residue of their mean
+        // (ten times 0.7 does not sum to exactly 7) would give them one of
+        // 1e-16, and with it a skew and a kurtosis.
+        if (n > 0 && maxValue == minValue) SS = S3 = S4 = 0.0;
         const double s = n >= 2 ? std::sqrt(SS / (n - 1)) : 0.0;
         const int32_t divisor = n - int32_t(Stat_Pop);
         SD = divisor > 0 ? std::sqrt(SS / divisor) : 0.0;
@@ -308,6 +312,16 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
             double r;
             if (ratioOf(p, r)) SSr += (r - rm) * (r - rm);
         }
+        // A constant column has no spread, whatever the rounding of its mean.
+        const auto constant = [&pairs](double ValuePair::*column) {
+            for (const auto& p : pairs)
+                if (p.*column != pairs[0].*column) return false;
+            return true;
+        };
+        const bool xConstant = constant(&ValuePair::X), yConstant = constant(&ValuePair::Y);
+        if (xConstant) SS1 = 0.0;
+        if (yConstant) SS2 = 0.0;
+        if (xConstant || yConstant) C = 0.0;
         double SDd = 0.0, SDr = 0.0;
         if (n > 1) {
             const double d = n - int32_t(Stat_Pop);
@@ -411,12 +425,12 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
         add(" T-test for Paired Values  (p=0.05) (paired test for the same averages): ");
         add(LinePrefix + "     T = " + num(Tp, 2) + ",  Tcrit_97.5% = " + num(tq1, 2) + verdict(std::fabs(Tp) > tq1));
 
-        // Morgan-Pitman on the correlation as it is: a perfect correlation
-        // leaves nothing to test.
-        const double rm2 = rRaw * rRaw;
+        // Morgan-Pitman with the deviations and the correlation of the tests
+        // above: a constant column, or columns in exact linear relation,
+        // still have spreads to compare.
         double Tm = 0.0;
-        if (spread && n > 2 && !perfectCorrelation(rRaw)) {
-            Tm = (SD1 * SD1 - SD2 * SD2) / (2 * SD1 * SD2) * std::sqrt((n - 2) / (1 - rm2));
+        if (SD1 != 0 && SD2 != 0 && n > 2 && r * r != 1) {
+            Tm = (SD1 * SD1 - SD2 * SD2) / (2 * SD1 * SD2) * std::sqrt((n - 2) / (1 - r * r));
         }
         add(" Morgan-Pitman test (p=0.05) (paired test for the same variances): ");
         add(LinePrefix + "     T = " + num(Tm, 2) + ",  Tcrit_97.5% = " + num(tq2, 2) + verdict(std::fabs(Tm) > tq2));

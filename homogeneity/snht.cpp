@@ -255,6 +255,9 @@ void SnhtCompute(uint8_t kind, const std::vector<double>& q, const SnhtOptions& 
     double ss = 0.0;
     for (double v : q) ss += (v - mean) * (v - mean);
     double s = n > 1 ? std::sqrt(ss / (n - 1)) : 0.0;
+    // Equal values have no spread, whatever the rounding of their mean
+    // (ten times 0.7 does not sum to exactly 7).
+    if (std::all_of(q.begin(), q.end(), [&q](double v) { return v == q[0]; })) s = 0.0;
     if (s != 0.0) {
         for (double& v : out.Z) v = (v - mean) / s;
     } else {

@@ -490,6 +490,40 @@ TEST_F(CharacteristicsTest, OneSeriesEdgeCases) {
     EXPECT_EQ(ResultLines[3], " Length of the Series : 36  (2 value(s) missing) ");
 }
 
+TEST_F(CharacteristicsTest, ConstantValuesWithoutAnExactBinaryMeanHaveNoSpread) {
+    // Ten times 0.7 sums to 7 only up to rounding: still a constant series,
+    // so no spread, no skew and no kurtosis.
+    CurrentFileName = "flat.txt";
+    Series flat = own(makeSeries(1961, std::vector<double>(10, 0.7)));
+    ASSERT_TRUE(Charakt_1(flat));
+    ASSERT_GE(ResultLines.size(), 10u);
+    EXPECT_EQ(ResultLines[5], " Standard Deviation : 0.0000");
+    EXPECT_EQ(ResultLines[7], " Coefficient of Variance: 0.00%");
+    EXPECT_EQ(ResultLines[8], " Coefficient of Skew     : -999.0000");
+    EXPECT_EQ(ResultLines[9], " Coefficient of Kurtosis : -999.0000");
+    double mean = 0, sd = 1;
+    ASSERT_TRUE(Charakt1(flat, nullptr, 0, mean, sd));
+    EXPECT_EQ(sd, 0.0);
+
+    // A constant first column of a pair: its deviation is 0 (0.001 from the
+    // tests on), so the correlation is left empty and Morgan-Pitman compares
+    // (0.001^2 - 14/3) / (2 x 0.001 x sqrt(14/3)) x sqrt(5).
+    SeriesMode = 2;
+    PairFirstFile = "a.txt";
+    PairSecondFile = "b.txt";
+    Series pair = own(makeSeries(1961, std::vector<double>(7, 0.7), {1, 2, 3, 4, 6, 5, 7}));
+    ASSERT_TRUE(Charakt_2(pair));
+    ASSERT_GT(ResultLines.size(), 20u);
+    EXPECT_EQ(ResultLines[5], "            Standard Deviation  : 0.0000");
+    EXPECT_EQ(ResultLines[18], " Correlation  Coefficient  : ");
+    EXPECT_EQ(ResultLines[20], " Determination Coefficient : ");
+    auto mp = std::find(ResultLines.begin(), ResultLines.end(),
+                        " Morgan-Pitman test (p=0.05) (paired test for the same variances): ");
+    ASSERT_NE(mp, ResultLines.end());
+    ASSERT_LT(mp + 1, ResultLines.end());
+    EXPECT_EQ(*(mp + 1), ":     T = -2415.229,  Tcrit_97.5% = 2.571 (out)");
+}
+
 TEST_F(CharacteristicsTest, MomentsWithoutReport) {
     ResultLines = {"kept"};
     Series s = own(makeSeries(1961, {1, 2, 3, 4, 6}));
@@ -557,6 +591,21 @@ TEST_F(CharacteristicsTest, OppositeColumnsKeepTheSignOfTheirCorrelation) {
     expectLines(PAIR_OPP);
 }
 
+TEST_F(CharacteristicsTest, MorganPitmanOfColumnsInExactLinearRelation) {
+    // y = 2x: r is taken as 0.99 for the tests, and the variances 2.5 and 10
+    // differ: (2.5 - 10) / (2 sqrt(2.5 x 10)) x sqrt(3 / (1 - 0.99^2)).
+    SeriesMode = 2;
+    PairFirstFile = "a.txt";
+    PairSecondFile = "b.txt";
+    Series s = own(makeSeries(1961, {1, 2, 3, 4, 5}, {2, 4, 6, 8, 10}));
+    ASSERT_TRUE(Charakt_2(s));
+    auto mp = std::find(ResultLines.begin(), ResultLines.end(),
+                        " Morgan-Pitman test (p=0.05) (paired test for the same variances): ");
+    ASSERT_NE(mp, ResultLines.end());
+    ASSERT_LT(mp + 1, ResultLines.end());
+    EXPECT_EQ(*(mp + 1), ":     T = -9.209,  Tcrit_97.5% = 3.182 (out)");
+}
+
 TEST_F(CharacteristicsTest, ShortAndConstantPairs) {
     SeriesMode = 2;
     PairFirstFile = "a.txt";
@@ -583,7 +632,9 @@ TEST_F(CharacteristicsTest, ShortAndConstantPairs) {
     auto mp = std::find(ResultLines.begin(), ResultLines.end(),
                         " Morgan-Pitman test (p=0.05) (paired test for the same variances): ");
     ASSERT_NE(mp, ResultLines.end());
-    EXPECT_EQ(*(mp + 1), ":     T = 0.000,  Tcrit_97.5% = 3.182 (O.K.)");
+    // Morgan-Pitman with the replaced deviation and r = 0:
+    // (0.001^2 - 3.7) / (2 x 0.001 x sqrt(3.7)) x sqrt(3 / 1): the spreads differ.
+    EXPECT_EQ(*(mp + 1), ":     T = -1665.833,  Tcrit_97.5% = 3.182 (out)");
     // Mean CI of the first column with the replaced deviation: 5 -+ 1.96 0.001/sqrt(5).
     auto ci = std::find(ResultLines.begin(), ResultLines.end(), "  Confidence Intervals  95% : ");
     ASSERT_NE(ci, ResultLines.end());

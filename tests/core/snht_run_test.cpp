@@ -220,3 +220,93 @@ TEST_F(SnhtRun, BivariateYearOfChangeWithMissingValues) {
     ASSERT_EQ(nodes.size(), 29u);  // 28 splits of 29 values, and the gap put back
     EXPECT_EQ(nodes[3].X, Missing_Values);
 }
+
+TEST_F(SnhtRun, DetailLinesOfDifferencesAndRatios) {
+    // Computed in python from the definitions: z standardised with n - 1,
+    // T(k) = k z1^2 + (n - k) z2^2, version II T(k) = -2n ln sigma(k) - 1;
+    // T and z with Dec_Places + 2 decimals, differences with Dec_Places,
+    // ratios with Dec_Places + 2, all in width 10.
+    Dec_Places = 1;
+    RelationKind = 2;
+    const std::vector<double> x = {10, 11, 9, 10, 12, 10, 11, 9};
+    const std::vector<double> d = {0.5, 0.3, 0.6, 0.4, 1.5, 1.7, 1.4, 1.6};
+    std::vector<double> y;
+    for (size_t i = 0; i < x.size(); ++i) y.push_back(x[i] + d[i]);
+    series = MakeSeries(1961, x, y);
+
+    ASSERT_EQ(Alexandersson(0, 5, series, r, tv), TestOutcome::Done);
+    EXPECT_EQ(ResultLines, (std::vector<std::string>{
+                                   " Alexandersson Test",
+                                   " List of Statistic Ti, Zi and Differences",
+                                   "    (values of Ti are \"shifted\" backwards) ",
+                                   "",
+                                   "1961:       0.794 ;     -0.833 ;        0.5",
+                                   "1962:       2.667 ;     -1.167 ;        0.3",
+                                   "1963:       3.793 ;     -0.667 ;        0.6",
+                                   "1964:       6.722 ;     -1.000 ;        0.4",
+                                   "1965:       4.281 ;      0.833 ;        1.5",
+                                   "1966:       1.852 ;      1.167 ;        1.7",
+                                   "1967:       1.143 ;      0.667 ;        1.4",
+                                   "",
+                           }));
+    EXPECT_EQ(r.ChangeYear, 1965.0);
+    EXPECT_NEAR(r.ToValue, 6.722222222222227, 1e-12);
+    EXPECT_NEAR(r.ChangeAmount, 1.1, 1e-12);
+
+    ASSERT_EQ(Alexandersson(11, 5, series, r, tv), TestOutcome::Done);
+    EXPECT_EQ(ResultLines, (std::vector<std::string>{
+                                   " Alexandersson Test",
+                                   " List of Statistic Ti, Zi and Ratios;",
+                                   "    (values of Ti are \"shifted\" backwards) ",
+                                   "",
+                                   "1962:       3.881 ;     -1.189 ;      1.027",
+                                   "1963:       5.369 ;     -0.527 ;      1.067",
+                                   "1964:      16.589 ;     -0.975 ;      1.040",
+                                   "1965:       9.844 ;      0.454 ;      1.125",
+                                   "1966:       3.152 ;      1.210 ;      1.170",
+                                   "",
+                           }));
+    EXPECT_EQ(r.ChangeYear, 1965.0);
+    EXPECT_NEAR(r.ToValue, 16.589342586118814, 1e-10);
+    EXPECT_NEAR(r.ChangeAmount, 0.10402777777777772, 1e-10);
+}
+
+TEST_F(SnhtRun, BivariateHeadingAndDetailLines) {
+    // Computed in python from the definitions (K(i), D(i), T(i) and the
+    // regression around the change): B with 4 decimals, c and B2 with
+    // Dec_Places + 3, T with Dec_Places + 2, D and Y - X with Dec_Places.
+    Dec_Places = 1;
+    Stat_Pop = true;
+    series = MakeSeries(1961, {10.0, 11.2, 9.7, 10.5, 10.9, 9.9, 10.3, 11.0, 10.1, 10.6, 10.8, 9.8},
+                        {12.1, 13.0, 11.9, 12.6, 13.2, 12.0, 13.4, 14.3, 13.1, 13.9, 14.0, 12.8});
+    BivariateResults b;
+    ASSERT_EQ(BivariateTest(series, b, tv), TestOutcome::Done);
+    EXPECT_EQ(ResultLines, (std::vector<std::string>{
+                                   " Bivariate Test",
+                                   " Dependence Y on X :      Y=B+c*X ; ",
+                                   "   where B = 1.8414; c = 1.0249 ;",
+                                   "   after change B = 2.8898 ;",
+                                   "",
+                                   "  List of  Statistics Ti,",
+                                   "    Differences Di and  Real Differences ",
+                                   "    (values of Ti are \"shifted\" backwards) ",
+                                   "",
+                                   "1961:       0.935 ;        0.6 ;        2.1",
+                                   "1962:       4.096 ;        0.9 ;        1.8",
+                                   "1963:       4.688 ;        0.8 ;        2.2",
+                                   "1964:       6.692 ;        0.9 ;        2.1",
+                                   "1965:       8.341 ;        0.9 ;        2.3",
+                                   "1966:      11.204 ;        1.0 ;        2.1",
+                                   "1967:       8.281 ;        0.9 ;        3.1",
+                                   "1968:       5.339 ;        0.8 ;        3.3",
+                                   "1969:       4.007 ;        0.7 ;        3.0",
+                                   "1970:       1.943 ;        0.6 ;        3.3",
+                                   "1971:       0.817 ;        0.6 ;        3.2",
+                                   "",
+                           }));
+    EXPECT_EQ(b.ChangeYear, 1967.0);
+    EXPECT_NEAR(b.ToValue, 11.203615952753326, 1e-9);
+    EXPECT_NEAR(b.ChangeAmount, 1.0483372921615208, 1e-10);
+    EXPECT_EQ(tv->X, 1961.0);
+    EXPECT_EQ(tv->Index, 11);
+}

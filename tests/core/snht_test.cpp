@@ -291,6 +291,14 @@ TEST(Snht, ConstantSeriesKeepsValuesAndTakesMissingCodeAsSpread) {
     SnhtCompute(0, Vec(6, 2.0), o, c);
     EXPECT_EQ(c.Spread, -999.0);
     EXPECT_EQ(c.Z, Vec(6, 2.0));
+    // Ten times 0.7 has a mean that is 0.7 only up to rounding: still no
+    // spread, so every T(k) is k 0.49 + (10 - k) 0.49 = 4.9, below the
+    // critical value of a series of 10, and the amount is scaled by -999.
+    SnhtCompute(5, Vec(10, 0.7), o, c);
+    EXPECT_EQ(c.Spread, -999.0);
+    EXPECT_EQ(c.Z, Vec(10, 0.7));
+    EXPECT_NEAR(c.T0, 4.9, 1e-12);
+    EXPECT_LT(c.T0, CritValShift95(10));
 }
 
 TEST(Snht, TestedValuesOfPairs) {
