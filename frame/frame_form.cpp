@@ -13,6 +13,7 @@
 #include "frame/series_controller.h"
 #include "frame/status_bar.h"
 #include "platform/platform.h"
+#include "platform/qt_desktop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,6 +66,8 @@ TFrameForm1::TFrameForm1(QWidget* parent) : QMainWindow(parent) {
 TFrameForm1::~TFrameForm1() {
     NaDestroy();
     RemoveSeparatorPreview();
+    // The player outlives the frame: it may not draw into its panel.
+    if (video_) platform::setMediaVideoOutput(nullptr);
     // Destroying a shown frame hides its document windows, which activates
     // none of them: nothing of the frame may answer that any more.
     if (mdi_) disconnect(mdi_, nullptr, this, nullptr);

@@ -9,6 +9,8 @@
 #include <QFontDialog>
 #include <QAudioOutput>
 #include <QInputDialog>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPageSetupDialog>
 #include <QPointer>
@@ -40,11 +42,22 @@ QWidget* parent() { return parentFn ? parentFn() : nullptr; }
 QPointer<QVideoWidget> videoOutput;
 QMediaPlayer* player = nullptr;
 
+bool haveAudioDevice() { return !QMediaDevices::defaultAudioOutput().isNull(); }
+
 QMediaPlayer* mediaPlayer() {
     if (!player) {
         player = new QMediaPlayer(qApp);
-        player->setAudioOutput(new QAudioOutput(player));
+        // Without a sound device the player would write into no device at
+        // all: a video then plays without sound.
+        if (haveAudioDevice()) player->setAudioOutput(new QAudioOutput(player));
         if (videoOutput) player->setVideoOutput(videoOutput.data());
+        // Loading runs after Open returned: a file found unplayable then is
+        // reported here.
+        QObject::connect(player, &QMediaPlayer::errorOccurred, player,
+                         [](QMediaPlayer::Error, const QString& why) {
+                             const std::string file = player->source().toLocalFile().toStdString();
+                             ShowWarning(file + "\rThe file cannot be played \r" + why.toStdString());
+                         });
     }
     return player;
 }
@@ -106,6 +119,10 @@ void registerQtForm(const std::string& formName,
 }
 
 Desktop qtDesktop() {
+    // Qt's GStreamer back end fails hard when GStreamer's base elements are
+    // missing; the FFmpeg back end that Qt ships needs nothing more. Chosen
+    // before any sound or player exists, unless the user chose one.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     Desktop d;
     d.messageDlg = [](DlgKind kind, const std::string& text, Buttons b) {
         QMessageBox::Icon icon = QMessageBox::Warning;
@@ -228,10 +245,15 @@ Desktop qtDesktop() {
     d.media = [](MediaAction action, const std::string& file) {
         // Nothing loaded yet: only opening needs a player.
         if (!player && action != MediaAction::Open) return action == MediaAction::Close;
+        if (action == MediaAction::Open) {
+            const QFileInfo info(qs(file));
+            if (!info.exists()) return false;
+            // A sound needs a sound device; a video plays without one.
+            if (!haveAudioDevice() && info.suffix().toUpper() != "AVI") return false;
+        }
         QMediaPlayer* p = mediaPlayer();
         switch (action) {
         case MediaAction::Open:
-            if (!QFileInfo::exists(qs(file))) return false;
             p->setSource(QUrl::fromLocalFile(QFileInfo(qs(file)).absoluteFilePath()));
             p->play();
             return p->error() == QMediaPlayer::NoError;
