@@ -365,7 +365,9 @@ double KSNormalTest(Series series, double& p) {
         const double mean = Prumer_rozpt(0, 1, 0, 0, series);
         double sd = Prumer_rozpt(0, 3, 0, 0, series);
         if (!Stat_Pop && n > 1) sd *= std::sqrt(double(n) / double(n - 1));
-        if (sd == 0.0 || n < 2) {
+        // Equal values have no spread, whatever the rounding of their mean.
+        const auto [lo, hi] = std::minmax_element(x.begin(), x.end());
+        if (sd == 0.0 || n < 2 || *lo == *hi) {
             p = 0.0;
             return d = 0.0;
         }

@@ -6,6 +6,7 @@
 #include "core/workspace.h"
 #include "frame/commands.h"
 #include "frame/frame_form.h"
+#include "frame/menus.h"
 #include "frame/series_controller.h"
 #include "platform/platform.h"
 #include "platform/qt_desktop.h"
@@ -164,7 +165,19 @@ TEditForm::TEditForm(QWidget* parent) : QMdiSubWindow(parent) {
     if (EditStatW > 0 && EditStatH > 0) resize(EditStatW, EditStatH);
 }
 
-TEditForm::~TEditForm() { setFrameSaveEnabled(true); }
+TEditForm::~TEditForm() {
+    if (FrameForm1 && mdiArea() && mdiArea() == FrameForm1->mdiArea()) SetMergedMenus(body_, {});
+    setFrameSaveEnabled(true);
+}
+
+// In the frame's document area the Edit menu stands in the frame's menu bar
+// (in the place of the frame's group-2 menu) while this window is active;
+// a free window keeps its own menu bar.
+void TEditForm::placeMenus() {
+    const bool merged = FrameForm1 && mdiArea() && mdiArea() == FrameForm1->mdiArea();
+    menuBar_->setVisible(!merged);
+    if (merged) SetMergedMenus(body_, {{2, editMenu_}});
+}
 
 void TEditForm::setFrameSaveEnabled(bool enabled) {
     if (!FrameForm1) return;
@@ -305,6 +318,7 @@ void TEditForm::updateCaptionKind() {
 void TEditForm::changeEvent(QEvent* event) {
     QMdiSubWindow::changeEvent(event);
     if (event->type() == QEvent::WindowTitleChange) updateCaptionKind();
+    if (event->type() == QEvent::ParentChange) placeMenus();
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) NaActivate();
 }
 

@@ -98,6 +98,7 @@ protected:
 
 private:
     void buildMenus();
+    void placeMenus();
     void prepareSearch(const QString& findText, bool matchCase);
     bool replaceNext(const QString& replacement);
     void notFound() const;

@@ -210,6 +210,40 @@ void TGrafForm1::DrawLabel(int x, int y, const std::string& text, int alignment)
     texts_.push_back({text, QPointF(left, c.y())});
 }
 
+// A y label is centred at x; in a small window, where the text is wider
+// than the room the mapping leaves, it moves left to end before the tick
+// starting at tickLeft, but never past the picture's left edge.
+void TGrafForm1::drawYLabel(int x, int tickLeft, int y, const std::string& text) {
+    if (!painter_ || text.empty()) return;
+    const QFontMetricsF fm(painter_->font(), painter_->device());
+    const double w = fm.horizontalAdvance(QString::fromStdString(text));
+    const double centre = toDevice(x, y).x();
+    const double limit = toDevice(tickLeft, y).x() - 2.0;
+    if (centre + w / 2.0 <= limit) {
+        DrawLabel(x, y, text, 0);
+        return;
+    }
+    const double s = std::max(deviceScaleX(), 1e-9);
+    const double end = limit >= w ? std::floor(limit / s) : std::ceil(w / s);
+    DrawLabel(TruncToInt32(end), y, text, 2);
+}
+
+// The word "Period" stands 18 units below the top of a spectrum, where the
+// first legend line also stands (at 25, or closer with many curves): with a
+// legend it moves up until the two texts clear, staying below the top line
+// when there is room and joining the period numbers above it otherwise.
+int TGrafForm1::periodWordY(int top) const {
+    if (!painter_ || LegendNames[1].empty()) return top + 18;
+    const int count = CurveCount();
+    const int h = 25 * (count + 1) > 420 ? 420 / (count + 1) : 25;
+    const double s = std::max(deviceScaleY(), 1e-9);
+    const double textHeight = QFontMetricsF(painter_->font(), painter_->device()).height();
+    const double centre = std::min((top + 18) * s, (top + h) * s - textHeight - 1.0);
+    // No room below the top line: it joins the period numbers above it.
+    if (centre < top * s + textHeight / 2.0 + 1.0) return top - 16;
+    return TruncToInt32(std::floor(centre / s));
+}
+
 // ---------------------------------------------------------------- engine
 
 void TGrafForm1::ClearCanvas() {
@@ -290,7 +324,7 @@ void TGrafForm1::DrawAxes(uint8_t AxisType) {
         DrawLine(sx(x0), sy(AxisPosY(a, 0)), sx(right), sy(AxisPosY(a, 0)));
         if (a.YMin != 0.0) DrawLine(sx(x0), sy(bottom), sx(right), sy(bottom));
         DrawLine(sx(x0), sy(top), sx(x0), sy(bottom));
-        if (Legend) DrawLabel(sx(560), sy(top + 18), "Period", 0);
+        if (Legend) DrawLabel(sx(560), sy(periodWordY(top)), "Period", 0);
         const int p2 = TruncToInt32(x0 + PeriodOffset(a, AxisType, 2.0));
         DrawLine(sx(x0), sy(top), sx(p2), sy(top));
         DrawLine(sx(p2), sy(top), sx(p2), sy(bottom));
@@ -350,7 +384,7 @@ void TGrafForm1::PopisOs(uint8_t AxisType, uint8_t Kind) {
         for (const AxisTick& t : YTicks(Axes)) {
             if (t.labelled) {
                 DrawLine(sx(yLine - 7), sy(t.pos), sx(yLine + 3), sy(t.pos));
-                DrawLabel(sx(yLine - 37), sy(t.pos - 1), t.label, 0);
+                drawYLabel(sx(yLine - 37), sx(yLine - 7), sy(t.pos - 1), t.label);
             } else {
                 DrawLine(sx(yLine - 5), sy(t.pos), sx(yLine + 1), sy(t.pos));
             }
@@ -366,14 +400,26 @@ void TGrafForm1::Doplnky() {
         PaintScope scope(*this);
         penWidth_ = 1.0;
         const int top = AxisPosY(Axes, Axes.YMax);
-        if (Legend2) {
-            DrawLabel(sx(AxisPosX(Axes, Axes.XMin) + 10), sy(top + 25),
-                      GraphTitle(windowTitle().toStdString()), 1);
+        const int titleLeft = AxisPosX(Axes, Axes.XMin) + 10;
+        // The title shares its row with the legend: where the glyphs are
+        // too wide for the room left of the legend, it is shortened.
+        auto drawTitle = [&](double rightLimit) {
+            if (!Legend2) return;
+            std::string title = GraphTitle(windowTitle().toStdString());
+            if (painter_) {
+                const QFontMetricsF fm(painter_->font(), painter_->device());
+                const QString text = QString::fromStdString(title);
+                const double room = std::max((rightLimit - titleLeft) * deviceScaleX(), 0.0);
+                if (fm.horizontalAdvance(text) > room)
+                    title = fm.elidedText(text, Qt::ElideRight, room).toStdString();
+            }
+            DrawLabel(sx(titleLeft), sy(top + 25), title, 1);
+        };
+        if (!Legend || LegendNames[1].empty()) {
+            drawTitle(LogicalWidth - 4);
+            return;
         }
-        if (!Legend || LegendNames[1].empty()) return;
         const int count = CurveCount();
-        penColour_ = brushColour_;
-        if (!Legend_OverWrite) rectangle(sx(410), sy(top + 3), sx(600), sy(top + 25 * (count + 1)));
         const int h = 25 * (count + 1) > 420 ? 420 / (count + 1) : 25;
         auto usePenOf = [&](int i) {
             if (i <= count) {
@@ -383,34 +429,57 @@ void TGrafForm1::Doplnky() {
                 penStyle_ = Qt::SolidLine;
             }
         };
+        // Text widths in logical units: glyphs keep their device size, so in
+        // a small window a legend text is wider than its logical room.
+        auto textWidth = [&](const std::string& text) {
+            if (!painter_) return 0.0;
+            const QFontMetricsF fm(painter_->font(), painter_->device());
+            return fm.horizontalAdvance(QString::fromStdString(text)) / std::max(deviceScaleX(), 1e-9);
+        };
+        // Entries: the legend line from x1 to x2 and the text from left.
+        struct Entry {
+            int index;
+            std::string text;
+            double x1, x2, left, width;
+        };
+        std::vector<Entry> entries;
         const std::string& kind = LegendNames[1];
         if (kind != "x" && kind != "xx") {
             for (int i = 1; i <= 2; ++i) {
                 const std::string& text = LegendNames[size_t(i)];
                 if (text.empty()) break;
-                usePenOf(i);
-                const int y = top + i * h;
-                DrawLine(sx(430), sy(y), sx(480), sy(y));
-                DrawLabel(sx(540), sy(y), text, 0);
+                const double w = textWidth(text);
+                // Centred at 540, but never over the end of its line.
+                entries.push_back({i, text, 430, 480, std::max(540 - w / 2, 485.0), w});
             }
-            return;
+        } else {
+            size_t longest = 0;
+            for (const CurveRec& c : Curves) longest = std::max(longest, c.Name.size());
+            const int wl = TruncToInt32(textWidth(std::string(longest, 'x')));
+            for (int n = 1; n <= count; ++n) {
+                std::string text = kind == "x" ? "Series " + std::to_string(n)
+                                               : Trim(Curve(n).Name + "  (" + std::to_string(n) + ")");
+                const double w = textWidth(text);
+                entries.push_back({n, std::move(text), double(505 - wl), double(555 - wl),
+                                   double(565 - wl), w});
+            }
         }
-        size_t longest = 0;
-        for (const CurveRec& c : Curves) longest = std::max(longest, c.Name.size());
-        double w = 0.0;
-        if (painter_) {
-            const QFontMetricsF fm(painter_->font(), painter_->device());
-            w = fm.horizontalAdvance(QString(int(longest), 'x')) / std::max(deviceScaleX(), 1e-9);
-        }
-        const int wl = TruncToInt32(w);
-        for (int n = 1; n <= count; ++n) {
-            usePenOf(n);
-            const int y = top + n * h;
-            DrawLine(sx(505 - wl), sy(y), sx(555 - wl), sy(y));
-            const std::string text = kind == "x"
-                                         ? "Series " + std::to_string(n)
-                                         : Trim(Curve(n).Name + "  (" + std::to_string(n) + ")");
-            DrawLabel(sx(565 - wl), sy(y), text, 1);
+        // The whole legend moves left as far as its longest text needs to
+        // stay inside the picture.
+        double right = 0.0;
+        for (const Entry& e : entries) right = std::max(right, e.left + e.width);
+        const int shift = right > LogicalWidth - 4 ? int(std::ceil(right - (LogicalWidth - 4))) : 0;
+        double legendLeft = LogicalWidth - 4;
+        for (const Entry& e : entries) legendLeft = std::min(legendLeft, e.x1 - shift);
+        if (!Legend_OverWrite) legendLeft = std::min(legendLeft, 410.0 - shift);
+        drawTitle(legendLeft - 6);
+        penColour_ = brushColour_;
+        if (!Legend_OverWrite) rectangle(sx(410 - shift), sy(top + 3), sx(600), sy(top + 25 * (count + 1)));
+        for (const Entry& e : entries) {
+            usePenOf(e.index);
+            const int y = top + e.index * h;
+            DrawLine(sx(e.x1 - shift), sy(y), sx(e.x2 - shift), sy(y));
+            DrawLabel(sx(std::floor(e.left - shift)), sy(y), e.text, 1);
         }
     } catch (const std::exception& e) {
         ReportException(true, "mdigraf.Doplnky", e);

@@ -147,6 +147,8 @@ private:
     double deviceScaleX() const;
     double deviceScaleY() const;
     void drawUserInput(const std::string& text);
+    void drawYLabel(int x, int tickLeft, int y, const std::string& text);
+    int periodWordY(int top) const;
     void paintAll(bool askUserLines);
     void paintEmptyPlot();
     void considerResizeWarning();

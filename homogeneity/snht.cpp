@@ -255,12 +255,21 @@ void SnhtCompute(uint8_t kind, const std::vector<double>& q, const SnhtOptions& 
     double ss = 0.0;
     for (double v : q) ss += (v - mean) * (v - mean);
     double s = n > 1 ? std::sqrt(ss / (n - 1)) : 0.0;
-    // Equal values have no spread, whatever the rounding of their mean
-    // (ten times 0.7 does not sum to exactly 7).
-    if (std::all_of(q.begin(), q.end(), [&q](double v) { return v == q[0]; })) s = 0.0;
+    // A spread that is only the rounding residue of the values (ten times
+    // 0.7 does not sum to exactly 7; candidate minus a reference that is
+    // the candidate plus a constant) is no spread: standardising it would
+    // turn rounding noise into z values of size one and a false break.
+    double largest = 0.0;
+    for (double v : q) largest = std::max(largest, std::fabs(v));
+    if (s <= 1e-12 * largest) s = 0.0;
     if (s != 0.0) {
         for (double& v : out.Z) v = (v - mean) / s;
     } else {
+        // Without spread every value equals the mean: centred values are
+        // all 0, so no split can show a change. Left uncentred, T(k) would
+        // grow as n times the squared mean and mark a constant series as
+        // broken.
+        for (double& v : out.Z) v = 0.0;
         s = options.MissingValue;
     }
     out.Spread = s;

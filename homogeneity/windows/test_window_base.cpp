@@ -21,9 +21,11 @@
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -44,10 +46,11 @@ TTestWindowBase::TTestWindowBase(QWidget* parent) : QMdiSubWindow(parent) {
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     left->addWidget(Label1);
     left->addWidget(Memo1, 1);
-    top->addLayout(left, 3);
+    // Extra width goes to the text; the results keep what they need.
+    top->addLayout(left, 1);
 
     ResultArea = new QVBoxLayout;
-    top->addLayout(ResultArea, 2);
+    top->addLayout(ResultArea, 0);
     outer->addLayout(top, 1);
 
     ButtonRow = new QHBoxLayout;
@@ -93,8 +96,29 @@ void TTestWindowBase::watchKeys(QWidget* w) { w->installEventFilter(this); }
 void TTestWindowBase::Place() {
     QMdiArea* area = FrameForm1 ? FrameForm1->mdiArea() : nullptr;
     if (area) area->addSubWindow(this);
-    resize(640, 420);
+    const double f = screen() ? screen()->logicalDotsPerInch() / 96.0 : 1.0;
+    resize(int(640 * f), int(420 * f));
     show();
+    // Once the first result stands beside it, the text gets its room.
+    QMetaObject::invokeMethod(this, [this] { fitTableText(); }, Qt::QueuedConnection);
+}
+
+void TTestWindowBase::fitTableText() {
+    // The critical-value text is read beside the result: widen the window
+    // until its longest line fits, as far as the document area allows.
+    if (closing_ || !widget()) return;
+    if (QLayout* l = widget()->layout()) l->activate();
+    const QFontMetrics fm(Memo1->font());
+    int longest = 0;
+    for (const QString& line : Memo1->toPlainText().split('\n'))
+        longest = std::max(longest, fm.horizontalAdvance(line));
+    const int need = longest + 2 * int(std::ceil(Memo1->document()->documentMargin())) + 4;
+    const int missing = need - Memo1->viewport()->width();
+    if (missing <= 0) return;
+    QMdiArea* area = FrameForm1 ? FrameForm1->mdiArea() : nullptr;
+    // Within the document area, right of where the window stands.
+    const int limit = area ? area->viewport()->width() - std::max(0, x()) : 1000;
+    resize(std::max(width(), std::min(width() + missing, limit)), height());
 }
 
 void TTestWindowBase::StartCaption(const std::string& title) {

@@ -116,6 +116,7 @@ protected:
 
 private:
     void selectNeighbour(int step);
+    void fitTableText();
     void watchKeys(QWidget* w);
 
     bool detailsShown_ = false;

@@ -284,21 +284,38 @@ TEST(Snht, VersionIIOnZeroSpreadFailsInsteadOfLogOfZero) {
     for (double t : sd.Statistic) EXPECT_TRUE(std::isfinite(t));
 }
 
-TEST(Snht, ConstantSeriesKeepsValuesAndTakesMissingCodeAsSpread) {
+TEST(Snht, SeriesWithoutSpreadShowsNoChange) {
     SnhtOptions o;
     o.MissingValue = -999;
     SnhtComputation c;
     SnhtCompute(0, Vec(6, 2.0), o, c);
     EXPECT_EQ(c.Spread, -999.0);
-    EXPECT_EQ(c.Z, Vec(6, 2.0));
+    EXPECT_EQ(c.Z, Vec(6, 0.0));
+    EXPECT_EQ(c.T0, 0.0);
     // Ten times 0.7 has a mean that is 0.7 only up to rounding: still no
-    // spread, so every T(k) is k 0.49 + (10 - k) 0.49 = 4.9, below the
-    // critical value of a series of 10, and the amount is scaled by -999.
-    SnhtCompute(5, Vec(10, 0.7), o, c);
-    EXPECT_EQ(c.Spread, -999.0);
-    EXPECT_EQ(c.Z, Vec(10, 0.7));
-    EXPECT_NEAR(c.T0, 4.9, 1e-12);
-    EXPECT_LT(c.T0, CritValShift95(10));
+    // spread. A hundred equal values must not pass the critical value
+    // either (uncentred, T(k) would be 100 * 0.49 = 49).
+    for (int n : {10, 100}) {
+        SnhtCompute(5, Vec(n, 0.7), o, c);
+        EXPECT_EQ(c.Spread, -999.0) << n;
+        EXPECT_EQ(c.T0, 0.0) << n;
+        EXPECT_LT(c.T0, CritValShift95(n)) << n;
+    }
+    // Differences of a candidate and a reference that is the candidate
+    // plus 0.7: equal only up to rounding, and no break.
+    std::vector<double> d;
+    for (int i = 0; i < 60; ++i) {
+        double x = 7.3 + 0.37 * ((i * 7) % 11);
+        d.push_back((x + 0.7) - x);
+    }
+    SnhtCompute(5, d, o, c);
+    EXPECT_EQ(c.T0, 0.0);
+    // A real but small spread is still standardised.
+    std::vector<double> small = Vec(40, 100.0);
+    small[20] = 100.01;
+    SnhtCompute(5, small, o, c);
+    EXPECT_NE(c.Spread, -999.0);
+    EXPECT_GT(c.T0, 0.0);
 }
 
 TEST(Snht, TestedValuesOfPairs) {

@@ -322,6 +322,9 @@ TEST_F(StatTestsTest, KolmogorovSmirnovDegenerateSeries) {
     SeriesOwner flat(MakeSeries({3, 3, 3}));
     EXPECT_EQ(KSNormalTest(flat.get(), p), 0.0);
     EXPECT_EQ(p, 0.0);
+    // Ten times 0.7: the mean is 0.7 only up to rounding, still no spread.
+    SeriesOwner tenths(MakeSeries(std::vector<double>(10, 0.7)));
+    EXPECT_EQ(KSNormalTest(tenths.get(), p), 0.0);
     SeriesOwner one(MakeSeries({3}));
     for (bool pop : {true, false}) {
         Stat_Pop = pop;

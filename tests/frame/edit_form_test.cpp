@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTabBar>
 #include <QTextBlock>
@@ -310,6 +312,38 @@ TEST_F(EditFormTest, ReportsOpenAtTheStoredSizeAndActivatedWindowsStoreIt) {
     EXPECT_TRUE(save->statusTip().isEmpty());
     EditStatW = 440;
     EditStatH = 280;
+}
+
+TEST_F(EditFormTest, EditMenuStandsInTheFrameMenuBarWhileActive) {
+    WriteFile(path("Tesk.ini"), "[COMMON]\n");
+    WriteFile(path("Help_Vemtar.doc"), "help");
+    TFrameForm1 frame;
+    frame.show();
+    auto visibleMenus = [&frame] {
+        QStringList out;
+        for (QAction* a : frame.menuBar()->actions())
+            if (a->isVisible()) out << a->text();
+        return out.mid(0, 4).join("|").toStdString();
+    };
+    EXPECT_EQ(visibleMenus(), "&File|&View|E-L-G|&Tools");
+    QPointer<TEditForm> f = ShowResultText("Report", {"a"});
+    forms.emplace_back(f);
+    frame.mdiArea()->setActiveSubWindow(f);
+    QApplication::processEvents();
+    EXPECT_EQ(visibleMenus(), "&File|&View|&Edit|&Tools");
+    // The window's own bar is not shown as well; its items are the frame's.
+    auto* own = f->findChild<QMenuBar*>();
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(own->isHidden());
+    EXPECT_TRUE(frame.menuBar()->actions().contains(f->EditMenu()->menuAction()));
+    f->close();
+    flushDeletes();
+    QApplication::processEvents();
+    EXPECT_TRUE(f.isNull());
+    EXPECT_EQ(visibleMenus(), "&File|&View|E-L-G|&Tools");
+    // Without the frame's document area the window keeps its own bar.
+    TEditForm* free = make("Free", {"b"});
+    EXPECT_FALSE(free->findChild<QMenuBar*>()->isHidden());
 }
 
 TEST_F(EditFormTest, SeriesTabsRefuseAStaleSource) {

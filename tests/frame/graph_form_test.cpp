@@ -303,3 +303,143 @@ TEST_F(GraphFormTest, PrintsThroughTheSamePainting) {
     EXPECT_TRUE(HasText(g, "1961"));
     EXPECT_TRUE(g.picture() == g.RenderImage(g.picture().size()));
 }
+
+TEST_F(GraphFormTest, YLabelsStayLeftOfTheirTicksInASmallWindow) {
+    // The default graph size: half the logical space in each direction.
+    Width = 320;
+    Height = 230;
+    const std::vector<double> cases[] = {Ramp(420, 780, 30), Ramp(-18, -12, 30), Ramp(9200, 13800, 30)};
+    for (const std::vector<double>& values : cases) {
+        TGrafForm1 g;
+        SeriesOwner s(Years(1961, values));
+        ASSERT_TRUE(g.NastavPlochu(100, s.get()));
+        g.GrafNorm(1, 100, s.get(), 1, 0, CurveSpareFlag);
+        g.RedrawGraph();
+        const QFontMetricsF fm(g.font(), &g.picture());
+        const double scale = g.picture().width() / 640.0;
+        const double tickLeft = (AxisPosX(g.Axes, g.Axes.XMin) - 7) * scale;
+        int labels = 0;
+        for (const auto& t : g.drawnTexts()) {
+            if (t.at.y() > AxisPosY(g.Axes, g.Axes.YMin) * (g.picture().height() / 460.0) + 2) continue;
+            if (t.text.find('.') == std::string::npos) continue;  // x labels are years
+            ++labels;
+            const double right = t.at.x() + fm.horizontalAdvance(QString::fromStdString(t.text));
+            EXPECT_GE(t.at.x(), -0.01) << t.text;  // never clipped
+            if (fm.horizontalAdvance(QString::fromStdString(t.text)) < tickLeft - 2) {
+                EXPECT_LE(right, tickLeft - 1.99) << t.text;
+            }
+        }
+        EXPECT_GE(labels, 4) << values.front();
+    }
+}
+
+TEST_F(GraphFormTest, LegendTextsStayInsideASmallPicture) {
+    Width = 320;
+    Height = 230;
+    std::vector<double> low = Ramp(1, 2, 30);
+    low[0] = 10;  // the curve stays below the legend on the right
+    struct Case {
+        std::string legend1, legend2;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"x", "", {"Series 1", "Series 2", "Series 3"}},
+        {"annual_temperature.txt", "annual_two_columns.txt",
+         {"annual_temperature.txt", "annual_two_columns.txt"}},
+    };
+    for (const Case& c : cases) {
+        TGrafForm1 g;
+        g.LegendNames[1] = c.legend1;
+        g.LegendNames[2] = c.legend2;
+        SeriesOwner s(Years(1961, low));
+        ASSERT_TRUE(g.NastavPlochu(100, s.get()));
+        for (int i = 0; i < 3; ++i) g.GrafNorm(1, 100, s.get(), 5, 0, CurveSpareFlag);
+        g.RedrawGraph();
+        const QImage& img = g.picture();
+        const QFontMetricsF fm(g.font(), &img);
+        for (const std::string& text : c.texts) {
+            const DrawnText* found = nullptr;
+            for (const auto& t : g.drawnTexts())
+                if (t.text == text) found = &t;
+            ASSERT_NE(found, nullptr) << text;
+            const double right = found->at.x() + fm.horizontalAdvance(QString::fromStdString(text));
+            EXPECT_LE(right, img.width()) << text;
+            // The red legend line ends left of its text.
+            const int y = int(std::lround(found->at.y()));
+            int lineEnd = -1;
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixel(x, y) == qRgb(255, 0, 0)) lineEnd = x;
+            ASSERT_GE(lineEnd, 0) << text;
+            EXPECT_LT(lineEnd, found->at.x()) << text;
+        }
+    }
+}
+
+TEST_F(GraphFormTest, PeriodWordClearsTheLegendOfASpectrum) {
+    // A frequency spectrum 0 .. 0.5 with the two legend lines of the
+    // analysis window.
+    SeriesCursor c;
+    Vytvor(0, ValuePair{0.0, 0.1}, c);
+    for (int i = 0; i <= 50; ++i) Vloz(i + 1, ValuePair{i * 0.01, 1.0 / (1 + i)}, c);
+    c.Current->Index = 51;
+    SeriesOwner s(c.Current);
+    for (QSize size : {QSize(640, 460), QSize(500, 350)}) {
+        Width = size.width();
+        Height = size.height();
+        TGrafForm1 g;
+        g.LegendNames[1] = "PS_1";
+        g.LegendNames[2] = "PS_2";
+        ASSERT_TRUE(g.NastavPlochu(40, s.get()));
+        g.GrafNorm(1, 40, s.get(), 1, 0, CurveSpareFlag);
+        g.GrafNorm(1, 40, s.get(), 5, 0, CurveSpareFlag);
+        g.RedrawGraph();
+        const double height = QFontMetricsF(g.font(), &g.picture()).height();
+        double period = -1, legend = -1;
+        for (const auto& t : g.drawnTexts()) {
+            if (t.text == "Period") period = t.at.y();
+            if (t.text == "PS_1") legend = t.at.y();
+        }
+        ASSERT_GE(period, 0);
+        ASSERT_GE(legend, 0);
+        EXPECT_GE(legend - period, height) << size.width();
+        // Clear of the top line of the plot, below or above it.
+        const double topLine = AxisPosY(g.Axes, g.Axes.YMax) * size.height() / 460.0;
+        EXPECT_GT(std::fabs(period - topLine), height / 2) << size.width();
+    }
+}
+
+TEST_F(GraphFormTest, TitleEndsBeforeTheLegend) {
+    Legend2 = true;
+    std::vector<double> low = Ramp(1, 2, 30);
+    low[0] = 10;  // the curve stays below the title row
+    for (QSize size : {QSize(640, 460), QSize(320, 230)}) {
+        Width = size.width();
+        Height = size.height();
+        TGrafForm1 g;
+        g.setWindowTitle("Plots of Test Values:  annual_temperature.txt");
+        g.LegendNames[1] = "Ti Values";
+        SeriesOwner s(Years(1961, low));
+        ASSERT_TRUE(g.NastavPlochu(100, s.get()));
+        g.GrafNorm(1, 100, s.get(), 5, 0, CurveSpareFlag);
+        g.RedrawGraph();
+        const QImage& img = g.picture();
+        const QFontMetricsF fm(g.font(), &img);
+        const DrawnText* title = nullptr;
+        for (const auto& t : g.drawnTexts())
+            if (t.text.rfind("Test Values", 0) == 0) title = &t;
+        ASSERT_NE(title, nullptr) << size.width();
+        if (size.width() == 640) {
+            EXPECT_EQ(title->text, "Test Values:  annual_temperature");
+        }
+        // The red legend line starts right of the title's end.
+        const int y = int(std::lround(title->at.y()));
+        int lineStart = img.width();
+        for (int x = img.width() - 1; x > int(title->at.x()); --x)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (img.pixel(x, y + dy) == qRgb(255, 0, 0)) lineStart = x;
+        ASSERT_LT(lineStart, img.width()) << size.width();
+        EXPECT_LT(title->at.x() + fm.horizontalAdvance(QString::fromStdString(title->text)), lineStart)
+            << size.width();
+    }
+    Legend2 = false;
+}

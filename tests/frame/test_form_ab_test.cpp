@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 
 #include <cmath>
@@ -152,6 +153,24 @@ TEST_F(TestFormAB, SingleSeriesShowsResultTableAndDetails) {
     w->Button3->click();
     EXPECT_EQ(w->Button3->text().toStdString(), "Show &Details");
     EXPECT_EQ(MemoLines(w->Memo1), (std::vector<std::string>{"Shift table", "n  T0"}));
+}
+
+TEST_F(TestFormAB, CriticalValueTextFitsWithoutScrollingSideways) {
+    WriteFile(path("TabAlex.txt"),
+              "Critical Values of the SNHT Statistic T0 (single shift, version II, trend)\n"
+              "  T0 above the value: the series is inhomogeneous at the 95 % level\n");
+    loadSingle(Step());
+    TTestFormAB* w = keep(TestAlex(5));
+    ASSERT_NE(w, nullptr);
+    Settle();
+    EXPECT_GT(w->width(), 640);
+    EXPECT_EQ(w->Memo1->horizontalScrollBar()->maximum(), 0);
+    // A short table keeps the usual size.
+    WriteFile(path("TabAlex.txt"), "n  T0\n");
+    TTestFormAB* small = keep(TestAlex(5));
+    ASSERT_NE(small, nullptr);
+    Settle();
+    EXPECT_EQ(small->width(), 640);
 }
 
 TEST_F(TestFormAB, MissingTableIsReportedAndTheWindowStillOpens) {
