@@ -173,9 +173,18 @@ bool ComputeAxes(uint8_t kind, Series list, GraphAxes& a) {
     if (xMin > 0.0 && xMin < 0.1 * xMax) xMin = 0.0;
 
     const bool timeKind = kind >= PlotTime;
-    if (timeKind) {
-        if (kind == PlotMonthly) a.PointCount /= 12;
-        if (kind == PlotDaily) a.PointCount /= 31;
+    if (kind == PlotMonthly || kind == PlotDaily) {
+        // Months and days lie between whole years: the axis runs from the
+        // year of the first value to the end of the year of the last one,
+        // so no value falls onto the frame's edge and a series that does
+        // not fill whole years (test values have one value less) keeps its
+        // years.
+        a.FirstX = TruncToInt32(std::floor(xMin));
+        a.PointCount = std::max(1, TruncToInt32(std::floor(xMax)) - a.FirstX + 1);
+        a.LabelBase = a.FirstX;
+        xMin = 0.0;
+        xMax = a.PointCount;
+    } else if (timeKind) {
         a.FirstX = TruncToInt32(double(TruncToInt32(xMax)) - a.PointCount + 1);
         a.LabelBase = a.FirstX;
         xMin = 0.0;

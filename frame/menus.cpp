@@ -652,17 +652,17 @@ void PlotAllSeries1Click() {
                 maximum = std::max(maximum, mx);
                 minimum = std::min(minimum, mn);
             }
-            // A curve over the years of the first series with the extremes
-            // of all of them fixes the axes for every series.
-            const int32_t steps = Velikost(SeriesList[1]);
-            SeriesCursor c;
-            Vytvor(0, ValuePair{static_cast<double>(SeriesFirstYear(SeriesList[1])), 0.1}, c);
-            SeriesOwner frameCurve(c.Current);
-            for (int32_t i = 1; i <= steps; ++i) {
-                double v = i == 1 ? minimum : i == 2 ? maximum : Missing_Values;
-                Vloz(i, ValuePair{v, 0}, c);
+            // A curve over the time steps of the first series with the
+            // extremes of all of them fixes the axes for every series. It
+            // is a graph copy of that series (time labels in X, values in
+            // Y), so monthly and daily steps come out right as well.
+            SeriesOwner frameCurve;
+            if (!FrontaNaRokyUpr(1, SeriesList[1], frameCurve.ref())) return;
+            int32_t i = 0;
+            for (SeriesNode* n = frameCurve.get()->Next; n; n = n->Next) {
+                ++i;
+                n->Y = i == 1 ? minimum : i == 2 ? maximum : Missing_Values;
             }
-            frameCurve.get()->Index = steps;
             if (!g->NastavPlochu(100, frameCurve.get())) return;
             for (int k = 1; k <= SeriesCount; ++k) {
                 SeriesOwner copy;

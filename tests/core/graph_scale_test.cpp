@@ -195,12 +195,26 @@ TEST_F(GraphScaleTest, MonthlyAndDailyKindsCountYears) {
     GraphAxes a;
     ASSERT_TRUE(ComputeAxes(112, s.get(), a));
     EXPECT_EQ(a.PointCount, 10);
-    EXPECT_EQ(a.FirstX, 1961); // trunc(1970.9) - 10 + 1
-    EXPECT_DOUBLE_EQ(a.XMax, 9);
-    // 9 positions: the step halves to 1/8 (72 steps) and doubles back to
-    // 1/4 (36): below 1, so 1 and labels every 2.
+    EXPECT_EQ(a.FirstX, 1961);
+    // The axis ends with the last year, so December 1970 lies inside it.
+    EXPECT_DOUBLE_EQ(a.XMax, 10);
     EXPECT_DOUBLE_EQ(a.XStep, 1);
     EXPECT_DOUBLE_EQ(a.XLabelStep, 2);
+    // Test values lack the first month: the years stay where they are.
+    p.erase(p.begin());
+    SeriesOwner t(Curve(1961, p));
+    ASSERT_TRUE(ComputeAxes(112, t.get(), a));
+    EXPECT_EQ(a.FirstX, 1961);
+    EXPECT_DOUBLE_EQ(a.XMax, 10);
+    // Daily values of 1991..1994 (31 a year).
+    std::vector<std::pair<double, double>> d;
+    for (int i = 0; i < 4 * 31 - 1; ++i) d.push_back({1991 + i / 31.0, 1.0 + i % 5});
+    SeriesOwner days(Curve(1991, d));
+    ASSERT_TRUE(ComputeAxes(131, days.get(), a));
+    EXPECT_EQ(a.FirstX, 1991);
+    EXPECT_EQ(a.PointCount, 4);
+    EXPECT_DOUBLE_EQ(a.XMax, 4);
+    EXPECT_LE(d.back().first - a.LabelBase, a.XMax);
 }
 
 TEST_F(GraphScaleTest, NoDataAndAllMissing) {

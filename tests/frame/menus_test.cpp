@@ -233,6 +233,28 @@ TEST_F(MenuStateTest, AllSeriesOfAFileShareOneGraph) {
     g->CloseGraph();
 }
 
+TEST_F(MenuStateTest, AllSeriesGraphSpansTheYearsAndTheValuesOfEverySeries) {
+    std::vector<Series> list;
+    for (int k = 0; k < 3; ++k) {
+        std::vector<double> v;
+        for (int i = 0; i < 30; ++i) v.push_back(-3.0 + k * 5.0 + (i % 4));
+        list.push_back(makeSeries(1961, v));
+    }
+    loadState("three.txt", 1, nullptr, 3, list);
+    ASSERT_TRUE(RunFrameCommand("PlotAllSeries1"));
+    auto graphs = frame->findChildren<TGrafForm1*>();
+    ASSERT_EQ(graphs.size(), 1);
+    const GraphAxes& a = graphs[0]->Axes;
+    // A time axis counts positions from the first year and labels them
+    // with years.
+    EXPECT_LE(a.XMin + a.LabelBase, 1961);
+    EXPECT_GE(a.XMax + a.LabelBase, 1990);
+    EXPECT_LT(a.XMax + a.LabelBase, 2000);
+    EXPECT_LE(a.YMin, -3.0);
+    EXPECT_GE(a.YMax, 10.0);
+    graphs[0]->CloseGraph();
+}
+
 TEST_F(MenuStateTest, APairIsPlottedTwice) {
     enter(State::TwoColumns);
     // In a two-series mode the item is disabled; the command itself still
