@@ -559,6 +559,7 @@ void TEditForm::Print1Click() {
     if (!platform::desktop().printDlg || !platform::desktop().printDlg(printerName, pdfFile)) return;
     try {
         QPrinter printer(QPrinter::HighResolution);
+        platform::applyPageSetup(printer);
         if (printerName.empty()) {
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(qs(pdfFile));

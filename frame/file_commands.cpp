@@ -11,6 +11,7 @@
 #include "frame/series_controller.h"
 #include "platform/platform.h"
 
+#include "core/reader.h"
 #include "core/writers.h"
 #include "frame/two_files_dialog.h"
 #include "frame/edit_form.h"
@@ -19,11 +20,18 @@
 #include "platform/qt_desktop.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeView>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 
 #include <algorithm>
@@ -243,9 +251,13 @@ void TFrameForm1::Open1Click() {
     if (!platform::desktop().openFileDlg(request, names) || names.empty()) return;
     std::string name = names.front();
     const std::string ext = extensionUpper(name);
-    if (ext == ".BMP" || ext == ".WMF" || ext == ".ICO" || ext == ".AVI" || ext == ".WAV" || ext == ".MID") {
-        // Pictures and media have no viewer in this build.
+    if (ext == ".BMP" || ext == ".WMF" || ext == ".ICO") {
+        // Pictures have no viewer in this build.
         platform::ShowWarning(name + "\rFile is not suitable for this Software ");
+        return;
+    }
+    if (ext == ".AVI" || ext == ".WAV" || ext == ".MID") {
+        OpenMedia(name);
         return;
     }
     OpenDataFile(name);
@@ -314,44 +326,204 @@ void TFrameForm1::UpdateRecentFilesMenu() {
 
 // --- Multi-open and drops ------------------------------------------------
 
+std::vector<std::string> FilesOfFolder(const std::string& folder, const std::string& mask) {
+    std::vector<std::string> patterns;
+    size_t start = 0;
+    while (start <= mask.size()) {
+        size_t end = mask.find(';', start);
+        if (end == std::string::npos) end = mask.size();
+        std::string p = Trim(mask.substr(start, end - start));
+        // "*.*" stands for every file, with or without an extension.
+        if (p == "*.*") p = "*";
+        if (!p.empty()) patterns.push_back(p);
+        start = end + 1;
+    }
+    std::vector<std::string> found;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string name = it->path().filename().string();
+        for (const std::string& p : patterns) {
+            if (fnmatch(p.c_str(), name.c_str(), FNM_CASEFOLD) == 0) {
+                found.push_back(name);
+                break;
+            }
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+void MarkAllFiles(std::vector<bool>& selected) {
+    if (selected.empty()) return;
+    const bool mark = !selected.back();
+    std::fill(selected.begin(), selected.end(), mark);
+}
+
+namespace {
+const char* const multiOpenFilters[][2] = {
+    {"Text Files     (*.txt, *.prn)", "*.txt;*.prn"},
+    {"All Files        (*.*)", "*.*"},
+};
+
+std::string joinLines(const std::vector<std::string>& items) {
+    std::string out;
+    for (size_t i = 0; i < items.size(); ++i) out += (i ? "\n" : "") + items[i];
+    return out;
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) out.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+bool runMultiOpenForm(QWidget* parent, platform::FormModel& model) {
+    QDialog dlg(parent);
+    dlg.setWindowTitle("Open Files");
+    auto* grid = new QGridLayout(&dlg);
+    auto* files = new QListWidget(&dlg);
+    files->setObjectName("FileListBox1");
+    files->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    auto* label1 = new QLabel("Select files to open:", &dlg);
+    label1->setBuddy(files);
+    grid->addWidget(label1, 0, 0);
+    grid->addWidget(files, 1, 0, 5, 1);
+
+    auto* dirs = new QFileSystemModel(&dlg);
+    dirs->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    dirs->setRootPath(QString());
+    auto* tree = new QTreeView(&dlg);
+    tree->setObjectName("DirectoryOutline1");
+    tree->setModel(dirs);
+    for (int c = 1; c < dirs->columnCount(); ++c) tree->hideColumn(c);
+    tree->setHeaderHidden(true);
+    auto* drives = new QComboBox(&dlg);
+    drives->setObjectName("DriveComboBox1");
+    for (const QFileInfo& d : QDir::drives()) drives->addItem(d.absoluteFilePath());
+    grid->addWidget(new QLabel("Directory:", &dlg), 0, 1);
+    grid->addWidget(tree, 1, 1);
+    grid->addWidget(drives, 2, 1);
+
+    auto* filter = new QComboBox(&dlg);
+    filter->setObjectName("FilterComboBox1");
+    for (const auto& f : multiOpenFilters) filter->addItem(f[0], QString(f[1]));
+    auto* maskEdit = new QLineEdit(QString::fromStdString(model.get("Mask", "*.txt; *.prn")), &dlg);
+    maskEdit->setObjectName("Edit1");
+    grid->addWidget(new QLabel("Filter", &dlg), 3, 1);
+    grid->addWidget(filter, 4, 1);
+    grid->addWidget(maskEdit, 5, 1);
+
+    auto* markAll = new QPushButton("Mark &All", &dlg);
+    markAll->setObjectName("BitBtn3");
+    markAll->setShortcut(QKeySequence("Ctrl+A"));
+    auto* select = new QPushButton("&Select", &dlg);
+    select->setObjectName("BitBtn2");
+    select->setDefault(true);
+    auto* cancel = new QPushButton("Cancel", &dlg);
+    cancel->setObjectName("BitBtn1");
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(markAll);
+    buttons->addStretch(1);
+    buttons->addWidget(select);
+    buttons->addWidget(cancel);
+    grid->addLayout(buttons, 6, 0, 1, 2);
+
+    QString folder = QString::fromStdString(model.get("Directory", platform::desktop().currentDir()));
+    auto refill = [=, &folder] {
+        files->clear();
+        for (const std::string& f : FilesOfFolder(folder.toStdString(), maskEdit->text().toStdString()))
+            files->addItem(QString::fromStdString(f));
+    };
+    auto showFolder = [=, &folder](const QString& dir) {
+        folder = dir;
+        platform::desktop().setCurrentDir(dir.toStdString());
+        const QModelIndex index = dirs->index(dir);
+        tree->setCurrentIndex(index);
+        tree->scrollTo(index);
+        refill();
+    };
+    QObject::connect(tree, &QTreeView::clicked, &dlg,
+                     [=](const QModelIndex& index) { showFolder(dirs->filePath(index)); });
+    QObject::connect(drives, &QComboBox::textActivated, &dlg, [=](const QString& d) { showFolder(d); });
+    QObject::connect(filter, &QComboBox::activated, &dlg, [=](int i) {
+        maskEdit->setText(filter->itemData(i).toString());
+    });
+    QObject::connect(maskEdit, &QLineEdit::textChanged, &dlg, [=] { refill(); });
+    QObject::connect(markAll, &QPushButton::clicked, &dlg, [=] {
+        std::vector<bool> marks;
+        for (int i = 0; i < files->count(); ++i) marks.push_back(files->item(i)->isSelected());
+        MarkAllFiles(marks);
+        for (int i = 0; i < files->count(); ++i) files->item(i)->setSelected(marks[i]);
+    });
+    QObject::connect(select, &QPushButton::clicked, &dlg, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dlg, &QDialog::reject);
+    showFolder(folder);
+    dlg.resize(560, 380);
+    if (dlg.exec() != QDialog::Accepted) return false;
+    std::vector<std::string> chosen;
+    for (int i = 0; i < files->count(); ++i)
+        if (files->item(i)->isSelected()) chosen.push_back(files->item(i)->text().toStdString());
+    model.fields["Directory"] = folder.toStdString();
+    model.fields["Mask"] = maskEdit->text().toStdString();
+    model.fields["Selected"] = joinLines(chosen);
+    return true;
+}
+} // namespace
+
 bool VyberSout() {
     try {
-        platform::FileDialogRequest request;
-        request.title = "Open Files";
-        request.filter = "Text Files     (*.txt *.prn);;All Files        (*)";
-        request.initialDir = platform::desktop().currentDir();
-        request.multiple = true;
+        // The folder starts at the current directory.
+        platform::FormModel model;
+        model.fields["Directory"] = platform::desktop().currentDir();
+        model.fields["Mask"] = "*.txt; *.prn";
+        model.fields["Files"] = joinLines(FilesOfFolder(model.fields["Directory"], model.fields["Mask"]));
+        if (!platform::RunForm(MultiOpenForm, model)) return false;
+        const std::string dir = model.get("Directory");
+        const std::string mask = model.get("Mask");
+        // Only names the folder lists count, in its order.
+        const std::vector<std::string> listed = FilesOfFolder(dir, mask);
+        const std::vector<std::string> picked = splitLines(model.get("Selected"));
         std::vector<std::string> names;
-        if (!platform::desktop().openFileDlg(request, names) || names.empty()) return false;
-        // The files are taken in the order the folder lists them by name.
-        std::sort(names.begin(), names.end());
-        const std::string folder = folderOf(names.front());
-        if (!folder.empty()) platform::desktop().setCurrentDir(folder);
+        for (const std::string& f : listed)
+            if (std::find(picked.begin(), picked.end(), f) != picked.end()) names.push_back(f);
+        if (names.empty()) return false;
+        if (!dir.empty()) platform::desktop().setCurrentDir(dir);
         std::optional<BusyJob> job;
         if (InteractiveRun) job.emplace(nullptr, QString("Open Files"));
+        auto fullName = [](const std::string& file) {
+            const std::string joined = platform::desktop().currentDir() + PathSeparator + file;
+            return fileExists(joined) ? joined : file;
+        };
         auto dropEntry = [](const std::string& name) {
             if (!FCForm1) return;
-            auto listed = FCForm1->fileNames();
-            if (std::find(listed.begin(), listed.end(), name) != listed.end()) FCForm1->VyndejZComboBoxu(name);
+            auto open = FCForm1->fileNames();
+            if (std::find(open.begin(), open.end(), name) != open.end()) FCForm1->VyndejZComboBoxu(name);
         };
-        for (const std::string& listed : names) {
-            std::string name = listed;
+        for (const std::string& file : names) {
+            const std::string full = fullName(file);
+            std::string name = full;
             if (CheckAll_MultiOpen) {
-                if (!FrameForm1 || !FrameForm1->OpenDataFile(name)) dropEntry(listed);
+                if (!FrameForm1 || !FrameForm1->OpenDataFile(name)) dropEntry(full);
             } else if (FCForm1) {
                 FCForm1->AddFileToList(name);
             }
             if (job && !job->step()) break;
         }
         if (!CheckAll_MultiOpen) {
-            std::string last = names.back();
-            if (!FrameForm1 || !FrameForm1->OpenDataFile(last)) dropEntry(names.back());
+            const std::string full = fullName(names.back());
+            std::string last = full;
+            if (!FrameForm1 || !FrameForm1->OpenDataFile(last)) dropEntry(full);
         }
         job.reset();
-        const std::string dir = folder.empty() ? std::string(".") : folder;
-        auto listedFiles = MatchingFiles(dir + PathSeparator + "*.txt");
-        auto prn = MatchingFiles(dir + PathSeparator + "*.prn");
-        if (listedFiles.size() + prn.size() > 1) platform::desktop().beep();
+        if (listed.size() > 1) platform::desktop().beep();
         return true;
     } catch (const std::exception& e) {
         ReportException(true, "fvyberSoub.VyberSout...", e);
@@ -364,6 +536,9 @@ void OpenDroppedFiles(const std::vector<std::string>& names) {
     if (Close_files_Drag && names.size() > 1) FrameForm1->CloseAll2Click();
     for (const std::string& dropped : names) {
         if (dropped.empty()) break;
+        // The shell hands over at most 255 characters of a name: a longer
+        // one cut there would name another file (or none), so it is left.
+        if (dropped.size() > MaxDroppedNameLength) continue;
         const std::string ext = extensionUpper(dropped);
         if ((ext != ".TXT" && ext != ".PRN") || !fileExists(dropped)) continue;
         std::string name = dropped;
@@ -371,9 +546,49 @@ void OpenDroppedFiles(const std::vector<std::string>& names) {
     }
 }
 
+// --- The separator question's preview ----------------------------------------
+
+namespace {
+QPointer<TEditForm> separatorPreview;
+} // namespace
+
+void InstallSeparatorPreview() {
+    SeparatorPreview.show = [](const std::string& caption, const std::string& text, const std::string& fileName) {
+        std::vector<std::string> lines;
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            std::string line = text.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(std::move(line));
+            start = end + 1;
+        }
+        if (separatorPreview) separatorPreview->close();
+        separatorPreview = ShowResultText(caption, lines);
+        separatorPreview->EditedFile = fileName;
+    };
+    SeparatorPreview.close = [] {
+        if (!separatorPreview) return;
+        // The reader saves the mended text itself: the window asks nothing.
+        separatorPreview->SetModified(false);
+        separatorPreview->close();
+        separatorPreview = nullptr;
+    };
+}
+
+void RemoveSeparatorPreview() {
+    SeparatorPreview = {};
+    if (separatorPreview) {
+        separatorPreview->SetModified(false);
+        separatorPreview->close();
+    }
+}
+
 // --- Registration -----------------------------------------------------------
 
 void RegisterFileCommands() {
+    platform::registerQtForm(MultiOpenForm, runMultiOpenForm);
     RegisterCommand("Open1", [] { if (FrameForm1) FrameForm1->Open1Click(); });
     RegisterCommand("Close1", [] { if (FrameForm1) FrameForm1->Close1Click(); });
     RegisterCommand("CloseAll2", [] { if (FrameForm1) FrameForm1->CloseAll2Click(); });
@@ -387,6 +602,10 @@ void RegisterFileCommands() {
         std::string first = LastOpen1, second = LastOpen2;
         FrameForm1->OpenDataFile(first);
         FrameForm1->OpenDataFile(second);
+    });
+    RegisterCommand("PrintSetup1", [] {
+        platform::PageSetup setup;
+        platform::desktop().printSetupDlg(setup);
     });
     RegisterCommand("EXit1", [] { if (FrameForm1) FrameForm1->EXit1Click(); });
     RegisterCommand("Save1", [] { if (FrameForm1) FrameForm1->Save1Click(); });

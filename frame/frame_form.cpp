@@ -13,6 +13,7 @@
 #include "frame/series_controller.h"
 #include "frame/status_bar.h"
 #include "platform/platform.h"
+#include "platform/qt_desktop.h"
 
 #include <QAction>
 #include <QFontDatabase>
@@ -54,6 +55,8 @@ TFrameForm1::TFrameForm1(QWidget* parent) : QMainWindow(parent) {
     BuildFrameMenus(this);
     fileMenu_ = findChild<QMenu*>("File1");
     status_ = new TStatusPanels(this, statusBar());
+    buildMediaPlayer();
+    InstallSeparatorPreview();
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         if (sub) StripFrameShortcuts(sub);
         MergeChildMenus(this, sub ? sub->widget() : nullptr);
@@ -64,6 +67,9 @@ TFrameForm1::TFrameForm1(QWidget* parent) : QMainWindow(parent) {
 
 TFrameForm1::~TFrameForm1() {
     NaDestroy();
+    RemoveSeparatorPreview();
+    // The player outlives the frame: it may not draw into its panel.
+    if (video_) platform::setMediaVideoOutput(nullptr);
     // Destroying a shown frame hides its document windows, which activates
     // none of them: nothing of the frame may answer that any more.
     if (mdi_) disconnect(mdi_, nullptr, this, nullptr);
@@ -247,10 +253,13 @@ void TFrameForm1::UpdateStatusBar() {
     if (status_) status_->update();
 }
 
-void TFrameForm1::DockController() {
-    if (!FCForm1 || !ControllerReady) return;
+void TFrameForm1::DockController(bool restoreMinimised) {
+    if (!FCForm1 || !ControllerReady || docking_) return;
     auto* sub = qobject_cast<QMdiSubWindow*>(FCForm1->parentWidget());
     if (!sub) return;
+    if (sub->isMinimized() && !restoreMinimised) return;
+    // Resizing the controller here comes back through its resize handler.
+    docking_ = true;
     if (sub->isMinimized()) sub->showNormal();
     const QSize area = mdi_->viewport()->size();
     const QSize own = sub->sizeHint().expandedTo(sub->size());
@@ -258,6 +267,7 @@ void TFrameForm1::DockController() {
     int left = area.width() - own.width() - 25;
     int top = area.height() - own.height() - 50;
     sub->move(std::max(left, 0), std::max(top, 0));
+    docking_ = false;
 }
 
 bool TFrameForm1::event(QEvent* e) {

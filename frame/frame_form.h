@@ -20,6 +20,10 @@ class QResizeEvent;
 class QContextMenuEvent;
 class QDragEnterEvent;
 class QDropEvent;
+class QDockWidget;
+class QPushButton;
+class QToolBar;
+class QVideoWidget;
 
 class TFrameForm1 : public QMainWindow {
     Q_OBJECT
@@ -73,8 +77,10 @@ public:
     // The hint handler (also run when the frame is idle).
     void UpdateStatusBar();
     TStatusPanels* statusPanels() const { return status_; }
-    // Docks the series controller at the bottom right of the document area.
-    void DockController();
+    // Docks the series controller at the bottom right of the document area;
+    // a minimised controller is restored first, or left alone when
+    // restoreMinimised is false.
+    void DockController(bool restoreMinimised = true);
     // Takes the frame's shortcuts off a document window's system menu.
     void StripFrameShortcuts(QMdiSubWindow* sub);
     QMenu* popupMenu() const { return popup_; }
@@ -82,6 +88,15 @@ public:
     // on the frame and on its document area).
     void DropFiles(const QMimeData* data);
     void setPopupMenu(QMenu* popup) { popup_ = popup; }
+
+    // The media player: a sound, MIDI or video file from "&Open ...". The
+    // player shows only Play, Pause and Stop; "&Close Media" (BitBtn1) and,
+    // for a video, the display panel come with it.
+    void OpenMedia(const std::string& fileName);
+    void BitBtn1Click();
+    QToolBar* mediaPlayer() const { return mediaBar_; }
+    QPushButton* closeMediaButton() const { return closeMedia_; }
+    QDockWidget* displayPanel() const { return display_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -96,15 +111,22 @@ private:
     void placeWindow();
     bool checkInstallation();
     bool acceptsDrop(const QMimeData* data) const;
+    void buildMediaPlayer();
 
     QMdiArea* mdi_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QMenu* popup_ = nullptr;
     TStatusPanels* status_ = nullptr;
     QTimer* idle_ = nullptr;
+    QToolBar* mediaBar_ = nullptr;
+    QAction* closeMediaHolder_ = nullptr;
+    QPushButton* closeMedia_ = nullptr;
+    QDockWidget* display_ = nullptr;
+    QVideoWidget* video_ = nullptr;
     QFont graphFont_;
     QFont documentFont_;
     bool destroyed_ = false;
+    bool docking_ = false;
 };
 
 // The frame instance for the whole run (null before and after).

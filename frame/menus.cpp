@@ -5,6 +5,7 @@
 #include "core/workspace.h"
 #include "frame/busy_jobs.h"
 #include "frame/commands.h"
+#include "frame/edit_form.h"
 #include "frame/frame_form.h"
 #include "frame/series_controller.h"
 #include "platform/platform.h"
@@ -453,6 +454,10 @@ void UpdateMenuState(TFrameForm1* frame) {
     // EnableFileMenus.
     set({"Merge2Files1", "Close1", "CloseAll2"}, filesOpen);
     set({"Save1", "tbSave"}, dataLoaded);
+    // A text window keeps saving the series off while it is open (its own
+    // Save As writes the file), whatever refresh comes in between.
+    for (TEditForm* editor : frame->findChildren<TEditForm*>())
+        if (!editor->isHidden()) rule["Save1"] = false;
     set({"Edit1", "Grid1", "List1", "Graf1", "GraphDif1", "GraphScatterplot1", "PlotAllSeries1",
          "GraphPlotAllSeries1"},
         dataLoaded);

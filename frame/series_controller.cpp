@@ -284,6 +284,14 @@ bool TFCForm1::eventFilter(QObject* watched, QEvent* event) {
         RunFrameCommand(watched == SpeedButton5 ? "MultiOpen1" : "CloseAll2");
         return true;
     }
+    // A click on the controller's own area, or a resize of its window,
+    // puts it back at the bottom right of the frame (a minimised controller
+    // stays minimised).
+    if (FrameForm1 && FrameForm1->ControllerReady &&
+        ((watched == this && event->type() == QEvent::MouseButtonRelease) ||
+         (watched == parentWidget() && event->type() == QEvent::Resize))) {
+        FrameForm1->DockController(false);
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -904,6 +912,8 @@ TFCForm1* CreateSeriesController() {
         FrameForm1->ControllerReady = true;
         FrameForm1->DockController();
         sub->showMinimized();
+        sub->installEventFilter(controller);
+        controller->installEventFilter(controller);
     }
     controller->EventsEnabled = false;
     OpenAllSeries = false;

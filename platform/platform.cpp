@@ -36,6 +36,7 @@ Desktop headlessDesktop() {
     d.fontDlg = [](FontChoice&) { return false; };
     d.colourDlg = [](uint32_t&) { return false; };
     d.printDlg = [](std::string&, std::string&) { return false; };
+    d.printSetupDlg = [](PageSetup&) { return false; };
     d.runForm = [](const std::string&, FormModel&) { return false; };
     d.now = [] { return Clock::now(); };
     d.currentDir = [] {
@@ -53,6 +54,7 @@ Desktop headlessDesktop() {
     };
     d.playSound = [](const std::string&) { return false; };
     d.beep = [] {};
+    d.media = [](MediaAction, const std::string&) { return false; };
     d.allocatedMemory = [] {
         struct mallinfo2 mi = mallinfo2();
         return static_cast<uint64_t>(mi.uordblks + mi.hblkhd);
@@ -76,6 +78,7 @@ void install(const Desktop& d) {
     fill(base.fontDlg, d.fontDlg);
     fill(base.colourDlg, d.colourDlg);
     fill(base.printDlg, d.printDlg);
+    fill(base.printSetupDlg, d.printSetupDlg);
     fill(base.runForm, d.runForm);
     fill(base.now, d.now);
     fill(base.currentDir, d.currentDir);
@@ -84,6 +87,7 @@ void install(const Desktop& d) {
     fill(base.startProgram, d.startProgram);
     fill(base.playSound, d.playSound);
     fill(base.beep, d.beep);
+    fill(base.media, d.media);
     fill(base.allocatedMemory, d.allocatedMemory);
     fill(base.processEvents, d.processEvents);
     slot() = base;
@@ -99,6 +103,8 @@ Answer MessageDlg(DlgKind kind, const std::string& text, Buttons buttons) {
 
 void ShowWarning(const std::string& text) { MessageDlg(DlgKind::Warning, text, Buttons::OK); }
 void ShowInfo(const std::string& text) { MessageDlg(DlgKind::Information, text, Buttons::OK); }
+
+bool Media(MediaAction action, const std::string& file) { return desktop().media(action, file); }
 
 Clock::time_point Now() { return desktop().now(); }
 

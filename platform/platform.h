@@ -37,6 +37,17 @@ struct FileDialogRequest {
 
 using Clock = std::chrono::system_clock;
 
+// What the frame's media player is told to do.
+enum class MediaAction { Open, Play, Pause, Stop, Close };
+
+// Paper and margins chosen in the printer set-up (millimetres); the printing
+// commands start from them.
+struct PageSetup {
+    std::string paperName;   // empty: the printer's default
+    bool landscape = false;
+    double marginLeft = 0, marginTop = 0, marginRight = 0, marginBottom = 0;
+};
+
 // The program's own dialogs (two-value query, two-files selection, options
 // pages ...) edit a plain model of named fields. The Qt desktop shows the
 // form registered under the form's name; the scripted desktop lets a test
@@ -63,6 +74,8 @@ struct Desktop {
     // Print dialog: false when cancelled; printerName empty means a PDF file
     // given in pdfFile.
     std::function<bool(std::string& printerName, std::string& pdfFile)> printDlg;
+    // Printer set-up (paper, orientation, margins): false when cancelled.
+    std::function<bool(PageSetup& setup)> printSetupDlg;
     // Runs one of the program's own forms on the model; false when cancelled.
     std::function<bool(const std::string& formName, FormModel& model)> runForm;
 
@@ -77,6 +90,10 @@ struct Desktop {
     // Plays a sound file without blocking the caller; false when it cannot.
     std::function<bool(const std::string& file)> playSound;
     std::function<void()> beep;
+    // The frame's media player (sound, MIDI and video files): Open loads the
+    // file and starts it without blocking; Play, Pause and Stop are its
+    // buttons; Close unloads it. False when the file cannot be played.
+    std::function<bool(MediaAction action, const std::string& file)> media;
     // Bytes currently allocated by the process.
     std::function<uint64_t()> allocatedMemory;
     // Lets pending events (repaints, Esc) be handled during a long job.
@@ -97,6 +114,7 @@ bool RunForm(const std::string& formName, FormModel& model);
 Answer MessageDlg(DlgKind kind, const std::string& text, Buttons buttons);
 void ShowWarning(const std::string& text);
 void ShowInfo(const std::string& text);
+bool Media(MediaAction action, const std::string& file = {});
 Clock::time_point Now();
 
 // Turns the program's "\r" line breaks into "\n" for display.

@@ -7,7 +7,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QAudioOutput>
 #include <QInputDialog>
+#include <QAudioDevice>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QPageSetupDialog>
+#include <QPointer>
+#include <QVideoWidget>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -29,6 +36,35 @@ std::map<std::string, std::function<bool(QWidget*, FormModel&)>>& forms() {
 }
 
 QWidget* parent() { return parentFn ? parentFn() : nullptr; }
+
+// The one media player of the run, made on first use: creating it starts the
+// audio back end, which a run without media never needs.
+QPointer<QVideoWidget> videoOutput;
+QMediaPlayer* player = nullptr;
+
+bool haveAudioDevice() { return !QMediaDevices::defaultAudioOutput().isNull(); }
+
+QMediaPlayer* mediaPlayer() {
+    if (!player) {
+        player = new QMediaPlayer(qApp);
+        // Without a sound device the player would write into no device at
+        // all: a video then plays without sound.
+        if (haveAudioDevice()) player->setAudioOutput(new QAudioOutput(player));
+        if (videoOutput) player->setVideoOutput(videoOutput.data());
+        // Loading runs after Open returned: a file found unplayable then is
+        // reported here.
+        QObject::connect(player, &QMediaPlayer::errorOccurred, player,
+                         [](QMediaPlayer::Error, const QString& why) {
+                             const std::string file = player->source().toLocalFile().toStdString();
+                             ShowWarning(file + "\rThe file cannot be played \r" + why.toStdString());
+                         });
+    }
+    return player;
+}
+
+// The last printer set-up: a page layout shared by every later print.
+bool pageChosen = false;
+QPageLayout chosenLayout;
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
@@ -68,12 +104,25 @@ QString startPath(const FileDialogRequest& r) {
 
 void setDialogParent(QWidget* (*fn)()) { parentFn = fn; }
 
+void setMediaVideoOutput(QVideoWidget* output) {
+    videoOutput = output;
+    if (player) player->setVideoOutput(output);
+}
+
+void applyPageSetup(QPrinter& printer) {
+    if (pageChosen) printer.setPageLayout(chosenLayout);
+}
+
 void registerQtForm(const std::string& formName,
                     std::function<bool(QWidget* parent, FormModel& model)> run) {
     forms()[formName] = std::move(run);
 }
 
 Desktop qtDesktop() {
+    // Qt's GStreamer back end fails hard when GStreamer's base elements are
+    // missing; the FFmpeg back end that Qt ships needs nothing more. Chosen
+    // before any sound or player exists, unless the user chose one.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     Desktop d;
     d.messageDlg = [](DlgKind kind, const std::string& text, Buttons b) {
         QMessageBox::Icon icon = QMessageBox::Warning;
@@ -136,6 +185,7 @@ Desktop qtDesktop() {
     };
     d.printDlg = [](std::string& printerName, std::string& pdfFile) {
         QPrinter printer;
+        applyPageSetup(printer);
         QPrintDialog dlg(&printer, parent());
         if (dlg.exec() != QDialog::Accepted) return false;
         if (printer.outputFormat() == QPrinter::PdfFormat) {
@@ -145,6 +195,22 @@ Desktop qtDesktop() {
             printerName = printer.printerName().toStdString();
             pdfFile.clear();
         }
+        return true;
+    };
+    d.printSetupDlg = [](PageSetup& setup) {
+        QPrinter printer;
+        applyPageSetup(printer);
+        QPageSetupDialog dlg(&printer, parent());
+        if (dlg.exec() != QDialog::Accepted) return false;
+        chosenLayout = printer.pageLayout();
+        pageChosen = true;
+        const QMarginsF m = chosenLayout.margins(QPageLayout::Millimeter);
+        setup.paperName = chosenLayout.pageSize().name().toStdString();
+        setup.landscape = chosenLayout.orientation() == QPageLayout::Landscape;
+        setup.marginLeft = m.left();
+        setup.marginTop = m.top();
+        setup.marginRight = m.right();
+        setup.marginBottom = m.bottom();
         return true;
     };
     d.runForm = [](const std::string& name, FormModel& model) {
@@ -176,6 +242,31 @@ Desktop qtDesktop() {
         return effect->status() != QSoundEffect::Error;
     };
     d.beep = [] { QApplication::beep(); };
+    d.media = [](MediaAction action, const std::string& file) {
+        // Nothing loaded yet: only opening needs a player.
+        if (!player && action != MediaAction::Open) return action == MediaAction::Close;
+        if (action == MediaAction::Open) {
+            const QFileInfo info(qs(file));
+            if (!info.exists()) return false;
+            // A sound needs a sound device; a video plays without one.
+            if (!haveAudioDevice() && info.suffix().toUpper() != "AVI") return false;
+        }
+        QMediaPlayer* p = mediaPlayer();
+        switch (action) {
+        case MediaAction::Open:
+            p->setSource(QUrl::fromLocalFile(QFileInfo(qs(file)).absoluteFilePath()));
+            p->play();
+            return p->error() == QMediaPlayer::NoError;
+        case MediaAction::Play: p->play(); break;
+        case MediaAction::Pause: p->pause(); break;
+        case MediaAction::Stop: p->stop(); break;
+        case MediaAction::Close:
+            p->stop();
+            p->setSource(QUrl());
+            break;
+        }
+        return p->error() == QMediaPlayer::NoError;
+    };
     d.allocatedMemory = [] {
         struct mallinfo2 mi = mallinfo2();
         return static_cast<uint64_t>(mi.uordblks + mi.hblkhd);

@@ -4,6 +4,8 @@
 
 #include "platform/platform.h"
 
+class QPrinter;
+class QVideoWidget;
 class QWidget;
 
 namespace platform {
@@ -16,5 +18,12 @@ void setDialogParent(QWidget* (*dialogParent)());
 // model and returns false when cancelled. Registered once per form name.
 void registerQtForm(const std::string& formName,
                     std::function<bool(QWidget* parent, FormModel& model)> run);
+
+// The widget in which the media player shows a video (the frame's display
+// panel); null: sound only.
+void setMediaVideoOutput(QVideoWidget* output);
+// Gives a printer the paper, orientation and margins chosen in the last
+// printer set-up (nothing when none was chosen).
+void applyPageSetup(QPrinter& printer);
 
 } // namespace platform

@@ -7,7 +7,7 @@ namespace platform {
 namespace {
 const char* kindName(int k) {
     static const char* names[] = {"message", "open-file", "save-file", "input",
-                                  "font", "colour", "print", "form"};
+                                  "font", "colour", "print", "form", "print-setup"};
     return names[k];
 }
 
@@ -68,6 +68,13 @@ void ScriptedDesktop::expectPrint(std::string printerName, std::string pdfFile, 
     p.kind = Pending::Print;
     p.text = std::move(printerName);
     p.text2 = std::move(pdfFile);
+    p.ok = ok;
+    queue_.push_back(std::move(p));
+}
+void ScriptedDesktop::expectPrintSetup(PageSetup setup, bool ok) {
+    Pending p;
+    p.kind = Pending::PrintSetup;
+    p.page = std::move(setup);
     p.ok = ok;
     queue_.push_back(std::move(p));
 }
@@ -150,6 +157,12 @@ Desktop ScriptedDesktop::build() {
         }
         return p.ok;
     };
+    d.printSetupDlg = [this](PageSetup& setup) {
+        Pending p;
+        if (!take(Pending::PrintSetup, "print setup", p)) return false;
+        if (p.ok) setup = p.page;
+        return p.ok;
+    };
     d.runForm = [this](const std::string& name, FormModel& model) {
         forms_.push_back({name, model});
         Pending p;
@@ -177,6 +190,13 @@ Desktop ScriptedDesktop::build() {
         return soundsPlayable;
     };
     d.beep = [this] { ++beeps_; };
+    d.media = [this](MediaAction action, const std::string& file) {
+        static const char* names[] = {"open", "play", "pause", "stop", "close"};
+        std::string call = names[static_cast<int>(action)];
+        if (action == MediaAction::Open) call += " " + file;
+        media_.push_back(call);
+        return mediaPlayable;
+    };
     d.allocatedMemory = [this] { return memory; };
     d.processEvents = [this] {
         if (onProcessEvents) onProcessEvents();

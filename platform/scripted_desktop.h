@@ -43,6 +43,7 @@ public:
     void expectFont(FontChoice font, bool ok = true);
     void expectColour(uint32_t rgb, bool ok = true);
     void expectPrint(std::string printerName, std::string pdfFile, bool ok = true);
+    void expectPrintSetup(PageSetup setup, bool ok = true);
     // The next run of the named form: fill edits the model, ok is the result.
     void expectForm(std::string formName, std::function<void(FormModel&)> fill, bool ok = true);
     // Models of the forms run so far, as the program handed them in.
@@ -58,6 +59,7 @@ public:
     // Called from processEvents: lets a test act in the middle of a long job.
     std::function<void()> onProcessEvents;
     bool soundsPlayable = true;
+    bool mediaPlayable = true;
     bool shellSucceeds = true;
     uint64_t memory = 1024 * 1024;
 
@@ -65,6 +67,8 @@ public:
     const std::vector<std::string>& shellCalls() const { return shell_; }
     const std::vector<std::string>& programCalls() const { return programs_; }
     const std::vector<std::string>& sounds() const { return sounds_; }
+    // The media player's calls: "open <file>", "play", "pause", "stop", "close".
+    const std::vector<std::string>& mediaCalls() const { return media_; }
     int beeps() const { return beeps_; }
     // Unexpected or mismatched prompts, and answers never asked for.
     std::vector<std::string> failures() const;
@@ -72,7 +76,7 @@ public:
 
 private:
     struct Pending {
-        enum Kind { Message, Open, Save, Input, Font, Colour, Print, Form } kind = Message;
+        enum Kind { Message, Open, Save, Input, Font, Colour, Print, Form, PrintSetup } kind = Message;
         ExpectedDialog message;
         std::vector<std::string> names;
         std::string text;
@@ -81,13 +85,14 @@ private:
         uint32_t rgb = 0;
         bool ok = true;
         std::function<void(FormModel&)> fill;
+        PageSetup page;
     };
     bool take(Pending::Kind kind, const std::string& what, Pending& out);
     Desktop build();
 
     std::deque<Pending> queue_;
     std::vector<RecordedDialog> dialogs_;
-    std::vector<std::string> shell_, programs_, sounds_;
+    std::vector<std::string> shell_, programs_, sounds_, media_;
     std::vector<std::string> failures_;
     std::vector<std::pair<std::string, FormModel>> forms_;
     int beeps_ = 0;

@@ -7,6 +7,13 @@
 #include "frame/file_commands.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include "platform/qt_desktop.h"
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
@@ -170,7 +177,7 @@ TEST_F(OpenLayoutTest, DroppedFilesOpenInOrderAndOthersAreIgnored) {
 TEST_F(OpenLayoutTest, MultiOpenListsInNameOrderAndReadsTheLast) {
     for (const char* f : {"c.txt", "a.txt", "b.txt"}) WriteFile(path(f), annualFile(1961, 1970, 1));
     CheckAll_MultiOpen = false;
-    desk.expectOpenFiles({path("c.txt"), path("a.txt"), path("b.txt")});
+    desk.expectForm(MultiOpenForm, [](platform::FormModel& m) { m.fields["Selected"] = "c.txt\na.txt\nb.txt"; });
     ASSERT_TRUE(RunFrameCommand("MultiOpen1"));
     EXPECT_EQ(controller->fileNames(), (std::vector<std::string>{path("a.txt"), path("b.txt"), path("c.txt")}));
     EXPECT_EQ(CurrentFileName, path("c.txt"));
@@ -181,7 +188,7 @@ TEST_F(OpenLayoutTest, MultiOpenListsInNameOrderAndReadsTheLast) {
 TEST_F(OpenLayoutTest, EscStopsTheMultiOpenAfterTheCurrentFile) {
     for (const char* f : {"a.txt", "b.txt", "c.txt"}) WriteFile(path(f), annualFile(1961, 1970, 1));
     CheckAll_MultiOpen = true;
-    desk.expectOpenFiles({path("a.txt"), path("b.txt"), path("c.txt")});
+    desk.expectForm(MultiOpenForm, [](platform::FormModel& m) { m.fields["Selected"] = "a.txt\nb.txt\nc.txt"; });
     desk.onProcessEvents = [this] {
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(frame.get(), &esc);
@@ -293,3 +300,95 @@ TEST_F(OpenLayoutTest, TwoColumnsAsOnePairOrAsTwoSeries) {
     EXPECT_EQ(SeriesMode, 1);
 }
 
+
+TEST_F(OpenLayoutTest, MultiOpenFormListsTheFolderAndDropsFilesThatFail) {
+    WriteFile(path("b.txt"), annualFile(1961, 1970, 1));
+    WriteFile(path("A.TXT"), annualFile(1961, 1970, 1));
+    WriteFile(path("bad.prn"), "not a series\n");
+    WriteFile(path("notes.doc"), "text");
+    CheckAll_MultiOpen = true;
+    desk.expectForm(MultiOpenForm, [](platform::FormModel& m) { m.fields["Selected"] = "bad.prn\nb.txt\nA.TXT"; });
+    desk.expect("File is not suitable", platform::Answer::OK);
+    desk.expect("No data available", platform::Answer::OK);
+    ASSERT_TRUE(RunFrameCommand("MultiOpen1"));
+    // The form starts at the current directory with the text mask, listing
+    // the matching files by name.
+    ASSERT_EQ(desk.forms().size(), 1u);
+    const platform::FormModel& shown = desk.forms()[0].second;
+    EXPECT_EQ(shown.get("Directory"), platform::desktop().currentDir());
+    EXPECT_EQ(shown.get("Mask"), "*.txt; *.prn");
+    EXPECT_EQ(shown.get("Files"), "A.TXT\nb.txt\nbad.prn");
+    // Read in list order; the file that failed left the controller.
+    EXPECT_EQ(controller->fileNames(), (std::vector<std::string>{path("A.TXT"), path("b.txt")}));
+    EXPECT_EQ(CurrentFileName, path("b.txt"));
+    EXPECT_EQ(desk.beeps(), 1);
+
+    // Another folder and mask chosen in the form; cancelling opens nothing.
+    std::filesystem::create_directory(path("sub"));
+    WriteFile(path("sub/x.dat"), annualFile(1961, 1970, 1));
+    desk.expectForm(MultiOpenForm, [this](platform::FormModel& m) {
+        m.fields["Directory"] = path("sub");
+        m.fields["Mask"] = "*.*";
+        m.fields["Selected"] = "x.dat";
+    });
+    ASSERT_TRUE(RunFrameCommand("MultiOpen1"));
+    EXPECT_EQ(CurrentFileName, path("sub/x.dat"));
+    EXPECT_EQ(platform::desktop().currentDir(), path("sub"));
+    EXPECT_EQ(desk.beeps(), 1); // one file listed: no beep
+    desk.expectForm(MultiOpenForm, [](platform::FormModel& m) { m.fields["Selected"] = "x.dat"; }, false);
+    ASSERT_TRUE(RunFrameCommand("MultiOpen1"));
+    EXPECT_EQ(CurrentFileName, path("sub/x.dat"));
+}
+
+TEST(MultiOpenMarks, MarkAllTakesTheOppositeOfTheLastFile) {
+    struct Case { std::vector<bool> before, after; };
+    const Case cases[] = {
+        {{false, true, false}, {true, true, true}},
+        {{false, false, true}, {false, false, false}},
+        {{true}, {false}},
+        {{}, {}},
+    };
+    for (Case c : cases) {
+        MarkAllFiles(c.before);
+        EXPECT_EQ(c.before, c.after);
+    }
+}
+
+TEST_F(OpenLayoutTest, QtOpenFilesFormFiltersMarksAndSelects) {
+    std::filesystem::create_directory(path("multi"));
+    for (const char* f : {"a.txt", "b.prn", "c.dat"}) WriteFile(path("multi/") + f, "1961 1\n");
+    platform::FormModel model;
+    model.fields["Directory"] = path("multi");
+    model.fields["Mask"] = "*.txt; *.prn";
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->windowTitle(), "Open Files");
+        auto* list = dlg->findChild<QListWidget*>("FileListBox1");
+        ASSERT_NE(list, nullptr);
+        auto names = [list] {
+            QStringList n;
+            for (int i = 0; i < list->count(); ++i) n << list->item(i)->text();
+            return n.join(",").toStdString();
+        };
+        EXPECT_EQ(names(), "a.txt,b.prn");
+        // The "All Files" filter shows every file and its mask.
+        auto* filter = dlg->findChild<QComboBox*>("FilterComboBox1");
+        filter->setCurrentIndex(1);
+        emit filter->activated(1);
+        EXPECT_EQ(dlg->findChild<QLineEdit*>("Edit1")->text(), "*.*");
+        EXPECT_EQ(names(), "a.txt,b.prn,c.dat");
+        // Mark All twice: all selected, then none; then pick one.
+        auto* mark = dlg->findChild<QPushButton*>("BitBtn3");
+        mark->click();
+        EXPECT_EQ(list->selectedItems().size(), 3);
+        mark->click();
+        EXPECT_EQ(list->selectedItems().size(), 0);
+        list->item(2)->setSelected(true);
+        dlg->findChild<QPushButton*>("BitBtn2")->click();
+    });
+    ASSERT_TRUE(platform::qtDesktop().runForm(MultiOpenForm, model));
+    EXPECT_EQ(model.get("Selected"), "c.dat");
+    EXPECT_EQ(model.get("Mask"), "*.*");
+    EXPECT_EQ(model.get("Directory"), path("multi"));
+}
