@@ -1,5 +1,7 @@
 #include "frame/series_controller.h"
 
+#include "frame/commands.h"
+
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/settings.h"
@@ -693,6 +695,10 @@ void TFCForm1::UpravFCForm() {
         } else {
             SpeedButton4->setEnabled(false);
         }
+        // A button whose tool is not built yet stays off, like its menu item.
+        SpeedButton2->setEnabled(SpeedButton2->isEnabled() && HasCommand("Grid1"));
+        SpeedButton3->setEnabled(SpeedButton3->isEnabled() && HasCommand("GraphDif1"));
+        SpeedButton4->setEnabled(SpeedButton4->isEnabled() && HasCommand("Graf1"));
         // 7. Check boxes.
         CheckBox1->setChecked(OpenAllSeries);
         CheckBox2->setChecked(UseSeasonalAggregates);

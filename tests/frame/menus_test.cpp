@@ -288,3 +288,19 @@ TEST_F(FrameTest, RandomSeriesOfWholeNumbersIsSavedAndOpened) {
         EXPECT_LE(n->X, 4); // maximum + 1
     }
 }
+
+TEST_F(MenuStateTest, ControllerButtonsOfToolsNotBuiltStayOff) {
+    enter(State::OneSeries);
+    controller->UpravFCForm();
+    // The table and the graphs of the open data are not built yet.
+    const bool built = HasCommand("Grid1") && HasCommand("Graf1");
+    if (!built) {
+        EXPECT_FALSE(controller->SpeedButton2->isEnabled());
+        EXPECT_FALSE(controller->SpeedButton4->isEnabled());
+    }
+    registerFakesForMissingTools();
+    controller->UpravFCForm();
+    EXPECT_TRUE(controller->SpeedButton2->isEnabled());
+    EXPECT_TRUE(controller->SpeedButton4->isEnabled());
+    EXPECT_FALSE(controller->SpeedButton3->isEnabled()); // single series
+}
