@@ -336,7 +336,7 @@ void BuildFrameMenus(TFrameForm1* frame) {
     item(h2, "UserDefinedHomogenisation2", "&User Defined Homogenization", {}, {}, "UserDefinedHomogenisation1");
     item(h2, "PlotVisualizeAdjustments1", "Plot (Visualize) Adjustments ");
 
-    QMenu* a1 = topMenu(frame, "Analyse11", "&Analyse 1", 6);
+    QMenu* a1 = topMenu(frame, "Analyse11", "A&nalyse 1", 6);
     item(a1, "Autocorrelation1", "&Autocorrelation        ");
     item(a1, "ParcialAutocorrelation1", "Partial A&utocorrelation");
     item(a1, "Periodogram1", "&Periodogram");
@@ -348,7 +348,7 @@ void BuildFrameMenus(TFrameForm1* frame) {
     item(dyn, "Dyn3dsygn1", "Plot as 3D - &Significant only");
     item(dyn, "Dyn2d1", "Plot as &2D - Significant only ", "Ctrl+F6");
 
-    QMenu* a2 = topMenu(frame, "Analyse21", "A&nalyse 2", 6);
+    QMenu* a2 = topMenu(frame, "Analyse21", "&Analyse 2", 6);
     item(a2, "CorrAnalysis1", "Cross-correl&ation ");
     item(a2, "PSforbothSeries1", "PS  for tw&o Series    (B&&T)");
     item(a2, "PSforbothSeriesMESA1", "PS  for &two Series    (MESA)");

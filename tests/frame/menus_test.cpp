@@ -175,8 +175,8 @@ TEST_F(FrameTest, MenuTreeHasTheGroupsInOrderAndToolBarHints) {
         EXPECT_GE(g, lastGroup) << a->text().toStdString();
         lastGroup = g;
     }
-    EXPECT_EQ(captions.join("|"), "&File|&View|E-L-G|&Tools|&Statistics|Homog &1|Homog &2|&Analyse 1|"
-                                  "A&nalyse 2|F&ilters|&Options|&Window|&Help");
+    EXPECT_EQ(captions.join("|"), "&File|&View|E-L-G|&Tools|&Statistics|Homog &1|Homog &2|A&nalyse 1|"
+                                  "&Analyse 2|F&ilters|&Options|&Window|&Help");
     auto* plot = frame->findChild<QToolButton*>("tbGraf");
     ASSERT_NE(plot, nullptr);
     EXPECT_EQ(plot->toolTip(), "Plot series / Right click - Differences-Ratios");
