@@ -160,6 +160,7 @@ void buildToolBar(TFrameForm1* frame) {
     QToolBar* bar = frame->addToolBar("Tools");
     bar->setObjectName("ToolBar1");
     bar->setToolTip("Left click for a fuction / Right Click for an alternative one");
+    bar->setStatusTip(bar->toolTip());
     bar->setMovable(false);
     struct B { const char* name; const char* text; const char* hint; const char* click; const char* right; };
     static const B buttons[] = {
@@ -216,6 +217,8 @@ void buildPopup(TFrameForm1* frame) {
     popup->addSeparator();
     item(popup, "PMSettings", "Options - &Settings", {}, {}, "Settings1");
     frame->setPopupMenu(popup);
+    // The hint of the frame's free area, where the right click opens it.
+    frame->mdiArea()->viewport()->setStatusTip("Right click for popup menu");
 }
 } // namespace
 

@@ -38,6 +38,7 @@ int WindowsOnScreen(const TFrameForm1* frame) {
 TStatusPanels::TStatusPanels(TFrameForm1* frame, QStatusBar* bar) : QObject(frame), frame_(frame), bar_(bar) {
     bar->setObjectName("StatusBar1");
     bar->setToolTip("StatusBar");
+    bar->setStatusTip("StatusBar");
     bar->setSizeGripEnabled(false);
     panel0 = new QLabel(bar);
     panel0->setObjectName("StatusPanel0");

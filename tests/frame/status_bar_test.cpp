@@ -59,3 +59,32 @@ TEST_F(FrameTest, StatusPanelWidthsFollowTheBar) {
     EXPECT_EQ(panels->panel2->width(), 50);
     EXPECT_EQ(panels->panel0->width(), width - w1 - 50);
 }
+
+#include <QEnterEvent>
+#include <QToolBar>
+#include <QToolButton>
+
+// Moving the mouse onto a part of the frame shows that part's hint in
+// panel 0: the document area, the tool bar's free space, the status bar and
+// a tool button.
+TEST_F(FrameTest, HoveringThePartsOfTheFrameShowsTheirHints) {
+    struct Case {
+        QWidget* widget;
+        const char* hint;
+    };
+    const std::vector<Case> cases = {
+        {frame->mdiArea()->viewport(), "Right click for popup menu"},
+        {frame->findChild<QToolBar*>("ToolBar1"), "Left click for a fuction / Right Click for an alternative one"},
+        {frame->statusBar(), "StatusBar"},
+        {frame->findChild<QToolButton*>("tbOpen"), "Open file"},
+    };
+    TStatusPanels* panels = frame->statusPanels();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hint);
+        ASSERT_NE(c.widget, nullptr);
+        frame->ShowStatusText("before");
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QApplication::sendEvent(c.widget, &enter);
+        EXPECT_EQ(panels->panel0->text().toStdString(), c.hint);
+    }
+}
