@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -238,6 +239,14 @@ void TRightClickButton::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     QToolButton::mouseReleaseEvent(event);
+}
+
+void TRightClickButton::contextMenuEvent(QContextMenuEvent* event) {
+    if (rightCommand.isEmpty()) {
+        QToolButton::contextMenuEvent(event);
+        return;
+    }
+    event->accept();
 }
 
 void BuildFrameMenus(TFrameForm1* frame) {

@@ -60,4 +60,7 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // The right click of a button with a second command belongs to the
+    // button: the frame's right-click menu would take the mouse first.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 };

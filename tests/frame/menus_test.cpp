@@ -304,3 +304,45 @@ TEST_F(MenuStateTest, ControllerButtonsOfToolsNotBuiltStayOff) {
     EXPECT_TRUE(controller->SpeedButton4->isEnabled());
     EXPECT_FALSE(controller->SpeedButton3->isEnabled()); // single series
 }
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+
+// A right click on a tool button with a second command runs that command
+// and nothing else: the frame's right-click menu stays closed (it would take
+// the mouse before the button sees the release). Buttons without a second
+// command leave the right click to the frame.
+TEST_F(MenuStateTest, RightClickOnAToolButtonRunsItsSecondCommandOnly) {
+    // The plot of pairs stands in for its tool while that is not built (the
+    // stand-in goes again with the others at the end).
+    const bool plotBuilt = HasCommand("GraphDif1");
+    registerFakesForMissingTools();
+    int plotsOfPairs = 0;
+    if (!plotBuilt) RegisterCommand("GraphDif1", [&plotsOfPairs] { ++plotsOfPairs; });
+    enter(State::TwoColumns);
+    struct Case {
+        const char* button;
+        bool popup;
+    };
+    const std::vector<Case> cases = {
+        {"tbGrid", false}, {"tbGraf", false}, {"tbStatistical", false}, {"tbOpen", true}, {"tbBivar", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        auto* b = frame->findChild<QToolButton*>(c.button);
+        ASSERT_NE(b, nullptr);
+        const QPointF at(2, 2);
+        const QPointF global = b->mapToGlobal(QPoint(2, 2));
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(b, &press);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), global.toPoint());
+        QApplication::sendEvent(b, &menu);
+        EXPECT_EQ(frame->popupMenu()->isVisible(), c.popup);
+        frame->popupMenu()->hide();
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(b, &release);
+    }
+    if (!plotBuilt) {
+        EXPECT_EQ(plotsOfPairs, 1);
+    }
+}
