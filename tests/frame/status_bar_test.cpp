@@ -88,3 +88,59 @@ TEST_F(FrameTest, HoveringThePartsOfTheFrameShowsTheirHints) {
         EXPECT_EQ(panels->panel0->text().toStdString(), c.hint);
     }
 }
+
+#include <QMimeData>
+#include <QUrl>
+
+// Files dropped from the file manager: data files (".txt", ".prn" in any
+// case) that exist open in the dropped order; other names are left; with
+// "close on drag" the files open before are closed first, but only when
+// more than one file comes.
+TEST_F(FrameTest, DroppedDataFilesOpenInOrderAndOthersAreLeft) {
+    std::string annual;
+    for (int year = 1961; year <= 1990; ++year) annual += std::to_string(year) + " " + std::to_string(year % 7) + ".5\n";
+    for (const char* name : {"old.txt", "a.txt", "b.PRN", "c.doc", "d.Txt"})
+        testing_support::WriteFile(path(name), annual);
+    auto drop = [this](const std::vector<const char*>& names) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const char* n : names) urls << QUrl::fromLocalFile(QString::fromStdString(path(n)));
+        data.setUrls(urls);
+        frame->DropFiles(&data);
+    };
+    auto listed = [this] {
+        std::vector<std::string> names;
+        for (int i = 0; i < controller->ComboBoxFCa->count(); ++i)
+            names.push_back(FileNameOnly(controller->ComboBoxFCa->itemText(i).toStdString()));
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    struct Case {
+        const char* label;
+        bool closeOnDrag;
+        std::vector<const char*> before;
+        std::vector<const char*> dropped;
+        std::vector<std::string> open; // sorted
+        const char* current;
+    };
+    const std::vector<Case> cases = {
+        {"three, closing first", true, {"old.txt"}, {"a.txt", "b.PRN", "c.doc"}, {"a.txt", "b.PRN"}, "b.PRN"},
+        {"one, closing first", true, {"old.txt", "a.txt"}, {"d.Txt"}, {"a.txt", "d.Txt", "old.txt"}, "d.Txt"},
+        {"three, keeping", false, {"old.txt"}, {"a.txt", "b.PRN", "c.doc"}, {"a.txt", "b.PRN", "old.txt"}, "b.PRN"},
+        {"missing file", true, {"old.txt"}, {"none.TXT"}, {"old.txt"}, "old.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        frame->CloseAll2Click();
+        for (const char* n : c.before) {
+            std::string name = path(n);
+            ASSERT_TRUE(frame->OpenDataFile(name));
+        }
+        Close_files_Drag = c.closeOnDrag;
+        drop(c.dropped);
+        EXPECT_EQ(listed(), c.open);
+        EXPECT_EQ(FileNameOnly(CurrentFileName), c.current);
+        Close_files_Drag = true;
+    }
+    EXPECT_TRUE(desk.dialogs().empty());
+}
