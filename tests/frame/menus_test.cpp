@@ -44,7 +44,7 @@ std::vector<const char*> join(std::initializer_list<std::vector<const char*>> pa
     return all;
 }
 
-enum class State { Nothing, OneSeries, TwoColumns, Monthly, TwelveColumns };
+enum class State { Nothing, OneSeries, TwoColumns, Monthly, TwelveColumns, Daily, Ratios, FiveSeasons };
 } // namespace
 
 class MenuStateTest : public FrameTest {
@@ -60,6 +60,20 @@ protected:
             std::vector<Series> list;
             for (int k = 0; k < 12; ++k) list.push_back(makeSeries(1961, thirty));
             loadState("twelve.txt", 1, nullptr, 12, list);
+            break;
+        }
+        case State::Daily: loadState("daily.txt", 31, makeSeries(1961, std::vector<double>(372 * 3, 1.0))); break;
+        case State::Ratios: {
+            const uint8_t use = Use_Series;
+            Use_Series = 3;
+            loadState("ratios.txt", 2, makeSeries(1961, thirty, thirty));
+            Use_Series = use;
+            break;
+        }
+        case State::FiveSeasons: {
+            std::vector<Series> list;
+            for (int k = 0; k < 5; ++k) list.push_back(makeSeries(1961, thirty));
+            loadState("seasons.txt", 1, nullptr, 5, list);
             break;
         }
         }
@@ -83,6 +97,12 @@ TEST_F(MenuStateTest, EachStateEnablesExactlyItsItems) {
          join({always, fileOpen, singleTools,
                {"SeriesofMontlyValues1", "StatisticsForAllSeries1", "LinearRegresion1", "SeasAv1"}}),
          1},
+        {State::Daily, "daily", join({always, fileOpen, singleTools, {"GraphDif1", "GraphScatterplot1"}}), 31},
+        {State::Ratios, "ratios", join({always, fileOpen, pairTools}), 3},
+        // Seasonal aggregates need five series or at least twelve; the
+        // monthly series need twelve.
+        {State::FiveSeasons, "five series",
+         join({always, fileOpen, singleTools, {"StatisticsForAllSeries1", "LinearRegresion1", "SeasAv1"}}), 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
