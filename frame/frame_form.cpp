@@ -99,7 +99,7 @@ void TFrameForm1::NaVzniku() {
     idle_ = new QTimer(this);
     idle_->setObjectName("IdleTimer");
     idle_->setInterval(500);
-    connect(idle_, &QTimer::timeout, this, [this] { UpdateStatusBar(); });
+    connect(idle_, &QTimer::timeout, this, [this] { if (!AnyJobBusy()) UpdateStatusBar(); }); // a job is never idle
     idle_->start();
     // 9. Dropped files, on the frame and on the document area.
     setAcceptDrops(true);

@@ -144,3 +144,34 @@ TEST_F(FrameTest, DroppedDataFilesOpenInOrderAndOthersAreLeft) {
     }
     EXPECT_TRUE(desk.dialogs().empty());
 }
+
+#include "frame/busy_jobs.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+// The idle refresh puts the hint or the active window's caption back in
+// panel 0; while a long job lets events run, the frame is not idle and the
+// job's "Press ESC to interrupt ..." stays in view.
+TEST_F(FrameTest, StatusTextOfALongJobOutlastsTheIdleRefresh) {
+    auto* idle = frame->findChild<QTimer*>("IdleTimer");
+    ASSERT_NE(idle, nullptr);
+    idle->setInterval(1);
+    auto letEventsRun = [] {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 30) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    auto* window = new QWidget;
+    window->setWindowTitle("Overview");
+    frame->mdiArea()->addSubWindow(window)->show();
+    TStatusPanels* panels = frame->statusPanels();
+    for (bool busy : {true, false}) {
+        SCOPED_TRACE(busy ? "busy" : "idle");
+        std::unique_ptr<BusyJob> job;
+        if (busy) job = std::make_unique<BusyJob>(window);
+        frame->ShowStatusText("Press ESC to interrupt ...");
+        letEventsRun();
+        EXPECT_EQ(panels->panel0->text() == "Press ESC to interrupt ...", busy);
+    }
+}
