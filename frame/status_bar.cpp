@@ -51,6 +51,15 @@ TStatusPanels::TStatusPanels(TFrameForm1* frame, QStatusBar* bar) : QObject(fram
     bar->addWidget(panel1);
     bar->addWidget(panel2);
     setWidths();
+    qApp->installEventFilter(this);
+}
+
+bool TStatusPanels::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Enter) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+        if (sub && sub->mdiArea() == frame_->mdiArea() && sub->statusTip().isEmpty()) setHint(QString());
+    }
+    return false;
 }
 
 void TStatusPanels::setWidths() {

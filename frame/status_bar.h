@@ -30,6 +30,11 @@ public:
     QLabel* panel1 = nullptr;
     QLabel* panel2 = nullptr;
 
+protected:
+    // The mouse entering a document window leaves the hint of the frame's
+    // free area behind: the window shows its own hint, or the caption.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     TFrameForm1* frame_;
     QStatusBar* bar_;

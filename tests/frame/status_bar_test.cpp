@@ -68,12 +68,19 @@ TEST_F(FrameTest, StatusPanelWidthsFollowTheBar) {
 // panel 0: the document area, the tool bar's free space, the status bar and
 // a tool button.
 TEST_F(FrameTest, HoveringThePartsOfTheFrameShowsTheirHints) {
+    auto* child = new QWidget;
+    child->setWindowTitle("Plots");
+    QMdiSubWindow* sub = frame->mdiArea()->addSubWindow(child);
+    sub->show();
+    frame->mdiArea()->setActiveSubWindow(sub);
     struct Case {
         QWidget* widget;
         const char* hint;
     };
     const std::vector<Case> cases = {
         {frame->mdiArea()->viewport(), "Right click for popup menu"},
+        // A document window without a hint of its own: the caption.
+        {sub, "> Plots"},
         {frame->findChild<QToolBar*>("ToolBar1"), "Left click for a fuction / Right Click for an alternative one"},
         {frame->statusBar(), "StatusBar"},
         {frame->findChild<QToolButton*>("tbOpen"), "Open file"},
