@@ -790,7 +790,12 @@ void TFCForm1::updateLabels() {
 
 void TFCForm1::RadioButtonX1OnClick() {
     if (!EventsEnabled) return;
-    if (RadioButton1->isChecked() && !IsSingleMode(SeriesMode)) {
+    // The button the user chose decides; the refresh run by "Simple series"
+    // below checks the buttons of the data again.
+    const bool single = RadioButton1->isChecked();
+    const bool mergedOfOneFile = RadioButton2->isChecked();
+    const bool mergedOfTwoFiles = RadioButton3->isChecked();
+    if (single && !IsSingleMode(SeriesMode)) {
         RadioButton4->setChecked(true);
         RadioButtonX2OnClick();
         EventsEnabled = true;
@@ -799,19 +804,19 @@ void TFCForm1::RadioButtonX1OnClick() {
     SeriesMode = static_cast<uint8_t>(mode);
     RelationKind = static_cast<uint8_t>(mode);
     if (mode == 2 || mode == 3) Use_Series = static_cast<uint8_t>(mode);
-    if (RadioButton1->isChecked()) {
+    if (single) {
         if (IsTwoSeriesMode(SeriesMode) || (WorkWithRelation && RelationKind != 1)) {
             if (!PairSecondFile.empty()) {
                 CurrentFileName = PairSecondFile;
                 VlozDoComboBoxu(CurrentFileName);
             }
         }
-    } else if (RadioButton2->isChecked()) {
+    } else if (mergedOfOneFile) {
         if (SeriesCount == 2) {
             CheckBox1->setChecked(false);
             CheckBox1Click();
         }
-    } else if (RadioButton3->isChecked()) {
+    } else if (mergedOfTwoFiles) {
         EventsEnabled = false;
         const std::string first = PairFirstFile, second = PairSecondFile;
         if (ComboBoxFCa->currentIndex() >= 0 && firstIsMerged()) VyndejZComboBoxu(ComboBoxFCa->itemText(0).toStdString());

@@ -1,0 +1,48 @@
+// The series controller as a user meets it: the radio buttons of the
+// " Series " and " Analyzing " groups, and what they leave in the workspace.
+
+#include "frame/two_files_dialog.h"
+#include "frame_fixture.h"
+
+#include <QRadioButton>
+
+using platform::FormModel;
+using testing_support::WriteFile;
+
+class SeriesControllerTest : public FrameTest {
+protected:
+    // Two annual files merged through "Merge two Files" (reference first).
+    void mergeRefAndCand() {
+        WriteFile(path("ref.txt"), "1961 1.5\n1962 2.5\n1963 3.5\n1964 4.5\n");
+        WriteFile(path("cand.txt"), "1962 10\n1963 20\n1964 30\n1965 40\n");
+        std::string ref = path("ref.txt"), cand = path("cand.txt");
+        ASSERT_TRUE(frame->OpenDataFile(ref));
+        ASSERT_TRUE(frame->OpenDataFile(cand));
+        desk.expectForm(TwoFilesForm, [](FormModel& m) {
+            m.fields["ComboBox1"] = "0";
+            m.fields["ComboBox2"] = "1";
+            m.fields["lab_usemask"] = "0";
+        });
+        ASSERT_TRUE(RunCommand("Merge2Files1"));
+        ASSERT_EQ(FileKind, 3);
+        ASSERT_TRUE(controller->RadioButton3->isChecked());
+    }
+};
+
+TEST_F(SeriesControllerTest, SingleSeriesOnAMergedPairOpensTheCandidateAlone) {
+    mergeRefAndCand();
+    const size_t asked = desk.dialogs().size();
+    // A click on "Single series " asks nothing more: no two-files dialog.
+    controller->RadioButton1->click();
+    EXPECT_EQ(desk.dialogs().size(), asked);
+    EXPECT_EQ(CurrentFileName, path("cand.txt"));
+    EXPECT_EQ(FileKind, 1);
+    EXPECT_EQ(SeriesMode, 1);
+    EXPECT_TRUE(PairFirstFile.empty());
+    EXPECT_TRUE(PairSecondFile.empty());
+    EXPECT_EQ(controller->fileNames(), (std::vector<std::string>{path("ref.txt"), path("cand.txt")}));
+    EXPECT_EQ(controller->ComboBoxFCa->currentText().toStdString(), path("cand.txt"));
+    EXPECT_TRUE(controller->RadioButton1->isChecked());
+    EXPECT_TRUE(controller->RadioButton4->isChecked());
+    EXPECT_EQ(controller->Label3->text(), "2/2");
+}
