@@ -480,6 +480,7 @@ bool TFCForm1::ZrusComboBox() {
         ComboBoxFCukaz->clear();
         CurrentFileName.clear();
         FreeWorkspaceData();
+        SeriesCount = 0;
         FileKind = 0;
         SeriesMode = 0;
         UpravFCForm();
@@ -660,15 +661,19 @@ void TFCForm1::UpravFCForm() {
         if (SeriesMode <= 10 && SeriesMode > 0) SeriesMode = static_cast<uint8_t>(SeriesMode + periodOffset());
         // 4. Controls from scratch.
         const bool events = EventsEnabled;
+        // Without data no group button has anything to work on, however
+        // the refresh was reached.
+        if (!events || FileKind == 0) {
+            SpeedButton1->setEnabled(false);
+            SpeedButton2->setEnabled(false);
+            SpeedButton3->setEnabled(false);
+            SpeedButton4->setEnabled(false);
+        }
         if (!events) {
             setGroupUnchecked(seriesGroup_);
             setGroupUnchecked(analyzingGroup_);
             CheckBox1->setChecked(false);
             CheckBox2->setChecked(false);
-            SpeedButton1->setEnabled(false);
-            SpeedButton2->setEnabled(false);
-            SpeedButton3->setEnabled(false);
-            SpeedButton4->setEnabled(false);
         }
         EventsEnabled = false;
         // 5. What the data are.
@@ -927,6 +932,13 @@ TFCForm1* CreateSeriesController() {
         controller->installEventFilter(controller);
     }
     controller->EventsEnabled = false;
+    // No data yet: no series count, and none of the group buttons has
+    // anything to work on.
+    controller->Label6->hide();
+    controller->Label4->hide();
+    for (QToolButton* b : {controller->SpeedButton1, controller->SpeedButton2, controller->SpeedButton3,
+                           controller->SpeedButton4})
+        b->setEnabled(false);
     OpenAllSeries = false;
     if (FrameForm1) FrameForm1->UpdateMenus();
     controller->CheckBox2->setChecked(UseSeasonalAggregates);

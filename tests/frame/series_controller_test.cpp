@@ -4,7 +4,9 @@
 #include "frame/two_files_dialog.h"
 #include "frame_fixture.h"
 
+#include <QLabel>
 #include <QRadioButton>
+#include <QToolButton>
 
 using platform::FormModel;
 using testing_support::WriteFile;
@@ -45,4 +47,32 @@ TEST_F(SeriesControllerTest, SingleSeriesOnAMergedPairOpensTheCandidateAlone) {
     EXPECT_TRUE(controller->RadioButton1->isChecked());
     EXPECT_TRUE(controller->RadioButton4->isChecked());
     EXPECT_EQ(controller->Label3->text(), "2/2");
+}
+
+TEST_F(SeriesControllerTest, WithoutDataNoSeriesCountAndNoGroupButtons) {
+    // Every tool behind the buttons present: only the missing data count.
+    registerFakesForMissingTools();
+    auto noData = [this] {
+        EXPECT_FALSE(controller->Label6->isVisibleTo(controller));
+        EXPECT_FALSE(controller->Label4->isVisibleTo(controller));
+        for (auto* b : {controller->SpeedButton1, controller->SpeedButton2, controller->SpeedButton3,
+                        controller->SpeedButton4})
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        EXPECT_EQ(controller->Label3->text(), "0/0");
+    };
+    {
+        SCOPED_TRACE("at start");
+        noData();
+    }
+    WriteFile(path("three.txt"), "1961 1 2 3\n1962 2 3 4\n1963 3 4 5\n");
+    std::string name = path("three.txt");
+    ASSERT_TRUE(frame->OpenDataFile(name));
+    EXPECT_TRUE(controller->Label6->isVisibleTo(controller));
+    EXPECT_EQ(controller->Label4->text(), "3");
+    EXPECT_TRUE(controller->SpeedButton4->isEnabled());
+    ASSERT_TRUE(RunCommand("CloseAll2"));
+    {
+        SCOPED_TRACE("after closing all");
+        noData();
+    }
 }
