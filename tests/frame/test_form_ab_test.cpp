@@ -28,6 +28,7 @@
 #include <QTabBar>
 
 #include <cmath>
+#include <sstream>
 
 using testing_support::HomeTest;
 using testing_support::ReadFile;
@@ -426,6 +427,29 @@ TEST_F(TestFormAB, MonthlySeriesKeepsDecimalTimes) {
     // The statistic of split k sits at the time of month k.
     SeriesNode* second = g->Curve(1).List.get()->Next->Next;
     EXPECT_NEAR(second->X, 1961 + 1.0 / 12, 1e-9);
+}
+
+// Saved test values of a monthly series carry the year of each month (twelve
+// rows a year, the layout that reads back as monthly data), not one year per
+// row, which would run far past the end of the series.
+TEST_F(TestFormAB, MonthlyTestValuesAreSavedUnderTheirYears) {
+    std::vector<double> v;
+    for (int i = 0; i < 360; ++i) v.push_back(5.0 + (i >= 180 ? 1.5 : 0.0) + 0.2 * std::sin(i * 0.9));
+    SeriesMode = 11;
+    FileKind = 11;
+    CurrentSeries = MakeSeries(1961, v);
+    TTestFormAB* w = keep(TestAlex(5));
+    ASSERT_NE(w, nullptr);
+    desk.expectSaveFile(path("Ti_values.txt"));
+    w->BitBtn3->click();
+    std::vector<std::string> labels;
+    std::istringstream rows(ReadFile(path("Ti_values.txt")));
+    for (std::string row; std::getline(rows, row);) labels.push_back(row.substr(0, row.find(' ')));
+    ASSERT_EQ(labels.size(), 359u);  // one statistic per split of 360 months
+    EXPECT_EQ(labels[0], "1961");
+    EXPECT_EQ(labels[11], "1961");
+    EXPECT_EQ(labels[12], "1962");
+    EXPECT_EQ(labels.back(), "1990");
 }
 
 TEST_F(TestFormAB, SeasonalAggregatesNameTabsAndEndOnTheAnnualTab) {
