@@ -282,7 +282,8 @@ void SpearWildMKend(uint8_t kind, Series series, std::string& text) {
             const std::vector<double> ry = AverageRanks(ColumnValues(pairs, 2));
             double dsq = 0.0;
             for (size_t i = 0; i < pairs.size(); ++i) dsq += (rx[i] - ry[i]) * (rx[i] - ry[i]);
-            const double rs = nn * nn - 1.0 != 0.0 ? 1.0 - 6.0 * dsq / (nn * (nn * nn - 1.0)) : 0.0;
+            // No pairs divide by zero too: rs 0 as for a single pair.
+            const double rs = nn * (nn * nn - 1.0) != 0.0 ? 1.0 - 6.0 * dsq / (nn * (nn * nn - 1.0)) : 0.0;
             text = StatNumber(rs, 3);
             break;
         }

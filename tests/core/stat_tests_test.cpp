@@ -282,6 +282,10 @@ TEST_F(StatTestsTest, SpearmanBetweenColumns) {
     SeriesOwner one(MakePairSeries({{1.0, 2.0}}));
     SpearWildMKend(2, one.get(), text);
     EXPECT_EQ(text, "0.0000");
+    // No pairs: n (n^2 - 1) is 0 as well, so rs is 0, not a NaN.
+    SeriesOwner none(MakePairSeries({}));
+    SpearWildMKend(2, none.get(), text);
+    EXPECT_EQ(text, "0.0000");
 }
 
 TEST_F(StatTestsTest, WilcoxonContinuityCorrectionTowardsTheMeanNoTieCorrection) {
