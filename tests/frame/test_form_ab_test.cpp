@@ -363,6 +363,38 @@ TEST_F(TestFormAB, SplitAndTestOpensWindowsForBothParts) {
     EXPECT_FALSE(w->Button3->isEnabled());
 }
 
+// A change after the tenth year leaves a first part of exactly 10 values:
+// the overview tests it (its own step makes it significant, so its line is
+// written), Split&Test does not open a window for it.
+TEST_F(TestFormAB, APartOfTenValuesIsTestedInTheOverviewButNotSplitOff) {
+    std::vector<double> q;
+    for (int i = 0; i < 30; ++i) q.push_back((i < 5 ? 0.0 : i < 10 ? 3.0 : 12.0) + 0.1 * ((i * 7) % 5 - 2));
+    // By hand: T0 of the whole series peaks after year 10 (28.1), that of
+    // its first ten years after year 5 (8.92, above 5.91 for n = 10).
+    SeriesMode = 1;
+    FileKind = 2;
+    SeriesCount = 1;
+    SeriesList[1] = MakeSeries(1961, q);
+    TestAlex(5);
+    EXPECT_NE(OverviewText.find("  1:     1971 < ,   28.116,"), std::string::npos) << OverviewText;
+    EXPECT_NE(OverviewText.find(";  (1961 - 1970,  n=10)"), std::string::npos) << OverviewText;
+    EXPECT_EQ(OverviewText.find(";  (1971 - 1990,  n=20)"), std::string::npos) << OverviewText;
+    ZrusFrontu(SeriesList[1]);
+    SeriesCount = 0;
+
+    loadSingle(q);
+    TTestFormAB* w = keep(TestAlex(5));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->ChangeYear, 1971.0);
+    w->BitBtn5->click();
+    std::vector<TTestFormAB*> parts;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TTestFormAB*>(t); f && f != w && f->BaseCaption.find(" - IN") != std::string::npos)
+            parts.push_back(keep(f));
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(Text(parts[0]->Label1), "(1971 - 1990)");
+}
+
 TEST_F(TestFormAB, BivariateWindowAndMenuCommands) {
     RegisterSnhtCommands();
     SeriesMode = 2;
