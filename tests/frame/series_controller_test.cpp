@@ -76,3 +76,23 @@ TEST_F(SeriesControllerTest, WithoutDataNoSeriesCountAndNoGroupButtons) {
         noData();
     }
 }
+
+TEST_F(SeriesControllerTest, ExitWithModifiedDataOffersTheSaveFirst) {
+    WriteFile(path("a.txt"), "1961 1\n1962 2\n1963 3\n");
+    std::string name = path("a.txt");
+    ASSERT_TRUE(frame->OpenDataFile(name));
+    frame->show();
+    DataModified = true;
+    desk.expect("has been modified", platform::Answer::No);
+    desk.expect("Do you really want to  EXIT ?", platform::Answer::No);
+    RunCommand("EXit1");
+    ASSERT_EQ(desk.dialogs().size(), 2u);
+    EXPECT_NE(desk.dialogs()[0].text.find("\"a.txt\" has been modified"), std::string::npos);
+    EXPECT_NE(desk.dialogs()[1].text.find("EXIT"), std::string::npos);
+    // The program runs on; the modified file was closed on the way.
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(DataModified);
+    EXPECT_EQ(controller->fileCount(), 0);
+    EXPECT_TRUE(CurrentFileName.empty());
+    EXPECT_EQ(FileKind, 0);
+}
