@@ -38,6 +38,26 @@ std::vector<ValuePair> completePairs(Series series) {
     return pairs;
 }
 
+// The p-quantile (X) and its position k (Y) of the sorted values a[1..n]
+// (a[0] unused, n >= 1): pos = n p + 0.5, k = trunc(pos),
+// q = a[k] + (pos - k)(a[k+1] - a[k]).
+ValuePair quantileOfSorted(const std::vector<double>& a, double p) {
+    const int32_t n = int32_t(a.size()) - 1;
+    const double pos = n * p + 0.5;
+    const double kReal = std::trunc(pos);
+    double q;
+    if (!(kReal >= 1.0)) {
+        q = 0.0;  // below the first sorted value the position gives 0
+    } else if (kReal >= n) {
+        // No sorted value follows the last one; it is its own partner.
+        q = a[size_t(n)];
+    } else {
+        const int32_t k = int32_t(kReal);
+        q = a[size_t(k)] + (pos - k) * (a[size_t(k) + 1] - a[size_t(k)]);
+    }
+    return ValuePair{q, kReal};
+}
+
 } // namespace
 
 double Prumer_rozpt(uint8_t, uint8_t kind, int32_t from, int32_t to, Series series) {
@@ -101,19 +121,7 @@ void Kvantily_P(uint8_t column, Series series, ValuePair& result, double p) {
             return;
         }
         std::sort(a.begin() + 1, a.end());
-        const double pos = n * p + 0.5;
-        const double kReal = std::trunc(pos);
-        double q;
-        if (!(kReal >= 1.0)) {
-            q = 0.0;  // below the first sorted value the position gives 0
-        } else if (kReal >= n) {
-            // No sorted value follows the last one; it is its own partner.
-            q = a[size_t(n)];
-        } else {
-            const int32_t k = int32_t(kReal);
-            q = a[size_t(k)] + (pos - k) * (a[size_t(k) + 1] - a[size_t(k)]);
-        }
-        result = ValuePair{q, kReal};
+        result = quantileOfSorted(a, p);
     } catch (const std::exception& e) {
         ReportException(true, "uvypocet.Kvantily_P", e);
     }
@@ -283,9 +291,14 @@ void OutLiers(uint8_t column, uint8_t showValues, Series series, float c, double
         const uint8_t col = column == 2 ? 2 : 1;
         const std::vector<ValuePair> pairs = LoadWorkPairs(series);
         const double first = series ? std::trunc(series->X) : 0.0;
-        ValuePair q1, q3;
-        Kvantily_P(col, series, q1, 0.25);
-        Kvantily_P(col, series, q3, 0.75);
+        // The quartiles of the same loaded values: the loader's message and
+        // the missing-value warning come once per call.
+        std::vector<double> a(pairs.size() + 1);
+        for (size_t i = 0; i < pairs.size(); ++i) a[i + 1] = col == 2 ? pairs[i].Y : pairs[i].X;
+        std::sort(a.begin() + 1, a.end());
+        const ValuePair none{Missing_Values, 0.0};
+        const ValuePair q1 = pairs.empty() ? none : quantileOfSorted(a, 0.25);
+        const ValuePair q3 = pairs.empty() ? none : quantileOfSorted(a, 0.75);
         const double iqr = std::fabs(q3.X - q1.X);
         lower = q1.X - 1.5 * c * iqr;
         upper = q3.X + 1.5 * c * iqr;

@@ -65,6 +65,11 @@ int64_t CountAscendingPairs(const std::vector<double>& values) {
 
 void TTest(uint8_t kind, Series series, int32_t k, double& F, double& T, int32_t& df1,
            int32_t& df2, std::string& text) {
+    // No split: zeros, and the series is not read at all.
+    if (k == 0) {
+        F = 0.0; T = 0.0; df1 = 0; df2 = 0;
+        return;
+    }
     try {
         const std::vector<double> x = column1WithWarning(series);
         const int32_t n = int32_t(x.size());
@@ -138,6 +143,10 @@ void TTest(uint8_t kind, Series series, int32_t k, double& F, double& T, int32_t
 }
 
 void LeveneTest(Series series, int32_t k, double& F, double& Fcrit, int32_t& df1, int32_t& df2) {
+    if (k == 0) {
+        F = 0.0; Fcrit = 0.0; df1 = 0; df2 = 0;
+        return;
+    }
     try {
         if (CountMissingValues(1, series) > 0) WarnMissingValues();
         const std::vector<double> x = ColumnValues(LoadWorkPairs(series), 1);
@@ -273,7 +282,8 @@ void SpearWildMKend(uint8_t kind, Series series, std::string& text) {
             const std::vector<double> ry = AverageRanks(ColumnValues(pairs, 2));
             double dsq = 0.0;
             for (size_t i = 0; i < pairs.size(); ++i) dsq += (rx[i] - ry[i]) * (rx[i] - ry[i]);
-            const double rs = nn * nn - 1.0 != 0.0 ? 1.0 - 6.0 * dsq / (nn * (nn * nn - 1.0)) : 0.0;
+            // No pairs divide by zero too: rs 0 as for a single pair.
+            const double rs = nn * (nn * nn - 1.0) != 0.0 ? 1.0 - 6.0 * dsq / (nn * (nn * nn - 1.0)) : 0.0;
             text = StatNumber(rs, 3);
             break;
         }
@@ -360,8 +370,15 @@ double KSNormalTest(Series series, double& p) {
         for (SeriesNode* node = series ? series->Next : nullptr; node; node = node->Next)
             if (node->X != Missing_Values) x.push_back(node->X);
         const size_t n = x.size();
-        // No values, no test (whatever the divisor setting).
-        if (n == 0) return d;
+        // No values, no test; with the divisor n the deviation of no values
+        // counts as 0 first, which gives the zero-deviation result.
+        if (n == 0) {
+            if (!Stat_Pop) {
+                p = 0.0;
+                d = 0.0;
+            }
+            return d;
+        }
         const double mean = Prumer_rozpt(0, 1, 0, 0, series);
         double sd = Prumer_rozpt(0, 3, 0, 0, series);
         if (!Stat_Pop && n > 1) sd *= std::sqrt(double(n) / double(n - 1));

@@ -56,12 +56,6 @@ std::string extensionUpper(const std::string& name) {
     auto dot = file.find_last_of('.');
     return dot == std::string::npos ? std::string() : UpperCase(file.substr(dot));
 }
-
-// Settings written on other systems may hold "\" between folders.
-std::string withOurSeparators(std::string s) {
-    std::replace(s.begin(), s.end(), '\\', PathSeparator);
-    return s;
-}
 } // namespace
 
 std::vector<std::string> MatchingFiles(const std::string& pattern) {
@@ -88,22 +82,7 @@ std::string FirstMatchingFile(const std::string& pattern) {
 }
 
 std::string ReferenceFileByMask(const std::string& candidate) {
-    const std::string mask = Affix_reference_series;
-    std::string affix1, rest = mask;
-    if (auto comma = mask.find(','); comma != std::string::npos) {
-        affix1 = mask.substr(0, comma);
-        rest = mask.substr(comma + 1);
-    }
-    std::string affix2 = rest, suffix;
-    if (auto dot = rest.find_last_of('.'); dot != std::string::npos) {
-        affix2 = rest.substr(0, dot);
-        suffix = rest.substr(dot + 1, 10);
-    }
-    std::string file = FileNameOnly(candidate);
-    if (auto dot = file.find_last_of('.'); dot != std::string::npos) file = file.substr(0, dot);
-    const std::string folder = folderOf(candidate);
-    std::string ref = withOurSeparators(affix1) + file + affix2 + "." + suffix;
-    return folder.empty() ? ref : folder + PathSeparator + ref;
+    return ReferenceFileOf(candidate, Affix_reference_series);
 }
 
 // --- The reference mask -------------------------------------------------

@@ -480,6 +480,7 @@ bool TFCForm1::ZrusComboBox() {
         ComboBoxFCukaz->clear();
         CurrentFileName.clear();
         FreeWorkspaceData();
+        SeriesCount = 0;
         FileKind = 0;
         SeriesMode = 0;
         UpravFCForm();
@@ -660,15 +661,19 @@ void TFCForm1::UpravFCForm() {
         if (SeriesMode <= 10 && SeriesMode > 0) SeriesMode = static_cast<uint8_t>(SeriesMode + periodOffset());
         // 4. Controls from scratch.
         const bool events = EventsEnabled;
+        // Without data no group button has anything to work on, however
+        // the refresh was reached.
+        if (!events || FileKind == 0) {
+            SpeedButton1->setEnabled(false);
+            SpeedButton2->setEnabled(false);
+            SpeedButton3->setEnabled(false);
+            SpeedButton4->setEnabled(false);
+        }
         if (!events) {
             setGroupUnchecked(seriesGroup_);
             setGroupUnchecked(analyzingGroup_);
             CheckBox1->setChecked(false);
             CheckBox2->setChecked(false);
-            SpeedButton1->setEnabled(false);
-            SpeedButton2->setEnabled(false);
-            SpeedButton3->setEnabled(false);
-            SpeedButton4->setEnabled(false);
         }
         EventsEnabled = false;
         // 5. What the data are.
@@ -790,7 +795,12 @@ void TFCForm1::updateLabels() {
 
 void TFCForm1::RadioButtonX1OnClick() {
     if (!EventsEnabled) return;
-    if (RadioButton1->isChecked() && !IsSingleMode(SeriesMode)) {
+    // The button the user chose decides; the refresh run by "Simple series"
+    // below checks the buttons of the data again.
+    const bool single = RadioButton1->isChecked();
+    const bool mergedOfOneFile = RadioButton2->isChecked();
+    const bool mergedOfTwoFiles = RadioButton3->isChecked();
+    if (single && !IsSingleMode(SeriesMode)) {
         RadioButton4->setChecked(true);
         RadioButtonX2OnClick();
         EventsEnabled = true;
@@ -799,19 +809,19 @@ void TFCForm1::RadioButtonX1OnClick() {
     SeriesMode = static_cast<uint8_t>(mode);
     RelationKind = static_cast<uint8_t>(mode);
     if (mode == 2 || mode == 3) Use_Series = static_cast<uint8_t>(mode);
-    if (RadioButton1->isChecked()) {
+    if (single) {
         if (IsTwoSeriesMode(SeriesMode) || (WorkWithRelation && RelationKind != 1)) {
             if (!PairSecondFile.empty()) {
                 CurrentFileName = PairSecondFile;
                 VlozDoComboBoxu(CurrentFileName);
             }
         }
-    } else if (RadioButton2->isChecked()) {
+    } else if (mergedOfOneFile) {
         if (SeriesCount == 2) {
             CheckBox1->setChecked(false);
             CheckBox1Click();
         }
-    } else if (RadioButton3->isChecked()) {
+    } else if (mergedOfTwoFiles) {
         EventsEnabled = false;
         const std::string first = PairFirstFile, second = PairSecondFile;
         if (ComboBoxFCa->currentIndex() >= 0 && firstIsMerged()) VyndejZComboBoxu(ComboBoxFCa->itemText(0).toStdString());
@@ -922,6 +932,13 @@ TFCForm1* CreateSeriesController() {
         controller->installEventFilter(controller);
     }
     controller->EventsEnabled = false;
+    // No data yet: no series count, and none of the group buttons has
+    // anything to work on.
+    controller->Label6->hide();
+    controller->Label4->hide();
+    for (QToolButton* b : {controller->SpeedButton1, controller->SpeedButton2, controller->SpeedButton3,
+                           controller->SpeedButton4})
+        b->setEnabled(false);
     OpenAllSeries = false;
     if (FrameForm1) FrameForm1->UpdateMenus();
     controller->CheckBox2->setChecked(UseSeasonalAggregates);

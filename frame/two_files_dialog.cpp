@@ -154,7 +154,7 @@ std::string ReferenceFileOf(const std::string& candidate, const std::string& mas
     namespace fs = std::filesystem;
     std::string stem = fs::path(candidate).filename().string();
     const auto dot = stem.rfind('.');
-    if (dot != std::string::npos) stem.erase(dot, 10); // the "." and at most nine after it
+    if (dot != std::string::npos) stem.erase(dot); // the name without its extension
     std::string before = mask, after;
     const auto comma = mask.find(',');
     if (comma != std::string::npos) {

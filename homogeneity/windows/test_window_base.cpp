@@ -253,7 +253,10 @@ void TTestWindowBase::PlotTestValues() {
 void TTestWindowBase::SaveTestValues() {
     if (!TestValues) return;
     std::string name = SaveName;
-    Uloz1Frontu(1, 0, name, TestValues);
+    // Monthly values are written twelve rows a year under their year (the
+    // monthly layout); one year per row would label them years that the
+    // series never reached.
+    Uloz1Frontu(IsMonthlyCode(SeriesMode) ? 13 : 1, 0, name, TestValues);
 }
 
 std::function<bool()> TTestWindowBase::StopRequest() {

@@ -258,3 +258,43 @@ TEST_F(DescriptiveTest, CorrelationOfTwoSeriesOnTheirCommonYears) {
     ZrusFrontu(SeriesList[1]);
     ZrusFrontu(SeriesList[2]);
 }
+
+TEST_F(DescriptiveTest, OutliersOfALongSeriesShowTheLoaderMessageOnceAndListOnlyTheFirst20000) {
+    // 1..20010 with position 6 raised to 1e6 and position 20006 lowered to
+    // -1e6. On the first 20000 values (sorted 1..5, 7..20000, 1e6):
+    // Q1 at pos 5000.5 = 5001.5, Q3 at pos 15000.5 = 15001.5, IQR 10000,
+    // fences -9998.5 and 30001.5; only position 6 (1966) lies outside.
+    std::vector<double> xs(20010);
+    for (size_t i = 0; i < xs.size(); ++i) xs[i] = double(i + 1);
+    xs[5] = 1e6;
+    xs[20005] = -1e6;
+    SeriesOwner s(MakeSeries(xs, 1961.0));
+    desk.expect(" Program can handle at most first 20000 values ", platform::Answer::OK);
+    double lower = 0, upper = 0;
+    std::string text;
+    OutLiers(1, 1, s.get(), 1.0f, lower, upper, text);
+    EXPECT_DOUBLE_EQ(lower, -9998.5);
+    EXPECT_DOUBLE_EQ(upper, 30001.5);
+    EXPECT_EQ(text, "1966 (1000000.0), ");
+    EXPECT_EQ(desk.dialogs().size(), 1u);
+    EXPECT_EQ(s.get()->Index, 20010);
+}
+
+TEST_F(DescriptiveTest, OutliersWarnOnceAboutMissingValues) {
+    // The missing code -999 ranks as an ordinary number: sorted -999, 1..9;
+    // Q1 at pos 3 = 2, Q3 at pos 8 = 7, IQR 5, fences -5.5 and 14.5.
+    SeriesOwner s(MakeSeries({1, 2, 3, Missing_Values, 4, 5, 6, 7, 8, 9}, 1961.0));
+    desk.expect(" Working with Missing Values !!! ", platform::Answer::OK);
+    double lower = 0, upper = 0;
+    std::string text;
+    OutLiers(1, 0, s.get(), 1.0f, lower, upper, text);
+    EXPECT_DOUBLE_EQ(lower, -5.5);
+    EXPECT_DOUBLE_EQ(upper, 14.5);
+    EXPECT_EQ(text, "1964, ");
+    const std::string log = testing_support::ReadFile(home() / "errors.log");
+    size_t count = 0;
+    for (size_t at = log.find("Working with Missing Values"); at != std::string::npos;
+         at = log.find("Working with Missing Values", at + 1))
+        ++count;
+    EXPECT_EQ(count, 1u) << log;
+}

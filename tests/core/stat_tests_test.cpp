@@ -127,6 +127,23 @@ TEST_F(StatTestsTest, TTestWithoutAProperSplitGivesZeros) {
     EXPECT_EQ(df1, 0);
 }
 
+TEST_F(StatTestsTest, SplitAtZeroReturnsZerosWithoutReadingTheSeries) {
+    // A missing value would bring its warning if the series were read; an
+    // unexpected dialog fails the test.
+    SeriesOwner s(MakeSeries({1, Missing_Values, 3, 4}));
+    double F = 9, T = 9, Fcrit = 9;
+    int32_t df1 = 9, df2 = 9;
+    std::string text = "kept";
+    TTest(1, s.get(), 0, F, T, df1, df2, text);
+    EXPECT_EQ(T, 0.0);
+    EXPECT_EQ(text, "kept");
+    LeveneTest(s.get(), 0, F, Fcrit, df1, df2);
+    EXPECT_EQ(F, 0.0);
+    EXPECT_EQ(Fcrit, 0.0);
+    EXPECT_EQ(df2, 0);
+    EXPECT_TRUE(desk.dialogs().empty());
+}
+
 TEST_F(StatTestsTest, TTestPartMeanOfZeroIsTakenAsOneThousandth) {
     SeriesOwner s(MakeSeries({-1, 1, 5, 7}));
     double F, T;
@@ -265,6 +282,10 @@ TEST_F(StatTestsTest, SpearmanBetweenColumns) {
     SeriesOwner one(MakePairSeries({{1.0, 2.0}}));
     SpearWildMKend(2, one.get(), text);
     EXPECT_EQ(text, "0.0000");
+    // No pairs: n (n^2 - 1) is 0 as well, so rs is 0, not a NaN.
+    SeriesOwner none(MakePairSeries({}));
+    SpearWildMKend(2, none.get(), text);
+    EXPECT_EQ(text, "0.0000");
 }
 
 TEST_F(StatTestsTest, WilcoxonContinuityCorrectionTowardsTheMeanNoTieCorrection) {
@@ -330,10 +351,16 @@ TEST_F(StatTestsTest, KolmogorovSmirnovDegenerateSeries) {
         Stat_Pop = pop;
         EXPECT_EQ(KSNormalTest(one.get(), p), 0.0);
         EXPECT_EQ(p, 0.0);
-        SeriesOwner empty(MakeSeries({}));
-        EXPECT_EQ(KSNormalTest(empty.get(), p), Missing_Values);
-        EXPECT_EQ(p, Missing_Values);
     }
+    // An empty series has no values; with the divisor n its deviation is
+    // taken as 0 first, so the zero-deviation result wins there.
+    SeriesOwner empty(MakeSeries({}));
+    Stat_Pop = true;
+    EXPECT_EQ(KSNormalTest(empty.get(), p), Missing_Values);
+    EXPECT_EQ(p, Missing_Values);
+    Stat_Pop = false;
+    EXPECT_EQ(KSNormalTest(empty.get(), p), 0.0);
+    EXPECT_EQ(p, 0.0);
 }
 
 TEST_F(StatTestsTest, NormalisationOfSeries) {

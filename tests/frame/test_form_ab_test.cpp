@@ -28,6 +28,7 @@
 #include <QTabBar>
 
 #include <cmath>
+#include <sstream>
 
 using testing_support::HomeTest;
 using testing_support::ReadFile;
@@ -362,6 +363,38 @@ TEST_F(TestFormAB, SplitAndTestOpensWindowsForBothParts) {
     EXPECT_FALSE(w->Button3->isEnabled());
 }
 
+// A change after the tenth year leaves a first part of exactly 10 values:
+// the overview tests it (its own step makes it significant, so its line is
+// written), Split&Test does not open a window for it.
+TEST_F(TestFormAB, APartOfTenValuesIsTestedInTheOverviewButNotSplitOff) {
+    std::vector<double> q;
+    for (int i = 0; i < 30; ++i) q.push_back((i < 5 ? 0.0 : i < 10 ? 3.0 : 12.0) + 0.1 * ((i * 7) % 5 - 2));
+    // By hand: T0 of the whole series peaks after year 10 (28.1), that of
+    // its first ten years after year 5 (8.92, above 5.91 for n = 10).
+    SeriesMode = 1;
+    FileKind = 2;
+    SeriesCount = 1;
+    SeriesList[1] = MakeSeries(1961, q);
+    TestAlex(5);
+    EXPECT_NE(OverviewText.find("  1:     1971 < ,   28.116,"), std::string::npos) << OverviewText;
+    EXPECT_NE(OverviewText.find(";  (1961 - 1970,  n=10)"), std::string::npos) << OverviewText;
+    EXPECT_EQ(OverviewText.find(";  (1971 - 1990,  n=20)"), std::string::npos) << OverviewText;
+    ZrusFrontu(SeriesList[1]);
+    SeriesCount = 0;
+
+    loadSingle(q);
+    TTestFormAB* w = keep(TestAlex(5));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->ChangeYear, 1971.0);
+    w->BitBtn5->click();
+    std::vector<TTestFormAB*> parts;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TTestFormAB*>(t); f && f != w && f->BaseCaption.find(" - IN") != std::string::npos)
+            parts.push_back(keep(f));
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(Text(parts[0]->Label1), "(1971 - 1990)");
+}
+
 TEST_F(TestFormAB, BivariateWindowAndMenuCommands) {
     RegisterSnhtCommands();
     SeriesMode = 2;
@@ -426,6 +459,29 @@ TEST_F(TestFormAB, MonthlySeriesKeepsDecimalTimes) {
     // The statistic of split k sits at the time of month k.
     SeriesNode* second = g->Curve(1).List.get()->Next->Next;
     EXPECT_NEAR(second->X, 1961 + 1.0 / 12, 1e-9);
+}
+
+// Saved test values of a monthly series carry the year of each month (twelve
+// rows a year, the layout that reads back as monthly data), not one year per
+// row, which would run far past the end of the series.
+TEST_F(TestFormAB, MonthlyTestValuesAreSavedUnderTheirYears) {
+    std::vector<double> v;
+    for (int i = 0; i < 360; ++i) v.push_back(5.0 + (i >= 180 ? 1.5 : 0.0) + 0.2 * std::sin(i * 0.9));
+    SeriesMode = 11;
+    FileKind = 11;
+    CurrentSeries = MakeSeries(1961, v);
+    TTestFormAB* w = keep(TestAlex(5));
+    ASSERT_NE(w, nullptr);
+    desk.expectSaveFile(path("Ti_values.txt"));
+    w->BitBtn3->click();
+    std::vector<std::string> labels;
+    std::istringstream rows(ReadFile(path("Ti_values.txt")));
+    for (std::string row; std::getline(rows, row);) labels.push_back(row.substr(0, row.find(' ')));
+    ASSERT_EQ(labels.size(), 359u);  // one statistic per split of 360 months
+    EXPECT_EQ(labels[0], "1961");
+    EXPECT_EQ(labels[11], "1961");
+    EXPECT_EQ(labels[12], "1962");
+    EXPECT_EQ(labels.back(), "1990");
 }
 
 TEST_F(TestFormAB, SeasonalAggregatesNameTabsAndEndOnTheAnnualTab) {

@@ -56,6 +56,8 @@ TEST_F(TwoFilesTest, ChosenFilesBecomeThePair) {
 TEST_F(TwoFilesTest, MaskFindsTheReferenceBesideTheCandidate) {
     EXPECT_EQ(ReferenceFileOf("/data/st01.dat", "ref_,.txt"), "/data/ref_st01.txt");
     EXPECT_EQ(ReferenceFileOf("/data/A.txt", ",_ref.txt"), "/data/A_ref.txt");
+    // An extension of any length goes whole, as in stepping through a pair.
+    EXPECT_EQ(ReferenceFileOf("/data/A.homogenised", ",_ref.txt"), "/data/A_ref.txt");
     EXPECT_EQ(ReferenceFileOf("/data/x/A.txt", "..\\refs\\,.txt"), "/data/x/../refs/A.txt");
     EXPECT_EQ(ReferenceMaskEntry("ref_,.txt"), "ref_....txt");
 

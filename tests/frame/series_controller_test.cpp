@@ -1,0 +1,98 @@
+// The series controller as a user meets it: the radio buttons of the
+// " Series " and " Analyzing " groups, and what they leave in the workspace.
+
+#include "frame/two_files_dialog.h"
+#include "frame_fixture.h"
+
+#include <QLabel>
+#include <QRadioButton>
+#include <QToolButton>
+
+using platform::FormModel;
+using testing_support::WriteFile;
+
+class SeriesControllerTest : public FrameTest {
+protected:
+    // Two annual files merged through "Merge two Files" (reference first).
+    void mergeRefAndCand() {
+        WriteFile(path("ref.txt"), "1961 1.5\n1962 2.5\n1963 3.5\n1964 4.5\n");
+        WriteFile(path("cand.txt"), "1962 10\n1963 20\n1964 30\n1965 40\n");
+        std::string ref = path("ref.txt"), cand = path("cand.txt");
+        ASSERT_TRUE(frame->OpenDataFile(ref));
+        ASSERT_TRUE(frame->OpenDataFile(cand));
+        desk.expectForm(TwoFilesForm, [](FormModel& m) {
+            m.fields["ComboBox1"] = "0";
+            m.fields["ComboBox2"] = "1";
+            m.fields["lab_usemask"] = "0";
+        });
+        ASSERT_TRUE(RunCommand("Merge2Files1"));
+        ASSERT_EQ(FileKind, 3);
+        ASSERT_TRUE(controller->RadioButton3->isChecked());
+    }
+};
+
+TEST_F(SeriesControllerTest, SingleSeriesOnAMergedPairOpensTheCandidateAlone) {
+    mergeRefAndCand();
+    const size_t asked = desk.dialogs().size();
+    // A click on "Single series " asks nothing more: no two-files dialog.
+    controller->RadioButton1->click();
+    EXPECT_EQ(desk.dialogs().size(), asked);
+    EXPECT_EQ(CurrentFileName, path("cand.txt"));
+    EXPECT_EQ(FileKind, 1);
+    EXPECT_EQ(SeriesMode, 1);
+    EXPECT_TRUE(PairFirstFile.empty());
+    EXPECT_TRUE(PairSecondFile.empty());
+    EXPECT_EQ(controller->fileNames(), (std::vector<std::string>{path("ref.txt"), path("cand.txt")}));
+    EXPECT_EQ(controller->ComboBoxFCa->currentText().toStdString(), path("cand.txt"));
+    EXPECT_TRUE(controller->RadioButton1->isChecked());
+    EXPECT_TRUE(controller->RadioButton4->isChecked());
+    EXPECT_EQ(controller->Label3->text(), "2/2");
+}
+
+TEST_F(SeriesControllerTest, WithoutDataNoSeriesCountAndNoGroupButtons) {
+    // Every tool behind the buttons present: only the missing data count.
+    registerFakesForMissingTools();
+    auto noData = [this] {
+        EXPECT_FALSE(controller->Label6->isVisibleTo(controller));
+        EXPECT_FALSE(controller->Label4->isVisibleTo(controller));
+        for (auto* b : {controller->SpeedButton1, controller->SpeedButton2, controller->SpeedButton3,
+                        controller->SpeedButton4})
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        EXPECT_EQ(controller->Label3->text(), "0/0");
+    };
+    {
+        SCOPED_TRACE("at start");
+        noData();
+    }
+    WriteFile(path("three.txt"), "1961 1 2 3\n1962 2 3 4\n1963 3 4 5\n");
+    std::string name = path("three.txt");
+    ASSERT_TRUE(frame->OpenDataFile(name));
+    EXPECT_TRUE(controller->Label6->isVisibleTo(controller));
+    EXPECT_EQ(controller->Label4->text(), "3");
+    EXPECT_TRUE(controller->SpeedButton4->isEnabled());
+    ASSERT_TRUE(RunCommand("CloseAll2"));
+    {
+        SCOPED_TRACE("after closing all");
+        noData();
+    }
+}
+
+TEST_F(SeriesControllerTest, ExitWithModifiedDataOffersTheSaveFirst) {
+    WriteFile(path("a.txt"), "1961 1\n1962 2\n1963 3\n");
+    std::string name = path("a.txt");
+    ASSERT_TRUE(frame->OpenDataFile(name));
+    frame->show();
+    DataModified = true;
+    desk.expect("has been modified", platform::Answer::No);
+    desk.expect("Do you really want to  EXIT ?", platform::Answer::No);
+    RunCommand("EXit1");
+    ASSERT_EQ(desk.dialogs().size(), 2u);
+    EXPECT_NE(desk.dialogs()[0].text.find("\"a.txt\" has been modified"), std::string::npos);
+    EXPECT_NE(desk.dialogs()[1].text.find("EXIT"), std::string::npos);
+    // The program runs on; the modified file was closed on the way.
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_FALSE(DataModified);
+    EXPECT_EQ(controller->fileCount(), 0);
+    EXPECT_TRUE(CurrentFileName.empty());
+    EXPECT_EQ(FileKind, 0);
+}
