@@ -286,6 +286,13 @@ bool TFCForm1::eventFilter(QObject* watched, QEvent* event) {
         RunFrameCommand(watched == SpeedButton5 ? "MultiOpen1" : "CloseAll2");
         return true;
     }
+    // The right click belongs to the button's second command: the frame's
+    // popup would take the mouse on the press and the command never run.
+    if ((watched == SpeedButton5 || watched == SpeedButton9) &&
+        event->type() == QEvent::ContextMenu) {
+        event->accept();
+        return true;
+    }
     // A click on the controller's own area, or a resize of its window,
     // puts it back at the bottom right of the frame (a minimised controller
     // stays minimised).

@@ -366,3 +366,18 @@ TEST_F(MenuStateTest, RightClickOnAToolButtonRunsItsSecondCommandOnly) {
         EXPECT_EQ(plotsOfPairs, 1);
     }
 }
+
+TEST_F(MenuStateTest, RightClickOnTheControllersOpenAndCloseButtonsOpensNoPopup) {
+    registerFakesForMissingTools();
+    enter(State::OneSeries);
+    for (const char* name : {"SpeedButton5", "SpeedButton9"}) {
+        SCOPED_TRACE(name);
+        auto* b = controller->findChild<QToolButton*>(name);
+        ASSERT_NE(b, nullptr);
+        const QPoint global = b->mapToGlobal(QPoint(2, 2));
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(2, 2), global);
+        QApplication::sendEvent(b, &menu);
+        EXPECT_FALSE(frame->popupMenu()->isVisible());
+        frame->popupMenu()->hide();
+    }
+}
