@@ -383,6 +383,18 @@ void TTestFormAB::Edit10Change() {
     if (!Closing()) ShowResults();
 }
 
+namespace {
+// A single series is tested at once; the series of a file one tab each.
+void RunOnWorkspace(TTestFormAB* w) {
+    if (SeriesCount <= 0) {
+        w->RunTest(CurrentSeries);
+        if (!w->Closing()) w->ShowResults();
+    } else {
+        w->TestAB12();
+    }
+}
+} // namespace
+
 TTestFormAB* TestAlex(uint8_t kind) {
     OverviewText.clear();
     if (!CurrentSeries && SeriesCount <= 0) return nullptr;
@@ -401,12 +413,7 @@ TTestFormAB* TestAlex(uint8_t kind) {
         w->Memo1->setPlainText(QString::fromStdString(info.description) + "\n\n" + text);
         w->TestFamilyTag = 'A';
         w->Place();
-        if (SeriesCount <= 0) {
-            w->RunTest(CurrentSeries);
-            if (!w->Closing()) w->ShowResults();
-        } else {
-            w->TestAB12();
-        }
+        RunOnWorkspace(w);
     } catch (const std::exception& e) {
         ReportException(true, "ftestAB.TestAlex...", e);
     }
@@ -424,12 +431,7 @@ TTestFormAB* TestBivar() {
         w->TestFamilyTag = 'B';
         w->SnhtKind = 88;
         w->Place();
-        if (SeriesCount <= 0) {
-            w->RunTest(CurrentSeries);
-            if (!w->Closing()) w->ShowResults();
-        } else {
-            w->TestAB12();
-        }
+        RunOnWorkspace(w);
     } catch (const std::exception& e) {
         ReportException(true, "ftestAB.TestBivar...", e);
     }
