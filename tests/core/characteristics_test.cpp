@@ -183,65 +183,19 @@ const std::vector<std::string> PAIR_DIF = {
         " (Source: Brownlee, 1965)",
 };
 
-const std::vector<std::string> PAIR_RAT = {
-        "",
-        "Statistical Characteristics of TWO Series:",
-        "> a.txt + b.txt (1961 - 1967) : ",
-        "Length of the series: 7",
-        "1st Series> Arithmetic  Mean :  11.3143",
-        "            Standard Deviation  : 1.1936",
-        "            Variance                : 1.4248",
-        "            Coefficient of Variance: 10.55%",
-        "2nd Series> Arithmetic  mean: 12.1429",
-        "            Standard deviation  : 1.5010",
-        "            Variance                : 2.2529",
-        "            Coefficient of Variance: 12.36%",
-        ":",
+// The ratios report differs from the differences report only in its lines
+// on the relation of the two series.
+const std::vector<std::string> PAIR_RAT = [] {
+    std::vector<std::string> lines = PAIR_DIF;
+    const std::vector<std::string> relation = {
         " Arithm. Mean of Ratios (2/1 series): 1.0718",
         "   Standard Deviation of Ratios : 0.0313",
         "   Coefficient of Variance : 2.92%",
         "  Kolmogorov-Smirnov test for Normal Distribution:  D= 0.299 (p=0.560, O.K.)",
-        " : ",
-        " Correlation  Coefficient  : 0.9792",
-        " Covariance  : 1.7543",
-        " Determination Coefficient : 0.9588",
-        " Corr. Coef. of the First Differences : 0.9718",
-        ":",
-        " T-test for Correlation Coefficient (p=0.05) : ",
-        ":     T = 10.786,  Tcrit_97.5% = 2.571,  p-value=0.000 (out)",
-        " Fisher's  Z-transformation (for Corr. <> 0) : ",
-        ":     Z = 2.277,   U = 4.555 <? u(0.95/2) = 1.960   (out)",
-        " Spearman Rank Correlation Coefficient (p=0.05) : ",
-        ":     R = 1.0000 <? Rcrit_95% = 0.755   (out)",
-        "",
-        " Linear Regression Model:  ",
-        "   (y=b0+b1*x): -1.7882+1.2313*x",
-        "   Index of Determination (Correlation): 0.9588 (0.9792)",
-        "   Variance (Residuals+Estimates=Total) : 0.0796+1.8514=1.9310",
-        ":",
-        " T-test for Paired Values  (p=0.05) (paired test for the same averages): ",
-        ":     T = 5.332,  Tcrit_97.5% = 2.448 (out)",
-        " Morgan-Pitman test (p=0.05) (paired test for the same variances): ",
-        ":     T = -2.546,  Tcrit_97.5% = 2.571 (O.K.)",
-        " Bradley & Blackwood test (paired test for the same averages and variances): ",
-        ":     R = 0.442,  F = 30.438  ( Fcrit(2, 5) )",
-        " Wilcoxon Test for Paired Values (p=0.05, for n>15) : ",
-        ":   -1.96 <? -2.2819 <? +1.96  (out), (-=28.0, +=0.0)",
-        ":",
-        " Two Independent(!) Samples Test (p=0.05): ",
-        ":    T = 1.143  (Tcrit_97.5% = 2.178),  F = 1.581 ( Fcrit(6, 6) )",
-        "      If not F-test: T = 1.143 (d.f. 13, Tcrit_97.5% = 2.160) ",
-        "     Levene's test: F = 0.155 (d.f. 1,12, Fcrit_97.5% = 4.745)",
-        ":",
-        " (Statistics are estimations of parameters of population",
-        "  Confidence Intervals  95% : ",
-        "            Arithm. Mean (1) : (10.430 , 12.199)  ",
-        "            Arithm. Mean (2) : (11.031 ,  13.255) ",
-        "            Stand. Dev. (1) : (0.800 , 2.344) ",
-        "            Stand. Dev. (2) : (1.006 , 2.948) ",
-        "",
-        " (Source: Brownlee, 1965)",
-};
+    };
+    std::copy(relation.begin(), relation.end(), lines.begin() + 13);
+    return lines;
+}();
 
 const std::vector<std::string> PAIR_OPP = {
         "",
