@@ -226,6 +226,7 @@ void TFrameForm1::Open1Click() {
     request.filter =
         "Text Files     (*.txt *.prn);;All Files        (*);;AudioVideo  (*.wav *.mid *.avi);;Images        (*.bmp *.wmf *.ico)";
     request.initialDir = platform::desktop().currentDir();
+    request.defaultSuffix = "txt"; // lower case: Linux file names are case-sensitive
     std::vector<std::string> names;
     if (!platform::desktop().openFileDlg(request, names) || names.empty()) return;
     std::string name = names.front();

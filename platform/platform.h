@@ -33,6 +33,7 @@ struct FileDialogRequest {
     std::string initialDir;
     std::string initialName;
     bool multiple = false;   // open: allow several files
+    std::string defaultSuffix; // added to a typed name without extension ("txt")
 };
 
 using Clock = std::chrono::system_clock;

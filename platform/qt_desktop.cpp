@@ -140,14 +140,12 @@ Desktop qtDesktop() {
     };
     d.openFileDlg = [](const FileDialogRequest& r, std::vector<std::string>& names) {
         names.clear();
-        if (r.multiple) {
-            const QStringList list =
-                QFileDialog::getOpenFileNames(parent(), qs(r.title), startPath(r), filterOf(r));
-            for (const QString& f : list) names.push_back(QDir::toNativeSeparators(f).toStdString());
-        } else {
-            QString f = QFileDialog::getOpenFileName(parent(), qs(r.title), startPath(r), filterOf(r));
-            if (!f.isEmpty()) names.push_back(QDir::toNativeSeparators(f).toStdString());
-        }
+        QFileDialog dlg(parent(), qs(r.title), startPath(r), filterOf(r));
+        dlg.setFileMode(r.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+        if (!r.defaultSuffix.empty()) dlg.setDefaultSuffix(qs(r.defaultSuffix));
+        if (dlg.exec() != QDialog::Accepted) return false;
+        for (const QString& f : dlg.selectedFiles())
+            names.push_back(QDir::toNativeSeparators(f).toStdString());
         return !names.empty();
     };
     d.saveFileDlg = [](const FileDialogRequest& r, std::string& name) {

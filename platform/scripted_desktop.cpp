@@ -119,12 +119,14 @@ Desktop ScriptedDesktop::build() {
         return p.message.answer;
     };
     d.openFileDlg = [this](const FileDialogRequest& r, std::vector<std::string>& names) {
+        fileRequests_.push_back(r);
         Pending p;
         if (!take(Pending::Open, r.title, p)) return false;
         names = p.names;
         return p.ok;
     };
     d.saveFileDlg = [this](const FileDialogRequest& r, std::string& name) {
+        fileRequests_.push_back(r);
         Pending p;
         if (!take(Pending::Save, r.title, p)) return false;
         if (p.ok) name = p.text;

@@ -64,6 +64,8 @@ public:
     uint64_t memory = 1024 * 1024;
 
     const std::vector<RecordedDialog>& dialogs() const { return dialogs_; }
+    // The open and save requests, as the program made them.
+    const std::vector<FileDialogRequest>& fileRequests() const { return fileRequests_; }
     const std::vector<std::string>& shellCalls() const { return shell_; }
     const std::vector<std::string>& programCalls() const { return programs_; }
     const std::vector<std::string>& sounds() const { return sounds_; }
@@ -92,6 +94,7 @@ private:
 
     std::deque<Pending> queue_;
     std::vector<RecordedDialog> dialogs_;
+    std::vector<FileDialogRequest> fileRequests_;
     std::vector<std::string> shell_, programs_, sounds_, media_;
     std::vector<std::string> failures_;
     std::vector<std::pair<std::string, FormModel>> forms_;

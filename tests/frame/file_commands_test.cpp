@@ -247,3 +247,14 @@ TEST_F(ControllerTest, YesAndASavedFileGoOn) {
     EXPECT_FALSE(DataModified);
     EXPECT_EQ(CurrentFileName, path("b.txt"));
 }
+
+TEST_F(ControllerTest, OpenAsksForTextFilesInTheCurrentDirectory) {
+    desk.expectOpenFiles({});  // cancelled
+    ASSERT_TRUE(RunFrameCommand("Open1"));
+    ASSERT_EQ(desk.fileRequests().size(), 1u);
+    const platform::FileDialogRequest& r = desk.fileRequests()[0];
+    EXPECT_EQ(r.defaultSuffix, "txt");
+    EXPECT_EQ(r.filter.rfind("Text Files", 0), 0u);  // the text filter is chosen
+    EXPECT_EQ(r.initialDir, platform::desktop().currentDir());
+    EXPECT_FALSE(r.multiple);
+}
