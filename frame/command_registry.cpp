@@ -1,5 +1,6 @@
 #include "frame/commands.h"
 #include "frame/file_commands.h"
+#include "frame/help_menu.h"
 #include "frame/menus.h"
 #include "frame/season_commands.h"
 #include "frame/statistics_commands.h"
@@ -15,4 +16,5 @@ void RegisterAllCommands() {
     RegisterSeasonCommands();
     RegisterStatisticsCommands();
     RegisterSnhtCommands();
+    RegisterHelpCommands();
 }
