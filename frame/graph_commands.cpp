@@ -427,7 +427,7 @@ void TGrafForm1::Copy1Click() {
         const int32_t keepHeight = Height, keepWidth = Width;
         // The picture at the size the window had when it was made.
         QImage copy = Tag == PictureTag || !OptionsEnabled
-                          ? image_
+                          ? exportPicture()
                           : RenderImage(QSize(InitialClientWidth, InitialClientHeight));
         if (QClipboard* cb = QGuiApplication::clipboard()) cb->setImage(copy);
         Height = keepHeight;
@@ -447,6 +447,7 @@ void TGrafForm1::ShowPicture(const QImage& picture) {
     Tag = PictureTag;
     OptionsEnabled = false;
     image_ = picture.convertToFormat(QImage::Format_RGB32);
+    shownPicture_ = image_;
     if (!image_.isNull()) {
         setMinimumSize(image_.size());
         resize(image_.size());
@@ -482,7 +483,7 @@ void TGrafForm1::SaveAs1Click() {
                              platform::Buttons::OK);
         return;
     }
-    if (!image_.save(QString::fromStdString(name), "BMP"))
+    if (!exportPicture().save(QString::fromStdString(name), "BMP"))
         ReportError(true, "mdigraf.SaveAs1Click", "", " Cannot write the file " + name + " ");
 }
 
@@ -503,7 +504,7 @@ void TGrafForm1::Print1Click() {
             ReportError(true, "mdigraf.Print1Click", "", " The printer is not available ");
             return;
         }
-        const QImage& pic = image_;
+        const QImage& pic = exportPicture();
         const double r = pic.width() > 0 ? double(pic.height()) / pic.width() : 1.0;
         const int dx = printer.logicalDpiX(), dy = printer.logicalDpiY();
         const int pageW = printer.width(), pageH = printer.height();

@@ -144,6 +144,9 @@ public:
     void ShowPicture(const QImage& picture);
     // False once a picture was loaded or pasted.
     bool OptionsEnabled = true;
+    // What copy, save and print take: the loaded or pasted picture at its
+    // own size, else the window's picture.
+    const QImage& exportPicture() const { return Tag == PictureTag ? shownPicture_ : image_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -177,6 +180,7 @@ private:
     uint8_t redrawAxisType() const;
 
     QImage image_;
+    QImage shownPicture_;
     QPainter* painter_ = nullptr;
     QSize deviceSize_;
     double pixelScale_ = 1.0;
