@@ -3,6 +3,7 @@
 #include "frame/help_menu.h"
 #include "frame/menus.h"
 #include "frame/season_commands.h"
+#include "frame/settings_dialog.h"
 #include "frame/statistics_commands.h"
 #include "homogeneity/windows/test_form_ab.h"
 
@@ -17,4 +18,5 @@ void RegisterAllCommands() {
     RegisterStatisticsCommands();
     RegisterSnhtCommands();
     RegisterHelpCommands();
+    RegisterSettingsCommands();
 }
