@@ -4,8 +4,18 @@
 #include "frame_fixture.h"
 #include "test_support.h"
 
+#include "platform/qt_desktop.h"
+
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
 
 using platform::FormModel;
 using testing_support::WriteFile;
@@ -282,6 +292,80 @@ TEST_F(SettingsDialogTest, CoefficientLabel) {
     EXPECT_EQ(SettingsCoefLabel("2.26"), "(coef=2.3)");
     EXPECT_EQ(SettingsCoefLabel(" 3 "), "(coef=3.0)");
     EXPECT_EQ(SettingsCoefLabel("3,5"), "");
+}
+
+TEST_F(SettingsDialogTest, QtFormFollowsTheEnablingRulesAndKeepsBadInputOpen) {
+    RegisterSettingsCommands();
+    PartSeries = false;
+    Histo = 0;
+    GridX = GridY = false;
+    OwnSeasons = false;
+    Exclude_MissVal = false;
+    FormModel model = SettingsModel(2);
+    desk.expectForm(QueryTwoValuesForm, [](FormModel& m) {
+        m.fields["Edit1"] = "1971";
+        m.fields["Edit2"] = "2000";
+    });
+    desk.expect("Decimal Places \r", platform::Answer::OK);
+    bool stayedOpen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(dlg->windowTitle(), "Settings ");
+        auto* tabs = dlg->findChild<QTabWidget*>("PageControl1");
+        EXPECT_EQ(tabs->currentIndex(), 1);
+        auto box = [&](const char* name) { return dlg->findChild<QCheckBox*>(name); };
+        auto edit = [&](const char* name) { return dlg->findChild<QLineEdit*>(name); };
+        auto* period = dlg->findChild<QPushButton*>("LPeriod");
+        EXPECT_FALSE(period->isEnabled());
+        EXPECT_FALSE(box("CheckBox13")->isEnabled());
+        EXPECT_FALSE(edit("Edit2")->isEnabled());
+        EXPECT_FALSE(dlg->findChild<QPlainTextEdit*>("Memo_sez")->isEnabled());
+        EXPECT_FALSE(dlg->findChild<QRadioButton*>("RadioButtonReplMiss")->isEnabled());
+
+        dlg->findChild<QRadioButton*>("RBPeriodPart")->click();
+        EXPECT_TRUE(period->isEnabled());
+        EXPECT_EQ(period->text(), "(1971-2000)");
+        box("CheckBox12")->click();
+        EXPECT_TRUE(box("CheckBox13")->isEnabled());
+        EXPECT_TRUE(box("CheckBox14")->isChecked());
+        box("CheckBox4")->click();
+        EXPECT_EQ(edit("Edit2")->text(), "3");
+        box("CheckBox_oznac_seasons")->setChecked(false);
+        box("CheckBox_own_seasons")->click();
+        EXPECT_TRUE(box("CheckBox_oznac_seasons")->isChecked());
+        EXPECT_FALSE(box("CheckBox_oznac_seasons")->isEnabled());
+        edit("EditExclude")->setText("2.5");
+        auto* coef = dlg->findChild<QLabel*>("LabelGraphOutKoef");
+        EXPECT_EQ(coef->text(), "(coef=2.5)");
+        tabs->setCurrentIndex(3);
+        QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(coef, &dbl);
+        EXPECT_EQ(tabs->currentIndex(), 1);
+        EXPECT_TRUE(box("CheckBoxExclude")->isChecked());
+        EXPECT_TRUE(dlg->findChild<QRadioButton*>("RadioButtonReplMiss")->isEnabled());
+
+        QPushButton* ok = nullptr;
+        for (QPushButton* b : dlg->findChildren<QPushButton*>())
+            if (b->text() == "OK") ok = b;
+        ASSERT_NE(ok, nullptr);
+        edit("spin_edit1")->setText("x");
+        ok->click();
+        stayedOpen = dlg->isVisible();
+        edit("spin_edit1")->setText("2");
+        ok->click();
+    });
+    ASSERT_TRUE(platform::qtDesktop().runForm(SettingsForm, model));
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(PartSeries);
+    EXPECT_EQ(model.get("RBPeriodPart"), "1");
+    EXPECT_EQ(model.get("CheckBox13"), "1");
+    EXPECT_EQ(model.get("Edit2"), "3");
+    EXPECT_EQ(model.get("spin_edit1"), "2");
+    EXPECT_EQ(model.get("CheckBox_own_seasons"), "1");
+    EXPECT_EQ(model.get("CheckBoxExclude"), "1");
+    EXPECT_EQ(model.get("PageControl1"), "1");
 }
 
 class SettingsFrameTest : public FrameTest {};
