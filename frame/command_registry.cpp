@@ -1,4 +1,5 @@
 #include "frame/commands.h"
+#include "frame/data_table.h"
 #include "frame/file_commands.h"
 #include "frame/menus.h"
 #include "frame/season_commands.h"
@@ -15,4 +16,5 @@ void RegisterAllCommands() {
     RegisterSeasonCommands();
     RegisterStatisticsCommands();
     RegisterSnhtCommands();
+    RegisterDataWindowCommands();
 }
