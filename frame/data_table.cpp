@@ -148,6 +148,18 @@ void TGridForm1::buildMenus() {
     QAction* saveSeries = fileMenu_->addAction("Save Series");
     saveSeries->setEnabled(false);
     fileMenu_->menuAction()->setVisible(false);
+
+    // Saving the series from the frame while the table is active first puts
+    // the table's edits into the open data, so that the file gets what the
+    // user sees.
+    SetForwardedCommand(body_, "Save1", [this] {
+        if (Modified) {
+            if (!GridToSeries()) return;
+            Modified = false;
+            DataModified = true;
+        }
+        if (FrameForm1) FrameForm1->Save1Click();
+    });
 }
 
 void TGridForm1::placeMenus() {
@@ -188,8 +200,15 @@ bool TGridForm1::Fill() {
         const bool daily = IsDailyCode(SeriesMode);
         ColumnOffset = (monthly || daily || DateSeries) ? 1 : 0;
         const int nSeries = haveList ? SeriesCount : 1;
+        // Rows for the longest series, so that no value is left out of the
+        // table (and lost when the table writes the series back).
+        int dataRows = 0;
+        for (int k = 1; k <= nSeries; ++k) {
+            Series s = haveList ? SeriesList[k] : CurrentSeries;
+            if (s) dataRows = std::max(dataRows, static_cast<int>(Velikost(s)));
+        }
         Series first = haveList ? SeriesList[1] : CurrentSeries;
-        const int dataRows = first ? std::max(0, Velikost(first)) : 0;
+        const double labelYear = first ? first->X : 0.0;
         grid_->clear();
         grid_->setColumnCount(1 + ColumnOffset + nSeries);
         grid_->setRowCount(dataRows);
@@ -203,6 +222,7 @@ bool TGridForm1::Fill() {
             headers[2] = "Value";
         } else if (daily) {
             headers[1] = "Day";
+            if (!haveList) headers[2] = "Value";
         }
         if (DateSeries) {
             headers[0] = "No";
@@ -219,12 +239,11 @@ bool TGridForm1::Fill() {
         }
         grid_->setHorizontalHeaderLabels(headers);
 
-        columns_.assign(nSeries, ColumnSource{});
+        columns_.assign(nSeries, ColumnSource{labelYear, 0.1, 0, false});
         for (int k = 1; k <= nSeries; ++k) {
             Series s = haveList ? SeriesList[k] : CurrentSeries;
             if (!s) continue;
-            columns_[k - 1] = ColumnSource{s->X, s->Y, 0};
-            const double firstYear = s->X;
+            columns_[k - 1] = ColumnSource{s->X, s->Y, 0, true};
             SeriesCursor cursor = CursorAt(s);
             int32_t index = 0;
             ValuePair pair;
@@ -234,31 +253,33 @@ bool TGridForm1::Fill() {
                 Precti(index, pair, cursor);
                 ++r;
                 setValueCell(r, k + ColumnOffset, pair.X, pair.Y, pair_);
-                if (k == 1 && r <= dataRows) {
-                    QString label, extra;
-                    if (DateSeries) {
-                        label = QString::number(r);
-                        extra = qs(DateValueText(FirstDateValue + r - 1));
-                    } else if (monthly) {
-                        label = qs(FormatNumber(0, 100, firstYear + (r - 1) / 12.0));
-                        extra = QString::number((r - 1) % 12 + 1);
-                    } else if (daily) {
-                        label = qs(FormatNumber(0, 100, firstYear + (r - 1) / 31.0));
-                        extra = QString::number((r - 1) % 31 + 1);
-                    } else {
-                        label = qs(FormatNumber(0, 0, firstYear + r - 1));
-                    }
-                    auto* labelItem = new QTableWidgetItem(label);
-                    labelItem->setFlags(labelItem->flags() & ~Qt::ItemIsEditable);
-                    grid_->setItem(r - 1, 0, labelItem);
-                    if (ColumnOffset == 1) {
-                        auto* extraItem = new QTableWidgetItem(extra);
-                        extraItem->setFlags(extraItem->flags() & ~Qt::ItemIsEditable);
-                        grid_->setItem(r - 1, 1, extraItem);
-                    }
-                }
             }
             columns_[k - 1].length = r;
+        }
+        // The labels: years, with the month or day, or the row number and
+        // the date of a date series.
+        for (int r = 1; r <= dataRows; ++r) {
+            QString label, extra;
+            if (DateSeries) {
+                label = QString::number(r);
+                extra = qs(DateValueText(FirstDateValue + r - 1));
+            } else if (monthly) {
+                label = qs(FormatNumber(0, 100, labelYear + (r - 1) / 12.0));
+                extra = QString::number((r - 1) % 12 + 1);
+            } else if (daily) {
+                label = qs(FormatNumber(0, 100, labelYear + (r - 1) / 31.0));
+                extra = QString::number((r - 1) % 31 + 1);
+            } else {
+                label = qs(FormatNumber(0, 0, labelYear + r - 1));
+            }
+            auto* labelItem = new QTableWidgetItem(label);
+            labelItem->setFlags(labelItem->flags() & ~Qt::ItemIsEditable);
+            grid_->setItem(r - 1, 0, labelItem);
+            if (ColumnOffset == 1) {
+                auto* extraItem = new QTableWidgetItem(extra);
+                extraItem->setFlags(extraItem->flags() & ~Qt::ItemIsEditable);
+                grid_->setItem(r - 1, 1, extraItem);
+            }
         }
 
         // Column widths from the widest text, then the window shrinks to
@@ -317,9 +338,15 @@ bool TGridForm1::GridToSeries() {
         int errors = 0;
         const int nSeries = static_cast<int>(columns_.size());
         std::vector<SeriesOwner> built(nSeries);
+        auto typedInto = [this](int column) {
+            for (int row = 0; row < grid_->rowCount(); ++row)
+                if (auto* it = grid_->item(row, column); it && !Trim(it->text().toStdString()).empty()) return true;
+            return false;
+        };
         for (int k = 1; k <= nSeries; ++k) {
             const ColumnSource& src = columns_[k - 1];
             const int column = k + ColumnOffset;
+            if (!src.present && !typedInto(column)) continue; // an empty entry stays empty
             // Rows below a shorter series stay outside it unless the user
             // typed something there.
             int length = grid_->rowCount();

@@ -67,6 +67,7 @@ private:
         double firstYear = 0;   // header X
         double second = 0.1;    // header Y
         int length = 0;         // data nodes when the table was filled
+        bool present = false;   // false for an empty entry of the list
     };
     void buildMenus();
     void placeMenus();

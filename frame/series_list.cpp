@@ -160,17 +160,22 @@ void TListForm1::buildMenus() {
     add(fileMenu_, "&New ...", "New1", {}, [] { if (FrameForm1) FrameForm1->New1Click(); });
     add(fileMenu_, "&Open ...", "Open1", {}, [] { if (FrameForm1) FrameForm1->Open1Click(); });
     add(fileMenu_, "&Merge 2 Files ...", "Merge2Files1", {}, [] { RunFrameCommand("Merge2Files1"); });
-    add(fileMenu_, "&Close  ", "Close1", {}, [this] {
+    auto closeFile = [this] {
         if (FrameForm1) FrameForm1->Close1Click();
         close();
-    });
-    add(fileMenu_, "Close All", "CloseAll1", {}, [] {
+    };
+    auto closeAll = [] {
         if (!FrameForm1) return;
         FrameForm1->CloseAll1Click();
         FrameForm1->CloseAll2Click();
-    });
-    add(fileMenu_, "&Save Series ...", "Save1", QKeySequence("Ctrl+S"),
-        [] { if (FrameForm1) FrameForm1->Save1Click(); });
+    };
+    add(fileMenu_, "&Close  ", "Close1", {}, closeFile);
+    add(fileMenu_, "Close All", "CloseAll1", {}, closeAll);
+    // The frame's own items do these two while the list is active.
+    SetForwardedCommand(body_, "Close1", closeFile);
+    SetForwardedCommand(body_, "CloseAll2", closeAll);
+    // Ctrl+S stays the frame's shortcut, so that it is never ambiguous.
+    add(fileMenu_, "&Save Series ...", "Save1", {}, [] { if (FrameForm1) FrameForm1->Save1Click(); });
     add(fileMenu_, "&Print ...", "Print1", QKeySequence("Ctrl+P"), [this] { Print1Click(); });
     add(fileMenu_, "Prin&t Setup ...", "PrintSetup1", {}, [] { RunFrameCommand("PrintSetup1"); });
     add(fileMenu_, "E&xit", "EXit1", {}, [] { if (FrameForm1) FrameForm1->EXit1Click(); });

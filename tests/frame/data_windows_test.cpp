@@ -1,5 +1,6 @@
 // The data table (edit cells, write them back or into a file) and the list
 // windows of the open data, driven through the frame with a scripted desktop.
+#include "core/copies.h"
 #include "core/numtext.h"
 #include "core/seasons.h"
 #include "core/settings.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTabBar>
 #include <QTableWidget>
@@ -327,4 +329,72 @@ TEST_F(DataWindowsTest, ListPrintsItsLinesAndEscCloses) {
     Press(l->List(), Qt::Key_Escape);
     FlushDeletes();
     EXPECT_TRUE(l.isNull());
+}
+
+TEST_F(DataWindowsTest, SeriesOfDifferentLengthsKeepTheirLengthsAndValues) {
+    load("len.txt", 1, nullptr, {makeSeries(1961, {1, 2}), makeSeries(1961, {5, 6, 7, 8})});
+    TGridForm1* t = openTable();
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->RowCount(), 5);
+    EXPECT_EQ(t->CellText(4, 0), "1964");
+    EXPECT_EQ(t->CellText(4, 2), "8.0");
+    EXPECT_EQ(t->CellText(4, 1), "");
+    Edit(t, 1, 1, "3");
+    desk.expect("The series has/have been changed", Answer::OK);
+    t->close();
+    FlushDeletes();
+    ASSERT_EQ(Velikost(SeriesList[1]), 2);
+    ASSERT_EQ(Velikost(SeriesList[2]), 4);
+    EXPECT_DOUBLE_EQ(Values(SeriesList[1])[0].X, 3);
+    EXPECT_DOUBLE_EQ(Values(SeriesList[2])[3].X, 8);
+}
+
+TEST_F(DataWindowsTest, DailyAndDateSeriesGetTheirSecondLabelColumn) {
+    std::vector<double> xs(33, 1.0);
+    load("day.txt", 31, makeSeries(1961, xs));
+    TGridForm1* d = openTable();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->CellText(0, 1), "Day");
+    EXPECT_EQ(d->CellText(31, 1), "31");
+    EXPECT_EQ(d->CellText(32, 1), "1");
+    EXPECT_EQ(d->CellText(32, 0).substr(0, 4), "1962");
+    d->close();
+
+    load("date.txt", 1, makeSeries(1, {1.5, 2.5}));
+    DateSeries = true;
+    FirstDateValue = 36526; // 2000-01-01 as a day number from 1899-12-30
+    TGridForm1* t = openTable();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->CellText(0, 0), "No");
+    EXPECT_EQ(t->CellText(0, 1), "Date");
+    EXPECT_EQ(t->CellText(0, 2), "Value");
+    EXPECT_EQ(t->CellText(2, 0), "2");
+    EXPECT_EQ(t->CellText(1, 1), DateValueText(36526));
+    EXPECT_EQ(t->CellText(2, 1), DateValueText(36527));
+    EXPECT_EQ(t->CellText(2, 2), "2.5");
+    EXPECT_EQ(t->Grid()->columnWidth(1), 56);
+    // The edit goes to the value column; the series keeps its first label.
+    Edit(t, 2, 2, "4");
+    desk.expect("The series has/have been changed", Answer::OK);
+    t->close();
+    FlushDeletes();
+    EXPECT_DOUBLE_EQ(CurrentSeries->X, 1);
+    EXPECT_DOUBLE_EQ(Values(CurrentSeries)[1].X, 4);
+}
+
+TEST_F(DataWindowsTest, TableMenuStandsInTheFrameAndFrameSaveWritesTheEdits) {
+    load("in.txt", 1, makeSeries(1961, {1, 2, 3}));
+    TGridForm1* t = openTable();
+    ASSERT_NE(t, nullptr);
+    frame->mdiArea()->setActiveSubWindow(t);
+    QStringList visible;
+    for (QAction* a : frame->menuBar()->actions())
+        if (a->isVisible()) visible << a->text();
+    EXPECT_TRUE(visible.contains("&Grid")) << visible.join(",").toStdString();
+    Edit(t, 3, 1, "6.5");
+    desk.expectSaveFile(path("saved.txt"));
+    act("Save1")->trigger();
+    FlushDeletes();
+    ASSERT_TRUE(std::filesystem::exists(path("saved.txt")));
+    EXPECT_NE(ReadFile(path("saved.txt")).find("6.5"), std::string::npos);
 }
