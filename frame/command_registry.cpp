@@ -1,6 +1,7 @@
 #include "frame/commands.h"
 #include "frame/data_table.h"
 #include "frame/file_commands.h"
+#include "frame/help_menu.h"
 #include "frame/menus.h"
 #include "frame/season_commands.h"
 #include "frame/statistics_commands.h"
@@ -16,5 +17,6 @@ void RegisterAllCommands() {
     RegisterSeasonCommands();
     RegisterStatisticsCommands();
     RegisterSnhtCommands();
+    RegisterHelpCommands();
     RegisterDataWindowCommands();
 }

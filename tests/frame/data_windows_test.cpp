@@ -87,6 +87,9 @@ TEST_F(DataWindowsTest, AnnualFileOfSeveralSeriesFillsLabelsHeadersAndCells) {
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 3; ++c) EXPECT_EQ(t->CellText(r, c), expected[r][c]) << r << "," << c;
     EXPECT_EQ(t->Grid()->columnWidth(0), 42);
+    // The controller's "Table" button opens another table of the same data.
+    controller->SpeedButton2->click();
+    EXPECT_EQ(frame->findChildren<TGridForm1*>().size(), 2);
     // Closing an untouched table changes nothing.
     t->close();
     FlushDeletes();

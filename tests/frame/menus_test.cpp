@@ -312,7 +312,7 @@ TEST_F(FrameTest, RandomSeriesOfWholeNumbersIsSavedAndOpened) {
 TEST_F(MenuStateTest, ControllerButtonsOfToolsNotBuiltStayOff) {
     enter(State::OneSeries);
     controller->UpravFCForm();
-    // The table and the graphs of the open data are not built yet.
+    // A tool not built yet leaves its button off.
     if (!HasCommand("Grid1")) { EXPECT_FALSE(controller->SpeedButton2->isEnabled()); }
     if (!HasCommand("Graf1")) { EXPECT_FALSE(controller->SpeedButton4->isEnabled()); }
     registerFakesForMissingTools();
