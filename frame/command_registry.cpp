@@ -1,4 +1,5 @@
 #include "frame/commands.h"
+#include "frame/data_table.h"
 #include "frame/file_commands.h"
 #include "frame/help_menu.h"
 #include "frame/menus.h"
@@ -18,5 +19,6 @@ void RegisterAllCommands() {
     RegisterStatisticsCommands();
     RegisterSnhtCommands();
     RegisterHelpCommands();
+    RegisterDataWindowCommands();
     RegisterSettingsCommands();
 }
