@@ -5,12 +5,12 @@
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/settings.h"
-#include "frame/settings_dialog.h"
 #include "core/workspace.h"
 #include "frame/busy_jobs.h"
 #include "frame/file_commands.h"
 #include "frame/frame_form.h"
 #include "frame/menus.h"
+#include "frame/settings_dialog.h"
 #include "platform/platform.h"
 
 #include "core/reader.h"
