@@ -1,8 +1,10 @@
 #include "frame/commands.h"
+#include "frame/data_table.h"
 #include "frame/file_commands.h"
 #include "frame/help_menu.h"
 #include "frame/menus.h"
 #include "frame/season_commands.h"
+#include "frame/settings_dialog.h"
 #include "frame/statistics_commands.h"
 #include "homogeneity/windows/test_form_ab.h"
 
@@ -17,4 +19,6 @@ void RegisterAllCommands() {
     RegisterStatisticsCommands();
     RegisterSnhtCommands();
     RegisterHelpCommands();
+    RegisterDataWindowCommands();
+    RegisterSettingsCommands();
 }
