@@ -8,6 +8,7 @@
 #include "frame/frame_form.h"
 #include "frame/graph_form.h"
 #include "frame/menus.h"
+#include "frame/settings_dialog.h"
 #include "platform/platform.h"
 #include "platform/qt_desktop.h"
 
@@ -164,6 +165,16 @@ bool runGraphOptionsForm(QWidget* parent, platform::FormModel& model) {
     colourButton(fcolor, "TextColour");
     colourButton(bcolor, "BackColour");
     for (QPushButton* b : {font, fcolor, bcolor}) buttons->addWidget(b);
+    // "Further:" the settings dialog; the page closes and opens again after it.
+    moreLayout->addWidget(new QLabel("Further: "));
+    auto* settings = new QPushButton("Options>Settings...");
+    settings->setObjectName("Button4");
+    moreLayout->addWidget(settings);
+    bool toSettings = false;
+    QObject::connect(settings, &QPushButton::clicked, &dlg, [&dlg, &toSettings] {
+        toSettings = true;
+        dlg.accept();
+    });
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     box->button(QDialogButtonBox::Ok)->setObjectName("BitBtn1");
     box->button(QDialogButtonBox::Cancel)->setObjectName("BitBtn2");
@@ -173,6 +184,7 @@ bool runGraphOptionsForm(QWidget* parent, platform::FormModel& model) {
     top->addLayout(buttons);
 
     if (dlg.exec() != QDialog::Accepted) return false;
+    model.fields["action"] = toSettings ? "settings" : "ok";
     for (auto& [name, e] : edits) model.fields[name] = e->text().toStdString();
     for (auto& [name, b] : boxes) model.fields[name] = b->isChecked() ? "1" : "0";
     return true;
@@ -277,6 +289,37 @@ void TGrafForm1::KonecGraf2Click() { CloseGraph(); }
 void TGrafForm1::Options2Click() {
     if (!OptionsEnabled) return;
     ResizeReady = 0;
+    for (;;) {
+        platform::FormModel page = optionsPageModel();
+        if (!platform::RunForm(GraphOptionsFormName, page)) {
+            Cancel1Click();
+            return;
+        }
+        if (page.get("action") != "settings") {
+            OK1Click(page);
+            return;
+        }
+        Button4Click();
+    }
+}
+
+// The settings dialog from the options page, on its Graphs page. The
+// dialog may read the data file again, which closes child windows: this one
+// only minimises meanwhile and comes back to its normal size.
+void TGrafForm1::Button4Click() {
+    CloseAllowed = 0;
+    const uint8_t keepKind = GraphKind;
+    const uint8_t keepTab = Tab_Settings;
+    uint8_t page = 4;
+    ShowSettings(page);
+    Tab_Settings = keepTab;
+    CloseAllowed = 1;
+    GraphKind = keepKind;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->showNormal();
+    else if (isMinimized()) showNormal();
+}
+
+platform::FormModel TGrafForm1::optionsPageModel() const {
     platform::FormModel page;
     auto& f = page.fields;
     const GraphAxes& a = Axes;
@@ -315,8 +358,7 @@ void TGrafForm1::Options2Click() {
     f["FontSize"] = std::to_string(font_.pointSize());
     f["FontBold"] = font_.bold() ? "1" : "0";
     f["FontItalic"] = font_.italic() ? "1" : "0";
-    if (platform::RunForm(GraphOptionsFormName, page)) OK1Click(page);
-    else Cancel1Click();
+    return page;
 }
 
 void TGrafForm1::Cancel1Click() {

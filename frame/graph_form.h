@@ -133,6 +133,8 @@ public:
     // Applies a confirmed options page.
     void OK1Click(const platform::FormModel& page);
     void Cancel1Click();
+    // "Options>Settings..." of the page: the settings dialog on its Graphs page.
+    void Button4Click();
     void Copy1Click();
     void Paste1Click();
     void SaveAs1Click();
@@ -178,6 +180,7 @@ private:
     void considerResizeWarning();
     void closeWindow();
     uint8_t redrawAxisType() const;
+    platform::FormModel optionsPageModel() const;
 
     QImage image_;
     QImage shownPicture_;

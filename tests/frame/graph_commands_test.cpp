@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMenu>
 
 #include <cmath>
@@ -396,4 +397,60 @@ TEST_F(GraphCommandsTest, GraphMenuAndPopupCarryTheCommands) {
     desk.expectForm(GraphOptionsFormName, [](platform::FormModel&) {}, false);
     options->trigger();
     EXPECT_EQ(desk.forms().size(), 1u);
+}
+
+#include "frame/settings_dialog.h"
+#include "platform/qt_desktop.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+TEST_F(GraphCommandsTest, SettingsButtonOpensTheGraphsPageAndReturnsToTheOptions) {
+    TGrafForm1 g;
+    PlotRamp(g);
+    Tab_Settings = 2;
+    g.GraphKind = 7;
+    desk.expectForm(GraphOptionsFormName, [](platform::FormModel& m) { m.fields["action"] = "settings"; });
+    desk.expectForm(SettingsForm, [](platform::FormModel& m) {
+        EXPECT_EQ(m.get("PageControl1"), "3"); // the fourth page, Graphs
+    }, false);
+    desk.expectForm(GraphOptionsFormName, [](platform::FormModel& m) { m.fields["Edit3"] = "12"; });
+    g.Options2Click();
+    ASSERT_EQ(desk.forms().size(), 3u);
+    EXPECT_EQ(Tab_Settings, 2);
+    EXPECT_EQ(g.GraphKind, 7);
+    EXPECT_EQ(g.CloseAllowed, 1);
+    EXPECT_DOUBLE_EQ(g.Axes.YMax, 12);
+}
+
+TEST_F(GraphCommandsTest, QtOptionsPageShowsAndReturnsItsFields) {
+    RegisterGraphOptionsForm();
+    platform::FormModel model;
+    model.fields["TimePlot"] = "1";
+    model.fields["Edit2"] = "1961";
+    model.fields["CheckBox1"] = "1";
+    QStringList labels;
+    QTimer::singleShot(0, [&labels] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        auto* first = dlg->findChild<QLineEdit*>("Edit2");
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->text(), "1961");
+        first->setText("1971");
+        for (QLabel* l : dlg->findChildren<QLabel*>()) labels << l->text();
+        auto* frame = dlg->findChild<QCheckBox*>("CheckBox1");
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->isChecked());
+        frame->setChecked(false);
+        dlg->findChild<QPushButton*>("BitBtn1")->click();
+    });
+    ASSERT_TRUE(platform::qtDesktop().runForm(GraphOptionsFormName, model));
+    EXPECT_TRUE(labels.contains("First &year:"));
+    EXPECT_TRUE(labels.contains("La&st year:"));
+    EXPECT_EQ(model.get("Edit2"), "1971");
+    EXPECT_EQ(model.get("CheckBox1"), "0");
+    EXPECT_EQ(model.get("action"), "ok");
 }
