@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
@@ -491,8 +492,12 @@ void TGrafForm1::ShowPicture(const QImage& picture) {
     image_ = picture.convertToFormat(QImage::Format_RGB32);
     shownPicture_ = image_;
     if (!image_.isNull()) {
-        setMinimumSize(image_.size());
-        resize(image_.size());
+        // The window shows the picture at its own size, as far as the room
+        // for windows allows.
+        QSize room(1024, 768);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea())
+            room = sub->mdiArea()->viewport()->size().expandedTo(QSize(200, 150));
+        resize(image_.size().boundedTo(room));
     }
     update();
 }

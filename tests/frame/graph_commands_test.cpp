@@ -360,6 +360,16 @@ TEST_F(GraphCommandsTest, OpenPictureShowsTheFileOrSaysItIsMissing) {
     EXPECT_EQ(g.picture().pixel(10, 10), qRgb(0, 128, 0));
     EXPECT_FALSE(g.OptionsEnabled);
 
+    // A big picture keeps its size for saving; the window stays within the
+    // room for windows.
+    QImage big(3000, 2000, QImage::Format_RGB32);
+    big.fill(qRgb(0, 0, 128));
+    ASSERT_TRUE(big.save(QString::fromStdString(dir + "/big.bmp"), "BMP"));
+    TGrafForm1 b;
+    b.OpenPicture(dir + "/big.bmp");
+    EXPECT_LE(b.width(), 1024);
+    EXPECT_EQ(b.exportPicture().size(), QSize(3000, 2000));
+
     TGrafForm1 h;
     desk.expect(" File does not exist ", platform::Answer::OK);
     h.OpenPicture(dir + "/missing.bmp");
