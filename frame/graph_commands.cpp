@@ -552,24 +552,27 @@ void TGrafForm1::Print1Click() {
             return;
         }
         const QImage& pic = exportPicture();
-        const double r = pic.width() > 0 ? double(pic.height()) / pic.width() : 1.0;
-        const int dx = printer.logicalDpiX(), dy = printer.logicalDpiY();
-        const int pageW = printer.width(), pageH = printer.height();
-        // One inch of margin on each side; the height follows the picture's
-        // proportions within the page.
-        int left = std::min(dx, pageW / 4), top = std::min(dy, pageH / 4);
-        int right = pageW - left;
-        int bottom = top + TruncToInt32((right - left) * r);
-        if (bottom > pageH - top) {
-            bottom = pageH - top;
-            const int wide = TruncToInt32((bottom - top) / std::max(r, 1e-9));
-            right = left + wide;
-        }
-        painter.drawImage(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), pic);
+        const QRect target = GraphPrintRect(QSize(printer.width(), printer.height()),
+                                            printer.logicalDpiX(), printer.logicalDpiY(), pic.size());
+        painter.drawImage(target, pic);
         painter.end();
     } catch (const std::exception& e) {
         ReportException(true, "mdigraf.Print1Click", e);
     }
+}
+
+QRect GraphPrintRect(QSize page, int dpiX, int dpiY, QSize picture) {
+    const double r = picture.width() > 0 ? double(picture.height()) / picture.width() : 1.0;
+    // One inch of margin on each side (less on a tiny page); the height
+    // follows the picture's proportions and the picture stays on the page.
+    const int left = std::min(dpiX, page.width() / 4), top = std::min(dpiY, page.height() / 4);
+    int right = page.width() - left;
+    int bottom = top + TruncToInt32((right - left) * r);
+    if (bottom > page.height() - top) {
+        bottom = page.height() - top;
+        right = left + TruncToInt32((bottom - top) / std::max(r, 1e-9));
+    }
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
 void TGrafForm1::OpenPicture(const std::string& FileName) {

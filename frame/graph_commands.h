@@ -4,6 +4,8 @@
 // drawing options, axis lock), the picture on the clipboard, in a bitmap
 // file and on paper, and pictures loaded from files.
 
+#include <QRect>
+
 #include <string>
 
 class TGrafForm1;
@@ -18,3 +20,7 @@ void InstallGraphCommands(TGrafForm1* graph);
 void RegisterGraphOptionsForm();
 // The frame's "Open" of a picture file: a new graph window shows it.
 TGrafForm1* OpenPictureWindow(const std::string& fileName);
+// Where a picture goes on a printed page (printer pixels): an inch in from
+// the left and top edges, as wide as the page less two inches, as high as
+// the picture's proportions make it (narrower when the page is too short).
+QRect GraphPrintRect(QSize page, int dpiX, int dpiY, QSize picture);

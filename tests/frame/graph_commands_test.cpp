@@ -464,3 +464,22 @@ TEST_F(GraphCommandsTest, QtOptionsPageShowsAndReturnsItsFields) {
     EXPECT_EQ(model.get("CheckBox1"), "0");
     EXPECT_EQ(model.get("action"), "ok");
 }
+
+TEST(GraphPrintRectTest, KeepsTheProportionsOnThePage) {
+    struct Case {
+        QSize page;
+        int dpi;
+        QSize picture;
+        QRect expected;
+    };
+    const Case cases[] = {
+        // A4 at 1200 dpi, a 640 x 460 graph: 7524 wide, 7524 * 0.71875 high.
+        {{9924, 14028}, 1200, {640, 460}, QRect(QPoint(1200, 1200), QPoint(8723, 6606))},
+        // A tall picture on a square page is limited by the page height.
+        {{1000, 1000}, 100, {100, 400}, QRect(QPoint(100, 100), QPoint(299, 899))},
+        // A tiny page: margins a quarter of the page at most; 30 high, so 30 wide.
+        {{80, 60}, 300, {10, 10}, QRect(QPoint(20, 15), QPoint(49, 44))},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GraphPrintRect(c.page, c.dpi, c.dpi, c.picture), c.expected) << c.page.width();
+}
