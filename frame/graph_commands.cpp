@@ -256,6 +256,12 @@ void InstallGraphCommands(TGrafForm1* graph) {
         if (FrameForm1) FrameForm1->Close1Click();
         if (g) g->KonecGraf2Click();
     });
+    // "Close All" closes every window and then every file.
+    SetForwardedCommand(graph, "CloseAll2", [] {
+        if (!FrameForm1) return;
+        FrameForm1->CloseAll1Click();
+        FrameForm1->CloseAll2Click();
+    });
 }
 
 void TGrafForm1::keyPressEvent(QKeyEvent* event) {

@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 
 namespace {
 
@@ -63,4 +64,22 @@ TEST_F(GraphCommandsFrameTest, MissingPictureFileIsSaid) {
     auto graphs = frame->mdiArea()->findChildren<TGrafForm1*>();
     ASSERT_EQ(graphs.size(), 1);
     EXPECT_FALSE(graphs.front()->OptionsEnabled);
+}
+
+TEST_F(GraphCommandsFrameTest, CloseFromTheFrameMenuClosesTheActiveGraphToo) {
+    frame->show();
+    TGrafForm1* g = CreateGraphWindow();
+    QPointer<TGrafForm1> guard(g);
+    auto* sub = qobject_cast<QMdiSubWindow*>(g->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    frame->mdiArea()->setActiveSubWindow(sub);
+    QApplication::processEvents();
+    registerFakesForMissingTools();
+    QAction* close = act("Close1");
+    ASSERT_NE(close, nullptr);
+    close->setEnabled(true);
+    close->trigger();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
 }
