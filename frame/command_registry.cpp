@@ -1,6 +1,7 @@
 #include "frame/commands.h"
 #include "frame/file_commands.h"
 #include "frame/menus.h"
+#include "frame/open_data_graphs.h"
 #include "frame/season_commands.h"
 #include "frame/statistics_commands.h"
 #include "homogeneity/windows/test_form_ab.h"
@@ -15,4 +16,5 @@ void RegisterAllCommands() {
     RegisterSeasonCommands();
     RegisterStatisticsCommands();
     RegisterSnhtCommands();
+    RegisterOpenDataGraphCommands();
 }

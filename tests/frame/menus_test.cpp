@@ -313,9 +313,10 @@ TEST_F(MenuStateTest, ControllerButtonsOfToolsNotBuiltStayOff) {
     enter(State::OneSeries);
     controller->UpravFCForm();
     // The table and the graphs of the open data are not built yet.
-    const bool built = HasCommand("Grid1") && HasCommand("Graf1");
-    if (!built) {
+    if (!HasCommand("Grid1")) {
         EXPECT_FALSE(controller->SpeedButton2->isEnabled());
+    }
+    if (!HasCommand("Graf1")) {
         EXPECT_FALSE(controller->SpeedButton4->isEnabled());
     }
     registerFakesForMissingTools();
