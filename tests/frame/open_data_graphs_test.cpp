@@ -1,4 +1,5 @@
 #include "core/settings.h"
+#include "frame/busy_jobs.h"
 #include "frame/graph_form.h"
 #include "frame/open_data_graphs.h"
 #include "frame_fixture.h"
@@ -301,6 +302,50 @@ TEST_F(OpenDataGraphsTest, AllFilesStopsOnAPairFileAndGivesTheWindowBack) {
     EXPECT_EQ(CurrentFileName, path("a.txt"));
     EXPECT_EQ(g->CloseAllowed, 1);
     EXPECT_EQ(g->CurveCount(), 0);
+}
+
+TEST_F(OpenDataGraphsTest, EscDuringThePlotOfAllFilesClosesTheWindow) {
+    testing_support::WriteFile(path("a.txt"), "1961 1\n1962 2\n1963 3\n");
+    testing_support::WriteFile(path("b.txt"), "1961 4\n1962 5\n");
+    std::string a = path("a.txt"), b = path("b.txt");
+    frame->OpenDataFile(a);
+    frame->OpenDataFile(b);
+    desk.expect("Terminate the process?", Answer::Yes);
+    bool asked = false;
+    desk.onProcessEvents = [&asked] {
+        if (asked) return;
+        asked = true;
+        AskToInterruptBusyJob();
+    };
+    RunCommand("GraphPlotAllSeries1");
+    desk.onProcessEvents = nullptr;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(graphs().empty());
+    EXPECT_FALSE(AnyJobBusy());
+    EXPECT_EQ(CurrentFileName, path("b.txt"));
+}
+
+TEST_F(OpenDataGraphsTest, TheTabStripSitsBelowThePicture) {
+    loadState("two.txt", 1, nullptr, 2, {makeSeries(1961, {1, 2}), makeSeries(1961, {3, 4})});
+    SeriesMode = 1;
+    SelectedSeriesNo = 0;
+    TGrafForm1* g = run("Graf1");
+    ASSERT_TRUE(g);
+    QTabBar* tabs = GraphTabSet(*g);
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(SelectedSeriesNo, 1);
+    auto* sub = qobject_cast<QMdiSubWindow*>(g->parentWidget());
+    ASSERT_TRUE(sub);
+    ShowGrResize = true; // no graph-size warning on the larger window
+    frame->show();
+    sub->resize(500, 400);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(tabs->isVisible());
+    EXPECT_GT(g->height(), 200);
+    // The strip takes its own room: the picture does not run under it.
+    EXPECT_LE(g->mapTo(sub, QPoint(0, g->height())).y(), tabs->mapTo(sub, QPoint(0, 0)).y());
 }
 
 } // namespace
