@@ -348,4 +348,24 @@ TEST_F(OpenDataGraphsTest, TheTabStripSitsBelowThePicture) {
     EXPECT_LE(g->mapTo(sub, QPoint(0, g->height())).y(), tabs->mapTo(sub, QPoint(0, 0)).y());
 }
 
+TEST_F(OpenDataGraphsTest, SeasonalAggregatesOpenOnTheYearTab) {
+    std::vector<Series> seasons;
+    for (int i = 1; i <= 5; ++i) seasons.push_back(makeSeries(1961, {double(i), double(i + 1)}));
+    loadState("seasons.txt", 1, nullptr, 5, seasons);
+    SeriesMode = 1;
+    UseSeasonalAggregates = true;
+    Seasons_desc = false;
+    AveragesSums = 1;
+    SelectedSeriesNo = 0;
+    TGrafForm1* g = run("Graf1");
+    UseSeasonalAggregates = false;
+    ASSERT_TRUE(g);
+    QTabBar* tabs = GraphTabSet(*g);
+    ASSERT_TRUE(tabs);
+    EXPECT_EQ(tabs->tabText(0).toStdString(), "Win");
+    EXPECT_EQ(tabs->currentIndex(), 4);
+    EXPECT_EQ(g->windowTitle().toStdString(), " Graph:  seasons.txt (AVG Yea)");
+    EXPECT_EQ(ys(g->Curve(1).List.get()), (std::vector<double>{5, 6}));
+}
+
 } // namespace
