@@ -1,5 +1,6 @@
 #include "frame/commands.h"
 #include "frame/file_commands.h"
+#include "frame/help_menu.h"
 #include "frame/menus.h"
 #include "frame/open_data_graphs.h"
 #include "frame/season_commands.h"
@@ -16,5 +17,6 @@ void RegisterAllCommands() {
     RegisterSeasonCommands();
     RegisterStatisticsCommands();
     RegisterSnhtCommands();
+    RegisterHelpCommands();
     RegisterOpenDataGraphCommands();
 }

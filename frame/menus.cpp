@@ -7,6 +7,7 @@
 #include "frame/commands.h"
 #include "frame/edit_form.h"
 #include "frame/frame_form.h"
+#include "frame/help_menu.h"
 #include "frame/series_controller.h"
 #include "platform/platform.h"
 
@@ -422,7 +423,7 @@ void BuildFrameMenus(TFrameForm1* frame) {
     item(help, "Showreadmetxtfile1", "&Show \"read me\" file")->setVisible(false);
     item(help, "ShowErrorlogfile1", "Show &Errors.log file");
     item(help, "DownloadUpdate1", "Download &Update");
-    item(help, "Softwarewebpage1", "Software webpage");
+    item(help, "Softwarewebpage1", QString("Software webpage (%1)").arg(SoftwareWebPage));
     help->addSeparator();
     item(help, "AboutProgram1", "&About Vemtar");
 

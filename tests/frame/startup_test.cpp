@@ -77,12 +77,13 @@ TEST_F(StartupTest, ExitQuestionOffersTheErrorListAfterLoggedErrors) {
     ASSERT_TRUE(ErrorsLogged);
     bool canClose = true;
     desk.expect("Press Cancel to see errors.log file with exceptions ...", platform::Answer::Cancel);
+    desk.expectForm("TFormSendError", nullptr, false);
     frame.FormCloseQuery(canClose);
     EXPECT_FALSE(canClose);
     EXPECT_EQ(desk.dialogs().back().buttons, platform::Buttons::YesNoCancel);
-    auto windows = frame.mdiArea()->subWindowList();
-    ASSERT_EQ(windows.size(), 1);
-    EXPECT_TRUE(windows[0]->windowTitle().contains("errors.log"));
+    ASSERT_EQ(desk.forms().size(), 1u);
+    EXPECT_NE(desk.forms()[0].second.get("Memo1").find("logged only"), std::string::npos);
+    EXPECT_TRUE(desk.shellCalls().empty());
 }
 
 TEST_F(StartupTest, AutomationModeClosesWithoutQuestion) {
