@@ -107,14 +107,23 @@ bool OutlierFences(Series curve, float extremeValCoef, double& lower, double& up
     return true;
 }
 
-Series FenceLine(double firstLabel, int32_t count, double value) {
+Series FenceLine(double firstLabel, double lastLabel, double value) {
     SeriesCursor c;
     Vytvor(0, ValuePair{firstLabel, 0.1}, c);
     SeriesOwner line(c.Current);
     Vloz(1, ValuePair{firstLabel, value}, c);
-    Vloz(2, ValuePair{firstLabel + double(count) - 1.0, value}, c);
+    Vloz(2, ValuePair{lastLabel, value}, c);
     line.get()->Index = 2;
     return line.release();
+}
+
+double FenceEnd(uint8_t graphKind, Series curve, double firstLabel, int32_t n) {
+    if ((graphKind == 112 || graphKind == 131) && curve && curve->Next) {
+        SeriesNode* last = curve->Next;
+        while (last->Next) last = last->Next;
+        if (last->X != Missing_Values) return last->X;
+    }
+    return firstLabel + double(n) - 1.0;
 }
 
 Series DiagonalLine() {

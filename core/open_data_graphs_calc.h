@@ -38,9 +38,14 @@ std::string CutLegend(const std::string& text);
 // a missing value are left out on a private copy; nothing global changes.
 // False when the curve holds no value.
 bool OutlierFences(Series curve, float extremeValCoef, double& lower, double& upper);
-// A horizontal line at value from firstLabel to firstLabel + count - 1:
-// header (firstLabel, 0.1), two nodes.
-Series FenceLine(double firstLabel, int32_t count, double value);
+// A horizontal line at value from firstLabel to lastLabel: header
+// (firstLabel, 0.1), two nodes.
+Series FenceLine(double firstLabel, double lastLabel, double value);
+// The time label a fence line ends at: firstLabel + n - 1 for annual data
+// and numeric axes; for monthly and daily curves (time kinds 112, 131) the
+// label of the curve's last node, so that the line ends where the series
+// ends and not n - 1 years after its start.
+double FenceEnd(uint8_t graphKind, Series curve, double firstLabel, int32_t n);
 // The coefficient list of the line y = x (coefficients 0 and 1).
 Series DiagonalLine();
 

@@ -57,7 +57,7 @@ void drawOutlierLines(TGrafForm1& g, Series curve, double firstLabel, int32_t n)
     g.LegendNames[1] = "Series";
     g.LegendNames[2] = "Out  ";
     for (double fence : {lower, upper}) {
-        g.TempSeries.reset(FenceLine(firstLabel, n, fence));
+        g.TempSeries.reset(FenceLine(firstLabel, FenceEnd(g.GraphKind, curve, firstLabel, n), fence));
         g.GrafNorm(1, g.GraphKind, g.TempSeries.get(), 5, 102, CurveSpareFlag);
         g.TempSeries.reset();
     }

@@ -104,13 +104,22 @@ TEST_F(OpenDataGraphsCalc, FencesLeaveGapsOutAndTouchNoGlobalState) {
 }
 
 TEST_F(OpenDataGraphsCalc, FenceAndDiagonalLines) {
-    SeriesOwner fence(FenceLine(1961, 30, -2.5));
+    SeriesOwner fence(FenceLine(1961, 1990, -2.5));
     EXPECT_EQ(fence.get()->X, 1961);
     EXPECT_EQ(fence.get()->Index, 2);
     auto n = Nodes(fence.get());
     ASSERT_EQ(n.size(), 2u);
     EXPECT_EQ(n[0].X, 1961); EXPECT_EQ(n[0].Y, -2.5);
     EXPECT_EQ(n[1].X, 1990); EXPECT_EQ(n[1].Y, -2.5);
+
+    // Annual and numeric lines span n labels; monthly ones end with the curve.
+    SeriesOwner annual(Pairs(1961, {{1961, 1}, {1962, 2}, {1963, 3}}));
+    EXPECT_EQ(FenceEnd(100, annual.get(), 1961, 3), 1963);
+    EXPECT_EQ(FenceEnd(50, annual.get(), 0, 3), 2);
+    std::vector<ValuePair> months;
+    for (int k = 0; k < 24; ++k) months.push_back({1971 + k / 12.0, double(k)});
+    SeriesOwner monthly(Pairs(1971, months));
+    EXPECT_NEAR(FenceEnd(112, monthly.get(), 1971, 24), 1972 + 11 / 12.0, 1e-12);
 
     SeriesOwner diag(DiagonalLine());
     EXPECT_EQ(diag.get()->X, 0);

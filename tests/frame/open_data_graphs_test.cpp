@@ -206,10 +206,21 @@ TEST_F(OpenDataGraphsTest, MonthlyDataGetTheMonthlyTimeAxis) {
     auto n = nodes(g->Curve(1).List.get());
     ASSERT_EQ(n.size(), 24u);
     EXPECT_NEAR(n[13].X, 1972 + 1.0 / 12, 1e-12);
+
+    // The fences end with the last month, not 23 years after the start.
+    ShowOutliers = true;
+    g = run("Graf1");
+    ShowOutliers = false;
+    ASSERT_TRUE(g);
+    ASSERT_EQ(g->CurveCount(), 3);
+    n = nodes(g->Curve(3).List.get());
+    ASSERT_EQ(n.size(), 2u);
+    EXPECT_EQ(n[0].X, 1971);
+    EXPECT_NEAR(n[1].X, 1972 + 11.0 / 12, 1e-12);
 }
 
 TEST_F(OpenDataGraphsTest, MultiSeriesFilesGetOneTabPerSeries) {
-    loadState("three.txt", 1,  nullptr, 3,
+    loadState("three.txt", 1, nullptr, 3,
               {makeSeries(1961, {1, 2, 3}), makeSeries(1961, {10, 20, 30}), makeSeries(1961, {7, 8, 9})});
     SeriesMode = 1;
     UseSeasonalAggregates = false;
