@@ -61,6 +61,12 @@ TEST_F(OpenDataGraphsTest, EveryGraphItemIsRegistered) {
     for (const char* name : {"Graf1", "GraphDif1", "GraphScatterplot1", "GraphPlotAllSeries1",
                              "CraddockTest1", "DoubleMassCurve1"})
         EXPECT_TRUE(HasCommand(name)) << name;
+    // With a pair loaded the menu items and the controller's Plot button work.
+    loadPair(2);
+    controller->UpravFCForm();
+    for (const char* name : {"Graf1", "GraphDif1", "GraphScatterplot1"}) EXPECT_TRUE(enabled(name)) << name;
+    EXPECT_TRUE(controller->SpeedButton4->isEnabled());
+    EXPECT_TRUE(controller->SpeedButton3->isEnabled());
 }
 
 TEST_F(OpenDataGraphsTest, NothingLoadedMakesNoWindow) {
