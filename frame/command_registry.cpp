@@ -1,4 +1,5 @@
 #include "frame/commands.h"
+#include "frame/data_table.h"
 #include "frame/file_commands.h"
 #include "frame/help_menu.h"
 #include "frame/menus.h"
@@ -19,4 +20,5 @@ void RegisterAllCommands() {
     RegisterSnhtCommands();
     RegisterHelpCommands();
     RegisterOpenDataGraphCommands();
+    RegisterDataWindowCommands();
 }
