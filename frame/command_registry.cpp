@@ -5,6 +5,7 @@
 #include "frame/menus.h"
 #include "frame/open_data_graphs.h"
 #include "frame/season_commands.h"
+#include "frame/settings_dialog.h"
 #include "frame/statistics_commands.h"
 #include "homogeneity/windows/test_form_ab.h"
 
@@ -21,4 +22,5 @@ void RegisterAllCommands() {
     RegisterHelpCommands();
     RegisterOpenDataGraphCommands();
     RegisterDataWindowCommands();
+    RegisterSettingsCommands();
 }
