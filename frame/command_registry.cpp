@@ -3,6 +3,7 @@
 #include "frame/file_commands.h"
 #include "frame/help_menu.h"
 #include "frame/menus.h"
+#include "frame/open_data_graphs.h"
 #include "frame/season_commands.h"
 #include "frame/settings_dialog.h"
 #include "frame/statistics_commands.h"
@@ -19,6 +20,7 @@ void RegisterAllCommands() {
     RegisterStatisticsCommands();
     RegisterSnhtCommands();
     RegisterHelpCommands();
+    RegisterOpenDataGraphCommands();
     RegisterDataWindowCommands();
     RegisterSettingsCommands();
 }

@@ -172,6 +172,11 @@ std::string SettingsModelError(const FormModel& m) {
         if (!realIn(m, r.key, r.isFloat))
             return " \"" + Trim(m.get(r.key)) + "\" is not a valid number for " + r.caption +
                    " \r (use \".\" as the decimal point). Nothing was changed. ";
+    // A code of 0 would turn every zero (a dry day, a calm month) into a
+    // missing value; the settings file refuses it as well.
+    if (*realIn(m, "Edit1", false) == 0.0)
+        return " 0 can not be the code of Missing Values \r (every zero value would be missing). "
+               "Nothing was changed. ";
     return {};
 }
 

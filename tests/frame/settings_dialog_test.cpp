@@ -184,6 +184,7 @@ TEST_F(SettingsDialogTest, BadNumberShowsItsFieldAndChangesNothing) {
         {"Edit_skip_rows", "300", "Skip first ROWS"},
         {"Edit_skip_columns", "-1", "Skip first COLUMNS"},
         {"Edit1", "-99,9", "Missing Values"},
+        {"Edit1", "0", "Missing Values"},  // every zero would be missing
         {"Edit_lowlimit", "", "Low limit"},
         {"Edit_highlimit", "1e300", "High limit"},
         {"EditExclude", "nan", "IQR Coefficient"},
