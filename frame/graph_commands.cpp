@@ -8,6 +8,7 @@
 #include "frame/frame_form.h"
 #include "frame/graph_form.h"
 #include "frame/menus.h"
+#include "frame/open_data_graphs.h"
 #include "frame/settings_dialog.h"
 #include "platform/platform.h"
 #include "platform/qt_desktop.h"
@@ -32,6 +33,7 @@
 #include <QPrinter>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -281,6 +283,16 @@ void TGrafForm1::keyPressEvent(QKeyEvent* event) {
         RedrawGraph();
         return;
     }
+    // Left and right walk the series tabs, round at both ends; selecting a
+    // tab plots its series.
+    QTabBar* tabs = GraphTabSet(*this);
+    if (!modified && tabs && tabs->isVisible() && tabs->count() > 0 &&
+        (key == Qt::Key_Left || key == Qt::Key_Right)) {
+        const int n = tabs->count();
+        const int step = key == Qt::Key_Left ? n - 1 : 1;
+        tabs->setCurrentIndex((std::max(tabs->currentIndex(), 0) + step) % n);
+        return;
+    }
     QWidget::keyPressEvent(event);
 }
 
@@ -322,6 +334,13 @@ void TGrafForm1::Button4Click() {
     Tab_Settings = keepTab;
     CloseAllowed = 1;
     GraphKind = keepKind;
+    // The settings may change how the series reads: plot it again.
+    if (SeriesCount > 0 && GraphKind != 4 && GraphKind != 40 && GraphKind != 0) {
+        QTabBar* tabs = GraphTabSet(*this);
+        QPointer<TGrafForm1> guard(this);
+        NaGrafTabs(*this, tabs ? std::max(tabs->currentIndex(), 0) : 0);
+        if (!guard) return;
+    }
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->showNormal();
     else if (isMinimized()) showNormal();
 }

@@ -2,11 +2,14 @@
 
 #include "frame/graph_commands.h"
 #include "frame/graph_form.h"
+#include "frame/open_data_graphs.h"
 
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QKeyEvent>
 #include <QMenuBar>
+#include <QTabBar>
 #include <QPointer>
 
 namespace {
@@ -82,4 +85,41 @@ TEST_F(GraphCommandsFrameTest, CloseFromTheFrameMenuClosesTheActiveGraphToo) {
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
+}
+
+TEST_F(GraphCommandsFrameTest, ArrowKeysWalkTheSeriesTabsRoundBothEnds) {
+    frame->show();
+    loadState("three.txt", 1, nullptr, 3,
+              {makeSeries(1961, {1, 2, 3}), makeSeries(1961, {10, 20, 30}), makeSeries(1961, {7, 8, 9})});
+    SeriesMode = 1;
+    UseSeasonalAggregates = false;
+    SelectedSeriesNo = 2;
+    ASSERT_TRUE(RunCommand("Graf1"));
+    QApplication::processEvents();
+    auto graphs = frame->mdiArea()->findChildren<TGrafForm1*>();
+    ASSERT_EQ(graphs.size(), 1);
+    TGrafForm1* g = graphs.front();
+    QTabBar* tabs = GraphTabSet(*g);
+    ASSERT_TRUE(tabs);
+    ASSERT_TRUE(tabs->isVisible());
+    auto key = [g](int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent press(QEvent::KeyPress, k, mods);
+        QApplication::sendEvent(g, &press);
+    };
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    key(Qt::Key_Right);
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    EXPECT_EQ(SelectedSeriesNo, 3);
+    key(Qt::Key_Right);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    key(Qt::Key_Left);
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    ASSERT_EQ(g->CurveCount(), 1);
+    EXPECT_DOUBLE_EQ(g->Curve(1).List.get()->Next->Y, 7);
+    // With Ctrl the picture moves instead.
+    key(Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    EXPECT_EQ(g->Axes.ShiftX, -10);
+    g->CloseGraph();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
