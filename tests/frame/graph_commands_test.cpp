@@ -483,3 +483,19 @@ TEST(GraphPrintRectTest, KeepsTheProportionsOnThePage) {
     for (const Case& c : cases)
         EXPECT_EQ(GraphPrintRect(c.page, c.dpi, c.dpi, c.picture), c.expected) << c.page.width();
 }
+
+TEST_F(GraphCommandsTest, ColoursChosenOnThePageShowAtTheNextRepaint) {
+    TGrafForm1 g;
+    PlotRamp(g);
+    desk.expectForm(GraphOptionsFormName, [](platform::FormModel& m) {
+        EXPECT_EQ(m.get("BackColour"), std::to_string(0xFFFFFF));
+        m.fields["BackColour"] = std::to_string(0x00FF00);
+        m.fields["TextColour"] = std::to_string(0x800000);
+    });
+    g.Options2Click();
+    EXPECT_EQ(g.BackColour, 0x00FF00u);
+    EXPECT_EQ(g.TextColour, 0x800000u);
+    EXPECT_EQ(g.picture().pixel(1, 1), qRgb(0, 255, 0));
+    // The frame's top edge is drawn in the text colour.
+    EXPECT_EQ(g.picture().pixel(300, AxisPosY(g.Axes, g.Axes.YMax)), qRgb(128, 0, 0));
+}
