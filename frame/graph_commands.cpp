@@ -551,7 +551,7 @@ void TGrafForm1::SaveAs1Click() {
     if (ext.empty()) name += ".bmp";
     if (ext == ".WMF" || ext == ".EMF") {
         platform::MessageDlg(platform::DlgKind::Warning,
-                             " Metafiles cannot be written on this system; the graph is saved as a bitmap only. ",
+                             " Metafiles cannot be written on this system: save the graph as a bitmap (.bmp). ",
                              platform::Buttons::OK);
         return;
     }
