@@ -4,6 +4,7 @@
 #include "frame/menus.h"
 #include "frame/season_commands.h"
 #include "frame/statistics_commands.h"
+#include "homogeneity/windows/adjust_dialog.h"
 #include "homogeneity/windows/test_form_ab.h"
 
 // Each tool family adds the registration of its commands here, one line each.
@@ -17,4 +18,5 @@ void RegisterAllCommands() {
     RegisterStatisticsCommands();
     RegisterSnhtCommands();
     RegisterHelpCommands();
+    RegisterUserAdjustmentCommands();
 }
