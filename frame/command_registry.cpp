@@ -1,8 +1,11 @@
 #include "frame/commands.h"
+#include "frame/data_table.h"
 #include "frame/file_commands.h"
 #include "frame/help_menu.h"
 #include "frame/menus.h"
+#include "frame/open_data_graphs.h"
 #include "frame/season_commands.h"
+#include "frame/settings_dialog.h"
 #include "frame/statistics_commands.h"
 #include "homogeneity/windows/adjust_dialog.h"
 #include "homogeneity/windows/test_form_ab.h"
@@ -18,5 +21,8 @@ void RegisterAllCommands() {
     RegisterStatisticsCommands();
     RegisterSnhtCommands();
     RegisterHelpCommands();
+    RegisterOpenDataGraphCommands();
+    RegisterDataWindowCommands();
+    RegisterSettingsCommands();
     RegisterUserAdjustmentCommands();
 }

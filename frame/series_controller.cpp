@@ -10,6 +10,7 @@
 #include "frame/file_commands.h"
 #include "frame/frame_form.h"
 #include "frame/menus.h"
+#include "frame/settings_dialog.h"
 #include "platform/platform.h"
 
 #include "core/reader.h"
@@ -189,6 +190,7 @@ void TFCForm1::buildControls() {
     Label2_mes_day = label("Label2_mes_day", "");
     Label_AVGSUMMAXMIN = label("Label_AVGSUMMAXMIN", "");
     Label_AVGSUMMAXMIN->setToolTip("Double click to change");
+    Label_AVGSUMMAXMIN->installEventFilter(this);
     info->addWidget(Label6, 0, 0);
     info->addWidget(Label4, 0, 1);
     info->addWidget(Label7, 0, 2);
@@ -278,6 +280,10 @@ void TFCForm1::buildControls() {
 bool TFCForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Label1 && event->type() == QEvent::MouseButtonRelease) {
         if (!RefuseWhileBusy()) ReopenFile();
+        return true;
+    }
+    if (watched == Label_AVGSUMMAXMIN && event->type() == QEvent::MouseButtonDblClick) {
+        if (!RefuseWhileBusy()) ShowSeasonSettings();
         return true;
     }
     if ((watched == SpeedButton5 || watched == SpeedButton9) &&

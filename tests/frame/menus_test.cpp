@@ -312,12 +312,9 @@ TEST_F(FrameTest, RandomSeriesOfWholeNumbersIsSavedAndOpened) {
 TEST_F(MenuStateTest, ControllerButtonsOfToolsNotBuiltStayOff) {
     enter(State::OneSeries);
     controller->UpravFCForm();
-    // The table and the graphs of the open data are not built yet.
-    const bool built = HasCommand("Grid1") && HasCommand("Graf1");
-    if (!built) {
-        EXPECT_FALSE(controller->SpeedButton2->isEnabled());
-        EXPECT_FALSE(controller->SpeedButton4->isEnabled());
-    }
+    // A tool not built yet leaves its button off.
+    if (!HasCommand("Grid1")) { EXPECT_FALSE(controller->SpeedButton2->isEnabled()); }
+    if (!HasCommand("Graf1")) { EXPECT_FALSE(controller->SpeedButton4->isEnabled()); }
     registerFakesForMissingTools();
     controller->UpravFCForm();
     EXPECT_TRUE(controller->SpeedButton2->isEnabled());

@@ -1,0 +1,98 @@
+#pragma once
+// The data table: a child window with a grid of time labels by series that
+// shows the open data and lets the user edit the values and write them back
+// into the workspace (on closing) or into a file ("Sa&ve Grid into a file").
+//
+// The grid has no header row of its own: its header labels stand for row 0,
+// so data row r (1..N) is grid row r - 1. Label columns (year, month, day,
+// date) are read-only; the series keep their own first year, second
+// component and the values the user did not touch, whatever the cells show
+// with Dec_Places decimals.
+
+#include <QMdiSubWindow>
+
+#include <string>
+#include <vector>
+
+class QMenu;
+class QMenuBar;
+class QTableWidget;
+class QTableWidgetItem;
+
+// The text of a value cell: FormatNumber with width 0 and Dec_Places
+// decimals, "missing" for the missing-value code, and in a two-series mode
+// both values joined by the separator.
+std::string GridCellText(double x, double y, bool pair);
+// True in a differences or ratios mode (cells hold pairs).
+bool GridPairMode();
+// Reads an edited cell. A text that is no number gives the missing-value
+// code and adds 1 to errors unless it reads "missing"; a pair cell without
+// the separator gives two missing values. In a single cell y is untouched.
+void ReadGridCell(const std::string& text, bool pair, double& x, double& y, int& errors);
+
+class TGridForm1 : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    explicit TGridForm1(QWidget* parent = nullptr);
+    ~TGridForm1() override;
+
+    // Fills the grid from the workspace; false when there are no data.
+    bool Fill();
+    // Rebuilds the workspace series from the cells; false when nothing was
+    // written (the open data are no longer those the table shows).
+    bool GridToSeries();
+    // "Sa&ve Grid into a file".
+    void SaveEdit1Click();
+
+    // Set when a cell's text was changed by the user.
+    bool Modified = false;
+    // 1 when a month, day or date column follows the label column.
+    int ColumnOffset = 0;
+
+    QTableWidget* Grid() const { return grid_; }
+    QMenu* GridMenu() const { return gridMenu_; }
+    QMenu* FileMenu() const { return fileMenu_; }
+    // Cell text by the table's own numbering: row 0 holds the headers.
+    std::string CellText(int row, int column) const;
+    int RowCount() const; // data rows + 1
+    int DefaultColumnWidth() const { return defaultColumnWidth_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct ColumnSource {
+        double firstYear = 0;   // header X
+        double second = 0.1;    // header Y
+        int length = 0;         // data nodes when the table was filled
+        bool present = false;   // false for an empty entry of the list
+    };
+    void buildMenus();
+    void placeMenus();
+    void setValueCell(int row, int column, double x, double y, bool pair);
+    bool sameSource() const;
+
+    QWidget* body_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    QMenu* gridMenu_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QTableWidget* grid_ = nullptr;
+    std::vector<ColumnSource> columns_; // one per series
+    bool usesList_ = false;
+    bool pair_ = false;
+    std::string sourceFile_;
+    int sourceCount_ = 0;
+    int sourceMode_ = 0;
+    int defaultColumnWidth_ = 64;
+    bool filling_ = false;
+};
+
+// Opens the data table of the open data in the frame's document area (or
+// as a window of its own without a frame). Null when there are no data.
+TGridForm1* ShowDataInTable();
+
+// Registers the View commands of the data windows: "Grid1" (the table) and
+// "List1" (the list of the series).
+void RegisterDataWindowCommands();

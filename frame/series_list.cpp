@@ -1,0 +1,361 @@
+#include "frame/series_list.h"
+
+#include "core/errors.h"
+#include "core/numtext.h"
+#include "core/seasons.h"
+#include "core/settings.h"
+#include "core/workspace.h"
+#include "frame/frame_form.h"
+#include "frame/menus.h"
+#include "platform/platform.h"
+#include "platform/qt_desktop.h"
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrinter>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char* const MarkerLine = "fronty";
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+std::string FileNameOnly(const std::string& path) {
+    const auto pos = path.find_last_of(PathSeparator);
+    return pos == std::string::npos ? path : path.substr(pos + 1);
+}
+
+std::string ListCaption() { return "List  " + FileNameOnly(CurrentFileName); }
+
+bool SingleMode() { return !(SeriesMode > 1 && SeriesMode != 11 && SeriesMode != 31); }
+
+bool ShowsPairs(Series s) { return s && !SingleMode() && s->X == s->Y; }
+
+std::string ValueText(double v) {
+    if (v == Missing_Values) return "     missing ";
+    return FormatNumber(12, Dec_Places, v);
+}
+
+std::string TabLabel(int k) {
+    if (UseSeasonalAggregates) {
+        std::string name;
+        SeasonName(static_cast<uint8_t>(std::min(k, 255)), 2, name);
+        return name;
+    }
+    return (k < 10 ? " " : "") + std::to_string(k);
+}
+
+void Fill(QListWidget* list, const std::vector<std::string>& rows) {
+    list->clear();
+    QStringList items;
+    items.reserve(static_cast<int>(rows.size()));
+    for (const std::string& r : rows) items << qs(r);
+    list->addItems(items);
+}
+
+void AddToFrame(TListForm1* form) {
+    if (FrameForm1 && FrameForm1->mdiArea()) FrameForm1->mdiArea()->addSubWindow(form);
+}
+
+} // namespace
+
+std::vector<std::string> SeriesListRows(Series series) {
+    std::vector<std::string> rows;
+    if (!series) return rows;
+    const bool pairs = ShowsPairs(series);
+    const long long firstYear = static_cast<long long>(std::floor(series->X));
+    const int period = IsMonthlyCode(SeriesMode) ? 12 : IsDailyCode(SeriesMode) ? 31 : 1;
+    SeriesCursor cursor = CursorAt(series);
+    int32_t index = 0;
+    ValuePair pair;
+    Precti(index, pair, cursor); // the header
+    long long row = 0;
+    while (!SeriesAtEnd(cursor)) {
+        Precti(index, pair, cursor);
+        std::string line = std::to_string(firstYear + row / period) + ValueText(pair.X);
+        if (pairs) line += ValueText(pair.Y);
+        rows.push_back(std::move(line));
+        ++row;
+    }
+    return rows;
+}
+
+TListForm1::TListForm1(QWidget* parent) : QMdiSubWindow(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName("ListForm1");
+    body_ = new QWidget(this);
+    auto* layout = new QVBoxLayout(body_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    menuBar_ = new QMenuBar(body_);
+    menuBar_->setNativeMenuBar(false);
+    layout->setMenuBar(menuBar_);
+    list1_ = new QListWidget(body_);
+    list1_->setObjectName("ListBox1");
+    list1_->installEventFilter(this);
+    layout->addWidget(list1_, 1);
+    page_ = new QWidget(body_);
+    auto* pageLayout = new QVBoxLayout(page_);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->setSpacing(0);
+    list2_ = new QListWidget(page_);
+    list2_->setObjectName("ListBox2");
+    list2_->installEventFilter(this);
+    pageLayout->addWidget(list2_, 1);
+    tabs_ = new QTabBar(page_);
+    tabs_->setObjectName("TabSet1");
+    tabs_->setShape(QTabBar::RoundedSouth);
+    tabs_->setUsesScrollButtons(true);
+    tabs_->setToolTip("Switch among series");
+    tabs_->installEventFilter(this);
+    pageLayout->addWidget(tabs_);
+    page_->hide();
+    layout->addWidget(page_, 1);
+    setWidget(body_);
+    if (FrameForm1) {
+        list1_->setFont(FrameForm1->documentFont());
+        list2_->setFont(FrameForm1->documentFont());
+    }
+    buildMenus();
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
+        if (index >= 0 && !page_->isHidden() && !closing_) ShowSeries(index);
+    });
+    resize(180, EditStatH > 0 ? EditStatH : 300);
+}
+
+TListForm1::~TListForm1() {
+    if (FrameForm1 && mdiArea() && mdiArea() == FrameForm1->mdiArea()) SetMergedMenus(body_, {});
+}
+
+void TListForm1::buildMenus() {
+    auto add = [this](QMenu* menu, const QString& text, const QString& name, QKeySequence key,
+                      std::function<void()> handler) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(name);
+        if (!key.isEmpty()) {
+            a->setShortcut(key);
+            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            addAction(a);
+        }
+        connect(a, &QAction::triggered, this, [handler] { handler(); });
+        return a;
+    };
+    listMenu_ = menuBar_->addMenu("&List");
+    add(listMenu_, "&Font ...", "Font1", {}, [this] { Font1Click(); });
+    add(listMenu_, "Cl&ose List", "CloseList1", {}, [this] { close(); });
+
+    // The File items of the frame, reachable while the list is active.
+    fileMenu_ = menuBar_->addMenu("&File");
+    add(fileMenu_, "&New ...", "New1", {}, [] { if (FrameForm1) FrameForm1->New1Click(); });
+    add(fileMenu_, "&Open ...", "Open1", {}, [] { if (FrameForm1) FrameForm1->Open1Click(); });
+    add(fileMenu_, "&Merge 2 Files ...", "Merge2Files1", {}, [] { RunFrameCommand("Merge2Files1"); });
+    auto closeFile = [this] {
+        if (FrameForm1) FrameForm1->Close1Click();
+        close();
+    };
+    auto closeAll = [] {
+        if (!FrameForm1) return;
+        FrameForm1->CloseAll1Click();
+        FrameForm1->CloseAll2Click();
+    };
+    add(fileMenu_, "&Close  ", "Close1", {}, closeFile);
+    add(fileMenu_, "Close All", "CloseAll1", {}, closeAll);
+    // The frame's own items do these two while the list is active.
+    SetForwardedCommand(body_, "Close1", closeFile);
+    SetForwardedCommand(body_, "CloseAll2", closeAll);
+    // Ctrl+S stays the frame's shortcut, so that it is never ambiguous.
+    add(fileMenu_, "&Save Series ...", "Save1", {}, [] { if (FrameForm1) FrameForm1->Save1Click(); });
+    add(fileMenu_, "&Print ...", "Print1", QKeySequence("Ctrl+P"), [this] { Print1Click(); });
+    add(fileMenu_, "Prin&t Setup ...", "PrintSetup1", {}, [] { RunFrameCommand("PrintSetup1"); });
+    add(fileMenu_, "E&xit", "EXit1", {}, [] { if (FrameForm1) FrameForm1->EXit1Click(); });
+    fileMenu_->menuAction()->setVisible(false);
+}
+
+void TListForm1::placeMenus() {
+    const bool merged = FrameForm1 && mdiArea() && mdiArea() == FrameForm1->mdiArea();
+    menuBar_->setVisible(!merged);
+    if (merged) SetMergedMenus(body_, {{2, listMenu_}});
+}
+
+void TListForm1::changeEvent(QEvent* event) {
+    QMdiSubWindow::changeEvent(event);
+    if (event->type() == QEvent::ParentChange) placeMenus();
+}
+
+QListWidget* TListForm1::visibleList() const { return page_->isHidden() ? list1_ : list2_; }
+
+std::vector<std::string> TListForm1::Lines() const {
+    std::vector<std::string> lines;
+    QListWidget* list = visibleList();
+    for (int i = 0; i < list->count(); ++i) lines.push_back(list->item(i)->text().toStdString());
+    return lines;
+}
+
+void TListForm1::ShowTabs(const std::vector<std::string>& labels) {
+    Fill(list1_, {MarkerLine});
+    list1_->hide();
+    page_->show();
+    const QSignalBlocker block(tabs_);
+    while (tabs_->count() > 0) tabs_->removeTab(0);
+    for (const std::string& l : labels) tabs_->addTab(qs(l));
+}
+
+void TListForm1::ShowSeries(int tab) {
+    const bool marked = list1_->count() > 0 && list1_->item(0)->text() == MarkerLine;
+    int k = tab + 1;
+    if (tab < 0 || tab >= tabs_->count()) k = 1;
+    // The workspace keeps the selection in one byte; a series beyond its
+    // range leaves no selection rather than a wrong one.
+    SelectedSeriesNo = k <= 255 ? static_cast<uint8_t>(k) : 0;
+    if (marked && windowTitle().toStdString() != ListCaption()) {
+        closing_ = true;
+        platform::MessageDlg(platform::DlgKind::Warning,
+                             " Source file of the Data is not actual! \n The form  will by closed ",
+                             platform::Buttons::OK);
+        close();
+        return;
+    }
+    if (k < 1 || k > SeriesCount || k > MaxSeriesCount || !SeriesList[k]) return;
+    try {
+        std::vector<std::string> rows = SeriesListRows(SeriesList[k]);
+        if (SeriesCount == 5 && !rows.empty()) {
+            static const char* const seasons[5] = {"Winter", "Spring", "Summer", "Autumn", "YEAR"};
+            rows[0] += std::string("         ") + seasons[k - 1];
+        }
+        Fill(list2_, rows);
+    } catch (const std::exception& e) {
+        ReportException(true, "mdizaklad.FrontaNaListTabs", e);
+    }
+}
+
+void TListForm1::Font1Click() {
+    QListWidget* list = visibleList();
+    const QFont current = list->font();
+    platform::FontChoice f{current.family().toStdString(), current.pointSize(), current.bold(),
+                           current.italic()};
+    if (!platform::desktop().fontDlg || !platform::desktop().fontDlg(f)) return;
+    QFont chosen(qs(f.family), f.pointSize > 0 ? f.pointSize : current.pointSize());
+    chosen.setBold(f.bold);
+    chosen.setItalic(f.italic);
+    list1_->setFont(chosen);
+    list2_->setFont(chosen);
+}
+
+void TListForm1::Print1Click() {
+    std::string printerName, pdfFile;
+    if (!platform::desktop().printDlg || !platform::desktop().printDlg(printerName, pdfFile)) return;
+    try {
+        QPrinter printer(QPrinter::HighResolution);
+        platform::applyPageSetup(printer);
+        if (printerName.empty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(qs(pdfFile));
+        } else {
+            printer.setPrinterName(qs(printerName));
+        }
+        QPainter painter;
+        if (!painter.begin(&printer)) {
+            ReportError(true, "mdizaklad.Print1Click", "", " The printer is not available ");
+            return;
+        }
+        painter.setFont(QFont(visibleList()->font(), &printer));
+        const QFontMetrics fm = painter.fontMetrics();
+        const int pageHeight = printer.height();
+        int y = fm.ascent();
+        for (const std::string& line : Lines()) {
+            if (y + fm.descent() > pageHeight) {
+                printer.newPage();
+                y = fm.ascent();
+            }
+            painter.drawText(0, y, qs(line));
+            y += fm.lineSpacing();
+        }
+        painter.end();
+    } catch (const std::exception& e) {
+        ReportException(true, "mdizaklad.Print1Click", e);
+    }
+}
+
+bool TListForm1::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == list1_ || watched == list2_ || watched == tabs_) && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+            close();
+            return true;
+        }
+        const int n = tabs_->count();
+        if (!page_->isHidden() && n > 0 && key->modifiers() == Qt::NoModifier) {
+            if (key->key() == Qt::Key_Left) {
+                tabs_->setCurrentIndex((tabs_->currentIndex() - 1 + n) % n);
+                return true;
+            }
+            if (key->key() == Qt::Key_Right) {
+                tabs_->setCurrentIndex((tabs_->currentIndex() + 1) % n);
+                return true;
+            }
+        }
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+TListForm1* FrontaNaList(Series series, int number) {
+    if (!series) return nullptr;
+    try {
+        auto* form = new TListForm1();
+        AddToFrame(form);
+        std::string caption = number > 0 ? "(" + std::to_string(number) + ") " : std::string();
+        form->setWindowTitle(qs(caption + ListCaption()));
+        form->resize(ShowsPairs(series) ? 180 : 150, form->height());
+        Fill(form->List(), SeriesListRows(series));
+        form->show();
+        return form;
+    } catch (const std::exception& e) {
+        ReportException(true, "mdizaklad.FrontaNaList", e);
+        return nullptr;
+    }
+}
+
+TListForm1* FrontaNaListTabs() {
+    if (SeriesCount <= 0) return nullptr;
+    try {
+        auto* form = new TListForm1();
+        AddToFrame(form);
+        std::vector<std::string> labels;
+        const int count = std::min<int>(SeriesCount, MaxSeriesCount);
+        labels.reserve(count);
+        for (int k = 1; k <= count; ++k) labels.push_back(TabLabel(k));
+        form->ShowTabs(labels);
+        form->setWindowTitle(qs(ListCaption()));
+        form->resize(282, form->height());
+        int selected = 0;
+        if (SelectedSeriesNo >= 1 && SelectedSeriesNo <= count) selected = SelectedSeriesNo - 1;
+        else if (UseSeasonalAggregates && count == 5) selected = 4;
+        {
+            const QSignalBlocker block(form->Tabs());
+            form->Tabs()->setCurrentIndex(selected);
+        }
+        form->ShowSeries(selected);
+        form->show();
+        return form;
+    } catch (const std::exception& e) {
+        ReportException(true, "mdizaklad.FrontaNaListTabs", e);
+        return nullptr;
+    }
+}
+
+void List1Click() {
+    if (CurrentFileName.empty()) return;
+    if (SeriesCount > 0) FrontaNaListTabs();
+    else FrontaNaList(CurrentSeries, 0);
+}
