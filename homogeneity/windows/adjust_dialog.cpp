@@ -222,9 +222,9 @@ bool RunUserForm(QWidget* parent, platform::FormModel& model) {
         dlg.setWindowTitle(QString::fromStdString(running->Caption));
         model.fields["Edit3"] = running->Edit3;
     };
-    QObject::connect(edit1, &QLineEdit::textEdited, &dlg, [&] { act("Estimate"); });
-    QObject::connect(edit2, &QLineEdit::textEdited, &dlg, [&] { act("Estimate"); });
-    QObject::connect(edit3, &QLineEdit::textEdited, &dlg, [&] { graph->setEnabled(false); });
+    QObject::connect(edit1, &QLineEdit::textChanged, &dlg, [&] { act("Estimate"); });
+    QObject::connect(edit2, &QLineEdit::textChanged, &dlg, [&] { act("Estimate"); });
+    QObject::connect(edit3, &QLineEdit::textChanged, &dlg, [&] { graph->setEnabled(false); });
     QObject::connect(rb2, &QRadioButton::toggled, &dlg, [&] { act("Side"); });
     QObject::connect(rb4, &QRadioButton::toggled, &dlg, [&] { act("Estimate"); });
     QObject::connect(tabs, &QTabBar::currentChanged, &dlg, [&] { act("Tab"); });

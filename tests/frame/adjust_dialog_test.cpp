@@ -11,6 +11,11 @@
 #include "test_support.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include "platform/qt_desktop.h"
 #include <QPointer>
 #include <QPushButton>
 
@@ -185,4 +190,31 @@ TEST_F(AdjustDialog, SnhtAdjustButton) {
     EXPECT_TRUE(DataModified);
     // After the adjustment the shift is gone from the series tested again.
     EXPECT_LT(std::abs(w->ChangeAmount), 0.5);
+}
+
+// The Qt form estimates while the user types and hands nothing back when
+// closed.
+TEST_F(AdjustDialog, QtFormEstimatesAsTheUserTypes) {
+    CurrentSeries = MakeSeries(1961, Step());
+    platform::install(platform::qtDesktop());
+    QString estimate, turned;
+    bool graph = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->findChild<QLineEdit*>("Edit2")->setText("5");
+        dlg->findChild<QLineEdit*>("Edit1")->setText("1976");
+        estimate = dlg->findChild<QLineEdit*>("Edit3")->text();
+        graph = dlg->findChild<QPushButton*>("BitBtn3")->isEnabled();
+        dlg->findChild<QRadioButton*>("RadioButton2")->setChecked(true);
+        turned = dlg->findChild<QLineEdit*>("Edit3")->text();
+        dlg->findChild<QPushButton*>("BitBtn2")->click();
+    });
+    OpenUserHomogenization();
+    desk.installAsDesktop();
+    EXPECT_EQ(estimate, "2.000");
+    EXPECT_TRUE(graph);
+    EXPECT_EQ(turned, "-2.000");
+    EXPECT_EQ(Xs(CurrentSeries), Step());
+    EXPECT_FALSE(DataModified);
 }
