@@ -1,5 +1,6 @@
 #include "homogeneity/windows/adjust_dialog.h"
 
+#include "core/copies.h"
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/seasons.h"
@@ -87,6 +88,27 @@ void FromModel(TTestFormUser& d, const platform::FormModel& m) {
 UserAdjustmentRequest RequestOf(const TTestFormUser& d) {
     return {d.Edit1, d.Edit2, d.AfterChange, d.Multiply};
 }
+
+// The form previews keys: while the tab strip shows, Left and Right select
+// the previous and the next series, wrapping around.
+class KeyPreview : public QObject {
+public:
+    explicit KeyPreview(QTabBar* tabs) : tabs_(tabs) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && tabs_->isVisible() && tabs_->count() > 0) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Left || key == Qt::Key_Right) {
+                const int n = tabs_->count();
+                tabs_->setCurrentIndex((tabs_->currentIndex() + (key == Qt::Key_Left ? n - 1 : 1)) % n);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTabBar* tabs_;
+};
 
 // The form: every change of year, window or operation estimates at once;
 // the buttons hand their action back to the dialog.
@@ -237,6 +259,9 @@ bool RunUserForm(QWidget* parent, platform::FormModel& model) {
     QObject::connect(graph, &QPushButton::clicked, &dlg, [&] { finish("Graph"); });
     QObject::connect(all, &QPushButton::clicked, &dlg, [&] { finish("AdjustAll"); });
     QObject::connect(close, &QPushButton::clicked, &dlg, &QDialog::reject);
+    KeyPreview preview(tabs);
+    dlg.installEventFilter(&preview);
+    for (QWidget* w : dlg.findChildren<QWidget*>()) w->installEventFilter(&preview);
     edit1->setFocus();
     const bool ok = dlg.exec() == QDialog::Accepted;
     if (ok) return true;
@@ -282,7 +307,13 @@ std::string TTestFormUser::PeriodText(Series s) {
         return FormatNumber(0, 100, s->X) + " - " + FormatNumber(0, 100, last);
     }
     const int32_t first = int32_t(std::floor(s->X));
-    return std::to_string(first) + " - " + std::to_string(first + count - 1);
+    std::string text = std::to_string(first) + " - " + std::to_string(first + count - 1);
+    if (DateSeries) {
+        // The order numbers of a date series stand for these dates.
+        auto date = [](double label) { return DateValueText(label + FirstDateValue - FirstDateDay); };
+        text += "   (" + date(s->X) + " - " + date(s->X + count - 1) + ")";
+    }
+    return text;
 }
 
 void TTestFormUser::Edit1Change() {

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
@@ -217,4 +218,31 @@ TEST_F(AdjustDialog, QtFormEstimatesAsTheUserTypes) {
     EXPECT_EQ(turned, "-2.000");
     EXPECT_EQ(Xs(CurrentSeries), Step());
     EXPECT_FALSE(DataModified);
+}
+
+// With several series Left and Right switch the series, wrapping around.
+TEST_F(AdjustDialog, QtFormArrowKeysSwitchSeries) {
+    FileKind = 2;
+    SeriesCount = 3;
+    for (int i = 1; i <= 3; ++i) SeriesList[size_t(i)] = MakeSeries(1961, Step());
+    platform::install(platform::qtDesktop());
+    QStringList captions;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        QWidget* edit = dlg->findChild<QLineEdit*>("Edit1");
+        captions << dlg->windowTitle();
+        for (int key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Right}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(edit, &press);
+            captions << dlg->windowTitle();
+        }
+        dlg->findChild<QPushButton*>("BitBtn2")->click();
+    });
+    OpenUserHomogenization();
+    desk.installAsDesktop();
+    EXPECT_EQ(captions, (QStringList{" User Defined Homogenization: data.txt  (1)",
+                                     " User Defined Homogenization: data.txt  (3)",
+                                     " User Defined Homogenization: data.txt  (1)",
+                                     " User Defined Homogenization: data.txt  (2)"}));
 }
