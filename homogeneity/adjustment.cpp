@@ -249,8 +249,7 @@ bool AdjustAllSeries(const UserAdjustmentRequest& request, const std::string& am
             if (est.valid) {
                 line.amount = est.amount;
                 if (onEstimate) onEstimate(i, est);
-                line.adjusted = AdjustOne(SeriesList[size_t(i)], r, line.year, est.amount,
-                                          i == SeriesCount);
+                line.adjusted = AdjustOne(SeriesList[size_t(i)], r, line.year, est.amount, false);
             }
             // A series that could not be adjusted says so instead of a number.
             text += line.adjusted ? FormatNumber(0, uint8_t(Dec_Places + 3), line.amount)
@@ -262,6 +261,12 @@ bool AdjustAllSeries(const UserAdjustmentRequest& request, const std::string& am
     } catch (const std::exception& e) {
         ReportException(true, "ftestUH.AdjustAll2Click", e);
     }
+    // One message for the file, also when its last series could not be
+    // adjusted.
+    if (any)
+        platform::MessageDlg(platform::DlgKind::Information,
+                             " The series has/have been changed; \r to make the changes permanent  save the series into a file !",
+                             platform::Buttons::OK);
     if (any) SaveAdjustedData();
     return any;
 }

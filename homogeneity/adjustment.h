@@ -70,7 +70,8 @@ struct AllSeriesAdjustment {
 // before the selected one (1-based) at year + 1, the others at the year, each
 // by the amount estimated for it. The report gets " Series:  Adjustment: "
 // and one line per series. Invalid year or amount of the dialog: the input
-// messages and false. onEstimate sees each series' estimate before it is
+// messages and false. One message tells that the series have changed.
+// onEstimate sees each series' estimate before it is
 // adjusted (the graphs). Saves "Adjusted.txt" when anything was adjusted.
 bool AdjustAllSeries(const UserAdjustmentRequest& request, const std::string& amountText,
                      int32_t selected, std::vector<std::string>& report,

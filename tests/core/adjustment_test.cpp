@@ -201,6 +201,13 @@ TEST_F(AdjustmentTest, AdjustAllSeries) {
     EXPECT_TRUE(DataModified);
 
     // A series without an estimate is reported, not adjusted.
+    // The last series without an estimate: the change is still told once.
+    report.clear();
+    ZrusFrontu(SeriesList[3]);
+    SeriesList[3] = Make(1961, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    desk.expect(Changed, platform::Answer::OK);
+    ASSERT_TRUE(AdjustAllSeries({"1966", "3", false, true}, "2", 1, report));
+    EXPECT_EQ(report.back(), "3: 1966 > not adjusted");
     report.clear();
     ZrusFrontu(SeriesList[2]);
     SeriesList[2] = Make(1961, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
