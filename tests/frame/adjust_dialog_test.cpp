@@ -103,7 +103,8 @@ TEST_F(AdjustDialog, SingleSeriesFromTheMenu) {
     });
     desk.expectForm(UserAdjustmentForm, [](platform::FormModel& m) { m.fields["Action"] = "Adjust"; });
     desk.expect(Changed, platform::Answer::OK);
-    OpenUserHomogenization();
+    RegisterAllCommands();
+    ASSERT_TRUE(RunCommand("UserDefinedHomogenisation1"));
     EXPECT_EQ(count<TGrafForm1>(), 1);
     EXPECT_EQ(Xs(CurrentSeries), std::vector<double>(30, 12.0));
     EXPECT_TRUE(DataModified);
@@ -245,4 +246,33 @@ TEST_F(AdjustDialog, QtFormArrowKeysSwitchSeries) {
                                      " User Defined Homogenization: data.txt  (3)",
                                      " User Defined Homogenization: data.txt  (1)",
                                      " User Defined Homogenization: data.txt  (2)"}));
+}
+
+// Without a window to estimate from ("All" of the bivariate test) the side
+// buttons turn the amount the test found instead of emptying it.
+TEST_F(AdjustDialog, SideTurnsTheAmountWithoutWindow) {
+    CurrentSeries = MakeSeries(1961, Step());
+    struct Case { uint8_t mode; bool multiply; const char* amount; const char* turned; };
+    for (const Case& c : {Case{1, false, "2.000", "-2.000"}, Case{1, true, "4", "0.250"},
+                          Case{2, false, "-1.5", "1.500"}, Case{3, false, "0.5", "2.000"}}) {
+        SeriesMode = c.mode;
+        TTestFormUser d;
+        d.Single = &CurrentSeries;
+        if (c.multiply) d.Multiply = true;
+        d.Edit1 = "1976";
+        d.Edit2 = "All";
+        d.Edit3 = c.amount;
+        d.AfterChange = true;
+        d.RadioButton1Click();
+        EXPECT_EQ(d.Edit3, c.turned) << int(c.mode) << " " << c.amount;
+    }
+    // With a window the estimate decides.
+    SeriesMode = 1;
+    TTestFormUser d;
+    d.Single = &CurrentSeries;
+    d.Edit1 = "1976";
+    d.Edit2 = "5";
+    d.AfterChange = true;
+    d.RadioButton1Click();
+    EXPECT_EQ(d.Edit3, "-2.000");
 }
