@@ -1,4 +1,5 @@
 #include "frame/file_commands.h"
+#include "frame/graph_commands.h"
 
 #include "core/errors.h"
 #include "core/numtext.h"
@@ -232,8 +233,7 @@ void TFrameForm1::Open1Click() {
     std::string name = names.front();
     const std::string ext = extensionUpper(name);
     if (ext == ".BMP" || ext == ".WMF" || ext == ".ICO") {
-        // Pictures have no viewer in this build.
-        platform::ShowWarning(name + "\rFile is not suitable for this Software ");
+        OpenPictureWindow(name);
         return;
     }
     if (ext == ".AVI" || ext == ".WAV" || ext == ".MID") {

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/workspace.h"
 #include "frame/frame_form.h"
+#include "frame/graph_commands.h"
 #include "frame/query_dialogs.h"
 #include "platform/platform.h"
 
@@ -105,6 +106,7 @@ TGrafForm1::TGrafForm1(QWidget* parent) : QWidget(parent) {
     image_.setDotsPerMeterY(TruncToInt32(logicalDpiY() / 0.0254));
     image_.fill(rgbColour(BackColour));
     Curves.reserve(64);
+    InstallGraphCommands(this);
     ResizeReady = 1;
 }
 

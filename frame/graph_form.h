@@ -18,6 +18,7 @@
 
 #include "core/graph_scale.h"
 #include "core/series.h"
+#include "platform/platform.h"
 
 #include <QBrush>
 #include <QColor>
@@ -126,8 +127,33 @@ public:
 
     QSize sizeHint() const override;
 
+    // Commands of the window (frame/graph_commands.cpp).
+    // The options page; nothing while it is disabled (a picture shown).
+    void Options2Click();
+    // Applies a confirmed options page.
+    void OK1Click(const platform::FormModel& page);
+    void Cancel1Click();
+    // "Options>Settings..." of the page: the settings dialog on its Graphs page.
+    void Button4Click();
+    void Copy1Click();
+    void Paste1Click();
+    void SaveAs1Click();
+    void Print1Click();
+    void KonecGraf2Click();
+    // Shows a picture file instead of curves (tag PictureTag).
+    void OpenPicture(const std::string& FileName);
+    // Shows a picture at its own pixel size; resizes no longer redraw.
+    void ShowPicture(const QImage& picture);
+    // False once a picture was loaded or pasted.
+    bool OptionsEnabled = true;
+    // What copy, save and print take: the loaded or pasted picture at its
+    // own size, else the window's picture.
+    const QImage& exportPicture() const { return Tag == PictureTag ? shownPicture_ : image_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -154,8 +180,10 @@ private:
     void considerResizeWarning();
     void closeWindow();
     uint8_t redrawAxisType() const;
+    platform::FormModel optionsPageModel() const;
 
     QImage image_;
+    QImage shownPicture_;
     QPainter* painter_ = nullptr;
     QSize deviceSize_;
     double pixelScale_ = 1.0;

@@ -70,10 +70,10 @@ TEST_F(MediaTest, AFileThatCannotBePlayedIsReportedAndPutAway) {
     EXPECT_EQ(desk.mediaCalls(), (std::vector<std::string>{"open " + path("broken.mid"), "close"}));
 }
 
-TEST_F(MediaTest, PicturesStillGiveTheUnsuitableFileMessage) {
+TEST_F(MediaTest, PicturesGoToAGraphWindowNotThePlayer) {
     WriteFile(path("p.bmp"), "BM");
     desk.expectOpenFiles({path("p.bmp")});
-    desk.expect("File is not suitable", platform::Answer::OK);
+    desk.expect("The picture cannot be read", platform::Answer::OK);
     act("Open1")->trigger();
     EXPECT_TRUE(desk.mediaCalls().empty());
     EXPECT_FALSE(playerShown());
