@@ -7,6 +7,7 @@
 #include "frame/season_commands.h"
 #include "frame/settings_dialog.h"
 #include "frame/statistics_commands.h"
+#include "homogeneity/windows/adjust_dialog.h"
 #include "homogeneity/windows/test_form_ab.h"
 
 // Each tool family adds the registration of its commands here, one line each.
@@ -23,4 +24,5 @@ void RegisterAllCommands() {
     RegisterOpenDataGraphCommands();
     RegisterDataWindowCommands();
     RegisterSettingsCommands();
+    RegisterUserAdjustmentCommands();
 }

@@ -1,4 +1,5 @@
 #include "homogeneity/windows/test_form_ab.h"
+#include "homogeneity/windows/adjust_dialog.h"
 
 #include "core/copies.h"
 #include "core/descriptive.h"
@@ -141,8 +142,6 @@ TTestFormAB::TTestFormAB(QWidget* parent) : TTestWindowBase(parent) {
 
     BitBtn4 = new QPushButton("&Adjust");
     BitBtn4->setToolTip("Adjust series");
-    // The user-defined adjustment dialog is not part of the program yet.
-    BitBtn4->setEnabled(false);
     BitBtn5 = new QPushButton("Split&&&Test");
     BitBtn5->setToolTip("Split period into two parts and test both of it");
     BitBtn5->hide();
@@ -161,6 +160,7 @@ TTestFormAB::TTestFormAB(QWidget* parent) : TTestWindowBase(parent) {
         resize(int(640 * f), int(420 * f));
     }
 
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { Button5AdjustClick(); });
     connect(BitBtn5, &QPushButton::clicked, this, [this] { Button4FurtherClick(); });
     connect(Edit10, &QLineEdit::textChanged, this, [this] { Edit10Change(); });
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { Edit10Change(); });
@@ -368,6 +368,42 @@ void TTestFormAB::Button4FurtherClick() {
         }
     } catch (const std::exception& e) {
         ReportException(true, "ftestAB.further", e);
+    }
+}
+
+void TTestFormAB::Button5AdjustClick() {
+    if (Computing()) return;
+    try {
+        const bool several = SeriesCount > 0 && !TabSet1->isHidden();
+        const int k = SelectedTab() + 1;
+        TTestFormUser d;
+        d.BaseCaption = "Adjustment: " + FileNameOnly(CurrentFileName);
+        d.DataFileName = CurrentFileName;
+        d.Single = &CurrentSeries;
+        if (several) {
+            for (int i = 1; i <= SeriesCount; ++i)
+                d.Tabs.push_back((i < 10 ? " " : "") + std::to_string(i));
+            d.Tab = k - 1;
+            d.Button2Enabled = false;
+            d.OperationEnabled = false;
+        }
+        Series s = several ? SeriesList[size_t(k)] : CurrentSeries;
+        if (!s) return;
+        const int32_t first = int32_t(std::floor(s->X));
+        d.Label5 = std::to_string(first) + " - " + std::to_string(first + s->Index - 1);
+        d.Edit1 = FormatNumber(0, 100, ChangeYear);
+        d.Edit2 = TestFamilyTag == 'B' ? "All" : "20";
+        d.Edit3 = FormatNumber(0, uint8_t(Dec_Places + 2), ChangeAmount);
+        d.Run();
+        // The dialog may have adjusted the series: test it again.
+        if (several) {
+            SelectSeries(SelectedTab());
+        } else {
+            RunTest(CurrentSeries);
+            if (!Closing()) ShowResults();
+        }
+    } catch (const std::exception& e) {
+        platform::ShowWarning("An " + ExceptionClassName(e) + " occurred");
     }
 }
 

@@ -40,6 +40,7 @@ public:
     void NaTestABTAbs(int tab);
     void TestAB12();
     void Button4FurtherClick();  // Split&Test
+    void Button5AdjustClick();   // the user-defined adjustment of the change found
     void Edit10Change();
     // The trend length of Edit10 (5 when it is not an integer).
     uint8_t TrendLength() const;

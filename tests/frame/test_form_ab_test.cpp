@@ -137,7 +137,7 @@ TEST_F(TestFormAB, SingleSeriesShowsResultTableAndDetails) {
     EXPECT_EQ(Text(w->Label1), "(1961 - 1990)");
     EXPECT_EQ(Text(w->Label5), "1976");
     EXPECT_EQ(Text(w->Label8), "(n = 30) ");
-    EXPECT_FALSE(w->BitBtn4->isEnabled());  // no adjustment dialog yet
+    EXPECT_TRUE(w->BitBtn4->isEnabled());  // the adjustment dialog
     EXPECT_FALSE(w->BitBtn5->isHidden());
     EXPECT_TRUE(OverviewText.empty());
     EXPECT_EQ(MemoLines(w->Memo1),

@@ -1,0 +1,272 @@
+#include "homogeneity/adjustment.h"
+
+#include "core/errors.h"
+#include "core/numtext.h"
+#include "core/seasons.h"
+#include "core/settings.h"
+#include "core/transforms.h"
+#include "core/workspace.h"
+#include "core/writers.h"
+#include "platform/platform.h"
+
+#include <cmath>
+#include <exception>
+#include <optional>
+
+namespace {
+
+bool IsMissingValue(double v) { return v == Missing_Values; }
+
+int StepsOfMode() {
+    if (IsMonthlyCode(SeriesMode)) return 12;
+    if (IsDailyCode(SeriesMode)) return 31;
+    return 1;
+}
+
+std::optional<long long> IntegerField(const std::string& text) { return ParseInteger(Trim(text)); }
+
+// A copy of the series for the graph: pairs with the candidate first.
+Series CopyForShow(Series series, bool single) {
+    SeriesCursor c{};
+    Vytvor(series->Index, ValuePair{series->X, series->Y}, c);
+    Series copy = c.Current;
+    SeriesOwner guard(copy);
+    for (SeriesNode* n = series->Next; n; n = n->Next) {
+        if (single) Vloz(n->Index, ValuePair{n->X, n->Y}, c);
+        else Vloz(n->Index, ValuePair{n->Y, n->X}, c);
+    }
+    return guard.release();
+}
+
+// Builds a series of count nodes after the header of the source.
+Series LevelSeries(Series source, const std::vector<double>& values) {
+    SeriesCursor c{};
+    Vytvor(int32_t(values.size()), ValuePair{source->X, source->Y}, c);
+    Series s = c.Current;
+    for (size_t i = 0; i < values.size(); ++i) Vloz(int32_t(i + 1), ValuePair{values[i], 0.0}, c);
+    return s;
+}
+
+void InputError(const std::string& text) {
+    platform::MessageDlg(platform::DlgKind::Warning, text, platform::Buttons::OK);
+}
+
+} // namespace
+
+bool SingleSeriesMode() { return SeriesMode < 2 || SeriesMode == 11 || SeriesMode == 31; }
+
+void EstimateUserAdjustment(Series series, const UserAdjustmentRequest& request,
+                            UserAdjustmentEstimate& est) {
+    est.valid = false;
+    est.amount = 0.0;
+    est.copy.reset();
+    est.levelBefore.reset();
+    est.levelAfter.reset();
+    est.levelAdjusted.reset();
+    if (!series) return;
+    const bool single = SingleSeriesMode();
+    const int unit = SeriesMode % 10;
+    const bool ratios = !single && unit == 3;
+    const bool differences = !single && !ratios;
+    est.copy.reset(CopyForShow(series, single));
+
+    const int steps = StepsOfMode();
+    const double firstTime = series->X;
+    const auto year = IntegerField(request.yearText);
+    const auto window = IntegerField(request.windowText);
+    if (!year || *year > 5000 || !window || *window <= 0) return;
+    long long p = 0;
+    // Monthly and daily series count 12 or 31 values a year from their first
+    // time, the same split as the adjustment itself uses.
+    if (steps == 1) p = *year - (long long)std::floor(firstTime);
+    else p = (long long)std::llround((double(*year) - firstTime) * steps);
+    if (p <= 0) return;
+    const long long K = *window * steps;
+
+    // The values of positions 1..p+K, read once.
+    std::vector<double> xs, ys;
+    for (SeriesNode* n = series->Next; n && (long long)xs.size() < p + K; n = n->Next) {
+        xs.push_back(n->X);
+        ys.push_back(n->Y);
+    }
+    const long long n = (long long)xs.size();
+    auto present = [&](long long i) {
+        return !IsMissingValue(xs[size_t(i)]) && !IsMissingValue(ys[size_t(i)]);
+    };
+    auto tested = [&](long long i, double& v) {
+        const double x = xs[size_t(i)], y = ys[size_t(i)];
+        if (single) v = x;
+        else if (differences) v = y - x;
+        else if (x == 0.0) {
+            if (y == 0.0 && RatiosOne_00) v = 1.0;
+            else return false;  // a zero base adds nothing
+        } else v = y / x;
+        return true;
+    };
+    // Means over positions from..to (0-based, inclusive).
+    auto means = [&](long long from, long long to, double& testedMean, double& secondMean) {
+        double sumT = 0, sumS = 0;
+        long long countT = 0, countS = 0;
+        for (long long i = from; i <= to && i < n; ++i) {
+            if (!present(i)) continue;
+            sumS += single ? xs[size_t(i)] : ys[size_t(i)];
+            ++countS;
+            double v = 0;
+            if (tested(i, v)) { sumT += v; ++countT; }
+        }
+        testedMean = countT ? sumT / double(countT) : 0.0;
+        secondMean = countS ? sumS / double(countS) : 0.0;
+        return countT;
+    };
+    const long long beforeFrom = std::max(p - K, 0LL);
+    double beforeT = 0, beforeS = 0, afterT = 0, afterS = 0;
+    means(beforeFrom, p - 1, beforeT, beforeS);
+    if (means(p, p + K - 1, afterT, afterS) == 0) afterT = 1e-5;
+
+    const bool multiplicative = ratios || (single && request.multiply);
+    double amount = 0;
+    if (multiplicative) {
+        if (beforeT == 0.0) return;  // no base level to divide by
+        amount = afterT / beforeT;
+        if (request.afterChange) {
+            if (amount == 0.0) return;
+            amount = 1.0 / amount;
+        }
+    } else {
+        amount = afterT - beforeT;
+        if (request.afterChange) amount = -amount;
+    }
+    est.valid = true;
+    est.amount = amount;
+
+    // The levels for the graph.
+    const double M = Missing_Values;
+    const long long length = p + K;
+    std::vector<double> lb(size_t(length), M), la(size_t(length), M), ladj(size_t(length), M);
+    auto shifted = [&](double level) { return multiplicative ? level * amount : level + amount; };
+    const double levelB = single ? beforeT : beforeS;
+    const double levelA = single ? afterT : afterS;
+    for (long long i = beforeFrom; i < length && i < n; ++i) {
+        if (!present(i)) continue;
+        if (i < p) {
+            lb[size_t(i)] = levelB;
+            if (!request.afterChange) ladj[size_t(i)] = shifted(levelB);
+        } else {
+            la[size_t(i)] = levelA;
+            if (request.afterChange) ladj[size_t(i)] = shifted(levelA);
+        }
+    }
+    est.levelBefore.reset(LevelSeries(series, lb));
+    est.levelAfter.reset(LevelSeries(series, la));
+    est.levelAdjusted.reset(LevelSeries(series, ladj));
+}
+
+std::string UserAdjustmentAmountText(const UserAdjustmentEstimate& est) {
+    if (!est.valid) return {};
+    return FormatNumber(0, uint8_t(Dec_Places + 2), est.amount);
+}
+
+namespace {
+bool ReadInputs(const UserAdjustmentRequest& request, const std::string& amountText,
+                int32_t& year, double& amount) {
+    const auto y = IntegerField(request.yearText);
+    if (!y || *y < INT32_MIN || *y > INT32_MAX) {
+        InputError(" Input error - Year of change ");
+        return false;
+    }
+    const auto a = ParseReal(Trim(amountText));
+    if (!a || !std::isfinite(*a)) {
+        InputError(" Input error - Amount of change ");
+        return false;
+    }
+    year = int32_t(*y);
+    amount = *a;
+    return true;
+}
+
+bool AdjustOne(Series& series, const UserAdjustmentRequest& request, int32_t year, double amount,
+               bool showMessage) {
+    return AdjustSeriesPart(request.afterChange ? 0 : 1, showMessage, request.multiply ? 3 : 2,
+                            SingleSeriesMode() ? 1 : 2, year, amount, series);
+}
+} // namespace
+
+bool ApplyUserAdjustment(Series& series, const UserAdjustmentRequest& request,
+                         const std::string& amountText, bool showMessage) {
+    int32_t year = 0;
+    double amount = 0;
+    if (!ReadInputs(request, amountText, year, amount)) return false;
+    return AdjustOne(series, request, year, amount, showMessage);
+}
+
+bool SaveAdjustedData() {
+    std::string dir;
+    CurrentDirPath(dir);
+    if (!dir.empty() && dir.back() != PathSeparator) dir += PathSeparator;
+    std::string name = dir + "Adjusted.txt";
+    DataModified = true;
+    // The working file must not replace an open data file unasked.
+    for (const std::string* open : {&CurrentFileName, &PairFirstFile, &PairSecondFile}) {
+        if (!open->empty() && SameTextNoCase(*open, name)) {
+            if (platform::MessageDlg(platform::DlgKind::Confirmation,
+                                     " File \"Adjusted.txt\" is the open data file; \r overwrite it with the adjusted data ?",
+                                     platform::Buttons::YesNo) != platform::Answer::Yes) {
+                AdjustedFileName.clear();
+                return false;
+            }
+            break;
+        }
+    }
+    const bool written = UlozDoSouboru(0, name, false);
+    DataModified = true;
+    // A stale working copy must not stand for the adjusted data.
+    AdjustedFileName = written ? dir + "Adjusted.txt" : std::string();
+    return written;
+}
+
+bool AdjustAllSeries(const UserAdjustmentRequest& request, const std::string& amountText,
+                     int32_t selected, std::vector<std::string>& report,
+                     std::vector<AllSeriesAdjustment>* done,
+                     const std::function<void(int32_t, const UserAdjustmentEstimate&)>& onEstimate) {
+    report.push_back("");
+    report.push_back(" Series:  Adjustment: ");
+    int32_t year = 0;
+    double amount = 0;
+    if (!ReadInputs(request, amountText, year, amount)) return false;
+    bool any = false;
+    try {
+        for (int32_t i = 1; i <= SeriesCount; ++i) {
+            AllSeriesAdjustment line;
+            line.series = i;
+            line.year = i < selected ? year + 1 : year;
+            UserAdjustmentRequest r = request;
+            r.yearText = std::to_string(line.year);
+            UserAdjustmentEstimate est;
+            EstimateUserAdjustment(SeriesList[size_t(i)], r, est);
+            const std::string label =
+                UseSeasonalAggregates ? SeasonName(i) : std::to_string(i);
+            std::string text = label + ": " + std::to_string(line.year) + " > ";
+            if (est.valid) {
+                line.amount = est.amount;
+                if (onEstimate) onEstimate(i, est);
+                line.adjusted = AdjustOne(SeriesList[size_t(i)], r, line.year, est.amount, false);
+            }
+            // A series that could not be adjusted says so instead of a number.
+            text += line.adjusted ? FormatNumber(0, uint8_t(Dec_Places + 3), line.amount)
+                                  : std::string("not adjusted");
+            report.push_back(text);
+            any = any || line.adjusted;
+            if (done) done->push_back(line);
+        }
+    } catch (const std::exception& e) {
+        ReportException(true, "ftestUH.AdjustAll2Click", e);
+    }
+    // One message for the file, also when its last series could not be
+    // adjusted.
+    if (any)
+        platform::MessageDlg(platform::DlgKind::Information,
+                             " The series has/have been changed; \r to make the changes permanent  save the series into a file !",
+                             platform::Buttons::OK);
+    if (any) SaveAdjustedData();
+    return any;
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The user-defined adjustment of a series: the amount of change estimated
+// from the values around a year of change, the adjustment of the part before
+// or after that year, and the working file "Adjusted.txt".
+
+#include "core/series.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// What the dialog's fields ask for.
+struct UserAdjustmentRequest {
+    std::string yearText;    // first year of change
+    std::string windowText;  // values on each side used for the estimate
+    bool afterChange = false;  // adjust the part from the year on
+    bool multiply = false;     // multiply instead of add
+};
+
+// An estimate and the series for its graph. The copy holds the series on
+// show (pairs with the candidate first); the levels hold the mean before and
+// after the change and the adjusted level over positions 1..p+K.
+struct UserAdjustmentEstimate {
+    bool valid = false;  // an amount could be estimated
+    double amount = 0.0;
+    SeriesOwner copy;
+    SeriesOwner levelBefore;
+    SeriesOwner levelAfter;
+    SeriesOwner levelAdjusted;
+};
+
+// True in the single-series modes (SeriesMode below 2, 11, 31).
+bool SingleSeriesMode();
+
+// Estimates the amount of change of the series for the request into est
+// (freed first). No estimate (valid false, the field stays empty) for a year
+// that is not an integer, after 5000 or not after the first year, a window
+// that is not a positive integer, or a multiplicative estimate whose base
+// level is 0.
+void EstimateUserAdjustment(Series series, const UserAdjustmentRequest& request,
+                            UserAdjustmentEstimate& est);
+
+// The amount as the dialog shows it (Dec_Places + 2 decimals), empty when
+// there is no estimate.
+std::string UserAdjustmentAmountText(const UserAdjustmentEstimate& est);
+
+// Adjusts the series by the amount text before the year (or from it on with
+// afterChange). Invalid year or amount: " Input error - Year of change " or
+// " Input error - Amount of change " and nothing changes. False when nothing
+// was adjusted.
+bool ApplyUserAdjustment(Series& series, const UserAdjustmentRequest& request,
+                         const std::string& amountText, bool showMessage);
+
+// Writes the open data to "Adjusted.txt" in the current directory without
+// the save dialog and marks the data modified. When that file is one of the
+// open data files the user is asked first. AdjustedFileName names the working
+// copy only when it was written.
+bool SaveAdjustedData();
+
+// One line of the all-series report.
+struct AllSeriesAdjustment {
+    int32_t series = 0;
+    int32_t year = 0;
+    bool adjusted = false;
+    double amount = 0.0;
+};
+
+// Adjusts SeriesList[1..SeriesCount] for a file of several series: series
+// before the selected one (1-based) at year + 1, the others at the year, each
+// by the amount estimated for it. The report gets " Series:  Adjustment: "
+// and one line per series. Invalid year or amount of the dialog: the input
+// messages and false. One message tells that the series have changed.
+// onEstimate sees each series' estimate before it is
+// adjusted (the graphs). Saves "Adjusted.txt" when anything was adjusted.
+bool AdjustAllSeries(const UserAdjustmentRequest& request, const std::string& amountText,
+                     int32_t selected, std::vector<std::string>& report,
+                     std::vector<AllSeriesAdjustment>* done = nullptr,
+                     const std::function<void(int32_t, const UserAdjustmentEstimate&)>& onEstimate = {});
