@@ -86,13 +86,8 @@ void ReadGridCell(const std::string& text, bool pair, double& x, double& y, int&
 TGridForm1::TGridForm1(QWidget* parent) : QMdiSubWindow(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("GridForm1");
-    body_ = new QWidget(this);
-    auto* layout = new QVBoxLayout(body_);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    menuBar_ = new QMenuBar(body_);
-    menuBar_->setNativeMenuBar(false);
-    layout->setMenuBar(menuBar_);
+    QVBoxLayout* layout = nullptr;
+    menuBar_ = MakeWindowBody(this, body_, layout);
     grid_ = new QTableWidget(body_);
     grid_->setObjectName("StringGrid1");
     grid_->setToolTip("Double click for switching editable mode");

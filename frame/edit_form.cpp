@@ -119,13 +119,8 @@ TEditForm::TEditForm(QWidget* parent) : QMdiSubWindow(parent) {
     setObjectName("EditForm");
     setStatusTip(".");
 
-    body_ = new QWidget(this);
-    auto* layout = new QVBoxLayout(body_);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    menuBar_ = new QMenuBar(body_);
-    menuBar_->setNativeMenuBar(false);
-    layout->setMenuBar(menuBar_);
+    QVBoxLayout* layout = nullptr;
+    menuBar_ = MakeWindowBody(this, body_, layout);
     memo_ = new QTextEdit(body_);
     memo_->setObjectName("Memo1");
     memo_->setAcceptRichText(false);
@@ -194,17 +189,7 @@ void TEditForm::setFrameSaveEnabled(bool enabled) {
 void TEditForm::buildMenus() {
     auto add = [this](QMenu* menu, const QString& text, const QString& name, QKeySequence key,
                       std::function<void()> handler) {
-        QAction* a = menu->addAction(text);
-        a->setObjectName(name);
-        if (!key.isEmpty()) {
-            a->setShortcut(key);
-            // Only the window that has the focus reacts, so that several text
-            // windows never make a shortcut ambiguous.
-            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            addAction(a);
-        }
-        connect(a, &QAction::triggered, this, [handler] { handler(); });
-        return a;
+        return AddWindowAction(this, menu, text, name, key, std::move(handler));
     };
 
     editMenu_ = menuBar_->addMenu("&Edit");

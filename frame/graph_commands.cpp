@@ -217,16 +217,7 @@ void InstallGraphCommands(TGrafForm1* graph) {
     RegisterGraphOptionsForm();
     auto add = [graph](QMenu* menu, const QString& text, const QString& name, const QKeySequence& key,
                        void (TGrafForm1::*handler)()) {
-        QAction* a = menu->addAction(text);
-        a->setObjectName(name);
-        if (!key.isEmpty()) {
-            a->setShortcut(key);
-            // Only the graph that has the focus reacts.
-            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            graph->addAction(a);
-        }
-        QObject::connect(a, &QAction::triggered, graph, [graph, handler] { (graph->*handler)(); });
-        return a;
+        return AddWindowAction(graph, menu, text, name, key, [graph, handler] { (graph->*handler)(); });
     };
     auto* graphMenu = new QMenu("&Graph", graph);
     graphMenu->setObjectName("Graph1");

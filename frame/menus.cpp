@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QShortcut>
+#include <QVBoxLayout>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -804,4 +805,28 @@ void MergeChildMenus(TFrameForm1* frame, QWidget* activeChild) {
         m->setProperty("group", group);
         bar->insertAction(before, m);
     }
+}
+
+QMenuBar* MakeWindowBody(QWidget* window, QWidget*& body, QVBoxLayout*& layout) {
+    body = new QWidget(window);
+    layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* bar = new QMenuBar(body);
+    bar->setNativeMenuBar(false);
+    layout->setMenuBar(bar);
+    return bar;
+}
+
+QAction* AddWindowAction(QWidget* window, QMenu* menu, const QString& text, const QString& name,
+                         const QKeySequence& key, std::function<void()> handler) {
+    QAction* a = menu->addAction(text);
+    a->setObjectName(name);
+    if (!key.isEmpty()) {
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        window->addAction(a);
+    }
+    QObject::connect(a, &QAction::triggered, window, [handler = std::move(handler)] { handler(); });
+    return a;
 }

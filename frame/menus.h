@@ -6,12 +6,18 @@
 // registered, so the items of tools not yet present stay visible and
 // disabled.
 
+#include <QKeySequence>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QToolButton>
 
 #include <functional>
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QVBoxLayout;
 
 class QAction;
 class QMenu;
@@ -46,6 +52,15 @@ void SetMergedMenus(QWidget* child, const QList<QPair<int, QMenu*>>& menus);
 void SetForwardedCommand(QWidget* child, const QString& frameAction, std::function<void()> handler);
 // Shows the menus of the active child (null: none).
 void MergeChildMenus(TFrameForm1* frame, QWidget* activeChild);
+// The body of a document window that has a menu bar of its own (merged into
+// the frame's while the window is active): body and layout receive the new
+// widgets, the menu bar is returned.
+QMenuBar* MakeWindowBody(QWidget* window, QWidget*& body, QVBoxLayout*& layout);
+// Adds an item to a document window's own menu. Its shortcut acts only while
+// that window has the focus, so that several windows never make one
+// ambiguous.
+QAction* AddWindowAction(QWidget* window, QMenu* menu, const QString& text, const QString& name,
+                         const QKeySequence& key, std::function<void()> handler);
 
 // A tool bar button with a second command on the right mouse button.
 class TRightClickButton : public QToolButton {

@@ -94,13 +94,8 @@ std::vector<std::string> SeriesListRows(Series series) {
 TListForm1::TListForm1(QWidget* parent) : QMdiSubWindow(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("ListForm1");
-    body_ = new QWidget(this);
-    auto* layout = new QVBoxLayout(body_);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    menuBar_ = new QMenuBar(body_);
-    menuBar_->setNativeMenuBar(false);
-    layout->setMenuBar(menuBar_);
+    QVBoxLayout* layout = nullptr;
+    menuBar_ = MakeWindowBody(this, body_, layout);
     list1_ = new QListWidget(body_);
     list1_->setObjectName("ListBox1");
     list1_->installEventFilter(this);
@@ -141,15 +136,7 @@ TListForm1::~TListForm1() {
 void TListForm1::buildMenus() {
     auto add = [this](QMenu* menu, const QString& text, const QString& name, QKeySequence key,
                       std::function<void()> handler) {
-        QAction* a = menu->addAction(text);
-        a->setObjectName(name);
-        if (!key.isEmpty()) {
-            a->setShortcut(key);
-            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            addAction(a);
-        }
-        connect(a, &QAction::triggered, this, [handler] { handler(); });
-        return a;
+        return AddWindowAction(this, menu, text, name, key, std::move(handler));
     };
     listMenu_ = menuBar_->addMenu("&List");
     add(listMenu_, "&Font ...", "Font1", {}, [this] { Font1Click(); });
