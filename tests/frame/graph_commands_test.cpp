@@ -1,6 +1,7 @@
 #include "frame/graph_commands.h"
 #include "frame/graph_form.h"
 #include "core/workspace.h"
+#include "graph_test_support.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -15,27 +16,10 @@
 
 using testing_support::HomeTest;
 
+using namespace graph_test_support;
+
 namespace {
 
-Series Years(int first, const std::vector<double>& values) {
-    SeriesCursor c;
-    Vytvor(0, ValuePair{double(first), 0.1}, c);
-    int32_t i = 0;
-    for (double v : values) {
-        Vloz(i + 1, ValuePair{double(first + i), v}, c);
-        ++i;
-    }
-    c.Current->Index = i;
-    return c.Current;
-}
-
-std::vector<double> Ramp(double from, double to, int n) {
-    std::vector<double> v;
-    for (int i = 0; i < n; ++i) v.push_back(from + (to - from) * i / (n - 1));
-    return v;
-}
-
-const QRgb Blue = qRgb(0, 0, 255);
 
 int CountColour(const QImage& img, QRgb colour, QRect box) {
     int n = 0;

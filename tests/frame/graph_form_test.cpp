@@ -8,30 +8,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include "graph_test_support.h"
 
 using testing_support::HomeTest;
 
+using namespace graph_test_support;
+
 namespace {
 
-Series Years(int first, const std::vector<double>& values) {
-    SeriesCursor c;
-    Vytvor(0, ValuePair{double(first), 0.1}, c);
-    int32_t i = 0;
-    for (double v : values) {
-        Vloz(i + 1, ValuePair{double(first + i), v}, c);
-        ++i;
-    }
-    c.Current->Index = i;
-    return c.Current;
-}
-
-std::vector<double> Ramp(double from, double to, int n) {
-    std::vector<double> v;
-    for (int i = 0; i < n; ++i) v.push_back(from + (to - from) * i / (n - 1));
-    return v;
-}
-
-const QRgb Blue = qRgb(0, 0, 255);
 
 // True when a pixel within one pixel of (x, y) has the colour.
 bool ColourNear(const QImage& img, double x, double y, QRgb colour, int reach = 1) {
