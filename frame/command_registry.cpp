@@ -1,3 +1,4 @@
+#include "analysis/windows/missing_completion_window.h"
 #include "frame/commands.h"
 #include "frame/data_table.h"
 #include "frame/file_commands.h"
@@ -25,4 +26,5 @@ void RegisterAllCommands() {
     RegisterDataWindowCommands();
     RegisterSettingsCommands();
     RegisterUserAdjustmentCommands();
+    RegisterMissingCompletionCommands();
 }

@@ -1,0 +1,119 @@
+#include "analysis/missing_completion.h"
+
+#include "core/errors.h"
+#include "core/numtext.h"
+#include "core/settings.h"
+#include "core/transforms.h"
+#include "core/workspace.h"
+
+#include <cmath>
+#include <exception>
+#include <filesystem>
+
+namespace {
+
+bool IsMissing(double v) { return v == Missing_Values; }
+
+std::string NameOnly(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+int32_t Truncated(double v) {
+    if (!std::isfinite(v)) return 0;
+    if (v > 2147483647.0) return 2147483647;
+    if (v < -2147483648.0) return -2147483647 - 1;
+    return int32_t(std::trunc(v));
+}
+
+} // namespace
+
+void ClampCompletionPeriod(int32_t firstYear, int32_t seriesLength, double begin, double end,
+                           int32_t& periodBegin, int32_t& periodEnd) {
+    const int32_t lastYear = firstYear + seriesLength - 1;
+    int32_t b = Truncated(begin);
+    int32_t e = Truncated(end);
+    if (b < firstYear || b > 3000) b = firstYear;
+    if (e < b || e > lastYear) e = lastYear;
+    periodBegin = b;
+    periodEnd = e;
+}
+
+int32_t Replace(int32_t periodBegin, int32_t periodEnd, Series source, Series& target,
+                int32_t seriesNo, std::vector<std::string>& lines) {
+    try {
+        if (!source) return 0;
+        const int32_t firstYear = Truncated(source->X);
+        const double avgRef = GetAverage(true, 1, periodBegin, periodEnd, source);
+        const double avgCan = GetAverage(true, 2, periodBegin, periodEnd, source);
+        const bool ratios = SeriesMode == 3;
+        // A missing average would turn the missing-value code into data, and
+        // a zero reference average into an infinite ratio.
+        const bool usable = !IsMissing(avgRef) && !IsMissing(avgCan) && !(ratios && avgRef == 0.0);
+        const std::string averagesText = FormatNumber(12, Dec_Places, avgRef) + " ;  " +
+                                         FormatNumber(12, Dec_Places, avgCan) + " ;  ";
+        std::vector<std::string> out;
+        int32_t count = 0;
+        SeriesCursor c;
+        Vytvor(source->Index, ValuePair{source->X, source->Y}, c);
+        SeriesOwner built(c.Current);
+        int32_t positionNo = 0;
+        for (SeriesNode* n = source->Next; n; n = n->Next, ++positionNo) {
+            const int32_t year = firstYear + positionNo;
+            ValuePair p{n->X, n->Y};
+            const std::string head = "> " + std::to_string(seriesNo);
+            if (IsMissing(p.X)) {
+                out.push_back(head + " ;  " + std::to_string(year) + " ;  missing value in Reference Series");
+            } else if (IsMissing(p.Y)) {
+                if (usable) {
+                    p.Y = ratios ? p.X * avgCan / avgRef : p.X + (avgCan - avgRef);
+                    ++count;
+                    out.push_back(head + " ;   " + std::to_string(year) + " ;  " + averagesText +
+                                  FormatNumber(12, Dec_Places, p.X) + " ;  " +
+                                  FormatNumber(12, Dec_Places, p.Y) + " ;");
+                } else {
+                    out.push_back(head + " ;  " + std::to_string(year) +
+                                  " ;  no average for the period, value not completed");
+                }
+            }
+            Vloz(n->Index, p, c);
+        }
+        built.get()->Index = source->Index;
+        lines.insert(lines.end(), out.begin(), out.end());
+        if (count > 0) DataModified = true;
+        Series done = built.release();
+        ZrusFrontu(target);  // the source when both are the same variable
+        target = done;
+        return count;
+    } catch (const std::exception& e) {
+        ReportException(true, "fReplace.Replace...", e);
+        return 0;
+    }
+}
+
+std::vector<std::string> CompleteMissingValues(int32_t periodBegin, int32_t periodEnd,
+                                               int32_t& count) {
+    std::vector<std::string> lines{""};
+    lines.push_back(SeriesMode == 3 ? "Completing Missing Values (ratios):"
+                                    : "Completing Missing Values (differences):");
+    lines.push_back("   Reference Series: " + NameOnly(PairFirstFile));
+    lines.push_back("   Candidate Series: " + NameOnly(PairSecondFile));
+    lines.push_back(" Average taken from period " + std::to_string(periodBegin) + " - " +
+                    std::to_string(periodEnd));
+    lines.push_back("");
+    lines.push_back("Series: Year: AverageRef: AverageCan: ValueRef: NewValCan:");
+    lines.push_back("");
+    count = 0;
+    if (SeriesCount > 0) {
+        for (int32_t i = 1; i <= SeriesCount; ++i)
+            count += Replace(periodBegin, periodEnd, SeriesList[size_t(i)], SeriesList[size_t(i)], i, lines);
+    } else {
+        count += Replace(periodBegin, periodEnd, CurrentSeries, CurrentSeries, 1, lines);
+    }
+    lines.push_back("");
+    lines.push_back("");
+    lines.push_back(">" + std::to_string(count) + " values have been replaced ");
+    lines.push_back("");
+    lines.push_back("> To make changes permanent  save the series into a file ");
+    lines.push_back("");
+    return lines;
+}

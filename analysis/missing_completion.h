@@ -1,0 +1,36 @@
+#pragma once
+// Completion of missing values of a candidate series from a reference
+// series. The data are merged pairs: the reference in X, the candidate in Y.
+// A missing candidate value whose reference value exists becomes the
+// reference value shifted by the difference of the two averages over a
+// period (differences), or scaled by their ratio (ratios, SeriesMode 3).
+
+#include "core/series.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The averaging period clipped to the data: a start before firstYear or
+// after 3000 becomes firstYear; an end before the start or after the last
+// year becomes the last year (firstYear + seriesLength - 1). The values are
+// truncated first.
+void ClampCompletionPeriod(int32_t firstYear, int32_t seriesLength, double begin, double end,
+                           int32_t& periodBegin, int32_t& periodEnd);
+
+// Completes one pair series: target receives the completed copy (source and
+// target may be the same variable; the source is freed then), report lines
+// are appended to lines, and the number of replaced values is returned.
+// When an average cannot be formed (no complete pair in the period, or a
+// zero reference average with ratios) nothing is replaced and a line says
+// so, so that no value is made from the missing-value code. On an exception
+// the error is reported, target is left as it was and 0 is returned.
+int32_t Replace(int32_t periodBegin, int32_t periodEnd, Series source, Series& target,
+                int32_t seriesNo, std::vector<std::string>& lines);
+
+// Completes the open data (SeriesList[1..SeriesCount], else CurrentSeries)
+// and gives the whole report: the heading lines, the lines of every series
+// and the closing lines with the total count. Line 0 is an empty line that
+// is not shown.
+std::vector<std::string> CompleteMissingValues(int32_t periodBegin, int32_t periodEnd,
+                                               int32_t& count);
