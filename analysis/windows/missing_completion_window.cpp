@@ -4,10 +4,10 @@
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/workspace.h"
-#include "core/writers.h"
 #include "frame/commands.h"
 #include "frame/query_dialogs.h"
 #include "frame/series_controller.h"
+#include "homogeneity/adjustment.h"
 #include "platform/platform.h"
 #include "platform/qt_desktop.h"
 
@@ -154,9 +154,8 @@ void TReplaceForm1::BitBtnGoClick() {
         Width = 681;
         ResultsVisible = true;
         platform::ShowInfo(" Series has/have been changed; \r to make changes permanent  save the series into file ");
-        AdjustedFileName = platform::desktop().currentDir() + PathSeparator + "Adjusted.txt";
-        std::string name = AdjustedFileName;
-        UlozDoSouboru(0, name, false);
+        // The working copy; an open data file of that name is not replaced unasked.
+        SaveAdjustedData();
         DataModified = true;
         GoVisible = false;
     } catch (const std::exception& e) {
@@ -171,8 +170,9 @@ void TReplaceForm1::Run() {
         ToModel(*this, model);
         if (!platform::RunForm(ReplaceFormName, model)) break;
         const std::string action = model.get("Action");
-        if (action == "Go" && GoVisible) BitBtnGoClick();
-        else if (action == "SetYears" && CertainPeriod) BitBtn2Click();
+        // A hidden or disabled button does nothing.
+        if (action == "Go") { if (GoVisible) BitBtnGoClick(); }
+        else if (action == "SetYears") { if (CertainPeriod) BitBtn2Click(); }
         else if (action == "Whole") { CertainPeriod = false; RadioButton4Click(); }
         else if (action == "Certain") { CertainPeriod = true; RadioButton4Click(); }
         else break;
