@@ -28,6 +28,12 @@ protected:
         Missing_Values = M;
         Dec_Places = 2;
     }
+    void TearDown() override {
+        ZrusFrontu(CurrentSeries);
+        for (int i = 1; i <= SeriesCount; ++i) ZrusFrontu(SeriesList[size_t(i)]);
+        SeriesCount = 0;
+        HomeTest::TearDown();
+    }
 };
 } // namespace
 
