@@ -1,5 +1,6 @@
 #include "frame/commands.h"
 #include "frame/data_table.h"
+#include "frame/download.h"
 #include "frame/file_commands.h"
 #include "frame/help_menu.h"
 #include "frame/menus.h"
@@ -25,4 +26,5 @@ void RegisterAllCommands() {
     RegisterDataWindowCommands();
     RegisterSettingsCommands();
     RegisterUserAdjustmentCommands();
+    RegisterDownloadCommands();
 }
