@@ -192,3 +192,12 @@ TEST_F(DownloadTest, ManyFilesAskOnceAndCloseTheOpenOnesFirst) {
     EXPECT_EQ(openFiles(), 300);
     EXPECT_EQ(CurrentFileName, path("s299.txt"));
 }
+
+TEST_F(DownloadTest, UnwritableDestinationFileWarnsAndStartsNothing) {
+    installLoader();
+    WriteFile(path("settings"), "a file where the folder should be");
+    chooseAndContinue("0", "1");
+    desk.expect("Could not create " + destFile() + "\r ...", Answer::OK);
+    RunCommand("DownloadfromKemvora1");
+    EXPECT_TRUE(desk.programCalls().empty());
+}
