@@ -1,6 +1,7 @@
 #include "analysis/windows/missing_completion_window.h"
 #include "frame/commands.h"
 #include "frame/data_table.h"
+#include "frame/download.h"
 #include "frame/file_commands.h"
 #include "frame/help_menu.h"
 #include "frame/menus.h"
@@ -26,5 +27,6 @@ void RegisterAllCommands() {
     RegisterDataWindowCommands();
     RegisterSettingsCommands();
     RegisterUserAdjustmentCommands();
+    RegisterDownloadCommands();
     RegisterMissingCompletionCommands();
 }
