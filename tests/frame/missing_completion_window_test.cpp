@@ -10,6 +10,15 @@
 #include "series_builders.h"
 #include "test_support.h"
 
+#include "platform/qt_desktop.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
 #include <filesystem>
 
 using testing_support::HomeTest;
@@ -147,4 +156,35 @@ TEST_F(MissingCompletionWindow, OpenFileNamedAdjustedIsNotOverwrittenUnasked) {
     EXPECT_TRUE(AdjustedFileName.empty());
     EXPECT_TRUE(DataModified);  // the completed data are still only in memory
     EXPECT_EQ(Ys(CurrentSeries)[2], 9.5);
+}
+
+// The Qt form: the period choice comes back through the model and the form
+// is shown again with "Set Years" enabled; Close ends the window unchanged.
+TEST_F(MissingCompletionWindow, QtFormHandsBackThePeriodChoice) {
+    CurrentSeries = Make(1961, {1, 3, 5}, {2, 4, M});
+    platform::install(platform::qtDesktop());
+    bool enabledBefore = true, enabledAfter = false, goVisible = false;
+    QString years;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        enabledBefore = dlg->findChild<QPushButton*>("BitBtn2")->isEnabled();
+        years = dlg->findChild<QLabel*>("LabelYears")->text();
+        QTimer::singleShot(0, [&] {
+            auto* again = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(again, nullptr);
+            enabledAfter = again->findChild<QPushButton*>("BitBtn2")->isEnabled();
+            goVisible = !again->findChild<QPushButton*>("BitBtnGo")->isHidden();
+            again->findChild<QPushButton*>("BitBtn4")->click();
+        });
+        dlg->findChild<QRadioButton*>("RadioButton5")->click();
+    });
+    GoReplace();
+    desk.installAsDesktop();
+    EXPECT_FALSE(enabledBefore);
+    EXPECT_EQ(years, "1961 - 1963");
+    EXPECT_TRUE(enabledAfter);
+    EXPECT_TRUE(goVisible);
+    EXPECT_EQ(Ys(CurrentSeries)[2], M);
+    EXPECT_FALSE(std::filesystem::exists(path("Adjusted.txt")));
 }
