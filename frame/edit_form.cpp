@@ -7,6 +7,7 @@
 #include "frame/commands.h"
 #include "frame/frame_form.h"
 #include "frame/menus.h"
+#include "frame/printing.h"
 #include "frame/series_controller.h"
 #include "platform/platform.h"
 #include "platform/qt_desktop.h"
@@ -540,38 +541,9 @@ bool TEditForm::SaveAs1Click() {
 }
 
 void TEditForm::Print1Click() {
-    std::string printerName, pdfFile;
-    if (!platform::desktop().printDlg || !platform::desktop().printDlg(printerName, pdfFile)) return;
-    try {
-        QPrinter printer(QPrinter::HighResolution);
-        platform::applyPageSetup(printer);
-        if (printerName.empty()) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(qs(pdfFile));
-        } else {
-            printer.setPrinterName(qs(printerName));
-        }
-        QPainter painter;
-        if (!painter.begin(&printer)) {
-            ReportError(true, "mdiedit.Print1Click", "", " The printer is not available ");
-            return;
-        }
-        painter.setFont(memo_->font());
-        const QFontMetrics fm = painter.fontMetrics();
-        const int pageHeight = printer.height();
-        int y = fm.ascent();
-        for (QTextBlock b = memo_->document()->begin(); b.isValid(); b = b.next()) {
-            if (y + fm.descent() > pageHeight) {
-                printer.newPage();
-                y = fm.ascent();
-            }
-            painter.drawText(0, y, b.text());
-            y += fm.lineSpacing();
-        }
-        painter.end();
-    } catch (const std::exception& e) {
-        ReportException(true, "mdiedit.Print1Click", e);
-    }
+    QStringList lines;
+    for (QTextBlock b = memo_->document()->begin(); b.isValid(); b = b.next()) lines << b.text();
+    PrintLines(lines, memo_->font(), "mdiedit.Print1Click");
 }
 
 // ---- Series tabs -----------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "frame/frame_form.h"
 #include "frame/graph_form.h"
 #include "frame/menus.h"
+#include "frame/printing.h"
 #include "frame/open_data_graphs.h"
 #include "frame/settings_dialog.h"
 #include "platform/platform.h"
@@ -551,17 +552,9 @@ void TGrafForm1::SaveAs1Click() {
 }
 
 void TGrafForm1::Print1Click() {
-    std::string printerName, pdfFile;
-    if (!platform::desktop().printDlg || !platform::desktop().printDlg(printerName, pdfFile)) return;
     try {
         QPrinter printer(QPrinter::HighResolution);
-        platform::applyPageSetup(printer);
-        if (printerName.empty()) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(QString::fromStdString(pdfFile));
-        } else {
-            printer.setPrinterName(QString::fromStdString(printerName));
-        }
+        if (!ChoosePrinter(printer)) return;
         QPainter painter;
         if (!painter.begin(&printer)) {
             ReportError(true, "mdigraf.Print1Click", "", " The printer is not available ");

@@ -7,6 +7,7 @@
 #include "core/workspace.h"
 #include "frame/frame_form.h"
 #include "frame/menus.h"
+#include "frame/printing.h"
 #include "platform/platform.h"
 #include "platform/qt_desktop.h"
 
@@ -240,38 +241,9 @@ void TListForm1::Font1Click() {
 }
 
 void TListForm1::Print1Click() {
-    std::string printerName, pdfFile;
-    if (!platform::desktop().printDlg || !platform::desktop().printDlg(printerName, pdfFile)) return;
-    try {
-        QPrinter printer(QPrinter::HighResolution);
-        platform::applyPageSetup(printer);
-        if (printerName.empty()) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(qs(pdfFile));
-        } else {
-            printer.setPrinterName(qs(printerName));
-        }
-        QPainter painter;
-        if (!painter.begin(&printer)) {
-            ReportError(true, "mdizaklad.Print1Click", "", " The printer is not available ");
-            return;
-        }
-        painter.setFont(QFont(visibleList()->font(), &printer));
-        const QFontMetrics fm = painter.fontMetrics();
-        const int pageHeight = printer.height();
-        int y = fm.ascent();
-        for (const std::string& line : Lines()) {
-            if (y + fm.descent() > pageHeight) {
-                printer.newPage();
-                y = fm.ascent();
-            }
-            painter.drawText(0, y, qs(line));
-            y += fm.lineSpacing();
-        }
-        painter.end();
-    } catch (const std::exception& e) {
-        ReportException(true, "mdizaklad.Print1Click", e);
-    }
+    QStringList lines;
+    for (const std::string& line : Lines()) lines << qs(line);
+    PrintLines(lines, visibleList()->font(), "mdizaklad.Print1Click");
 }
 
 bool TListForm1::eventFilter(QObject* watched, QEvent* event) {
