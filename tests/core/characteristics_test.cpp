@@ -307,36 +307,8 @@ const std::vector<std::string> TABLE_ALL = {
         " (Statistics are estimations of parameters  of population) :  ",
 };
 
-const std::vector<std::string> TABLE_SHORT = {
-        "",
-        "Statistical Characteristics for Single Series:     ;     ;     ;   Calculation for all series:  ",
-        "> three.txt (1981-1986) :    ;    ;    ;  ",
-        " Length of the Series :   6 ;   6 ;   5  (1 value(s) missing)  ;  ",
-        " Arithmetic Mean :     4.8167 ;   13.8333 ;   0.5400 ;  ",
-        " Standard Deviation :   0.9827 ;   2.4833 ;   0.2702 ;  ",
-        " Variance               :   0.9657 ;   6.1667 ;   0.0730 ;  ",
-        " Coefficient of Variance:   20.40% ;   17.95% ;   50.03% ;  ",
-        " Coefficient of Skew     :   -0.5768 ;   0.8707 ;   0.1825 ;  ",
-        " Coefficient of Kurtosis :   -0.4283 ;   0.7354 ;   -0.6812 ;  ",
-        " Maximal Value :       6.0   (1984) ;   18.0   (1985) ;   0.9   (1982) ;  ",
-        " Minimal Value  :      3.3   (1983) ;   11.0   (1983) ;   0.2   (1983) ;  ",
-        " 1st Quartile (25%) :   4.1 ;   12.0 ;   0.4 ;  ",
-        " Median               :   5.0 ;   13.5 ;   0.5 ;  ",
-        " 3rd Quartile (75%) :   5.5 ;   15.0 ;   0.8 ;  ",
-        " Outliers             :   / ;   / ;   / ;  ",
-        " Extremes           :   / ;   / ;   / ;  ",
-        ":                     ",
-        " Kolmogorov-Smirnov test for Normal Distribution:     ;     ;     ;  ",
-        ":                           D= 0.160 (p=0.998, O.K.) ;        D= 0.153 (p=0.999, O.K.) ;        D= 0.159 (p=1.000, O.K.) ;  ",
-        " :                      ;    ;    ;  ",
-        " Linear Regression Model  (x=Time):    ;    ;    ;  ",
-        "     (y=b0+b1*x):       y = 4.1067+0.2029*x    ;    y = 12.1333+0.4857*x    ;    y = 0.6568 -0.0365*x    ;  ",
-        "       T-test  for Coefficient b1 :    T=0.837 <? 2.777 (95%) ;    T=0.786 <? 2.777 (95%) ;    T=-0.466 >? -3.182 (95%) ;  ",
-        "       :                (NON significant) ;    (NON significant) ;    (NON significant) ;  ",
-        "     Trend /10 years:    2.029  ;    4.857  ;    -0.365  ;  ",
-        "     Index of Determination (Correlation):   0.1491 (0.3862) ;   0.1339 (0.3659) ;   0.0675 (0.2598) ;  ",
-        "     Variance (Residuals+Estimates=Total) :   0.6847+0.1200=0.8047 ;   4.4508+0.6881=5.1389 ;   0.0545+0.0039=0.0584 ;  ",
-};
+// Without EditOutputAll the table stops at its first empty separator.
+const std::vector<std::string> TABLE_SHORT(TABLE_ALL.begin(), TABLE_ALL.begin() + 28);
 
 constexpr double M = -999.0;
 
