@@ -1,0 +1,289 @@
+#include "analysis/analysis_results.h"
+
+#include "core/errors.h"
+#include "core/numtext.h"
+#include "core/workspace.h"
+#include "homogeneity/test_protocol.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <exception>
+#include <initializer_list>
+#include <optional>
+
+namespace {
+
+namespace k = analysis_kind;
+
+bool OneOf(uint8_t kind, std::initializer_list<uint8_t> kinds) {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
+void Tell(platform::DlgKind kind, const std::string& text) {
+    if (InteractiveRun) platform::MessageDlg(kind, text, platform::Buttons::OK);
+}
+
+std::vector<AnalysisCurve*> Curves(AnalysisComputation& c) {
+    return {&c.Result, &c.Level, &c.Limits[0], &c.Limits[1], &c.Limits[2]};
+}
+
+std::optional<int32_t> ParseInt32(const std::string& text) {
+    const std::optional<long long> v = ParseInteger(Trim(text));
+    if (!v || *v < INT32_MIN || *v > INT32_MAX) return std::nullopt;
+    return int32_t(*v);
+}
+
+} // namespace
+
+AnalysisOutcome ComputeAnalysis(uint8_t kind, Series series, AnalysisOptions options,
+                                AnalysisComputation& out) {
+    const std::string tag = IsTwoSeriesKind(kind) ? "fanal.AnalyseTwoSeries" : "fanal.AnalyseSeries";
+    out.Clear();
+    try {
+        if (options.LagM <= 1) {
+            Tell(platform::DlgKind::Warning, " Incorrect  M - value ");
+            return AnalysisOutcome::IncorrectLag;
+        }
+        GapFreeRun run;
+        switch (run.Begin(series, tag)) {
+        case GapFreeRun::Start::Locked: return AnalysisOutcome::Locked;
+        case GapFreeRun::Start::Empty: return AnalysisOutcome::Empty;
+        case GapFreeRun::Start::Ready: break;
+        }
+        const PairArray& pairs = run.Pairs();
+        std::vector<ValuePair> values(pairs.begin() + 1, pairs.begin() + 1 + run.N());
+        options.FirstTime = series->X;
+        const AnalysisStatus status = AnalysisCompute(kind, values, options, out);
+        if (out.LagReduced) Tell(platform::DlgKind::Information, " Lag M should not exceed N/2 ! ");
+        switch (status) {
+        case AnalysisStatus::Done: return AnalysisOutcome::Done;
+        case AnalysisStatus::IncorrectLag:
+            Tell(platform::DlgKind::Warning, " Incorrect  M - value ");
+            return AnalysisOutcome::IncorrectLag;
+        case AnalysisStatus::Empty: return AnalysisOutcome::Empty;
+        case AnalysisStatus::Interrupted: return AnalysisOutcome::Interrupted;
+        }
+        return AnalysisOutcome::Done;
+    } catch (const std::exception& e) {
+        out.Clear();
+        if (InteractiveRun) platform::ShowWarning("An " + ExceptionClassName(e) + " occurred");
+        return AnalysisOutcome::Failed;
+    }
+}
+
+std::vector<std::string> AnalysisResultLines(uint8_t kind, const AnalysisComputation& c,
+                                             const AnalysisLineOptions& options) {
+    std::vector<std::string> lines;
+    const bool lags = OneOf(kind, {k::Autocorrelation, k::PartialAutocorrelation, k::CrossCorrelation});
+    std::string header;
+    if (lags) {
+        header = "Lag + Values";
+    } else {
+        header = std::string(options.UseFrequencies ? "Frequencies" : "Harmonic") + " + Values";
+        if (!OneOf(kind, {k::BothSpectraBT, k::CrossSpectrum, k::BothSpectraMesa})) header += " + Periods";
+    }
+    lines.push_back(header);
+
+    // Limits read beside the rows. The phase angle has none: its lines at
+    // +-pi/2 bound the values rather than test them.
+    const AnalysisCurve* upperCurve = nullptr;
+    const AnalysisCurve* lowerCurve = nullptr;
+    if (lags) {
+        upperCurve = &c.Limits[2];
+        lowerCurve = &c.Limits[1];
+    } else if (OneOf(kind, {k::TukeySpectrum, k::BlackmanTukeySpectrum, k::CoSpectrum, k::QuadratureSpectrum,
+                            k::CrossSpectrum, k::Coherency, k::Amplitude, k::CrossSpectrumPolar})) {
+        upperCurve = &c.Limits[2];
+    } else if (kind == k::MesaSpectrum || kind == k::Periodogram) {
+        upperCurve = &c.Level;
+    }
+    if (upperCurve && !upperCurve->Present) upperCurve = nullptr;
+    if (lowerCurve && !lowerCurve->Present) lowerCurve = nullptr;
+
+    const double missing = options.MissingValue;
+    const uint8_t d = options.UseFrequencies ? uint8_t(options.DecPlaces + 2) : 0;
+    const uint8_t w = uint8_t(d + 4);
+    const int32_t M = c.LagM;
+    const bool period = !OneOf(kind, {k::Autocorrelation, k::PartialAutocorrelation, k::BothSpectraBT,
+                                      k::CrossCorrelation, k::CrossSpectrum, k::BothSpectraMesa});
+    bool upperOn = false, lowerOn = false;
+    double upper = 0.0, lower = 0.0;
+    size_t ui = 0, li = 0;
+    int32_t i = 0;
+    for (const AnalysisPoint& p : c.Result.Points) {
+        if (upperCurve && ui < upperCurve->Points.size()) {
+            const double y = upperCurve->Points[ui++].Y;
+            if (y != missing) {
+                upper = y;
+                upperOn = true;
+            }
+        }
+        if (lowerCurve && li < lowerCurve->Points.size()) {
+            const double y = lowerCurve->Points[li++].Y;
+            if (y != missing) {
+                lower = y;
+                lowerOn = true;
+            }
+        }
+        std::string row;
+        if (kind == k::BothSpectraBT || kind == k::CrossSpectrum)
+            row = FormatNumber(w, d, options.UseFrequencies ? i / (2.0 * M) : double(i)) + " :  ";
+        else if (kind == k::BothSpectraMesa)
+            row = FormatNumber(w, d, c.FreqCount > 0 ? i * 0.5 / c.FreqCount : 0.0) + " :  ";
+        row += " " + FormatNumber(w, d, p.X) + " :  " + FormatNumber(10, uint8_t(options.DecPlaces + 2), p.Y);
+        const bool marked = p.Y != missing && ((upperOn && p.Y > upper) || (lowerOn && p.Y < lower));
+        row += marked ? " <" : "  ";
+        if (period) {
+            double P = 0.0;
+            if (p.X != 0.0 && p.X != missing) P = options.UseFrequencies ? 1.0 / p.X : 2.0 * M / p.X;
+            row += " ;   " + FormatNumber(10, uint8_t(options.DecPlaces + 3), P);
+        }
+        lines.push_back(row);
+        ++i;
+    }
+    lines.push_back("");
+    if (upperOn) lines.push_back("Mark \"<\" is used where the value exceeds 95%");
+    if (OneOf(kind, {k::BlackmanTukeySpectrum, k::BothSpectraBT, k::CoSpectrum, k::QuadratureSpectrum,
+                     k::CrossSpectrum, k::Coherency, k::Amplitude, k::PhaseAngle, k::CrossSpectrumPolar})) {
+        lines.push_back("(Spectral estimates (B&T) were ");
+        lines.push_back("smoothed by Hamming filter)");
+        lines.push_back("");
+    } else if (kind == k::TukeySpectrum) {
+        lines.push_back("(Spectral estimates were ");
+        lines.push_back("smoothed by Hanning filter)");
+        lines.push_back("");
+    } else if (kind == k::CrossCorrelation) {
+        lines.push_back("(Shifted 2nd Series)");
+        lines.push_back("");
+    }
+    if (kind == k::Coherency && c.CoherencyClipped) {
+        lines.push_back("(Coherency values outside 0..1 were set to ");
+        lines.push_back("the nearer bound)");
+        lines.push_back("");
+    }
+    return lines;
+}
+
+bool NormaliseAnalysis(AnalysisComputation& c, bool unitRange, double missingValue) {
+    if (!c.Result.Present || !c.Level.Present) return false;
+    double hi = -1e30, lo = 1e30, sum = 0.0;
+    for (const AnalysisPoint& p : c.Result.Points) {
+        hi = std::max(hi, p.Y);
+        lo = std::min(lo, p.Y);
+        sum += p.Y;
+    }
+    if (!unitRange) {
+        lo = 0.0;
+        hi = sum / 100.0;
+    }
+    for (AnalysisCurve* curve : Curves(c))
+        for (AnalysisPoint& p : curve->Points)
+            if (p.Y != missingValue) p.Y = hi == lo ? 0.0 : (p.Y - lo) / (hi - lo);
+    return true;
+}
+
+void ConvertAnalysisAxis(AnalysisComputation& c, bool toFrequencies, double missingValue) {
+    const double twoM = 2.0 * c.LagM;
+    if (twoM == 0.0) return;
+    for (AnalysisCurve* curve : Curves(c))
+        for (AnalysisPoint& p : curve->Points)
+            if (p.X != missingValue) p.X = toFrequencies ? p.X / twoM : p.X * twoM;
+}
+
+Series AnalysisCurveSeries(const AnalysisCurve& curve) {
+    if (!curve.Present) return nullptr;
+    SeriesCursor cursor;
+    Vytvor(curve.HeaderIndex, ValuePair{curve.HeaderX, curve.HeaderY}, cursor);
+    SeriesOwner s(cursor.Current);
+    for (const AnalysisPoint& p : curve.Points) Vloz(p.Index, ValuePair{p.X, p.Y}, cursor);
+    return s.release();
+}
+
+Series AnalysisCurveOnGrid(const AnalysisCurve& curve, const AnalysisCurve& result) {
+    if (!curve.Present) return nullptr;
+    if (curve.Points.size() != 2 || result.Points.size() <= 2) return AnalysisCurveSeries(curve);
+    SeriesCursor cursor;
+    Vytvor(int32_t(result.Points.size()), ValuePair{curve.HeaderX, curve.HeaderY}, cursor);
+    SeriesOwner s(cursor.Current);
+    const double y = curve.Points[0].Y;
+    for (const AnalysisPoint& p : result.Points) Vloz(p.Index, ValuePair{p.X, y}, cursor);
+    return s.release();
+}
+
+AnalysisParameters AnalysisDialogDefaults(uint8_t kind, int32_t N, uint8_t seriesMode) {
+    AnalysisParameters p;
+    p.N = N;
+    p.LagM = int32_t(0.2 * N);
+    if (p.LagM > 1000) p.LagM = 950;
+    p.FreqCount = 4 * p.LagM > 50 ? 4 * p.LagM : 50;
+    if (OneOf(kind, {k::DynamicMesa3D, k::DynamicMesaSignificant3D, k::DynamicMesaSignificant2D})) p.FreqCount = 50;
+    // The offer itself never needs the correction.
+    p.FreqCount = std::min(p.FreqCount, MaxFrequencyCount(kind));
+    if (IsMovingWindowKind(kind)) {
+        p.StepLength = 30;
+        if (seriesMode == 12 || seriesMode == 13) p.StepLength = 360;
+        if (seriesMode == 32 || seriesMode == 33) p.StepLength = 930;
+        p.StartStep = N / 20;
+        if (p.StartStep > 1000) p.StartStep = 950;
+        if (kind == k::DynamicMesaSignificant2D) p.StartStep = N / 1000 + 1;
+        p.LagM = int32_t(std::nearbyint((kind >= 40 ? 0.2 : 0.3) * p.StepLength));
+    }
+    return p;
+}
+
+AnalysisParameters AnalysisWindowDefaults(uint8_t kind, int32_t N) {
+    AnalysisParameters p;
+    p.N = N;
+    p.LagM = int32_t(0.2 * N);
+    p.FreqCount = 2 * p.LagM > 50 ? 2 * p.LagM : 50;
+    if (OneOf(kind, {k::DynamicMesa3D, k::DynamicMesaSignificant3D, k::DynamicMesaSignificant2D})) p.FreqCount = 50;
+    return p;
+}
+
+std::string AnalysisShareText(int32_t N) {
+    return "(10% N = " + FormatNumber(0, 0, 0.1 * N) + " ;  20% N = " + FormatNumber(0, 0, 0.2 * N) +
+           " ;  30% N = " + FormatNumber(0, 0, 0.3 * N) + ")";
+}
+
+int32_t MaxFrequencyCount(uint8_t kind) { return IsMovingWindowKind(kind) ? 1000 : 20000; }
+
+bool ReadAnalysisParameters(uint8_t kind, const std::string& lag, const std::string& frequencies,
+                            const std::string& stepLength, const std::string& startStep,
+                            AnalysisParameters& p, std::vector<std::string>& notes) {
+    notes.clear();
+    const std::optional<int32_t> m = ParseInt32(lag);
+    if (!m) return false;
+    p.LagM = *m;
+    if (p.N < p.LagM) p.LagM = int32_t(0.2 * p.N);
+    if (kind == k::MesaSpectrum || IsMovingWindowKind(kind) || kind == k::BothSpectraMesa) {
+        const std::optional<int32_t> f = ParseInt32(frequencies);
+        if (!f) return false;
+        p.FreqCount = *f;
+    }
+    if (IsMovingWindowKind(kind)) {
+        const std::optional<int32_t> l = ParseInt32(stepLength);
+        if (!l) return false;
+        const std::optional<int32_t> s = ParseInt32(startStep);
+        if (!s) return false;
+        p.StepLength = *l;
+        p.StartStep = *s;
+        if (p.StepLength < p.LagM) p.LagM = int32_t(0.2 * p.StepLength);
+    }
+    if (p.N / 2.0 < p.LagM) {
+        notes.push_back(" Lag M should not exceed N/2 ! ");
+        p.LagM = p.N / 2;
+    }
+    if (p.FreqCount < p.LagM) {
+        notes.push_back(" Number of frequencies should not be less than lag M ");
+        p.FreqCount = p.LagM;
+    }
+    const int32_t most = MaxFrequencyCount(kind);
+    if (p.FreqCount > most) {
+        notes.push_back(" Number of frequencies should not exceed " + std::to_string(most) + " ! ");
+        p.FreqCount = most;
+    }
+    if (kind == k::Periodogram) p.LagM = p.N;
+    return true;
+}

@@ -1,0 +1,83 @@
+#pragma once
+// What the analysis window does with a computation: the run on a series
+// through the missing-value protocol, the result lines, the rescaling of the
+// spectra for "Normalize PS" and "% Variance", the switch between
+// frequencies and harmonics, the series that graphs and saves take, and the
+// parameters asked before a window opens. Qt-free.
+
+#include "analysis/spectral_analysis.h"
+#include "core/series.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class AnalysisOutcome : uint8_t {
+    Done,
+    IncorrectLag,  // " Incorrect  M - value " was shown; no results
+    Empty,         // no values
+    Locked,        // another computation holds a series without its missing values
+    Interrupted,
+    Failed         // an exception, reported
+};
+
+// Runs one kind on a series (a single series, or the pairs of two series):
+// refuses M of 1 or less, removes missing values (refused while another
+// computation holds the lock), computes on the gap-free values, tells the
+// user when M had to come down to N/2 of those values, and releases the
+// lock. options.FirstTime is taken from the series.
+AnalysisOutcome ComputeAnalysis(uint8_t kind, Series series, AnalysisOptions options,
+                                AnalysisComputation& out);
+
+// The result lines of a computation: the header line, one row per result
+// node with its mark and period, and the notes below.
+struct AnalysisLineOptions {
+    bool UseFrequencies = true;
+    uint8_t DecPlaces = 1;
+    double MissingValue = -999.0;
+};
+std::vector<std::string> AnalysisResultLines(uint8_t kind, const AnalysisComputation& c,
+                                             const AnalysisLineOptions& options);
+
+// Rescales a spectrum with its level and companion curves by the limits of
+// the spectrum itself: to 0..1 (unitRange) or to per cent of its sum. Acts
+// only when the result and the level exist (the lag-window and
+// maximum-entropy spectra); false otherwise. Missing values stay missing.
+bool NormaliseAnalysis(AnalysisComputation& c, bool unitRange, double missingValue);
+
+// Re-expresses X of every curve: frequency k/(2M) or harmonic number k.
+void ConvertAnalysisAxis(AnalysisComputation& c, bool toFrequencies, double missingValue);
+
+// A curve as a series (header and nodes as held); null when it is absent.
+Series AnalysisCurveSeries(const AnalysisCurve& curve);
+// A curve for a table of several columns: a line given by its two ends is
+// laid onto every X of the result, so that it fills its column.
+Series AnalysisCurveOnGrid(const AnalysisCurve& curve, const AnalysisCurve& result);
+
+// The parameters asked before a window opens and what the window starts
+// from (N the header count of the data, seriesMode the open mode).
+struct AnalysisParameters {
+    int32_t N = 0;
+    int32_t LagM = 0;
+    int32_t FreqCount = 50;
+    int32_t StepLength = 30;
+    int32_t StartStep = 1;
+};
+// The values the dialog offers.
+AnalysisParameters AnalysisDialogDefaults(uint8_t kind, int32_t N, uint8_t seriesMode);
+// The values a window starts from before it reads the dialog.
+AnalysisParameters AnalysisWindowDefaults(uint8_t kind, int32_t N);
+// "(10% N = a ;  20% N = b ;  30% N = c)"
+std::string AnalysisShareText(int32_t N);
+
+// Largest number of frequencies: the moving-window kinds draw at most 1000
+// steps of frequency; every other kind is held to 20000.
+int32_t MaxFrequencyCount(uint8_t kind);
+
+// The dialog's texts read into the parameters (each a 32-bit integer) and
+// the checks that follow. False with " Input error " in message when a
+// number does not convert. notes receives the information texts of the
+// corrections, in order.
+bool ReadAnalysisParameters(uint8_t kind, const std::string& lag, const std::string& frequencies,
+                            const std::string& stepLength, const std::string& startStep,
+                            AnalysisParameters& p, std::vector<std::string>& notes);
