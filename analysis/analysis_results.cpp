@@ -195,7 +195,9 @@ void ConvertAnalysisAxis(AnalysisComputation& c, bool toFrequencies, double miss
 Series AnalysisCurveSeries(const AnalysisCurve& curve) {
     if (!curve.Present) return nullptr;
     SeriesCursor cursor;
-    Vytvor(curve.HeaderIndex, ValuePair{curve.HeaderX, curve.HeaderY}, cursor);
+    // A series header counts its nodes, whatever count the curve carries
+    // (every reader of a series checks it).
+    Vytvor(int32_t(curve.Points.size()), ValuePair{curve.HeaderX, curve.HeaderY}, cursor);
     SeriesOwner s(cursor.Current);
     for (const AnalysisPoint& p : curve.Points) Vloz(p.Index, ValuePair{p.X, p.Y}, cursor);
     return s.release();

@@ -48,7 +48,7 @@ bool NormaliseAnalysis(AnalysisComputation& c, bool unitRange, double missingVal
 // Re-expresses X of every curve: frequency k/(2M) or harmonic number k.
 void ConvertAnalysisAxis(AnalysisComputation& c, bool toFrequencies, double missingValue);
 
-// A curve as a series (header and nodes as held); null when it is absent.
+// A curve as a series (its header counting the nodes); null when it is absent.
 Series AnalysisCurveSeries(const AnalysisCurve& curve);
 // A curve for a table of several columns: a line given by its two ends is
 // laid onto every X of the result, so that it fills its column.

@@ -267,6 +267,7 @@ TEST(AnalysisSeries, CurvesBecomeSeriesAndLevelLinesFillTheirColumn) {
     level.Start(1, 0, 2);
     level.Add(0, 7, 1);
     level.Add(0.5, 7, 2);
+    result.HeaderIndex = 2;  // the lag of a correlation curve of three nodes
     SeriesOwner s(AnalysisCurveSeries(result));
     EXPECT_EQ(series_builders::Xs(s.get()), (std::vector<double>{0, 0.25, 0.5}));
     EXPECT_EQ(s.get()->Index, 3);
