@@ -1,4 +1,4 @@
-#include "homogeneity/windows/test_form_ab.h"
+#include "homogeneity/windows/snht_window.h"
 #include "homogeneity/windows/adjust_dialog.h"
 
 #include "core/copies.h"

@@ -1,4 +1,4 @@
-#include "homogeneity/windows/test_window_base.h"
+#include "homogeneity/windows/result_window_base.h"
 
 #include "core/errors.h"
 #include "core/numtext.h"
