@@ -4,10 +4,11 @@
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "core/stat_arrays.h"
+#include "core/modes.h"
 #include "core/workspace.h"
 #include "homogeneity/change_point_tests.h"
 #include "homogeneity/normal_distribution.h"
-#include "homogeneity/test_protocol.h"
+#include "core/gap_free_run.h"
 
 #include <algorithm>
 #include <cmath>
