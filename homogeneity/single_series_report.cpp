@@ -7,7 +7,7 @@
 #include "core/workspace.h"
 #include "homogeneity/change_point_tests.h"
 #include "homogeneity/normal_distribution.h"
-#include "homogeneity/test_protocol.h"
+#include "core/gap_free_run.h"
 
 #include <algorithm>
 #include <cmath>
