@@ -1,9 +1,10 @@
 #include "analysis/analysis_results.h"
 
 #include "core/errors.h"
+#include "core/modes.h"
 #include "core/numtext.h"
 #include "core/workspace.h"
-#include "homogeneity/test_protocol.h"
+#include "core/gap_free_run.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -225,8 +226,9 @@ AnalysisParameters AnalysisDialogDefaults(uint8_t kind, int32_t N, uint8_t serie
     p.FreqCount = std::min(p.FreqCount, MaxFrequencyCount(kind));
     if (IsMovingWindowKind(kind)) {
         p.StepLength = 30;
-        if (seriesMode == 12 || seriesMode == 13) p.StepLength = 360;
-        if (seriesMode == 32 || seriesMode == 33) p.StepLength = 930;
+        // Monthly or daily pairs; a single monthly or daily series keeps 30.
+        if (IsTwoSeriesMode(seriesMode) && IsMonthlyCode(seriesMode)) p.StepLength = 360;
+        if (IsTwoSeriesMode(seriesMode) && IsDailyCode(seriesMode)) p.StepLength = 930;
         p.StartStep = N / 20;
         if (p.StartStep > 1000) p.StartStep = 950;
         if (kind == k::DynamicMesaSignificant2D) p.StartStep = N / 1000 + 1;

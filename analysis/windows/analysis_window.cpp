@@ -291,6 +291,7 @@ void TAnalForm1::WriteResults() {
         o.MissingValue = Missing_Values;
         ResultLines = AnalysisResultLines(AnalysisKind, Result, o);
     }
+    DetailLines = ResultLines;
     QStringList lines;
     lines << "";
     if (AllowMemoOutput)

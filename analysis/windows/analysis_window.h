@@ -14,7 +14,7 @@
 
 #include "analysis/analysis_results.h"
 #include "analysis/spectral_analysis.h"
-#include "homogeneity/windows/test_window_base.h"
+#include "homogeneity/windows/result_window_base.h"
 
 #include <cstdint>
 #include <string>
