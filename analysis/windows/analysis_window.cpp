@@ -8,6 +8,7 @@
 #include "core/writers.h"
 #include "frame/commands.h"
 #include "frame/graph_form.h"
+#include "frame/qt_helpers.h"
 #include "frame/series_controller.h"
 #include "platform/platform.h"
 #include "platform/qt_desktop.h"
@@ -35,8 +36,6 @@ const char* const AnalysisParametersForm = "TDotAnalForm1";
 namespace {
 
 namespace k = analysis_kind;
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // "&&" of a caption shows one "&" in a label.
 QString LabelText(const std::string& s) { return qs(s).replace("&&", "&"); }
