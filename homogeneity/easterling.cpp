@@ -1,6 +1,7 @@
 #include "homogeneity/easterling.h"
 
 #include "core/numtext.h"
+#include "core/stat_tests.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,28 +44,6 @@ private:
     std::vector<double> s_, q_, p_;
 };
 
-// Pooled two-sample t of v[a..best-1] against v[best..b], with the
-// conventions of the statistics library's t-test: a zero part mean counts
-// as 0.001, and so does a zero deviation of the first part.
-double PooledT(const std::vector<double>& v, int32_t a, int32_t best, int32_t b) {
-    const int32_t n1 = best - a, n2 = b - best + 1;
-    if (n1 < 1 || n2 < 1) return 0.0;
-    double sum1 = 0.0, sum2 = 0.0;
-    for (int32_t i = a; i < best; ++i) sum1 += v[size_t(i - 1)];
-    for (int32_t i = best; i <= b; ++i) sum2 += v[size_t(i - 1)];
-    double mean1 = sum1 / n1, mean2 = sum2 / n2;
-    if (mean1 == 0.0) mean1 = 0.001;
-    if (mean2 == 0.0) mean2 = 0.001;
-    double ss1 = 0.0, ss2 = 0.0;
-    for (int32_t i = a; i < best; ++i) ss1 += (v[size_t(i - 1)] - mean1) * (v[size_t(i - 1)] - mean1);
-    for (int32_t i = best; i <= b; ++i) ss2 += (v[size_t(i - 1)] - mean2) * (v[size_t(i - 1)] - mean2);
-    double s1 = std::sqrt(ss1 / n1);
-    const double s2 = std::sqrt(ss2 / n2);
-    if (s1 == 0.0) s1 = 0.001;
-    return std::fabs(mean1 - mean2) * std::sqrt(double(n1) * n2 * (n1 + n2 - 2) / (n1 + n2)) /
-           std::sqrt(n1 * s1 * s1 + n2 * s2 * s2);
-}
-
 double UValue(double rss1, double rss2, int32_t a, int32_t b) {
     if (rss2 == 0.0) rss2 = 1e-5;
     return ((rss1 - rss2) / 3.0) / (rss2 / double(b - a - 3));
@@ -96,7 +75,7 @@ bool SegmentWith(const SegmentSums& sums, const std::vector<double>& v, int32_t 
     best.End = b;
     best.Best = bestStart;
     best.U = UValue(rss1, minimum, a, b);
-    best.T = PooledT(v, a, bestStart, b);
+    best.T = PooledTwoSampleT(v, size_t(a - 1), size_t(bestStart - 1), size_t(b - 1));
     best.Critical = CriticalU(a, b);
     return true;
 }
