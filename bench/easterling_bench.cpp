@@ -17,7 +17,7 @@ void BM_Easterling(benchmark::State& state) {
     for (int i = 0; i < n; ++i) v[size_t(i)] = 10.0 + g(rng) + (i > n / 2 ? 0.8 : 0.0);
     EasterlingOptions options;
     options.ShowAll = true;
-    options.FirstYear = 1000;
+    options.Axis.FirstYear = 1000;
     for (auto _ : state) {
         EasterlingComputation out;
         EasterlingCompute(v, options, out);

@@ -176,19 +176,10 @@ bool EasterlingSegment(const std::vector<double>& v, int32_t a, int32_t b, Easte
     return SegmentWith(sums, v, a, b, best, u);
 }
 
-double EasterlingTime(const EasterlingOptions& options, int32_t position) {
-    int32_t full = position;
-    if (position >= 1 && size_t(position) <= options.FullPositions.size())
-        full = options.FullPositions[size_t(position - 1)];
-    const int32_t steps = options.StepsPerYear > 1 ? options.StepsPerYear : 1;
-    if (steps == 1) return double(options.FirstYear + full - 1);
-    return options.FirstYear + double(full - 1) / steps;
-}
-
 std::string EasterlingPeriodLine(const EasterlingOptions& options, const EasterlingPeriod& p) {
-    const bool annual = options.StepsPerYear <= 1;
+    const bool annual = options.Axis.StepsPerYear <= 1;
     auto time = [&](int32_t position) {
-        const double t = EasterlingTime(options, position);
+        const double t = options.Axis.Time(position);
         return annual ? YearText(t) : FormatNumber(0, 100, t);
     };
     const uint8_t decimals = uint8_t(options.DecPlaces + 1);

@@ -11,6 +11,7 @@
 // positions apart from the text shown, so choosing a line never has to read
 // positions back out of a (possibly rewritten) time label.
 
+#include "core/time_axis.h"
 #include "homogeneity/snht.h"  // StopRequest
 
 #include <cstdint>
@@ -20,13 +21,7 @@
 struct EasterlingOptions {
     bool ShowAll = false;          // list every split, not only the significant ones
     uint8_t DecPlaces = 1;         // decimals of data values; U and t take one more
-    // Time axis of the labels: the first year, the steps per year (1 annual,
-    // 12 monthly, 31 daily) and, when values were removed as missing, the
-    // position on the full axis of every gap-free position (entry p - 1 for
-    // position p). Empty means no value was removed.
-    int32_t FirstYear = 0;
-    int32_t StepsPerYear = 1;
-    std::vector<int32_t> FullPositions;
+    GapFreeAxis Axis;              // the times of the labels
     StopRequest Stop;              // asked once per segment
 };
 
@@ -71,9 +66,6 @@ bool EasterlingSegment(const std::vector<double>& v, int32_t a, int32_t b, Easte
 // 0/0 with onesForZeroRatios); 4 the second value Y.
 double EasterlingTestedValue(uint8_t mode, double x, double y, bool onesForZeroRatios);
 
-// Time of a gap-free position on the full time axis (integral years for
-// annual series, decimal times for monthly and daily ones).
-double EasterlingTime(const EasterlingOptions& options, int32_t position);
 // Composes the period line of a split.
 std::string EasterlingPeriodLine(const EasterlingOptions& options, const EasterlingPeriod& period);
 

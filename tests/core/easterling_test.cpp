@@ -76,7 +76,7 @@ TEST(Easterling, PrefixSumsGiveTheDirectResidualSums) {
 TEST(Easterling, TenValuesAreNotTestedElevenAre) {
     EasterlingOptions options;
     options.ShowAll = true;
-    options.FirstYear = 1961;
+    options.Axis.FirstYear = 1961;
     EasterlingComputation out;
     EasterlingCompute(RandomSeries(10, 5, 1, 1), options, out);
     EXPECT_TRUE(out.TooShort);
@@ -95,7 +95,7 @@ TEST(Easterling, AStepIsFoundAndMarkedTwice) {
     Vec v = RandomSeries(60, 10.0, 0.3, 11);
     for (size_t i = 30; i < v.size(); ++i) v[i] += 3.0;  // step at position 31
     EasterlingOptions options;
-    options.FirstYear = 1941;
+    options.Axis.FirstYear = 1941;
     EasterlingComputation out;
     EasterlingCompute(v, options, out);
     ASSERT_GE(out.FirstPeriod, 0);
@@ -115,7 +115,7 @@ TEST(Easterling, LargeUnitsStillSplit) {
     Vec v = RandomSeries(100, 1.0e7, 1.0e6, 5);
     for (size_t i = 50; i < v.size(); ++i) v[i] += 5.0e6;
     EasterlingOptions options;
-    options.FirstYear = 1871;
+    options.Axis.FirstYear = 1871;
     EasterlingComputation out;
     EasterlingCompute(v, options, out);
     ASSERT_GE(out.FirstPeriod, 0);
@@ -127,7 +127,7 @@ TEST(Easterling, ShowAllListsEverySegmentOfElevenOrMore) {
     const Vec v = RandomSeries(120, 0.0, 1.0, 21);
     EasterlingOptions options;
     options.ShowAll = true;
-    options.FirstYear = 1900;
+    options.Axis.FirstYear = 1900;
     EasterlingComputation out;
     EasterlingCompute(v, options, out);
     // Every listed segment has at least 11 values, and the lines are sorted.
@@ -146,17 +146,17 @@ TEST(Easterling, MonthlyTimesKeepPositionsApart) {
     Vec v = RandomSeries(48, 0.0, 0.2, 9);
     for (size_t i = 24; i < v.size(); ++i) v[i] += 2.0;
     EasterlingOptions options;
-    options.FirstYear = 1961;
-    options.StepsPerYear = 12;
+    options.Axis.FirstYear = 1961;
+    options.Axis.StepsPerYear = 12;
     // Two values were removed before gap-free position 10.
-    for (int p = 1; p <= 48; ++p) options.FullPositions.push_back(p < 10 ? p : p + 2);
+    for (int p = 1; p <= 48; ++p) options.Axis.FullPositions.push_back(p < 10 ? p : p + 2);
     EasterlingComputation out;
     EasterlingCompute(v, options, out);
     ASSERT_GE(out.FirstPeriod, 0);
     const EasterlingPeriod& whole = out.Periods[size_t(out.FirstPeriod)];
     EXPECT_EQ(whole.Best, 25);                            // a position, not a time
-    EXPECT_DOUBLE_EQ(EasterlingTime(options, 25), 1961 + 26.0 / 12.0);
-    EXPECT_DOUBLE_EQ(EasterlingTime(options, 48), 1961 + 49.0 / 12.0);
+    EXPECT_DOUBLE_EQ(options.Axis.Time(25), 1961 + 26.0 / 12.0);
+    EXPECT_DOUBLE_EQ(options.Axis.Time(48), 1961 + 49.0 / 12.0);
     EXPECT_EQ(whole.Line.substr(0, 7), "1963.17") << whole.Line;
 }
 
