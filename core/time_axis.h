@@ -5,6 +5,8 @@
 // from the first year and the steps per year (1 annual, 12 monthly, 31
 // daily). Tests keep positions; only labels turn them into times.
 
+#include "core/series.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -26,3 +28,9 @@ struct GapFreeAxis {
         return FirstYear + double(full - 1) / StepsPerYear;
     }
 };
+
+// The pairs of a series without the nodes where either value is missing,
+// and their time axis (first year = integral part of the series' first
+// time). Returns the number of nodes left out.
+int32_t GapFreePairs(Series series, int32_t stepsPerYear, double missingValue, std::vector<ValuePair>& pairs,
+                     GapFreeAxis& axis);

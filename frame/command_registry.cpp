@@ -10,6 +10,7 @@
 #include "frame/settings_dialog.h"
 #include "frame/statistics_commands.h"
 #include "homogeneity/windows/adjust_dialog.h"
+#include "homogeneity/windows/easterling_window.h"
 #include "homogeneity/windows/test_form_ab.h"
 
 // Each tool family adds the registration of its commands here, one line each.
@@ -29,4 +30,5 @@ void RegisterAllCommands() {
     RegisterUserAdjustmentCommands();
     RegisterDownloadCommands();
     RegisterMissingCompletionCommands();
+    RegisterEasterlingCommands();
 }
