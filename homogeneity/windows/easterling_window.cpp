@@ -24,12 +24,6 @@ namespace {
 const char* const kTableMissing = " Can not find file \"%s\" with critical values ";
 const char* const kNone = " None ";
 
-int32_t StepsPerYear() {
-    if (IsMonthlyCode(SeriesMode)) return 12;
-    if (IsDailyCode(SeriesMode)) return 31;
-    return 1;
-}
-
 // Holds the missing-value lock while a series without its missing values
 // is being tested, so that no second computation compacts one meanwhile.
 class MissingLock {
@@ -107,7 +101,7 @@ bool TTestFormE::EasterlingPet(Series series) {
     }
     try {
         std::vector<ValuePair> pairs;
-        const int32_t missing = GapFreePairs(series, StepsPerYear(), Missing_Values, pairs, Axis);
+        const int32_t missing = GapFreePairs(series, StepsPerYear(SeriesMode), Missing_Values, pairs, Axis);
         HadMissing = missing > 0;
         CheckBox1->setEnabled(!HadMissing);
         MissingLock lock(missing);
@@ -213,10 +207,12 @@ TTestFormE* Easter(uint8_t mode) {
     try {
         w = new TTestFormE();
         w->EpMode = mode;
-        const char* word = mode == 0 ? "(Single Series):  "
-                           : (mode == 1 || mode == 11 || mode == 31) ? "(Differences):  "
-                           : (mode == 2 || mode == 12 || mode == 32) ? "(Ratios):  "
-                                                                     : "";
+        // A pair mode passes SeriesMode - 1: differences 1, 11, 31 and
+        // ratios 2, 12, 32.
+        const char* word = mode == 0                     ? "(Single Series):  "
+                           : IsDifferencesMode(mode + 1) ? "(Differences):  "
+                           : IsRatiosMode(mode + 1)      ? "(Ratios):  "
+                                                         : "";
         w->StartCaption(std::string("Easterling & Peterson ") + word);
         w->Memo1->clear();
         w->LoadTable("TabEast.txt", kTableMissing);
@@ -236,8 +232,7 @@ void RegisterEasterlingCommands() {
         Easter(0);
     });
     RegisterCommand("EasterlingPetersonTest1", [] {
-        const int unit = SeriesMode % 10;
-        if (unit != 2 && unit != 3) return;
+        if (!IsTwoSeriesMode(SeriesMode)) return;
         Easter(uint8_t(SeriesMode - 1));
     });
 }

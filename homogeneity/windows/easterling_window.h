@@ -4,7 +4,7 @@
 // the critical-value text, and the overview over all series of a file.
 
 #include "homogeneity/easterling.h"
-#include "homogeneity/windows/test_window_base.h"
+#include "homogeneity/windows/result_window_base.h"
 
 class QCheckBox;
 class QComboBox;
