@@ -12,6 +12,7 @@
 #include "homogeneity/windows/adjust_dialog.h"
 #include "homogeneity/windows/easterling_window.h"
 #include "homogeneity/windows/snht_window.h"
+#include "homogeneity/windows/vincent_window.h"
 
 // Each tool family adds the registration of its commands here, one line each.
 void RegisterAllCommands() {
@@ -31,4 +32,5 @@ void RegisterAllCommands() {
     RegisterDownloadCommands();
     RegisterMissingCompletionCommands();
     RegisterEasterlingCommands();
+    RegisterVincentCommands();
 }

@@ -64,7 +64,7 @@ TTestFormE::TTestFormE(QWidget* parent) : TTestWindowBase(parent) {
     grid->addWidget(Label4, 1, 0, 1, 3);
     grid->addWidget(ComboBox1, 2, 0, 1, 3);
     ResultArea->addLayout(grid);
-    ResultArea->addWidget(new QLabel("Critical Values of  U :"));
+    Label1->setText("Critical Values of  U :");
     ResultArea->addStretch(1);
     Button3->hide();  // no detail lines: the periods are the result
     Button2 = new QPushButton("&Test Significance");

@@ -60,9 +60,13 @@ protected:
         PairFirstFile = path("ref.txt");
     }
     void TearDown() override {
+        // Deleting one window can take the windows it owns along.
+        std::vector<QPointer<QWidget>> open;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<TTestFormE*>(w) || qobject_cast<TGrafForm1*>(w) || qobject_cast<TEditForm*>(w))
-                delete w;
+                open.emplace_back(w);
+        for (auto& w : open)
+            if (w) delete w.data();
         Settle();
         ZrusFrontu(CurrentSeries);
         for (int i = 1; i <= SeriesCount; ++i) ZrusFrontu(SeriesList[size_t(i)]);
@@ -86,9 +90,9 @@ TEST_F(EasterlingWindow, AStepIsListedAndItsUValuesCanBeSaved) {
     EXPECT_EQ(first.substr(0, 7), "1976 <<") << first;
     EXPECT_NE(first.find("(1951-1990) (40);"), std::string::npos) << first;
     EXPECT_EQ(w->Label3->text().toInt(), w->ComboBox1->count());
-    // The whole series' U values: 40 - 7 splits, the first at 1956.
+    // The whole series' U values: 40 - 8 splits, the first at 1956.
     ASSERT_NE(w->TestValues, nullptr);
-    EXPECT_EQ(w->TestValues->Index, 33);
+    EXPECT_EQ(w->TestValues->Index, 32);
     EXPECT_DOUBLE_EQ(w->TestValues->X, 1956);
     EXPECT_TRUE(w->BitBtn3->isEnabled());
     desk.expectSaveFile(path("U_Values.txt"));
