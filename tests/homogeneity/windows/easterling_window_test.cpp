@@ -2,6 +2,7 @@
 // period list of a series with a step, the U values of a chosen period,
 // missing values, the overview over a file, and the menu items.
 
+#include "core/numtext.h"
 #include "core/workspace.h"
 #include "frame/frame_form.h"
 #include "frame/graph_form.h"
@@ -157,7 +158,7 @@ TEST_F(EasterlingWindow, MenuItemsOpenTheWindow) {
     CreateSeriesController();
     std::string text;
     const auto v = Step();
-    for (int i = 0; i < 40; ++i) text += std::to_string(1951 + i) + "  " + std::to_string(v[size_t(i)]) + "\n";
+    for (int i = 0; i < 40; ++i) text += std::to_string(1951 + i) + "  " + FixedText(v[size_t(i)], 3) + "\n";
     WriteFile(path("station.txt"), text);
     std::string name = path("station.txt");
     ASSERT_TRUE(frame->OpenDataFile(name));
