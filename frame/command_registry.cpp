@@ -1,3 +1,4 @@
+#include "analysis/windows/filter_window.h"
 #include "analysis/windows/missing_completion_window.h"
 #include "frame/commands.h"
 #include "frame/data_table.h"
@@ -33,4 +34,5 @@ void RegisterAllCommands() {
     RegisterMissingCompletionCommands();
     RegisterEasterlingCommands();
     RegisterVincentCommands();
+    RegisterFilterCommands();
 }
