@@ -9,7 +9,7 @@
 #include "core/stat_arrays.h"
 #include "core/transforms.h"
 #include "core/workspace.h"
-#include "homogeneity/test_protocol.h"
+#include "core/gap_free_run.h"
 #include "platform/platform.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "core/copies.h"
 #include "core/errors.h"
 #include "core/least_squares.h"
+#include "core/modes.h"
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "core/stat_arrays.h"
@@ -316,7 +317,7 @@ PartsOutcome RegressionParts(Series series, const PartsOptions& options, PartsRe
         const int32_t N = Velikost(series);
         TimeAxis axis;
         axis.first = int32_t(std::trunc(series->X));
-        axis.perYear = IsMonthlyCode(options.SeriesMode) ? 12 : (IsDailyCode(options.SeriesMode) ? 31 : 1);
+        axis.perYear = StepsPerYear(options.SeriesMode);
 
         SeriesOwner h;
         CopyFrontu(1, series, h.ref());

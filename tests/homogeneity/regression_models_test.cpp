@@ -7,7 +7,7 @@
 #include "core/stat_arrays.h"
 #include "core/workspace.h"
 #include "homogeneity/regression_models.h"
-#include "stat_test_util.h"
+#include "core/stat_test_util.h"
 #include "test_support.h"
 
 #include <algorithm>

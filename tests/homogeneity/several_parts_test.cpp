@@ -5,7 +5,7 @@
 #include "core/settings.h"
 #include "core/workspace.h"
 #include "homogeneity/several_parts.h"
-#include "stat_test_util.h"
+#include "core/stat_test_util.h"
 #include "test_support.h"
 
 #include <cmath>
