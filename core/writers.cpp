@@ -1,4 +1,5 @@
 #include "core/writers.h"
+#include "core/modes.h"
 
 #include "core/copies.h"
 #include "core/errors.h"
@@ -20,7 +21,6 @@ constexpr const char* DailyText =
 
 bool IsMissing(double v) { return v == Missing_Values; }
 
-bool IsPairMode() { return SeriesMode > 1 && SeriesMode != 11 && SeriesMode != 31; }
 
 // A warning for the user; in unattended runs it goes to the error log.
 void Warn(const char* tag, const std::string& text) {
@@ -50,10 +50,14 @@ std::string ValueCell(uint8_t width, uint8_t decimals, double v) {
 }
 
 // A number of a table of results (lags, frequencies, class limits): rounded
-// to the given decimals like every report; such tables are not read back.
+// to the given decimals like every report, except that a value is never
+// written so that it would read as the missing-value code.
 std::string TableCell(uint8_t width, uint8_t decimals, double v) {
     if (IsMissing(v)) return PadLeft(ExactRealText(v), width);
-    return PadLeft(FormatNumber(0, decimals, v), width);
+    std::string text = FormatNumber(0, decimals, v);
+    auto back = ParseReal(text);
+    if (back && *back == Missing_Values) text = ExactRealText(v);
+    return PadLeft(text, width);
 }
 
 std::string FileNameOnly(const std::string& name) {
@@ -98,8 +102,8 @@ bool MultiColumnText(uint8_t valueKind, int32_t count, std::string& text) {
     }
     // The second value of merged pairs is the candidate; columns of one
     // file carry no second value, so they are written by X.
-    const bool merged = FileKind == 3 || FileKind == 13 || FileKind == 33;
-    const bool useY = valueKind == 2 || (valueKind == 0 && IsPairMode() && merged);
+    const bool merged = IsRatiosMode(FileKind);  // a file of two merged series
+    const bool useY = valueKind == 2 || (valueKind == 0 && IsTwoSeriesMode(SeriesMode) && merged);
     const bool withExtra = valueKind == 20;
     // Monthly columns have twelve rows a year, labelled like a monthly series.
     const int steps = IsMonthlyCode(SeriesMode) || IsMonthlyCode(FileKind) ? 12 : 1;
@@ -136,7 +140,7 @@ void SingleSeriesText(uint8_t valueKind, Series series, std::string& text) {
     const bool monthly = IsMonthlyCode(SeriesMode) || IsMonthlyCode(FileKind);
     // The second value goes with the first when the series holds pairs: in a
     // pair mode, or when its header carries the second component's year.
-    const bool pairs = IsPairMode() || series->Y >= 1;
+    const bool pairs = IsTwoSeriesMode(SeriesMode) || series->Y >= 1;
     int64_t k = 0;
     for (const SeriesNode* n = series->Next; n; n = n->Next, ++k) {
         std::string line = monthly ? FormatNumber(0, 100, first + double(k) / 12.0)

@@ -10,7 +10,7 @@
 #include "frame/settings_dialog.h"
 #include "frame/statistics_commands.h"
 #include "homogeneity/windows/adjust_dialog.h"
-#include "homogeneity/windows/test_form_ab.h"
+#include "homogeneity/windows/snht_window.h"
 
 // Each tool family adds the registration of its commands here, one line each.
 void RegisterAllCommands() {

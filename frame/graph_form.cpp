@@ -1,4 +1,5 @@
 #include "frame/graph_form.h"
+#include "frame/qt_helpers.h"
 
 #include "core/copies.h"
 #include "core/errors.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetricsF>
+#include <QLayout>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -40,10 +42,6 @@ Qt::PenStyle qtPattern(PenPattern p) {
     }
 }
 
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 constexpr uint32_t Silver = 0xC0C0C0;
 
@@ -748,7 +746,12 @@ void TGrafForm1::resizeEvent(QResizeEvent* event) {
     image_ = img;
     if (ResizeReady != 1 || Tag == PictureTag) return;
     try {
-        Height = s.height();
+        // The size the user sees: a tab strip below the picture in the
+        // same window counts, or every run would lose its height.
+        int below = 0;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->layout())
+            below = std::max(0, sub->layout()->contentsRect().height() - s.height());
+        Height = s.height() + below;
         Width = s.width();
         if (CurveCount() > 0) RedrawGraph();
         else if (axesSet_) paintEmptyPlot();

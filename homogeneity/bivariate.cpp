@@ -6,7 +6,7 @@
 #include "core/settings.h"
 #include "core/workspace.h"
 #include "homogeneity/snht.h"
-#include "homogeneity/test_protocol.h"
+#include "core/gap_free_run.h"
 
 #include <algorithm>
 #include <cmath>

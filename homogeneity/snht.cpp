@@ -4,7 +4,7 @@
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "core/workspace.h"
-#include "homogeneity/test_protocol.h"
+#include "core/gap_free_run.h"
 
 #include <algorithm>
 #include <cmath>

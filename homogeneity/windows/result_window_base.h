@@ -8,6 +8,7 @@
 // computation; everything else is here.
 
 #include "core/series.h"
+#include "frame/qt_helpers.h"
 #include "frame/edit_form.h"
 #include "frame/series_controller.h"  // FileNameOnly
 
@@ -124,13 +125,4 @@ private:
     BusyJob* job_ = nullptr;  // the overview's job while it runs
     bool closing_ = false;
     bool computing_ = false;
-};
-
-// Shows the wait cursor for its lifetime.
-class WaitCursor {
-public:
-    WaitCursor();
-    ~WaitCursor();
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
 };

@@ -13,7 +13,7 @@
 #include "frame/frame_form.h"
 #include "frame/menus.h"
 #include "frame/series_controller.h"
-#include "homogeneity/windows/test_form_ab.h"
+#include "homogeneity/windows/snht_window.h"
 #include "test_support.h"
 
 #include <QAction>
