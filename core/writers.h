@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The save dialog: starts in folder (the current directory when empty) with
 // the proposed name; a name without extension gets ".txt"; an existing file
@@ -33,6 +34,14 @@ bool ChooseSaveFile(std::string& name, const std::string& proposed, const std::s
 // before anything is written. On success fileName becomes the name written,
 // DataModified is cleared and the result is true.
 bool UlozDoSouboru(uint8_t valueKind, std::string& fileName, bool showDialog);
+
+// Writes the given series side by side as the columns of a file of several
+// series are written (value kinds 1 X, 2 Y, 20 X and Y; twelve rows a year
+// for a monthly file kind) with the given decimals, whatever the open data
+// hold: the open data are neither read nor changed, and DataModified stays
+// as it is. Names and dialog as UlozDoSouboru; daily kinds are refused.
+bool UlozSeriesDoSouboru(const std::vector<Series>& columns, uint8_t fileKind, uint8_t decimals,
+                         uint8_t valueKind, std::string& fileName, bool showDialog);
 
 // Writes one series with a label column chosen by kind (0, 1, 2 years;
 // 10 the node's X; 12, 13, 14 years of monthly data, twelve rows each),

@@ -202,7 +202,7 @@ void TTestWindowBase::ShowDetails() {
     Button3->setText("Ta&ble");
     QStringList lines;
     lines << "" << QString::fromStdString(DetailsHeading) << "";
-    for (const auto& l : ResultLines) lines << QString::fromStdString(l);
+    for (const auto& l : DetailLines) lines << qs(l);
     Memo1->setPlainText(lines.join('\n'));
     Memo1->moveCursor(QTextCursor::Start);
 }

@@ -42,6 +42,9 @@ public:
     // What the concrete window plugs in.
     std::function<void(int series)> ComputeSeries;  // test SeriesList[series] and show it
     std::string DetailsHeading;                    // heading above the detail lines
+    // The detail lines of this window's last computation: "Show &Details"
+    // shows them, whatever other windows computed since.
+    std::vector<std::string> DetailLines;
     std::string GraphLegend = "Ti Values";
     std::string SaveName = "Ti_values.txt";
 

@@ -199,6 +199,7 @@ uint8_t TTestFormAB::TrendLength() const {
 TestOutcome TTestFormAB::RunTest(Series series) {
     ChangeYear = ToValue = ChangeAmount = SecondChangeYear = 0.0;
     N = 0;
+    DetailLines.clear();
     SeriesCopy.reset();
     CopyFrontu(1, series, SeriesCopy.ref());
     WaitCursor wait;
@@ -211,6 +212,7 @@ TestOutcome TTestFormAB::RunTest(Series series) {
         ToValue = r.ToValue;
         ChangeAmount = r.ChangeAmount;
         Moments = r.Moments;
+        DetailLines = std::move(r.Lines);
     } else {
         uint8_t len = Trend_length;
         if (IsTrendKind(SnhtKind)) {
@@ -226,6 +228,7 @@ TestOutcome TTestFormAB::RunTest(Series series) {
         SecondChangeYear = r.SecondChangeYear;
         ToValue = r.ToValue;
         ChangeAmount = r.ChangeAmount;
+        DetailLines = std::move(r.Lines);
     }
     LastOutcome = outcome;
     if (outcome == TestOutcome::Locked) CloseLater();
