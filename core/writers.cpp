@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
 #include <filesystem>
 #include <vector>
@@ -34,18 +35,34 @@ std::string PadLeft(const std::string& s, size_t width) {
     return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
 }
 
+// v to 15 significant digits: the value as data hold it. Values read or
+// typed have at most 15 digits and stay exactly as they are; a computed
+// value loses only the noise of its last bits (868.6 + 0.05 is 868.65).
+double DataValue(double v) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    auto back = ParseReal(std::string_view(buf, size_t(r.ptr - buf)));
+    return back ? *back : v;
+}
+
 // A value right-aligned in width with the given decimals (automatic in
-// monthly and daily modes, as everywhere, unless fixedDecimals), never cut or
-// turned into the scientific form. A value that the rounded text would not
-// read back to exactly (580.38 with one decimal, or anything that would then
-// read as the missing-value code) is written in its shortest exact form
-// instead, so that saving never changes the data. The missing-value code is
-// written exactly as it is set.
+// monthly and daily modes, as everywhere), never cut or turned into the
+// scientific form. A value that the rounded text would not read back to
+// (580.38 with one decimal, or anything that would then read as the
+// missing-value code) is written in its shortest form that does, so that
+// saving never changes the data. The missing-value code is written exactly as
+// it is set. With fixedDecimals (computed results such as filtered series)
+// the value keeps exactly the given decimals, rounded, whatever the mode.
 std::string ValueCell(uint8_t width, uint8_t decimals, double v, bool fixedDecimals = false) {
     if (IsMissing(v)) return PadLeft(ExactRealText(v), width);
     std::string text = fixedDecimals ? FixedText(v, decimals) : FormatNumber(0, decimals, v);
     auto back = ParseReal(text);
-    if (!back || *back != v) text = ExactRealText(v);
+    if (fixedDecimals) {
+        if (!back || *back == Missing_Values) text = ExactRealText(v);
+    } else {
+        const double data = DataValue(v);
+        if (!back || *back != data) text = ExactRealText(data);
+    }
     return PadLeft(text, width);
 }
 

@@ -224,8 +224,9 @@ TEST_F(AdjustmentTest, AdjustAllSeries) {
     SeriesCount = 0;
 }
 
-// An adjusted value (868.6 + 0.05) is written to "Adjusted.txt" so that it
-// reads back as held, not rounded to Dec_Places.
+// An adjusted value (868.6 + 0.05) is written to "Adjusted.txt" as 868.65,
+// not rounded to Dec_Places, and reads back as held but for the noise of
+// the last bit of the sum.
 TEST_F(AdjustmentTest, AdjustedFileKeepsEveryDecimal) {
     SeriesMode = 1;
     FileKind = 1;
@@ -234,12 +235,15 @@ TEST_F(AdjustmentTest, AdjustedFileKeepsEveryDecimal) {
     CurrentSeries = Make(1961, {868.6, 868.6, 870.2, 870.2});
     ASSERT_TRUE(ApplyUserAdjustment(CurrentSeries, {"1963", "2", false, false}, "0.05", false));
     const std::vector<double> held = Xs(CurrentSeries);
-    ASSERT_NE(held[0], 868.6);
     ASSERT_TRUE(SaveAdjustedData());
+    EXPECT_EQ(testing_support::ReadFile(path("Adjusted.txt")).substr(0, 13), "1961 868.65 \n");
     ZrusFrontu(CurrentSeries);
     std::string name = path("Adjusted.txt");
     ASSERT_TRUE(VstupSoub(name, CurrentSeries, SeriesList));
-    EXPECT_EQ(Xs(CurrentSeries), held);
+    const std::vector<double> back = Xs(CurrentSeries);
+    ASSERT_EQ(back.size(), held.size());
+    for (size_t i = 0; i < held.size(); ++i) EXPECT_DOUBLE_EQ(back[i], held[i]) << i;
+    EXPECT_EQ(back[0], 868.65);
     ZrusFrontu(CurrentSeries);
     ZrusFrontu(SeriesList[1]);
 }
