@@ -4,6 +4,7 @@
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "core/stat_arrays.h"
+#include "core/modes.h"
 #include "core/workspace.h"
 #include "homogeneity/change_point_tests.h"
 #include "homogeneity/normal_distribution.h"

@@ -10,7 +10,7 @@
 #include "core/settings.h"
 #include "core/stat_arrays.h"
 #include "core/stat_tests.h"
-#include "stat_test_util.h"
+#include "core/stat_test_util.h"
 
 #include <gtest/gtest.h>
 
