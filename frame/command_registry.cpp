@@ -11,6 +11,7 @@
 #include "frame/settings_dialog.h"
 #include "frame/statistics_commands.h"
 #include "homogeneity/windows/adjust_dialog.h"
+#include "homogeneity/windows/regression_window.h"
 #include "homogeneity/windows/snht_window.h"
 
 // Each tool family adds the registration of its commands here, one line each.
@@ -30,5 +31,6 @@ void RegisterAllCommands() {
     RegisterUserAdjustmentCommands();
     RegisterDownloadCommands();
     RegisterMissingCompletionCommands();
+    RegisterRegressionCommands();
     RegisterFilterCommands();
 }
