@@ -13,6 +13,7 @@
 #include "frame/statistics_commands.h"
 #include "homogeneity/windows/adjust_dialog.h"
 #include "homogeneity/windows/easterling_window.h"
+#include "homogeneity/windows/regression_window.h"
 #include "homogeneity/windows/snht_window.h"
 #include "homogeneity/windows/vincent_window.h"
 
@@ -25,6 +26,7 @@ void RegisterAllCommands() {
     RegisterFileCommands();
     RegisterSeasonCommands();
     RegisterStatisticsCommands();
+    RegisterAnalysisCommands();
     RegisterSnhtCommands();
     RegisterHelpCommands();
     RegisterOpenDataGraphCommands();
@@ -33,7 +35,7 @@ void RegisterAllCommands() {
     RegisterUserAdjustmentCommands();
     RegisterDownloadCommands();
     RegisterMissingCompletionCommands();
-    RegisterAnalysisCommands();
+    RegisterRegressionCommands();
     RegisterEasterlingCommands();
     RegisterVincentCommands();
     RegisterFilterCommands();
