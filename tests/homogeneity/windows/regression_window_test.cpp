@@ -10,6 +10,8 @@
 #include "frame/graph_form.h"
 #include "frame/query_dialogs.h"
 #include "homogeneity/windows/regression_window.h"
+#include "homogeneity/windows/window_test_support.h"
+#include "series_builders.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -28,27 +30,9 @@ using platform::Answer;
 
 namespace {
 
-Series MakeSeries(double firstYear, const std::vector<double>& xs, const std::vector<double>& ys = {}) {
-    SeriesCursor c;
-    Vytvor(0, ValuePair{firstYear, ys.empty() ? 0.1 : firstYear}, c);
-    Series s = c.Current;
-    for (size_t i = 0; i < xs.size(); ++i) Vloz(int32_t(i + 1), ValuePair{xs[i], ys.empty() ? 0.0 : ys[i]}, c);
-    s->Index = int32_t(xs.size());
-    return s;
-}
-
-void Settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
-
-std::vector<std::string> MemoLines(QPlainTextEdit* m) {
-    std::vector<std::string> out;
-    for (const QString& l : m->toPlainText().split('\n')) out.push_back(l.toStdString());
-    return out;
-}
+using series_builders::Make;
+using window_test::MemoLines;
+using window_test::Settle;
 
 bool Contains(const std::vector<std::string>& lines, const std::string& l) {
     return std::find(lines.begin(), lines.end(), l) != lines.end();
@@ -88,7 +72,7 @@ protected:
         FileKind = 1;
         std::vector<double> v;
         for (int i = 0; i < n; ++i) v.push_back(8 + 0.05 * i + std::sin(i * 1.3) * 0.4 + (i >= n / 2 ? 1.0 : 0.0));
-        CurrentSeries = MakeSeries(1961, v);
+        CurrentSeries = Make(1961, v);
     }
     void loadColumns(int count, int n = 30) {
         SeriesMode = 1;
@@ -97,7 +81,7 @@ protected:
         for (int s = 1; s <= count; ++s) {
             std::vector<double> v;
             for (int i = 0; i < n; ++i) v.push_back(5 + s + std::sin(i * (0.3 + 0.4 * s)) + (s == 1 ? 0.02 * i : 0.0));
-            SeriesList[size_t(s)] = MakeSeries(1961, v);
+            SeriesList[size_t(s)] = Make(1961, v);
         }
     }
 };
