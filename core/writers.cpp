@@ -9,8 +9,10 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 namespace {
@@ -288,6 +290,46 @@ bool UlozDoSRuzne(uint8_t step, uint8_t kind, Series series, std::string& fileNa
         return true;
     } catch (const std::exception& e) {
         if (step == 0) collected.clear();
+        ReportException(true, tag, e);
+        return false;
+    }
+}
+
+bool SaveTimeTable(const std::vector<Series>& columns, int stepsPerYear, uint8_t decimals,
+                   std::string& fileName) {
+    const char* tag = "tramok.SaveTimeTable";
+    try {
+        // Each value by its step on the common time axis.
+        const double per = stepsPerYear > 0 ? stepsPerYear : 1;
+        std::map<long long, std::vector<double>> rows;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            Series s = columns[c];
+            if (!s) continue;
+            const long long first = std::llround(s->X * per);
+            long long k = 0;
+            for (const SeriesNode* n = s->Next; n; n = n->Next, ++k) {
+                std::vector<double>& row = rows[first + k];
+                if (row.empty()) row.assign(columns.size(), Missing_Values);
+                row[c] = n->X;
+            }
+        }
+        if (rows.empty()) {
+            ReportError(true, tag, "", " Could not save ");
+            return false;
+        }
+        std::string text;
+        for (auto& [step, values] : rows) {
+            const double time = double(step) / per;
+            std::string line = per == 1 ? std::to_string(step) : FormatNumber(0, 100, time);
+            for (double v : values) line += "  " + ValueCell(8, decimals, v);
+            text += line + "\n";
+        }
+        std::string name;
+        if (!ChooseFile(name, FileNameOnly(fileName), true, " The file \"")) return false;
+        WriteFileAtomically(name, text);
+        fileName = name;
+        return true;
+    } catch (const std::exception& e) {
         ReportException(true, tag, e);
         return false;
     }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Writes the open data (CurrentSeries, or SeriesList[1..SeriesCount]) as a
 // series file. Value kinds: 0 automatic (single series: X, with the second
@@ -36,6 +37,13 @@ bool Uloz1Frontu(uint8_t kind, uint8_t unused, std::string& fileName, Series ser
 // writes the collection through the save dialog and frees it. Kind 40 adds a
 // period column 1/X. True when the step did its work.
 bool UlozDoSRuzne(uint8_t step, uint8_t kind, Series series, std::string& fileName);
+
+// Writes time series side by side, one row per time step (a year, or a
+// month or day of stepsPerYear), each value with the given decimals and the
+// missing-value code where a series has no value, through the save dialog.
+// The series are only read. True when the file was written.
+bool SaveTimeTable(const std::vector<Series>& columns, int stepsPerYear, uint8_t decimals,
+                   std::string& fileName);
 
 // Writes the presence table (rows firstYear.., one 0/1 column per file)
 // through the save dialog, proposing "PresSer.txt".

@@ -10,6 +10,7 @@
 #include "frame/settings_dialog.h"
 #include "frame/statistics_commands.h"
 #include "homogeneity/windows/adjust_dialog.h"
+#include "homogeneity/windows/single_series_window.h"
 #include "homogeneity/windows/snht_window.h"
 
 // Each tool family adds the registration of its commands here, one line each.
@@ -22,6 +23,7 @@ void RegisterAllCommands() {
     RegisterSeasonCommands();
     RegisterStatisticsCommands();
     RegisterSnhtCommands();
+    RegisterSingleSeriesCommands();
     RegisterHelpCommands();
     RegisterOpenDataGraphCommands();
     RegisterDataWindowCommands();
