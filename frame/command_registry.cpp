@@ -1,3 +1,4 @@
+#include "analysis/windows/filter_window.h"
 #include "analysis/windows/missing_completion_window.h"
 #include "frame/commands.h"
 #include "frame/data_table.h"
@@ -31,4 +32,5 @@ void RegisterAllCommands() {
     RegisterUserAdjustmentCommands();
     RegisterDownloadCommands();
     RegisterMissingCompletionCommands();
+    RegisterFilterCommands();
 }
