@@ -298,7 +298,7 @@ void TTestForm1::SaveAll4Click() {
         std::vector<Series> columns;
         for (const SeriesOwner& s : statistics) columns.push_back(s.get());
         std::string name = "TkValues.txt";
-        SaveTimeTable(columns, StepsPerYear(SeriesMode), 3, name);
+        UlozSeriesDoSouboru(columns, SeriesMode, 3, 2, name, true);
     } catch (const std::exception& e) {
         platform::ShowWarning("An " + ExceptionClassName(e) + " occurred");
     }
