@@ -1,5 +1,6 @@
 #include "analysis/windows/filter_window.h"
 #include "analysis/windows/missing_completion_window.h"
+#include "analysis/windows/period_adjustment_window.h"
 #include "frame/commands.h"
 #include "frame/data_table.h"
 #include "frame/download.h"
@@ -31,4 +32,5 @@ void RegisterAllCommands() {
     RegisterDownloadCommands();
     RegisterMissingCompletionCommands();
     RegisterFilterCommands();
+    RegisterPeriodAdjustmentCommands();
 }
