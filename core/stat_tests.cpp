@@ -15,7 +15,7 @@ namespace {
 // The column-1 values of a series, with the warning when some are missing
 // (they stay and count as ordinary numbers).
 std::vector<double> column1WithWarning(Series series) {
-    std::vector<double> x = ColumnValues(SeriesPairs(series), 1);
+    std::vector<double> x = SeriesColumn(series, 1);
     if (CountMissingValues(1, series) > 0) WarnMissingValues();
     return x;
 }
@@ -149,7 +149,7 @@ void LeveneTest(Series series, int32_t k, double& F, double& Fcrit, int32_t& df1
     }
     try {
         if (CountMissingValues(1, series) > 0) WarnMissingValues();
-        const std::vector<double> x = ColumnValues(LoadWorkPairs(series), 1);
+        const std::vector<double> x = SeriesColumn(series, 1);
         const int32_t n = int32_t(x.size());
         if (k < 2 || k > n) {
             F = 0.0; Fcrit = 0.0; df1 = 0; df2 = 0;
@@ -191,7 +191,7 @@ void SerCorCoef(Series series, float& r1Out, double, double) {
     try {
         ResultLines.push_back(" Tests of Randomness (general):");
         if (CountMissingValues(1, series) > 0) WarnMissingValues();
-        const std::vector<double> x = ColumnValues(LoadWorkPairs(series), 1);
+        const std::vector<double> x = SeriesColumn(series, 1);
         const size_t n = x.size();
         // r1 is the correlation of the pairs (x_i, x_i+1), from centred sums.
         // A series without variation (constant, all zeros included) has
@@ -474,17 +474,19 @@ void Normovani_P(uint8_t kind, uint8_t mode, double& max, double& min, const Val
             copy = std::make_unique<ValueArray>(values);
             src = copy.get();
         }
-        ClearValueArray(result);
+        result.assign(src->size(), 0.0);
+        if (src->empty()) return;
         // Every index stays inside the array, whatever the arguments say.
-        auto bounded = [](double v) {
+        const int32_t lastEntry = int32_t(src->size()) - 1;
+        auto bounded = [lastEntry](double v) {
             if (!(v >= 0.0)) return int32_t(0);
-            if (v > double(WorkArraySize - 1)) return WorkArraySize - 1;
+            if (v > double(lastEntry)) return lastEntry;
             return int32_t(v);
         };
         int32_t from, to;
         if (kind == 1 || kind == 101) {
             const double f = std::trunc(max), t = std::trunc(min);
-            if (!(t >= 0.0) || !(f <= double(WorkArraySize - 1))) return;  // outside the array
+            if (!(t >= 0.0) || !(f <= double(lastEntry))) return;  // outside the array
             from = bounded(f);
             to = bounded(t);
         } else {

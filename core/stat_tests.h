@@ -33,7 +33,7 @@ void Normonovani(uint8_t kind, uint8_t mode, double& max, double& min, Series se
                  Series& result);
 // The same over entries of a ValueArray: kinds 1 and 101 over
 // trunc(max)..trunc(min) (bounded to the array), other kinds over
-// 0..values[0].
+// 0..values[0]. The result has the size of values, zero outside the range.
 void Normovani_P(uint8_t kind, uint8_t mode, double& max, double& min, const ValueArray& values,
                  ValueArray& result);
 
