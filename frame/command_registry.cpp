@@ -13,7 +13,9 @@
 #include "frame/settings_dialog.h"
 #include "frame/statistics_commands.h"
 #include "homogeneity/windows/adjust_dialog.h"
+#include "homogeneity/windows/easterling_window.h"
 #include "homogeneity/windows/snht_window.h"
+#include "homogeneity/windows/vincent_window.h"
 
 // Each tool family adds the registration of its commands here, one line each.
 void RegisterAllCommands() {
@@ -32,6 +34,8 @@ void RegisterAllCommands() {
     RegisterUserAdjustmentCommands();
     RegisterDownloadCommands();
     RegisterMissingCompletionCommands();
+    RegisterEasterlingCommands();
+    RegisterVincentCommands();
     RegisterFilterCommands();
     RegisterPeriodAdjustmentCommands();
     RegisterReferenceSeriesCommands();
