@@ -28,7 +28,14 @@ AnalysisCurve Curve(std::vector<AnalysisPoint> points) {
     return c;
 }
 
-class AnalysisLinesTest : public testing_support::HomeTest {};
+// The workspace modes a test sets (monthly mode) go with the test.
+class AnalysisLinesTest : public testing_support::HomeTest {
+protected:
+    void TearDown() override {
+        ResetWorkspace();
+        HomeTest::TearDown();
+    }
+};
 
 TEST_F(AnalysisLinesTest, CorrelationRowsMarkValuesBeyondEitherLimit) {
     AnalysisComputation c;
