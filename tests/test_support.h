@@ -54,6 +54,10 @@ protected:
         std::filesystem::current_path(oldDir_);
         std::error_code ec;
         std::filesystem::remove_all(home_, ec);
+        // Tests outside this fixture format numbers by the mode: a monthly
+        // or daily mode set here must not reach them.
+        SeriesMode = 0;
+        FileKind = 0;
     }
     std::filesystem::path home() const { return home_; }
     std::string path(const std::string& name) const { return (home_ / name).string(); }
