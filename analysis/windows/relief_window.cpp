@@ -27,7 +27,6 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPainter>
-#include <QPrinter>
 
 #include <cmath>
 
@@ -368,22 +367,8 @@ void TGraf_RelForm1::Save1Click() {
 }
 
 void TGraf_RelForm1::Print1Click() {
-    try {
-        QPrinter printer(QPrinter::HighResolution);
-        if (!ChoosePrinter(printer)) return;
-        QPainter painter;
-        if (!painter.begin(&printer)) {
-            ReportError(true, "mdigr_r.Print1Click", "", " The printer is not available ");
-            return;
-        }
-        const QImage pic = RenderImage(picture_ && !picture_->size().isEmpty() ? picture_->size() : InitialClientSize);
-        painter.drawImage(GraphPrintRect(QSize(printer.width(), printer.height()), printer.logicalDpiX(),
-                                         printer.logicalDpiY(), pic.size()),
-                          pic);
-        painter.end();
-    } catch (const std::exception& e) {
-        ReportException(true, "mdigr_r.Print1Click", e);
-    }
+    PrintPicture(RenderImage(picture_ && !picture_->size().isEmpty() ? picture_->size() : InitialClientSize),
+                 "mdigr_r.Print1Click");
 }
 
 void TGraf_RelForm1::Options2Click() {
