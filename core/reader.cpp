@@ -74,7 +74,15 @@ std::string baseName(const std::string& name) {
 // default answer and shows nothing.
 platform::Answer ask(platform::DlgKind kind, const std::string& text, platform::Buttons buttons,
                      platform::Answer unattended) {
-    if (!InteractiveRun) return unattended;
+    if (!InteractiveRun) {
+        // Nobody answers: the question and the answer taken go to errors.log.
+        ReportError(false, kReaderTag, "",
+                    text + (unattended == platform::Answer::Cancel ? " (Cancel)"
+                            : unattended == platform::Answer::No   ? " (No)"
+                            : unattended == platform::Answer::Yes  ? " (Yes)"
+                                                                   : " (OK)"));
+        return unattended;
+    }
     return platform::MessageDlg(kind, text, buttons);
 }
 
@@ -209,7 +217,12 @@ bool fixSeparatorsInText(std::string& fileName, std::string& text) {
     const bool semicolons = text.find(';') != std::string::npos;
     if (!commas && !semicolons) return false;
     // An unattended run writes no file and reads the file as it stands.
-    if (!InteractiveRun) return true;
+    if (!InteractiveRun) {
+        ReportError(false, kReaderTag, "",
+                    baseName(fileName) + (commas ? ": commas" : ": semicolons") +
+                        " in the file are read as they stand (no corrected copy saved)");
+        return true;
+    }
 
     std::string fixed = text;
     for (char& c : fixed) {
@@ -393,7 +406,9 @@ void readAllColumns(const std::string& fileName, const std::string& text,
     const long long last = static_cast<long long>(std::trunc(r.lastYear));
     const long long years = last - first + 1;
     const long long rows = r.rows;
-    if (last != first + rows - 1 && rows != 31 * years) {
+    // Twelve rows a year: monthly series, one per column.
+    const bool monthlyRows = rows == 12 * years && rows != years;
+    if (last != first + rows - 1 && rows != 31 * years && !monthlyRows) {
         if (!QuietLoad && !fileName.empty()) {
             std::string message;
             if (rows > 31 * years || SeriesCount < 13 || rows <= 12 * years)
@@ -415,6 +430,8 @@ void readAllColumns(const std::string& fileName, const std::string& text,
         Series day = list[1];
         for (int32_t k = 1; k < columns; ++k) list[k] = list[k + 1];
         list[columns] = day;
+    } else if (monthlyRows) {
+        FileKind = 11;
     }
     for (int32_t k = 1; k <= columns; ++k) list[k]->Index = r.rows;
 

@@ -1,3 +1,4 @@
+#include "analysis/windows/automation_window.h"
 #include "analysis/windows/missing_completion_window.h"
 #include "frame/commands.h"
 #include "frame/data_table.h"
@@ -29,4 +30,5 @@ void RegisterAllCommands() {
     RegisterUserAdjustmentCommands();
     RegisterDownloadCommands();
     RegisterMissingCompletionCommands();
+    RegisterAutomationCommands();
 }
