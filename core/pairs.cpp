@@ -155,10 +155,13 @@ bool SlucSoubory(Series& series, std::array<Series, MaxSeriesCount + 1>& list) {
     SeriesCount = 0;
     FileKind = 0;
     if (PairFirstFile == PairSecondFile) {
-        // An unattended run (the automation) must not wait for an answer.
+        // An unattended run (the automation) must not wait for an answer;
+        // the message goes to errors.log instead.
         if (InteractiveRun)
             platform::MessageDlg(platform::DlgKind::Warning, " You can not merge the same files ",
                                  platform::Buttons::OK);
+        else
+            ReportError(false, "tramok.SlucSoubory", "", " You can not merge the same files ");
         CurrentFileName.clear();
         return false;
     }
