@@ -1,4 +1,6 @@
 #include "core/characteristics.h"
+#include "core/paths.h"
+#include "core/modes.h"
 
 #include "core/copies.h"
 #include "core/descriptive.h"
@@ -20,10 +22,6 @@ namespace {
 // A number of a report line with Dec_Places + extra decimals.
 std::string num(double x, int extra) { return StatNumber(x, extra); }
 
-std::string fileNameOnly(const std::string& path) {
-    auto p = path.find_last_of(std::string("\\") + PathSeparator);
-    return p == std::string::npos ? path : path.substr(p + 1);
-}
 
 // The last time label of a report's period: the values left after the
 // removal of missing values plus the removed ones, in whole years.
@@ -172,7 +170,7 @@ bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, dou
         } else {
             period = std::to_string(first) + "-" + std::to_string(lastYear(first, n));
         }
-        add("> " + fileNameOnly(CurrentFileName) + " (" + period + ") : ");
+        add("> " + FileNameOnly(CurrentFileName) + " (" + period + ") : ");
         add(" Length of the Series : " + std::to_string(n) +
             (MissingInTest > 0 ? "  (" + std::to_string(MissingInTest) + " value(s) missing) " : ""));
         add(" Arithmetic Mean : " + num(mean, 3));
@@ -263,7 +261,7 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
             ResultLines.clear();
             ResultLines.push_back("");
             ResultLines.push_back("Statistical Characteristics of TWO Series:");
-            ResultLines.push_back("> " + fileNameOnly(PairFirstFile) + " + " + fileNameOnly(PairSecondFile) +
+            ResultLines.push_back("> " + FileNameOnly(PairFirstFile) + " + " + FileNameOnly(PairSecondFile) +
                                   " (" + std::to_string(first) + " - " + std::to_string(lastYear(first, n)) +
                                   ") : ");
             ResultLines.push_back(
@@ -551,7 +549,7 @@ std::vector<std::string> AllSeriesTableOutput(const std::vector<std::string>& ta
 bool StatisticsTableOfAllSeries(std::vector<std::string>& memoLines) {
     memoLines.clear();
     if (SeriesCount <= 0) return false;
-    const bool pairMode = SeriesMode > 1 && SeriesMode != 11 && SeriesMode != 31;
+    const bool pairMode = IsTwoSeriesMode(SeriesMode);
     std::vector<std::string> table(1, "");
     for (int32_t k = 1; k <= SeriesCount && k <= MaxSeriesCount; ++k) {
         ResultLines.clear();

@@ -2,16 +2,12 @@
 
 #include "core/descriptive.h"
 #include "core/numtext.h"
+#include "core/paths.h"
 #include "core/settings.h"
 
 #include <cmath>
 #include <stdexcept>
 
-bool IsTwoSeriesMode(uint8_t seriesMode) {
-    return seriesMode > 1 && seriesMode != 11 && seriesMode != 31;
-}
-bool IsMonthlyMode(uint8_t seriesMode) { return seriesMode >= 11 && seriesMode <= 13; }
-bool IsDailyMode(uint8_t seriesMode) { return seriesMode >= 31 && seriesMode <= 33; }
 
 int32_t GraphCopyKind(uint8_t graphKind, uint8_t seriesMode) {
     const uint8_t m = seriesMode;
@@ -62,8 +58,8 @@ int32_t TabCopyKind(uint8_t graphKind, uint8_t seriesMode, int32_t copyKind) {
 
 uint8_t TimeGraphKind(uint8_t graphKind, uint8_t seriesMode) {
     if (graphKind < 100 || graphKind > 199) return graphKind;
-    if (IsMonthlyMode(seriesMode)) return 112;
-    if (IsDailyMode(seriesMode)) return 131;
+    if (IsMonthlyCode(seriesMode)) return 112;
+    if (IsDailyCode(seriesMode)) return 131;
     return graphKind;
 }
 
@@ -82,9 +78,7 @@ std::string OpenDataGraphCaption(uint8_t graphKind, const std::string& legend1,
     if (graphKind == 200) return " Plot of all files ";
     const std::string s2 = legend2.empty() ? std::string() : " + " + legend2;
     const std::string title = legend1 != "1" ? " Plot of " + legend1 + s2 : " Graph";
-    const auto cut = fileName.find_last_of(PathSeparator);
-    const std::string bare = cut == std::string::npos ? fileName : fileName.substr(cut + 1);
-    return title + ":  " + bare;
+    return title + ":  " + FileNameOnly(fileName);
 }
 
 bool OutlierFences(Series curve, float extremeValCoef, double& lower, double& upper) {
@@ -139,15 +133,15 @@ Series DiagonalLine() {
 void SeriesPeriod(Series series, uint8_t seriesMode, int32_t& first, int32_t& last) {
     first = series ? static_cast<int32_t>(std::trunc(series->X)) : 0;
     double years = series ? double(Velikost(series)) : 0.0;
-    if (IsMonthlyMode(seriesMode)) years = std::round(years / 12.0);
-    else if (IsDailyMode(seriesMode)) years = std::round(years / 31.0);
+    if (IsMonthlyCode(seriesMode)) years = std::round(years / 12.0);
+    else if (IsDailyCode(seriesMode)) years = std::round(years / 31.0);
     last = first + static_cast<int32_t>(years) - 1;
 }
 
 Series AllFilesFrame(int32_t first, int32_t last, uint8_t seriesMode, double minValue,
                      double maxValue) {
     if (last < first) throw std::invalid_argument("empty period");
-    const int32_t perYear = IsMonthlyMode(seriesMode) ? 12 : (IsDailyMode(seriesMode) ? 31 : 1);
+    const int32_t perYear = StepsPerYear(seriesMode);
     const int64_t count = int64_t(last - first + 1) * perYear;
     SeriesCursor c;
     Vytvor(0, ValuePair{double(first), 0.1}, c);
@@ -162,8 +156,7 @@ Series AllFilesFrame(int32_t first, int32_t last, uint8_t seriesMode, double min
 }
 
 std::string CurveNameOfFile(const std::string& fileName) {
-    const auto cut = fileName.find_last_of(PathSeparator);
-    std::string name = Trim(cut == std::string::npos ? fileName : fileName.substr(cut + 1));
+    std::string name = Trim(FileNameOnly(fileName));
     const auto dot = name.find('.');
     if (dot != std::string::npos) name.resize(dot);
     return name;

@@ -4,16 +4,12 @@
 // the outlier fences, and the common period and frame of the plot of one
 // series of every open file. Plain data only; the windows call these.
 
+#include "core/modes.h"
 #include "core/series.h"
 
 #include <cstdint>
 #include <string>
 
-// A differences or ratios mode: SeriesMode above 1 other than 11 and 31.
-bool IsTwoSeriesMode(uint8_t seriesMode);
-// Monthly (11..13) and daily (31..33) series modes.
-bool IsMonthlyMode(uint8_t seriesMode);
-bool IsDailyMode(uint8_t seriesMode);
 
 // The copy kind that graf plots for a graph kind (100, 101, 115, 18; 0 for
 // any other) in a series mode.

@@ -1,4 +1,5 @@
 #include "core/pairs.h"
+#include "core/modes.h"
 
 #include "core/errors.h"
 #include "core/reader.h"
@@ -208,11 +209,10 @@ bool SlucSoubory(Series& series, std::array<Series, MaxSeriesCount + 1>& list) {
         return false;
     }
     if (WorkWithRelation) {
-        if (SeriesMode == 2 || SeriesMode == 3 || SeriesMode == 12 || SeriesMode == 13 ||
-            SeriesMode == 32 || SeriesMode == 33)
+        if (IsTwoSeriesMode(SeriesMode))
             RelationKind = SeriesMode;
-        if (FileKind >= 11 && FileKind <= 13 && SeriesMode > 10) RelationKind = SeriesMode - 10;
-        else if (FileKind >= 31 && FileKind <= 33 && SeriesMode > 30) RelationKind = SeriesMode - 30;
+        if (IsMonthlyCode(FileKind) && SeriesMode > 10) RelationKind = SeriesMode - 10;
+        else if (IsDailyCode(FileKind) && SeriesMode > 30) RelationKind = SeriesMode - 30;
         if (RelationKind == 1) {
             RelationKind = UseDifferences ? 2 : 3;
             Use_Series = RelationKind;

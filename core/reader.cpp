@@ -1,4 +1,6 @@
 #include "core/reader.h"
+#include "core/paths.h"
+#include "core/modes.h"
 
 #include "core/copies.h"
 #include "core/errors.h"
@@ -65,10 +67,6 @@ bool loadText(const std::string& name, std::string& text) {
     return true;
 }
 
-std::string baseName(const std::string& name) {
-    auto p = name.find_last_of(PathSeparator);
-    return p == std::string::npos ? name : name.substr(p + 1);
-}
 
 // Questions and messages of a load: an unattended run takes the given
 // default answer and shows nothing.
@@ -229,7 +227,7 @@ bool fixSeparatorsInText(std::string& fileName, std::string& text) {
         if (c == ',') c = '.';
         else if (c == ';') c = ' ';
     }
-    if (SeparatorPreview.show) SeparatorPreview.show(" Edit  " + baseName(fileName), fixed, fileName);
+    if (SeparatorPreview.show) SeparatorPreview.show(" Edit  " + FileNameOnly(fileName), fixed, fileName);
     const std::string question =
         commas ? "Commas have been replaced with dots (have a look at the results)\rDo you want to save the changes?"
                : "Semicolons have been replaced with blank space (have a look at the results)\rDo you want to save the changes?";
@@ -722,7 +720,7 @@ bool VstupSoub(std::string& fileName, Series& series, SeriesListArray& list) {
 
     // Two columns become two series in a differences or ratios mode; the
     // single monthly and daily modes (11, 31) are no such mode.
-    const bool pairMode = SeriesMode % 10 == 2 || SeriesMode % 10 == 3;
+    const bool pairMode = IsTwoSeriesMode(SeriesMode);
     const bool allSeries = columns > 2 || (columns == 2 && OpenAllSeries) ||
                            (columns >= 1 && ForceAllSeries) || (columns == 2 && pairMode);
     try {

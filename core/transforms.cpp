@@ -1,4 +1,5 @@
 #include "core/transforms.h"
+#include "core/modes.h"
 
 #include "core/copies.h"
 #include "core/descriptive.h"
@@ -22,7 +23,6 @@ constexpr const char* RemovedText =
 bool IsMissing(double v) { return v == Missing_Values; }
 
 // Differences or ratios of a pair: the second value is a series of its own.
-bool IsPairMode() { return SeriesMode > 1 && SeriesMode != 11 && SeriesMode != 31; }
 
 int StepsPerYear() {
     if (IsMonthlyCode(SeriesMode)) return 12;
@@ -206,7 +206,7 @@ bool AdjustFrontu(bool showMessage, uint8_t op, uint8_t component, double value1
     if (!series) return false;
     try {
         const double M = Missing_Values;
-        const bool pairs = IsPairMode();
+        const bool pairs = IsTwoSeriesMode(SeriesMode);
         if ((op == OpLog10Shifted || op == OpLnShifted || op == OpSqrtShifted || op == OpLogit) &&
             value2 == M)
             value2 = 0.0;
@@ -299,8 +299,7 @@ bool AdjustSeriesPart(uint8_t part, bool showMessage, uint8_t op, uint8_t compon
         if (showMessage) Warn(" Can not adjust series ");
         return false;
     }
-    const int unit = SeriesMode % 10;
-    const bool single = SeriesMode <= 1 || unit == 1;
+    const bool single = !IsTwoSeriesMode(SeriesMode);
     int64_t position = 0;
     for (SeriesNode* n = series->Next; n; n = n->Next, ++position) {
         const bool inPart = part == 1 ? position < before : position >= before;
@@ -314,7 +313,7 @@ bool AdjustSeriesPart(uint8_t part, bool showMessage, uint8_t op, uint8_t compon
             n->X = op == 3 ? amount * n->X : amount + n->X;
         } else {
             double& value = component == 1 ? n->X : n->Y;
-            if (unit == 3) value *= amount;
+            if (IsRatiosMode(SeriesMode)) value *= amount;
             else value += amount;
         }
     }
@@ -384,7 +383,7 @@ bool ExcludeExtremes(uint8_t mode, Series& series) {
                 else if (useHigh && x > high) x = ReplaceExtremes_MissVal ? Missing_Values : high;
             }
         };
-        const bool pairs = IsPairMode();
+        const bool pairs = IsTwoSeriesMode(SeriesMode);
         if (mode == 1) {
             apply(v.x, Exclude_LowLimit, Value_LowLimit, Exclude_HighLimit, Value_HighLimit);
             if (pairs)

@@ -3,6 +3,7 @@
 // automation and the error report share. Only the series controller and the
 // reader/merge it calls replace the loaded data; everything else reads them.
 
+#include "core/modes.h"
 #include "core/series.h"
 
 #include <array>
@@ -57,10 +58,6 @@ extern bool AxisLockBoth;
 
 // The shared list of result text lines.
 extern std::vector<std::string> ResultLines;
-
-// Monthly means 11..13, daily 31..33; used for both FileKind and SeriesMode.
-inline bool IsMonthlyCode(int code) { return code >= 11 && code <= 13; }
-inline bool IsDailyCode(int code) { return code >= 31 && code <= 33; }
 
 // Module start: gives every workspace variable its start value.
 void ResetWorkspace();

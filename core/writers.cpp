@@ -1,4 +1,5 @@
 #include "core/writers.h"
+#include "core/modes.h"
 
 #include "core/copies.h"
 #include "core/errors.h"
@@ -20,7 +21,6 @@ constexpr const char* DailyText =
 
 bool IsMissing(double v) { return v == Missing_Values; }
 
-bool IsPairMode() { return SeriesMode > 1 && SeriesMode != 11 && SeriesMode != 31; }
 
 // A warning for the user; in unattended runs it goes to the error log.
 void Warn(const char* tag, const std::string& text) {
@@ -35,12 +35,12 @@ std::string PadLeft(const std::string& s, size_t width) {
 }
 
 // A value right-aligned in width with the given decimals (automatic in
-// monthly and daily modes, as everywhere), never cut or turned into the
+// monthly and daily modes, as everywhere, unless fixedDecimals), never cut or turned into the
 // scientific form. The missing-value code is written exactly as it is set,
 // and a value that would read back as the code is written in full.
-std::string ValueCell(uint8_t width, uint8_t decimals, double v) {
+std::string ValueCell(uint8_t width, uint8_t decimals, double v, bool fixedDecimals = false) {
     if (IsMissing(v)) return PadLeft(ExactRealText(v), width);
-    std::string text = FormatNumber(0, decimals, v);
+    std::string text = fixedDecimals ? FixedText(v, decimals) : FormatNumber(0, decimals, v);
     auto back = ParseReal(text);
     if (back && *back == Missing_Values) text = ExactRealText(v);
     return PadLeft(text, width);
@@ -79,52 +79,62 @@ bool ChooseFile(std::string& name, const std::string& proposed, bool dialog,
     return true;
 }
 
-// Rows of a multi-column workspace, one per year from the first year of the
-// last column. False (with the message) when a column starts before it.
-bool MultiColumnText(uint8_t valueKind, int32_t count, std::string& text) {
-    if (!SeriesList[count]) return false;
-    const int32_t start = SeriesFirstYear(SeriesList[count]);
-    for (int32_t j = 1; j <= count; ++j) {
-        if (SeriesList[j] && SeriesFirstYear(SeriesList[j]) < start) {
+// Rows of series side by side, one per year (twelve per year with steps
+// 12) from the first year of the last column. False (with the message) when
+// a column starts before it. With fixedDecimals the values keep the given
+// decimals whatever the open data's mode.
+bool MultiColumnText(const std::vector<Series>& columns, bool useY, bool withExtra, int steps,
+                     uint8_t decimals, bool fixedDecimals, std::string& text) {
+    const size_t count = columns.size();
+    if (count == 0 || !columns.back()) return false;
+    const int32_t start = SeriesFirstYear(columns.back());
+    for (Series s : columns) {
+        if (s && SeriesFirstYear(s) < start) {
             Warn("tramok.UlozDoSouboru", " The series can not be properly saved !!! " +
-                                             std::to_string(SeriesFirstYear(SeriesList[j])) +
+                                             std::to_string(SeriesFirstYear(s)) +
                                              " x " + std::to_string(start));
             return false;
         }
     }
-    // The second value of merged pairs is the candidate; columns of one
-    // file carry no second value, so they are written by X.
-    const bool merged = FileKind == 3 || FileKind == 13 || FileKind == 33;
-    const bool useY = valueKind == 2 || (valueKind == 0 && IsPairMode() && merged);
-    const bool withExtra = valueKind == 20;
-    // Monthly columns have twelve rows a year, labelled like a monthly series.
-    const int steps = IsMonthlyCode(SeriesMode) || IsMonthlyCode(FileKind) ? 12 : 1;
-    std::vector<SeriesNode*> cursor(size_t(count) + 1, nullptr);
-    std::vector<int64_t> delay(size_t(count) + 1, 0);
-    for (int32_t j = 1; j <= count; ++j) {
-        cursor[j] = SeriesList[j] ? SeriesList[j]->Next : nullptr;
-        delay[j] = SeriesList[j] ? (int64_t(SeriesFirstYear(SeriesList[j])) - start) * steps : 0;
+    auto cell = [&](double v) { return ValueCell(6, decimals, v, fixedDecimals); };
+    std::vector<const SeriesNode*> cursor(count, nullptr);
+    std::vector<int64_t> delay(count, 0);
+    for (size_t j = 0; j < count; ++j) {
+        cursor[j] = columns[j] ? columns[j]->Next : nullptr;
+        delay[j] = columns[j] ? (int64_t(SeriesFirstYear(columns[j])) - start) * steps : 0;
     }
-    const std::string missing = ValueCell(6, Dec_Places, Missing_Values);
+    const std::string missing = cell(Missing_Values);
     for (int64_t row = 0;; ++row) {
         bool any = false;
-        for (int32_t j = 1; j <= count && !any; ++j) any = row >= delay[j] && cursor[j];
+        for (size_t j = 0; j < count && !any; ++j) any = row >= delay[j] && cursor[j];
         if (!any) break;
         std::string line = steps == 1 ? std::to_string(start + row)
                                       : FormatNumber(0, 100, start + double(row) / steps);
-        for (int32_t j = 1; j <= count; ++j) {
+        for (size_t j = 0; j < count; ++j) {
             if (row < delay[j] || !cursor[j]) {
                 line += " " + missing + " " + (withExtra ? missing : "");
                 continue;
             }
             const SeriesNode* n = cursor[j];
             cursor[j] = cursor[j]->Next;
-            line += " " + ValueCell(6, Dec_Places, useY ? n->Y : n->X) + " ";
-            if (withExtra) line += ValueCell(6, Dec_Places, n->Y);
+            line += " " + cell(useY ? n->Y : n->X) + " ";
+            if (withExtra) line += cell(n->Y);
         }
         text += line + "\n";
     }
     return true;
+}
+
+// The columns of a multi-column workspace.
+bool MultiColumnText(uint8_t valueKind, int32_t count, std::string& text) {
+    // The second value of merged pairs is the candidate; columns of one
+    // file carry no second value, so they are written by X.
+    const bool merged = IsRatiosMode(FileKind);  // a file of two merged series
+    const bool useY = valueKind == 2 || (valueKind == 0 && IsTwoSeriesMode(SeriesMode) && merged);
+    // Monthly columns have twelve rows a year, labelled like a monthly series.
+    const int steps = IsMonthlyCode(SeriesMode) || IsMonthlyCode(FileKind) ? 12 : 1;
+    const std::vector<Series> columns(SeriesList.begin() + 1, SeriesList.begin() + 1 + count);
+    return MultiColumnText(columns, useY, valueKind == 20, steps, Dec_Places, false, text);
 }
 
 void SingleSeriesText(uint8_t valueKind, Series series, std::string& text) {
@@ -132,7 +142,7 @@ void SingleSeriesText(uint8_t valueKind, Series series, std::string& text) {
     const bool monthly = IsMonthlyCode(SeriesMode) || IsMonthlyCode(FileKind);
     // The second value goes with the first when the series holds pairs: in a
     // pair mode, or when its header carries the second component's year.
-    const bool pairs = IsPairMode() || series->Y >= 1;
+    const bool pairs = IsTwoSeriesMode(SeriesMode) || series->Y >= 1;
     int64_t k = 0;
     for (const SeriesNode* n = series->Next; n; n = n->Next, ++k) {
         std::string line = monthly ? FormatNumber(0, 100, first + double(k) / 12.0)
@@ -187,6 +197,33 @@ bool UlozDoSouboru(uint8_t valueKind, std::string& fileName, bool showDialog) {
         WriteFileAtomically(name, text);
         fileName = name;
         DataModified = false;
+        return true;
+    } catch (const std::exception& e) {
+        ReportException(true, tag, e);
+        return false;
+    }
+}
+
+bool UlozSeriesDoSouboru(const std::vector<Series>& columns, uint8_t fileKind, uint8_t decimals,
+                         uint8_t valueKind, std::string& fileName, bool showDialog) {
+    const char* tag = "tramok.UlozDoSouboru";
+    try {
+        if (IsDailyCode(fileKind)) {
+            Warn(tag, DailyText);
+            return false;
+        }
+        if (columns.size() > size_t(MaxSeriesCount)) {
+            Warn(tag, " Can save at most " + std::to_string(MaxSeriesCount) + " Series!");
+            return false;
+        }
+        std::string text;
+        if (!MultiColumnText(columns, valueKind == 2, valueKind == 20, IsMonthlyCode(fileKind) ? 12 : 1,
+                             decimals, true, text))
+            return false;
+        std::string name;
+        if (!ChooseFile(name, FileNameOnly(fileName), showDialog, " File \"")) return false;
+        WriteFileAtomically(name, text);
+        fileName = name;
         return true;
     } catch (const std::exception& e) {
         ReportException(true, tag, e);

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Writes the open data (CurrentSeries, or SeriesList[1..SeriesCount]) as a
 // series file. Value kinds: 0 automatic (single series: X, with the second
@@ -24,6 +25,14 @@
 // before anything is written. On success fileName becomes the name written,
 // DataModified is cleared and the result is true.
 bool UlozDoSouboru(uint8_t valueKind, std::string& fileName, bool showDialog);
+
+// Writes the given series side by side as the columns of a file of several
+// series are written (value kinds 1 X, 2 Y, 20 X and Y; twelve rows a year
+// for a monthly file kind) with the given decimals, whatever the open data
+// hold: the open data are neither read nor changed, and DataModified stays
+// as it is. Names and dialog as UlozDoSouboru; daily kinds are refused.
+bool UlozSeriesDoSouboru(const std::vector<Series>& columns, uint8_t fileKind, uint8_t decimals,
+                         uint8_t valueKind, std::string& fileName, bool showDialog);
 
 // Writes one series with a label column chosen by kind (0, 1, 2 years;
 // 10 the node's X; 12, 13, 14 years of monthly data, twelve rows each),

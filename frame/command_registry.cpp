@@ -1,4 +1,5 @@
 #include "analysis/windows/automation_window.h"
+#include "analysis/windows/filter_window.h"
 #include "analysis/windows/missing_completion_window.h"
 #include "frame/commands.h"
 #include "frame/data_table.h"
@@ -11,7 +12,7 @@
 #include "frame/settings_dialog.h"
 #include "frame/statistics_commands.h"
 #include "homogeneity/windows/adjust_dialog.h"
-#include "homogeneity/windows/test_form_ab.h"
+#include "homogeneity/windows/snht_window.h"
 
 // Each tool family adds the registration of its commands here, one line each.
 void RegisterAllCommands() {
@@ -31,4 +32,5 @@ void RegisterAllCommands() {
     RegisterDownloadCommands();
     RegisterMissingCompletionCommands();
     RegisterAutomationCommands();
+    RegisterFilterCommands();
 }

@@ -1,4 +1,6 @@
 #include "frame/data_table.h"
+#include "frame/qt_helpers.h"
+#include "core/modes.h"
 
 #include "core/copies.h"
 #include "core/errors.h"
@@ -41,7 +43,6 @@ constexpr int OriginalYRole = Qt::UserRole + 2;
 // Typed values keep what the user wrote (to ten decimals).
 constexpr int32_t TypedDigits = -10;
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 bool IsMissingCode(double v) { return v == Missing_Values; }
 
@@ -59,7 +60,7 @@ double ReadOne(const std::string& text, int& errors) {
 
 } // namespace
 
-bool GridPairMode() { return SeriesMode > 1 && SeriesMode != 11 && SeriesMode != 31; }
+bool GridPairMode() { return IsTwoSeriesMode(SeriesMode); }
 
 std::string GridCellText(double x, double y, bool pair) {
     auto one = [](double v) { return IsMissingCode(v) ? std::string(MissingText) : FormatNumber(0, Dec_Places, v); };

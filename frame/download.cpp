@@ -1,4 +1,6 @@
 #include "frame/download.h"
+#include "core/paths.h"
+#include "frame/qt_helpers.h"
 
 #include "core/errors.h"
 #include "core/numtext.h"
@@ -33,8 +35,6 @@ namespace {
 
 const char* const Tag = "mdizaklad.Intro...";
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-bool fileExists(const std::string& name) { return QFileInfo(qs(name)).isFile(); }
 std::string homeFile(const std::string& name) { return HomeDir + PathSeparator + name; }
 
 bool stopRequested = false;
@@ -108,7 +108,7 @@ void writeDestination(const std::string& fileName, const std::string& destinatio
 void download() {
     auto& desk = platform::desktop();
     const std::string program = LoaderProgram;
-    const bool loaderExists = fileExists(homeFile(program));
+    const bool loaderExists = FileExists(homeFile(program));
     const std::string currentDir = desk.currentDir() + PathSeparator;
     const std::string homeData = HomeDir + PathSeparator + "Data" + PathSeparator;
 
@@ -131,7 +131,7 @@ void download() {
 
     const std::string destinationFile = homeFile(LoaderDestinationFile);
     writeDestination(destinationFile, destination);
-    if (!fileExists(destinationFile)) {
+    if (!FileExists(destinationFile)) {
         platform::ShowWarning("Could not create " + destinationFile + "\r" + " ...");
         return;
     }
@@ -144,7 +144,7 @@ void download() {
         std::filesystem::remove(listFile, ec);
         // A list that could not be deleted would end the wait at once and
         // open the files of an earlier download.
-        if (fileExists(listFile)) {
+        if (FileExists(listFile)) {
             platform::ShowWarning("Could not delete " + listFile);
         } else if (!loaderExists) {
             platform::ShowWarning("File " + homeFile(program) + "\r" + "not found");
@@ -240,7 +240,7 @@ uint8_t WaitForFile(const std::string& fileName) {
                 elapsedLabel->setText(elapsed);
                 wait->setWindowTitle("Loading data (" + elapsed + ")");
             }
-            if (fileExists(fileName)) return 0;
+            if (FileExists(fileName)) return 0;
             if (stopRequested) return 1;
             desk.processEvents();
             if (stopRequested) return 1;

@@ -1,4 +1,5 @@
 #include "frame/edit_form.h"
+#include "frame/qt_helpers.h"
 
 #include "core/errors.h"
 #include "core/numtext.h"
@@ -43,7 +44,6 @@ std::function<void(const std::string& name)> ReloadSavedDataFile = [](const std:
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 // Upper case character by character, so that positions in the folded text
 // are positions in the memo.
@@ -453,29 +453,23 @@ void TEditForm::Replace1Click() {
 // ---- Font, colours, justify, wrap ------------------------------------------
 
 void TEditForm::Font1Click() {
-    const QFont current = memo_->font();
-    platform::FontChoice f{current.family().toStdString(), current.pointSize(), current.bold(),
-                           current.italic()};
-    if (!platform::desktop().fontDlg || !platform::desktop().fontDlg(f)) return;
-    QFont chosen(qs(f.family), f.pointSize > 0 ? f.pointSize : current.pointSize());
-    chosen.setBold(f.bold);
-    chosen.setItalic(f.italic);
-    memo_->setFont(chosen);
+    QFont chosen = memo_->font();
+    if (ChooseFont(chosen)) memo_->setFont(chosen);
 }
 
 void TEditForm::FontColor1Click() {
-    uint32_t rgb = memo_->palette().color(QPalette::Text).rgb() & 0xFFFFFFu;
-    if (!platform::desktop().colourDlg || !platform::desktop().colourDlg(rgb)) return;
+    QColor colour = memo_->palette().color(QPalette::Text);
+    if (!ChooseColour(colour)) return;
     QPalette pal = memo_->palette();
-    pal.setColor(QPalette::Text, QColor::fromRgb(rgb));
+    pal.setColor(QPalette::Text, colour);
     memo_->setPalette(pal);
 }
 
 void TEditForm::BackColor1Click() {
-    uint32_t rgb = memo_->palette().color(QPalette::Base).rgb() & 0xFFFFFFu;
-    if (!platform::desktop().colourDlg || !platform::desktop().colourDlg(rgb)) return;
+    QColor colour = memo_->palette().color(QPalette::Base);
+    if (!ChooseColour(colour)) return;
     QPalette pal = memo_->palette();
-    pal.setColor(QPalette::Base, QColor::fromRgb(rgb));
+    pal.setColor(QPalette::Base, colour);
     memo_->setPalette(pal);
 }
 

@@ -1,4 +1,5 @@
 #include "frame/error_list.h"
+#include "frame/qt_helpers.h"
 
 #include "core/errors.h"
 #include "core/numtext.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 std::string& logFileName() {
     static std::string name;

@@ -1,4 +1,5 @@
 #include "frame/file_commands.h"
+#include "core/paths.h"
 #include "frame/graph_commands.h"
 
 #include "core/errors.h"
@@ -41,17 +42,6 @@
 #include <optional>
 
 namespace {
-bool fileExists(const std::string& name) {
-    if (name.empty()) return false;
-    std::error_code ec;
-    return std::filesystem::is_regular_file(name, ec);
-}
-
-std::string folderOf(const std::string& path) {
-    auto pos = path.find_last_of(PathSeparator);
-    return pos == std::string::npos ? std::string() : path.substr(0, pos);
-}
-
 std::string extensionUpper(const std::string& name) {
     std::string file = FileNameOnly(name);
     auto dot = file.find_last_of('.');
@@ -61,7 +51,7 @@ std::string extensionUpper(const std::string& name) {
 
 std::vector<std::string> MatchingFiles(const std::string& pattern) {
     std::vector<std::string> found;
-    const std::string folder = folderOf(pattern);
+    const std::string folder = FolderOf(pattern);
     const std::string mask = FileNameOnly(pattern);
     std::error_code ec;
     std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end;
@@ -169,15 +159,15 @@ bool EditReferenceMask() {
 bool TFrameForm1::OpenDataFile(std::string& fileName) {
     CloseAll1Click();
     if (fileName.empty()) CurrentFileName.clear();
-    if (!fileName.empty() && !fileExists(fileName)) {
+    if (!fileName.empty() && !FileExists(fileName)) {
         const std::string upper = UpperCase(fileName);
         auto pos = upper.find(".TXT");
         if (pos != std::string::npos) {
             std::string cut = fileName.substr(0, pos + 4);
-            if (fileExists(cut)) fileName = cut;
+            if (FileExists(cut)) fileName = cut;
         }
     }
-    if (fileExists(fileName)) return FCForm1 ? FCForm1->VlozDoComboBoxu(fileName) : false;
+    if (FileExists(fileName)) return FCForm1 ? FCForm1->VlozDoComboBoxu(fileName) : false;
     if (!fileName.empty()) {
         // Unattended runs take Cancel: nobody is there to type a new file.
         auto answer = platform::Answer::Cancel;
@@ -205,16 +195,16 @@ void TFrameForm1::New1Click() {
 
 void TFrameForm1::Edit1Click() {
     try {
-        if (fileExists(CurrentFileName) && !DataModified) {
+        if (FileExists(CurrentFileName) && !DataModified) {
             OpenFileEditor(CurrentFileName);
         } else if (DataModified) {
-            if (fileExists(AdjustedFileName)) OpenFileEditor(AdjustedFileName);
+            if (FileExists(AdjustedFileName)) OpenFileEditor(AdjustedFileName);
         } else if (IsTwoSeriesMode(SeriesMode)) {
             for (const std::string& f : {PairFirstFile, PairSecondFile})
-                if (fileExists(f)) OpenFileEditor(f);
+                if (FileExists(f)) OpenFileEditor(f);
         } else if (FCForm1 && FCForm1->selectedIndex() >= 0) {
             const std::string entry = FCForm1->fileNames()[FCForm1->selectedIndex()];
-            if (fileExists(entry)) OpenFileEditor(entry);
+            if (FileExists(entry)) OpenFileEditor(entry);
         }
     } catch (const std::exception& e) {
         ReportException(true, "mdizaklad.Edit1Click", e);
@@ -256,7 +246,7 @@ void TFrameForm1::CloseAll2Click() {
 void TFrameForm1::Save1Click() {
     std::string name = CurrentFileName;
     if (!UlozDoSouboru(0, name, 1)) return;
-    if (name != CurrentFileName && fileExists(name) && FCForm1) {
+    if (name != CurrentFileName && FileExists(name) && FCForm1) {
         if (FCForm1->VyndejZComboBoxu(CurrentFileName)) FCForm1->VlozDoComboBoxu(name);
     }
 }
@@ -480,7 +470,7 @@ bool VyberSout() {
         if (InteractiveRun) job.emplace(nullptr, QString("Open Files"));
         auto fullName = [](const std::string& file) {
             const std::string joined = platform::desktop().currentDir() + PathSeparator + file;
-            return fileExists(joined) ? joined : file;
+            return FileExists(joined) ? joined : file;
         };
         auto dropEntry = [](const std::string& name) {
             if (!FCForm1) return;
@@ -520,7 +510,7 @@ void OpenDroppedFiles(const std::vector<std::string>& names) {
         // one cut there would name another file (or none), so it is left.
         if (dropped.size() > MaxDroppedNameLength) continue;
         const std::string ext = extensionUpper(dropped);
-        if ((ext != ".TXT" && ext != ".PRN") || !fileExists(dropped)) continue;
+        if ((ext != ".TXT" && ext != ".PRN") || !FileExists(dropped)) continue;
         std::string name = dropped;
         if (!FrameForm1->OpenDataFile(name)) break;
     }

@@ -1,4 +1,5 @@
 #include "frame/frame_form.h"
+#include "core/paths.h"
 
 #include "core/errors.h"
 #include "core/numtext.h"
@@ -39,10 +40,6 @@
 TFrameForm1* FrameForm1 = nullptr;
 
 namespace {
-bool fileExists(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::exists(path, ec);
-}
 } // namespace
 
 TFrameForm1::TFrameForm1(QWidget* parent) : QMainWindow(parent) {
@@ -135,7 +132,7 @@ void TFrameForm1::NaVzniku() {
     UpdateRecentFilesMenu();
     // 17. The download item needs the loader program.
     if (QAction* a = FrameAction("DownloadfromKemvora1"))
-        a->setVisible(fileExists(HomePath(LoaderProgram)));
+        a->setVisible(FileExists(HomePath(LoaderProgram)));
     UpdateMenus();
     // 18. Installation check.
     checkInstallation();
@@ -153,12 +150,12 @@ void TFrameForm1::placeWindow() {
 
 bool TFrameForm1::checkInstallation() {
     const std::string message = " Cannot continue! \r Is the software properly installed? ";
-    if (!fileExists(HomePath(SettingsFileName))) {
+    if (!FileExists(HomePath(SettingsFileName))) {
         platform::ShowWarning(message);
         VyskocVen();
         return false;
     }
-    if (!fileExists(HomePath(DocumentationFile))) {
+    if (!FileExists(HomePath(DocumentationFile))) {
         platform::ShowWarning(message + "\r (the file with documentation - " + DocumentationFile +
                               " - is missing)");
         VyskocVen();

@@ -1,4 +1,5 @@
 #include "frame/graph_form.h"
+#include "frame/qt_helpers.h"
 
 #include "core/copies.h"
 #include "core/errors.h"
@@ -40,10 +41,6 @@ Qt::PenStyle qtPattern(PenPattern p) {
     }
 }
 
-struct WaitCursor {
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 constexpr uint32_t Silver = 0xC0C0C0;
 

@@ -1,4 +1,6 @@
 #include "frame/help_menu.h"
+#include "core/paths.h"
+#include "frame/qt_helpers.h"
 
 #include "core/errors.h"
 #include "core/numtext.h"
@@ -27,9 +29,7 @@
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-bool fileExists(const std::string& name) { return QFileInfo(qs(name)).isFile(); }
 
 // A name of the home directory unless it is a full path already.
 std::string inHome(const std::string& fileName) {
@@ -96,7 +96,7 @@ void registerHelpForms() {
 void OpenDocument(const std::string& fileName) {
     inHomeDirectory("mdizaklad.Intro...", [&] {
         const std::string full = inHome(fileName);
-        if (fileExists(full)) {
+        if (FileExists(full)) {
             if (!platform::desktop().shellOpen(full))
                 platform::ShowWarning(" Read " + fileName + " (MS-Word) distributed with the software ... ");
         } else {
@@ -112,7 +112,7 @@ void Documentation1Click() { OpenDocument(DocumentationFileSpanish); }
 void Introduction1Click() {
     inHomeDirectory("mdizaklad.Intro...", [] {
         const std::string program = HomePath("intro.exe");
-        if (!fileExists(program)) {
+        if (!FileExists(program)) {
             platform::ShowWarning("File " + program + "\r" + "not found");
             return;
         }

@@ -1,4 +1,5 @@
 #include "frame/menus.h"
+#include "core/modes.h"
 
 #include "core/numtext.h"
 #include "core/settings.h"
@@ -542,7 +543,7 @@ void UpdateMenuState(TFrameForm1* frame) {
     uDif->setChecked(Use_Series == 2);
     uRat->setChecked(Use_Series == 3);
     work->setChecked(WorkWithRelation);
-    const bool holdsTwo = twoSeries || (single && FileKind != 0 && FileKind != 1 && FileKind != 11 && FileKind != 31);
+    const bool holdsTwo = twoSeries || (single && IsTwoSeriesMode(FileKind));
     rule["Workstraightwithdiffsratios1"] = holdsTwo;
     logs->setChecked(LogRatios);
     rule["Logarithmsforratios1"] = uRat->isChecked() && work->isChecked();
@@ -555,7 +556,7 @@ void UpdateMenuState(TFrameForm1* frame) {
     QAction* gdif = action("GraphDif1");
     QAction* poly = action("polynomalRegresion1");
     if (twoSeries) {
-        gdif->setText(SeriesMode % 10 == 2 ? "Graph - Plot Differences " : "Graph - Plot Ratios ");
+        gdif->setText(IsDifferencesMode(SeriesMode) ? "Graph - Plot Differences " : "Graph - Plot Ratios ");
         poly->setText("&Polynomial Regression ");
         poly->setStatusTip("Dependance of candidate series on reference series (X=1st file)");
     } else {

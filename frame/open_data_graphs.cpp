@@ -290,7 +290,7 @@ void PlotAllFiles(TGrafForm1& g, uint8_t SeriesNo) {
         const uint8_t mode = SeriesMode;
         if (!interrupted && !stopped && guard && !files.empty() && first <= last) {
             if (lo > hi) lo = hi = 0;
-            const uint8_t frameKind = IsMonthlyMode(mode) ? 112 : (IsDailyMode(mode) ? 131 : 100);
+            const uint8_t frameKind = IsMonthlyCode(mode) ? 112 : (IsDailyCode(mode) ? 131 : 100);
             g.LegendNames[1] = "xx";
             g.LegendNames[2].clear();
             g.TempSeries.reset(AllFilesFrame(first, last, mode, lo, hi));
@@ -313,10 +313,10 @@ void PlotAllFiles(TGrafForm1& g, uint8_t SeriesNo) {
                 g.TempSeries.reset(period);
                 SeriesOwner curve;
                 uint8_t curveKind = 100;
-                if (IsMonthlyMode(SeriesMode)) {
+                if (IsMonthlyCode(SeriesMode)) {
                     curve.reset(copyOf(12, g.TempSeries.get()));
                     curveKind = 112;
-                } else if (IsDailyMode(SeriesMode)) {
+                } else if (IsDailyCode(SeriesMode)) {
                     curve.reset(copyOf(31, g.TempSeries.get()));
                     curveKind = 131;
                 } else if (widened) {

@@ -1,4 +1,5 @@
 #include "frame/query_dialogs.h"
+#include "frame/qt_helpers.h"
 
 #include "core/errors.h"
 #include "core/numtext.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 const char* const WarningText =
     "The graph will be wholly displayed (using the current extend) after opening in a new graph window";

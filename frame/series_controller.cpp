@@ -10,6 +10,7 @@
 #include "frame/file_commands.h"
 #include "frame/frame_form.h"
 #include "frame/menus.h"
+#include "frame/qt_helpers.h"
 #include "frame/settings_dialog.h"
 #include "platform/platform.h"
 
@@ -43,13 +44,6 @@
 TFCForm1* FCForm1 = nullptr;
 
 namespace {
-bool fileExists(const std::string& name) {
-    if (name.empty()) return false;
-    std::error_code ec;
-    return std::filesystem::is_regular_file(name, ec);
-}
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 void warn(const std::string& text) {
     if (InteractiveRun) platform::ShowWarning(text);
@@ -57,32 +51,7 @@ void warn(const std::string& text) {
 
 bool isMergedEntry(const std::string& entry) { return !entry.empty() && entry[0] == '>'; }
 
-bool isMonthlyKind() { return IsMonthlyCode(FileKind); }
-bool isDailyKind() { return IsDailyCode(FileKind); }
-
-// The period offset of the loaded data: 10 monthly, 30 daily, else 0.
-int periodOffset() { return isMonthlyKind() ? 10 : isDailyKind() ? 30 : 0; }
-
-// Shows the hourglass for the length of a read.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
-
-bool IsSingleMode(int mode) { return mode == 1 || mode == 11 || mode == 31; }
-bool IsTwoSeriesMode(int mode) { return mode > 1 && mode != 11 && mode != 31 && mode % 10 >= 2 && mode % 10 <= 3; }
-int AnnualCode(int code) {
-    if (code > 30) return code - 30;
-    if (code > 10) return code - 10;
-    return code;
-}
-
-std::string FileNameOnly(const std::string& path) {
-    auto pos = path.find_last_of(PathSeparator);
-    return pos == std::string::npos ? path : path.substr(pos + 1);
-}
 
 void FreeWorkspaceData() {
     ZrusFrontu(CurrentSeries);
@@ -206,7 +175,7 @@ void TFCForm1::buildControls() {
     CheckBox1->setEnabled(false);
     CheckBox2 = new QCheckBox("Use Seasonal and Annual A&vg/Sum", this);
     CheckBox2->setObjectName("CheckBox2");
-    CheckBox2->setToolTip(q(std::string("Calculate and use averages (sums,max,min) for seasons and year") +
+    CheckBox2->setToolTip(qs(std::string("Calculate and use averages (sums,max,min) for seasons and year") +
                             "\r" + " (Winter, Spring, Summer, Autumn, YEAR) ")
                               .replace('\r', '\n'));
     connect(CheckBox1, &QCheckBox::clicked, this, [this] {
@@ -344,7 +313,7 @@ std::vector<std::string> TFCForm1::displayNames() const {
 
 int TFCForm1::indexOf(const std::string& fullName) const {
     if (fullName.empty()) return -1;
-    return ComboBoxFCa->findText(q(fullName), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    return ComboBoxFCa->findText(qs(fullName), Qt::MatchExactly | Qt::MatchCaseSensitive);
 }
 
 bool TFCForm1::firstIsMerged() const {
@@ -364,8 +333,8 @@ void TFCForm1::removeAt(int index) {
 
 void TFCForm1::AddFileToList(const std::string& fileName) {
     if (fileName.empty() || indexOf(fileName) >= 0) return;
-    ComboBoxFCa->addItem(q(fileName));
-    ComboBoxFCukaz->addItem(q(DisplayName(fileName)));
+    ComboBoxFCa->addItem(qs(fileName));
+    ComboBoxFCukaz->addItem(qs(DisplayName(fileName)));
 }
 
 bool TFCForm1::readActive() {
@@ -376,8 +345,8 @@ bool TFCForm1::readActive() {
     if (CurrentFileName != before) {
         int i = indexOf(before);
         if (i >= 0 && indexOf(CurrentFileName) < 0) {
-            ComboBoxFCa->setItemText(i, q(CurrentFileName));
-            ComboBoxFCukaz->setItemText(i, q(DisplayName(CurrentFileName)));
+            ComboBoxFCa->setItemText(i, qs(CurrentFileName));
+            ComboBoxFCukaz->setItemText(i, qs(DisplayName(CurrentFileName)));
         }
     }
     return ok;
@@ -526,7 +495,7 @@ void TFCForm1::ComboBox1OnChange() {
         index = ComboBoxFCa->currentIndex();
         if (index < 0) return;
         const std::string entry = ComboBoxFCa->itemText(index).toStdString();
-        if (fileExists(entry)) {
+        if (FileExists(entry)) {
             if (DataModified && !AskSaveModified()) {
                 selectIndex(shownIndex_ < ComboBoxFCa->count() ? shownIndex_ : -1);
                 return;
@@ -572,8 +541,8 @@ bool TFCForm1::MergeTwoFiles() {
     }
     if (!CurrentFileName.empty()) {
         if (firstIsMerged()) removeAt(0);
-        ComboBoxFCa->insertItem(0, q(CurrentFileName));
-        ComboBoxFCukaz->insertItem(0, q(CurrentFileName));
+        ComboBoxFCa->insertItem(0, qs(CurrentFileName));
+        ComboBoxFCukaz->insertItem(0, qs(CurrentFileName));
         selectIndex(0);
         return true;
     }
@@ -586,14 +555,14 @@ bool TFCForm1::MergeTwoFiles() {
 
 void TFCForm1::GotoFile(int step) {
     if (WorkWithRelation) SeriesMode = Use_Series;
-    if (isMonthlyKind() && SeriesMode < 11) SeriesMode += 10;
-    if (isDailyKind() && SeriesMode < 31) SeriesMode += 30;
+    if (IsMonthlyCode(FileKind) && SeriesMode < 11) SeriesMode += 10;
+    if (IsDailyCode(FileKind) && SeriesMode < 31) SeriesMode += 30;
     const bool pairMode = IsTwoSeriesMode(SeriesMode);
     const std::string reference = PairFirstFile;
     const int n = ComboBoxFCa->count();
     if (n == 0) return;
     int start = ComboBoxFCa->currentIndex();
-    if (pairMode && fileExists(PairSecondFile) && indexOf(PairSecondFile) >= 0) start = indexOf(PairSecondFile);
+    if (pairMode && FileExists(PairSecondFile) && indexOf(PairSecondFile) >= 0) start = indexOf(PairSecondFile);
     int target = start + step;
     if (target > n - 1) target = 0;
     if (target < 0) target = n - 1;
@@ -608,7 +577,7 @@ void TFCForm1::GotoFile(int step) {
     if (pairMode) {
         PairSecondFile = CurrentFileName;
         std::string ref = Mask_refer ? ReferenceFileByMask(PairSecondFile) : reference;
-        if (fileExists(ref) && !CurrentFileName.empty()) {
+        if (FileExists(ref) && !CurrentFileName.empty()) {
             PairFirstFile = ref;
             MergeTwoFiles();
         } else if (!PairSecondFile.empty()) {
@@ -621,10 +590,10 @@ void TFCForm1::GotoFile(int step) {
 
 bool TFCForm1::ReopenFile() {
     bool ok = false;
-    if (fileExists(CurrentFileName)) {
+    if (FileExists(CurrentFileName)) {
         std::string name = CurrentFileName;
         ok = FrameForm1 ? FrameForm1->OpenDataFile(name) : VlozDoComboBoxu(name);
-    } else if (fileExists(PairFirstFile)) {
+    } else if (FileExists(PairFirstFile)) {
         ok = MergeTwoFiles();
         UpravFCForm();
     } else {
@@ -666,12 +635,12 @@ void TFCForm1::UpravFCForm() {
         if (FileKind == 0) SeriesMode = 0;
         if (FileKind == 1 || FileKind == 11 || FileKind == 31) SeriesMode = FileKind;
         if (FileKind < 2 && SeriesMode > 1) SeriesMode = 1;
-        if (FileKind > 1 && FileKind != 11 && FileKind != 31 && !IsTwoSeriesMode(SeriesMode)) {
+        if (IsTwoSeriesMode(FileKind) && !IsTwoSeriesMode(SeriesMode)) {
             RelationKind = static_cast<uint8_t>(AnnualCode(RelationKind));
-            SeriesMode = static_cast<uint8_t>(std::max<int>(Use_Series, 2) + periodOffset());
+            SeriesMode = static_cast<uint8_t>(std::max<int>(Use_Series, 2) + PeriodOffset(FileKind));
         }
         if (SeriesMode >= 4 && SeriesMode <= 10) SeriesMode = 1;
-        if (SeriesMode <= 10 && SeriesMode > 0) SeriesMode = static_cast<uint8_t>(SeriesMode + periodOffset());
+        if (SeriesMode <= 10 && SeriesMode > 0) SeriesMode = static_cast<uint8_t>(SeriesMode + PeriodOffset(FileKind));
         // 4. Controls from scratch.
         const bool events = EventsEnabled;
         // Without data no group button has anything to work on, however
@@ -704,10 +673,10 @@ void TFCForm1::UpravFCForm() {
         // 6. How they are analysed.
         if (IsSingleMode(SeriesMode)) {
             RadioButton4->setChecked(true);
-        } else if (IsTwoSeriesMode(SeriesMode) && SeriesMode % 10 == 2) {
+        } else if (IsDifferencesMode(SeriesMode)) {
             RadioButton5->setChecked(true);
             SpeedButton3->setEnabled(true);
-        } else if (IsTwoSeriesMode(SeriesMode) && SeriesMode % 10 == 3) {
+        } else if (IsRatiosMode(SeriesMode)) {
             RadioButton6->setChecked(true);
             SpeedButton3->setEnabled(true);
         } else {
@@ -749,7 +718,7 @@ void TFCForm1::UpravFCForm() {
             else if (RelationKind == 2) suffix = " (differences)";
             if (!suffix.empty()) {
                 CurrentFileName = FileNameOnly(PairFirstFile) + ", " + FileNameOnly(PairSecondFile) + suffix;
-                SeriesMode = static_cast<uint8_t>(1 + periodOffset());
+                SeriesMode = static_cast<uint8_t>(1 + PeriodOffset(FileKind));
             }
         }
         // 12. A transformation in force is named once.
@@ -792,15 +761,15 @@ void TFCForm1::updateLabels() {
         RokySouboru(years, period);
         period += " ;";
     }
-    LabelMissing->setText(q(missing));
-    LabelRoky->setText(q(period));
+    LabelMissing->setText(qs(missing));
+    LabelRoky->setText(qs(period));
     std::string kind;
     if (IsMonthlyCode(SeriesMode)) kind = "(Monthly Serial values)";
     else if (IsDailyCode(SeriesMode)) kind = "(Daily Values - monthly)";
     else if (DateSeries && FileKind != 0)
         kind = " (" + DateValueText(FirstDateValue) + "-" +
                DateValueText(FirstDateValue + std::max(years, 1) - 1) + ")";
-    Label2_mes_day->setText(q(kind));
+    Label2_mes_day->setText(qs(kind));
     Label2_mes_day->setVisible(!kind.empty());
 }
 
@@ -840,7 +809,7 @@ void TFCForm1::RadioButtonX1OnClick() {
         if (ComboBoxFCa->currentIndex() >= 0 && firstIsMerged()) VyndejZComboBoxu(ComboBoxFCa->itemText(0).toStdString());
         PairFirstFile = first;
         PairSecondFile = second;
-        if (!fileExists(PairSecondFile) && fileExists(CurrentFileName)) PairSecondFile = CurrentFileName;
+        if (!FileExists(PairSecondFile) && FileExists(CurrentFileName)) PairSecondFile = CurrentFileName;
         // The dialog's "Cha&nge" edits the reference mask while it is open.
         auto before = ChangeReferenceMask;
         ChangeReferenceMask = [] { return EditReferenceMask(); };
@@ -960,7 +929,7 @@ TFCForm1* CreateSeriesController() {
     for (uint8_t k = 1; k <= 5; ++k) {
         std::string name;
         SeasonName(k, 0, name);
-        seasons += (k > 1 ? ", " : "") + q(name);
+        seasons += (k > 1 ? ", " : "") + qs(name);
     }
     controller->CheckBox2->setToolTip(controller->CheckBox2->toolTip() + "\n" + seasons);
     return controller;

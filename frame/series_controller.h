@@ -6,6 +6,8 @@
 // the loaded data; every change ends in UpravFCForm, which normalises the
 // mode and has the frame re-enable its menus.
 
+#include "core/modes.h"
+#include "core/paths.h"
 #include <QWidget>
 
 #include <string>
@@ -131,10 +133,3 @@ TFCForm1* CreateSeriesController();
 // The workspace's loaded data are freed: CurrentSeries and all SeriesList
 // entries.
 void FreeWorkspaceData();
-// Codes of SeriesMode.
-bool IsSingleMode(int mode);
-bool IsTwoSeriesMode(int mode);
-// The annual code of a mode or kind (12 -> 2, 33 -> 3).
-int AnnualCode(int code);
-// The file name without its folder.
-std::string FileNameOnly(const std::string& path);

@@ -1,4 +1,7 @@
 #include "frame/series_list.h"
+#include "core/paths.h"
+#include "frame/qt_helpers.h"
+#include "core/modes.h"
 
 #include "core/errors.h"
 #include "core/numtext.h"
@@ -30,18 +33,10 @@ namespace {
 
 const char* const MarkerLine = "fronty";
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-
-std::string FileNameOnly(const std::string& path) {
-    const auto pos = path.find_last_of(PathSeparator);
-    return pos == std::string::npos ? path : path.substr(pos + 1);
-}
 
 std::string ListCaption() { return "List  " + FileNameOnly(CurrentFileName); }
 
-bool SingleMode() { return !(SeriesMode > 1 && SeriesMode != 11 && SeriesMode != 31); }
-
-bool ShowsPairs(Series s) { return s && !SingleMode() && s->X == s->Y; }
+bool ShowsPairs(Series s) { return s && IsTwoSeriesMode(SeriesMode) && s->X == s->Y; }
 
 std::string ValueText(double v) {
     if (v == Missing_Values) return "     missing ";
@@ -228,14 +223,8 @@ void TListForm1::ShowSeries(int tab) {
 }
 
 void TListForm1::Font1Click() {
-    QListWidget* list = visibleList();
-    const QFont current = list->font();
-    platform::FontChoice f{current.family().toStdString(), current.pointSize(), current.bold(),
-                           current.italic()};
-    if (!platform::desktop().fontDlg || !platform::desktop().fontDlg(f)) return;
-    QFont chosen(qs(f.family), f.pointSize > 0 ? f.pointSize : current.pointSize());
-    chosen.setBold(f.bold);
-    chosen.setItalic(f.italic);
+    QFont chosen = visibleList()->font();
+    if (!ChooseFont(chosen)) return;
     list1_->setFont(chosen);
     list2_->setFont(chosen);
 }

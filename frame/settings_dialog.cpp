@@ -1,4 +1,5 @@
 #include "frame/settings_dialog.h"
+#include "frame/qt_helpers.h"
 
 #include "core/numtext.h"
 #include "core/settings.h"
@@ -33,7 +34,6 @@ namespace {
 
 using platform::FormModel;
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 const char* flag(bool b) { return b ? "1" : "0"; }
 bool on(const FormModel& m, const char* key) { return m.get(key) == "1"; }
 
@@ -207,26 +207,11 @@ void SettingsPeriodButton(FormModel& m) {
 }
 
 void SettingsChooseFont() {
-    platform::FontChoice font;
-    if (FrameForm1) {
-        const QFont& g = FrameForm1->graphFont();
-        font.family = g.family().toStdString();
-        font.pointSize = g.pointSize();
-        font.bold = g.bold();
-        font.italic = g.italic();
-    } else {
-        font.pointSize = FontSize;
-    }
-    auto& dlg = platform::desktop().fontDlg;
-    if (!dlg || !dlg(font)) return;
-    if (FrameForm1) {
-        QFont& g = FrameForm1->graphFont();
-        if (!font.family.empty()) g.setFamily(qs(font.family));
-        if (font.pointSize > 0) g.setPointSize(font.pointSize);
-        g.setBold(font.bold);
-        g.setItalic(font.italic);
-    }
-    if (font.pointSize > 0) FontSize = font.pointSize;
+    QFont font = FrameForm1 ? FrameForm1->graphFont() : QFont();
+    if (!FrameForm1 && FontSize > 0) font.setPointSize(FontSize);
+    if (!ChooseFont(font)) return;
+    if (FrameForm1) FrameForm1->graphFont() = font;
+    if (font.pointSize() > 0) FontSize = font.pointSize();
 }
 
 void SettingsGraphDefaults(FormModel& m) {

@@ -1,4 +1,7 @@
 #include "frame/statistics_commands.h"
+#include "core/paths.h"
+#include "frame/qt_helpers.h"
+#include "core/modes.h"
 
 #include "core/characteristics.h"
 #include "core/errors.h"
@@ -16,27 +19,18 @@
 
 namespace {
 
-std::string fileNameOnly(const std::string& path) {
-    auto p = path.find_last_of(std::string("\\") + PathSeparator);
-    return p == std::string::npos ? path : path.substr(p + 1);
-}
 
-std::string statisticsCaption() { return " Statistical Characteristics:  " + fileNameOnly(CurrentFileName); }
+std::string statisticsCaption() { return " Statistical Characteristics:  " + FileNameOnly(CurrentFileName); }
 
-bool twoSeriesMode() { return SeriesMode > 1 && SeriesMode != 11 && SeriesMode != 31; }
 
 // The hourglass while a report is computed.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // The report of one series (pair series in a two-series mode) into
 // ResultLines.
 void reportOf(Series series) {
     WaitCursor wait;
     ResultLines.clear();
-    if (twoSeriesMode()) {
+    if (IsTwoSeriesMode(SeriesMode)) {
         Charakt_2(series);
     } else {
         Charakt_1(series);

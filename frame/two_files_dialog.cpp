@@ -1,4 +1,5 @@
 #include "frame/two_files_dialog.h"
+#include "frame/qt_helpers.h"
 
 #include "core/errors.h"
 #include "core/numtext.h"
@@ -25,7 +26,6 @@ std::function<bool()> ChangeReferenceMask;
 
 namespace {
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 std::string JoinLines(const std::vector<std::string>& items) {
     std::string out;

@@ -1,4 +1,5 @@
 #include "homogeneity/adjustment.h"
+#include "core/modes.h"
 
 #include "core/errors.h"
 #include "core/numtext.h"
@@ -53,7 +54,7 @@ void InputError(const std::string& text) {
 
 } // namespace
 
-bool SingleSeriesMode() { return SeriesMode < 2 || SeriesMode == 11 || SeriesMode == 31; }
+bool SingleSeriesMode() { return !IsTwoSeriesMode(SeriesMode); }
 
 void EstimateUserAdjustment(Series series, const UserAdjustmentRequest& request,
                             UserAdjustmentEstimate& est) {
@@ -65,8 +66,7 @@ void EstimateUserAdjustment(Series series, const UserAdjustmentRequest& request,
     est.levelAdjusted.reset();
     if (!series) return;
     const bool single = SingleSeriesMode();
-    const int unit = SeriesMode % 10;
-    const bool ratios = !single && unit == 3;
+    const bool ratios = !single && IsRatiosMode(SeriesMode);
     const bool differences = !single && !ratios;
     est.copy.reset(CopyForShow(series, single));
 

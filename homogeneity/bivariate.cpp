@@ -6,7 +6,7 @@
 #include "core/settings.h"
 #include "core/workspace.h"
 #include "homogeneity/snht.h"
-#include "homogeneity/test_protocol.h"
+#include "core/gap_free_run.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,11 +152,11 @@ TestOutcome BivariateTest(Series series, BivariateResults& r, Series& testValues
         std::vector<ValuePair> pairs(run.Pairs().begin() + 1, run.Pairs().begin() + 1 + n);
         r.ChangeYear = run.First();
 
-        ResultLines.clear();
-        ResultLines.push_back("  List of  Statistics Ti,");
-        ResultLines.push_back("    Differences Di and  Real Differences ");
-        ResultLines.push_back("    (values of Ti are \"shifted\" backwards) ");
-        ResultLines.push_back("");
+        r.Lines.clear();
+        r.Lines.push_back("  List of  Statistics Ti,");
+        r.Lines.push_back("    Differences Di and  Real Differences ");
+        r.Lines.push_back("    (values of Ti are \"shifted\" backwards) ");
+        r.Lines.push_back("");
 
         // The characteristics as the statistics report computes them.
         const PairMomentsSource charakt = [](const std::vector<ValuePair>& p) {
@@ -178,9 +178,9 @@ TestOutcome BivariateTest(Series series, BivariateResults& r, Series& testValues
 
         const uint8_t d = Dec_Places;
         if (run.Missing() == 0) {
-            ResultLines.reserve(ResultLines.size() + size_t(n) + 6);
+            r.Lines.reserve(r.Lines.size() + size_t(n) + 6);
             for (int32_t i = 1; i <= n - 1; ++i)
-                ResultLines.push_back(run.TimeText(i) + ":  " +
+                r.Lines.push_back(run.TimeText(i) + ":  " +
                                       FormatNumber(10, uint8_t(d + 2), c.RawStatistic[size_t(i - 1)]) + " ; " +
                                       FormatNumber(10, d, c.Shift[size_t(i - 1)]) + " ; " +
                                       FormatNumber(10, d, pairs[size_t(i - 1)].Y - pairs[size_t(i - 1)].X));
@@ -202,19 +202,21 @@ TestOutcome BivariateTest(Series series, BivariateResults& r, Series& testValues
             " Bivariate Test", " Dependence Y on X :      Y=B+c*X ; ",
             "   where B = " + FormatNumber(0, 4, c.B) + "; c = " + FormatNumber(0, uint8_t(d + 3), c.C) + " ;",
             "   after change B = " + FormatNumber(0, uint8_t(d + 3), c.B2) + " ;", ""};
-        ResultLines.insert(ResultLines.begin(), heading.begin(), heading.end());
+        r.Lines.insert(r.Lines.begin(), heading.begin(), heading.end());
         r.ChangeYear = run.Time(c.K0 + 1);
 
         if (run.Missing() > 0) {
             run.RestoreGaps(values.ref(), 1);
-            ResultLines.clear();
-            ResultLines.push_back(run.MissingLine());
+            r.Lines.clear();
+            r.Lines.push_back(run.MissingLine());
         } else {
-            ResultLines.push_back("");
+            r.Lines.push_back("");
         }
         testValues = values.release();
+        ResultLines = r.Lines;
         return TestOutcome::Done;
     } catch (const std::exception& e) {
+        if (!r.Lines.empty()) ResultLines = r.Lines;
         ReportException(true, tag, e);
         return TestOutcome::Failed;
     }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 // The characteristics of a pair series: means, standard deviations and the
@@ -54,12 +55,13 @@ struct BivariateResults {
     double ToValue = 0.0;
     double ChangeAmount = 0.0;
     PairMoments Moments;  // of the standardised pairs
+    std::vector<std::string> Lines;  // the detail lines (copied to ResultLines)
 };
 
 
 
 // Runs the test on a pair series through the missing-value protocol: fills
-// the results, replaces testValues (null unless Done) and the detail lines
-// of ResultLines. A split with zero variance is reported once per run.
+// the results with their detail lines, replaces testValues (null unless
+// Done) and copies the lines to ResultLines. A split with zero variance is reported once per run.
 // Exceptions are reported under "ftestAB.BivariateTest".
 TestOutcome BivariateTest(Series series, BivariateResults& results, Series& testValues);

@@ -4,7 +4,7 @@
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "core/workspace.h"
-#include "homogeneity/test_protocol.h"
+#include "core/gap_free_run.h"
 
 #include <algorithm>
 #include <cmath>
@@ -360,11 +360,11 @@ TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, Snht
         const SnhtVariant variant = SnhtVariantOf(kind);
         const SnhtRelation relation = SnhtRelationOf(kind);
 
-        ResultLines.clear();
-        ResultLines.push_back(" Alexandersson Test");
-        ResultLines.push_back(ListHeading(relation));
-        ResultLines.push_back("    (values of Ti are \"shifted\" backwards) ");
-        ResultLines.push_back("");
+        r.Lines.clear();
+        r.Lines.push_back(" Alexandersson Test");
+        r.Lines.push_back(ListHeading(relation));
+        r.Lines.push_back("    (values of Ti are \"shifted\" backwards) ");
+        r.Lines.push_back("");
 
         std::vector<double> q(static_cast<size_t>(n));
         for (int32_t i = 1; i <= n; ++i) q[size_t(i - 1)] = SnhtTestedValue(relation, pairs[i], RatiosOne_00);
@@ -376,7 +376,10 @@ TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, Snht
         options.Stop = stop;
         SnhtComputation c;
         SnhtCompute(kind, q, options, c);
-        if (c.Interrupted) return TestOutcome::Interrupted;
+        if (c.Interrupted) {
+            ResultLines = r.Lines;
+            return TestOutcome::Interrupted;
+        }
 
         r.N = n;
         r.ToValue = c.T0;
@@ -413,25 +416,27 @@ TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, Snht
 
         if (run.Missing() > 0) {
             if (variant != SnhtVariant::DoubleShift) run.RestoreGaps(owned.ref(), firstPosition);
-            ResultLines.clear();
-            ResultLines.push_back(run.MissingLine());
+            r.Lines.clear();
+            r.Lines.push_back(run.MissingLine());
         } else {
             if (variant != SnhtVariant::DoubleShift && variant != SnhtVariant::Trend) {
                 const uint8_t d = Dec_Places;
                 const uint8_t valueDecimals = relation == SnhtRelation::Ratios ? uint8_t(d + 2) : d;
-                ResultLines.reserve(ResultLines.size() + c.Statistic.size() + 1);
+                r.Lines.reserve(r.Lines.size() + c.Statistic.size() + 1);
                 for (size_t j = 0; j < c.Statistic.size(); ++j) {
                     const int32_t k = c.FirstSplit + int32_t(j);
-                    ResultLines.push_back(run.TimeText(k) + ":  " + FormatNumber(10, uint8_t(d + 2), c.Statistic[j]) +
+                    r.Lines.push_back(run.TimeText(k) + ":  " + FormatNumber(10, uint8_t(d + 2), c.Statistic[j]) +
                                           " ; " + FormatNumber(10, uint8_t(d + 2), c.Z[size_t(k - 1)]) + " ; " +
                                           FormatNumber(10, valueDecimals, q[size_t(k - 1)]));
                 }
             }
-            ResultLines.push_back("");
+            r.Lines.push_back("");
         }
         testValues = owned.release();
+        ResultLines = r.Lines;
         return TestOutcome::Done;
     } catch (const std::exception& e) {
+        if (!r.Lines.empty()) ResultLines = r.Lines;
         ReportException(true, AlexTag, e);
         return TestOutcome::Failed;
     }

@@ -87,6 +87,9 @@ struct SnhtResults {
     double SecondChangeYear = 0.0;
     double ToValue = 0.0;
     double ChangeAmount = 0.0;
+    // The detail lines of this run (the window keeps them for "Show
+    // Details"); the shared ResultLines get a copy.
+    std::vector<std::string> Lines;
 };
 
 enum class TestOutcome : uint8_t {
@@ -98,8 +101,9 @@ enum class TestOutcome : uint8_t {
 };
 
 // Runs one SNHT kind on a series (pairs or a single series) through the
-// missing-value protocol: fills the results, replaces testValues (null on
-// every outcome but Done) and the detail lines of ResultLines. Exceptions
+// missing-value protocol: fills the results with their detail lines,
+// replaces testValues (null on every outcome but Done) and copies the lines
+// to ResultLines. Exceptions
 // are reported under "ftestAB.Alexandersson". The stop request is asked
 // once per outer step of the double-shift and trend searches.
 TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, SnhtResults& results,

@@ -1,5 +1,7 @@
 #include "platform/qt_desktop.h"
 
+#include "frame/qt_helpers.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -65,8 +67,6 @@ QMediaPlayer* mediaPlayer() {
 // The last printer set-up: a page layout shared by every later print.
 bool pageChosen = false;
 QPageLayout chosenLayout;
-
-QString qs(const std::string& s) { return QString::fromStdString(s); }
 
 QMessageBox::StandardButtons qtButtons(Buttons b) {
     switch (b) {

@@ -1,4 +1,5 @@
 #include "analysis/windows/missing_completion_window.h"
+#include "core/modes.h"
 
 #include "analysis/missing_completion.h"
 #include "core/errors.h"
@@ -181,7 +182,7 @@ void TReplaceForm1::Run() {
 
 void GoReplace() {
     try {
-        if (SeriesMode == 1 || SeriesMode == 11 || SeriesMode == 31) {
+        if (IsSingleMode(SeriesMode)) {
             platform::MessageDlg(platform::DlgKind::Warning,
                                  "Merge \"Reference Series\" and \"Series to be Completed\" before running this! ",
                                  platform::Buttons::OK);

@@ -1,4 +1,5 @@
 #include "homogeneity/windows/adjust_dialog.h"
+#include "core/modes.h"
 
 #include "core/copies.h"
 #include "core/errors.h"
@@ -40,7 +41,7 @@ void ShowException(const std::exception& e) {
     platform::ShowWarning("An " + ExceptionClassName(e) + " occurred");
 }
 
-bool PairMode() { return !SingleSeriesMode(); }
+bool PairMode() { return IsTwoSeriesMode(SeriesMode); }
 
 // The dialog whose form is on screen, for the form's live estimate.
 TTestFormUser* running = nullptr;
@@ -284,10 +285,10 @@ std::string TabCaption(const TTestFormUser& d) {
 } // namespace
 
 TTestFormUser::TTestFormUser() {
-    if (SeriesMode == 3 || SeriesMode == 13 || SeriesMode == 33) Multiply = true;
+    if (IsRatiosMode(SeriesMode)) Multiply = true;
     if (PairMode()) {
         OperationEnabled = false;
-        Label7 = SeriesMode % 10 == 3 ? "(using ratios)" : "(using differences)";
+        Label7 = IsRatiosMode(SeriesMode) ? "(using ratios)" : "(using differences)";
     } else if (RelationKind == 3) {
         Multiply = true;
     }
@@ -339,7 +340,7 @@ void TTestFormUser::RadioButton1Click() {
         const auto a = ParseReal(Trim(Edit3));
         if (!a) return;
         double turned = -*a;
-        if (Multiply || SeriesMode % 10 == 3) {
+        if (Multiply || IsRatiosMode(SeriesMode)) {
             if (*a == 0.0) return;
             turned = 1.0 / *a;
         }

@@ -1,4 +1,4 @@
-#include "homogeneity/test_protocol.h"
+#include "core/gap_free_run.h"
 
 #include "core/copies.h"
 #include "core/errors.h"

@@ -1,4 +1,5 @@
-#include "homogeneity/windows/test_window_base.h"
+#include "homogeneity/windows/result_window_base.h"
+#include "core/modes.h"
 
 #include "core/errors.h"
 #include "core/numtext.h"
@@ -30,8 +31,6 @@
 #include <cmath>
 #include <fstream>
 
-WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
 
 TTestWindowBase::TTestWindowBase(QWidget* parent) : QMdiSubWindow(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -203,7 +202,7 @@ void TTestWindowBase::ShowDetails() {
     Button3->setText("Ta&ble");
     QStringList lines;
     lines << "" << QString::fromStdString(DetailsHeading) << "";
-    for (const auto& l : ResultLines) lines << QString::fromStdString(l);
+    for (const auto& l : DetailLines) lines << qs(l);
     Memo1->setPlainText(lines.join('\n'));
     Memo1->moveCursor(QTextCursor::Start);
 }
@@ -232,8 +231,8 @@ void TTestWindowBase::PlotTestValues() {
             else
                 suffix = "  (" + TabSet1->tabText(SelectedTab()).toStdString() + ")";
         }
-        const bool monthly = SeriesMode > 10 && SeriesMode < 30;
-        const bool daily = SeriesMode > 30;
+        const bool monthly = IsMonthlyCode(SeriesMode);
+        const bool daily = IsDailyCode(SeriesMode);
         const uint8_t copyKind = daily ? 31 : monthly ? 12 : 1;
         const uint8_t axis = daily ? 131 : monthly ? 112 : 100;
         SeriesOwner curve;
@@ -337,16 +336,13 @@ void TTestWindowBase::RunOverview(
     const int32_t count = last ? Velikost(last) : 0;
     const double first = last ? std::trunc(last->X) : 0.0;
     std::string footer;
-    if (IsMonthlyCode(SeriesMode) || IsDailyCode(SeriesMode)) {
-        const double per = IsMonthlyCode(SeriesMode) ? 12.0 : 31.0;
-        const double firstTime = last ? last->X : 0.0;
-        footer = " (" + FormatNumber(0, 100, firstTime) + " - " + FormatNumber(0, 100, firstTime + (count - 1) / per);
-    } else {
-        footer = " ( " + FormatNumber(0, 0, first) + " - " + FormatNumber(0, 0, first + count - 1);
-    }
+    if (IsMonthlyCode(SeriesMode) || IsDailyCode(SeriesMode))
+        footer = " (" + PeriodText(SeriesMode, last ? last->X : 0.0, count);
+    else
+        footer = " ( " + PeriodText(SeriesMode, first, count);
     footer += " ;  n = " + std::to_string(count) + " );   ";
-    if (SeriesMode == 2 || SeriesMode == 12 || SeriesMode == 32) footer += "(Differences)";
-    else if (SeriesMode == 3 || SeriesMode == 13 || SeriesMode == 33) footer += "(Ratios)";
+    if (IsDifferencesMode(SeriesMode)) footer += "(Differences)";
+    else if (IsRatiosMode(SeriesMode)) footer += "(Ratios)";
     footer += footerLegend;
     lines.push_back(footer);
     lines.push_back("> Reference file: " + FileNameOnly(PairFirstFile));

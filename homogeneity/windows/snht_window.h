@@ -7,7 +7,7 @@
 
 #include "homogeneity/bivariate.h"
 #include "homogeneity/snht.h"
-#include "homogeneity/windows/test_window_base.h"
+#include "homogeneity/windows/result_window_base.h"
 
 class QCheckBox;
 class QLineEdit;

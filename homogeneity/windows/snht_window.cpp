@@ -1,4 +1,5 @@
-#include "homogeneity/windows/test_form_ab.h"
+#include "homogeneity/windows/snht_window.h"
+#include "core/modes.h"
 #include "homogeneity/windows/adjust_dialog.h"
 
 #include "core/copies.h"
@@ -83,8 +84,7 @@ std::string YearText(double year) { return DateSeries ? DateText(year) : FormatN
 int32_t SplitPosition(Series s, double y0, bool secondPart) {
     const double first = std::trunc(s->X);
     if (IsMonthlyCode(SeriesMode) || IsDailyCode(SeriesMode)) {
-        const double per = IsMonthlyCode(SeriesMode) ? 12.0 : 31.0;
-        const double v = (y0 - first) * per;
+        const double v = (y0 - first) * StepsPerYear(SeriesMode);
         return int32_t(secondPart ? std::ceil(v - 1e-9) : std::floor(v + 1e-9)) + 1;
     }
     return int32_t(std::trunc(y0 - first + 1));
@@ -92,14 +92,7 @@ int32_t SplitPosition(Series s, double y0, bool secondPart) {
 
 std::string PartPeriod(Series part) {
     const int32_t count = Velikost(part);
-    const double first = part->X;
-    if (IsMonthlyCode(SeriesMode) || IsDailyCode(SeriesMode)) {
-        const double per = IsMonthlyCode(SeriesMode) ? 12.0 : 31.0;
-        return FormatNumber(0, 100, first) + " - " + FormatNumber(0, 100, first + (count - 1) / per) +
-               ",  n=" + std::to_string(count);
-    }
-    return FormatNumber(0, 0, std::trunc(first)) + " - " + FormatNumber(0, 0, std::trunc(first) + count - 1) +
-           ",  n=" + std::to_string(count);
+    return PeriodText(SeriesMode, part->X, count) + ",  n=" + std::to_string(count);
 }
 
 } // namespace
@@ -206,6 +199,7 @@ uint8_t TTestFormAB::TrendLength() const {
 TestOutcome TTestFormAB::RunTest(Series series) {
     ChangeYear = ToValue = ChangeAmount = SecondChangeYear = 0.0;
     N = 0;
+    DetailLines.clear();
     SeriesCopy.reset();
     CopyFrontu(1, series, SeriesCopy.ref());
     WaitCursor wait;
@@ -218,6 +212,7 @@ TestOutcome TTestFormAB::RunTest(Series series) {
         ToValue = r.ToValue;
         ChangeAmount = r.ChangeAmount;
         Moments = r.Moments;
+        DetailLines = std::move(r.Lines);
     } else {
         uint8_t len = Trend_length;
         if (IsTrendKind(SnhtKind)) {
@@ -233,6 +228,7 @@ TestOutcome TTestFormAB::RunTest(Series series) {
         SecondChangeYear = r.SecondChangeYear;
         ToValue = r.ToValue;
         ChangeAmount = r.ChangeAmount;
+        DetailLines = std::move(r.Lines);
     }
     LastOutcome = outcome;
     if (outcome == TestOutcome::Locked) CloseLater();
@@ -247,11 +243,8 @@ void TTestFormAB::ShowResults() {
         std::string period;
         if (DateSeries) {
             period = "(" + DateText(first) + " - " + DateText(first + count - 1) + ")";
-        } else if (IsMonthlyCode(SeriesMode) || IsDailyCode(SeriesMode)) {
-            const double per = IsMonthlyCode(SeriesMode) ? 12.0 : 31.0;
-            period = "(" + FormatNumber(0, 100, first) + " - " + FormatNumber(0, 100, first + (count - 1) / per) + ")";
         } else {
-            period = "(" + FormatNumber(0, 0, first) + " - " + FormatNumber(0, 0, std::trunc(first) + count - 1) + ")";
+            period = "(" + PeriodText(SeriesMode, first, count) + ")";
         }
         Label1->setText(QString::fromStdString(period.substr(0, 24)));
     }
@@ -476,11 +469,6 @@ TTestFormAB* TestBivar() {
 
 namespace {
 
-bool PairMode() {
-    const int unit = SeriesMode % 10;
-    return unit == 2 || unit == 3;
-}
-bool RatiosMode() { return SeriesMode % 10 == 3; }
 
 void OwnFile(uint8_t kind) {
     if (CurrentFileName.empty()) return;
@@ -489,18 +477,18 @@ void OwnFile(uint8_t kind) {
 }
 
 void Pair(uint8_t differencesKind) {
-    if (!PairMode()) return;
-    TestAlex(uint8_t(differencesKind + (RatiosMode() ? 1 : 0)));
+    if (!IsTwoSeriesMode(SeriesMode)) return;
+    TestAlex(uint8_t(differencesKind + (IsRatiosMode(SeriesMode) ? 1 : 0)));
 }
 
 void Bivariate() {
-    if (RatiosMode()) {
+    if (IsRatiosMode(SeriesMode)) {
         ReportError(true, "mdizaklad.Bivar1Click...", "",
                     " Bivariate test uses differences - a proper option was switched. ");
         SeriesMode = uint8_t(SeriesMode - 1);
         if (FCForm1) FCForm1->UpravFCForm();
     }
-    if (SeriesMode % 10 == 2 && (CurrentSeries || SeriesCount > 0)) TestBivar();
+    if (IsDifferencesMode(SeriesMode) && (CurrentSeries || SeriesCount > 0)) TestBivar();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 // computation; everything else is here.
 
 #include "core/series.h"
+#include "frame/qt_helpers.h"
 #include "frame/edit_form.h"
 #include "frame/series_controller.h"  // FileNameOnly
 
@@ -41,6 +42,9 @@ public:
     // What the concrete window plugs in.
     std::function<void(int series)> ComputeSeries;  // test SeriesList[series] and show it
     std::string DetailsHeading;                    // heading above the detail lines
+    // The detail lines of this window's last computation: "Show &Details"
+    // shows them, whatever other windows computed since.
+    std::vector<std::string> DetailLines;
     std::string GraphLegend = "Ti Values";
     std::string SaveName = "Ti_values.txt";
 
@@ -124,13 +128,4 @@ private:
     BusyJob* job_ = nullptr;  // the overview's job while it runs
     bool closing_ = false;
     bool computing_ = false;
-};
-
-// Shows the wait cursor for its lifetime.
-class WaitCursor {
-public:
-    WaitCursor();
-    ~WaitCursor();
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
 };

@@ -13,7 +13,7 @@
 #include "frame/frame_form.h"
 #include "frame/menus.h"
 #include "frame/series_controller.h"
-#include "homogeneity/windows/test_form_ab.h"
+#include "homogeneity/windows/snht_window.h"
 #include "test_support.h"
 
 #include <QAction>
@@ -154,6 +154,35 @@ TEST_F(TestFormAB, SingleSeriesShowsResultTableAndDetails) {
     w->Button3->click();
     EXPECT_EQ(w->Button3->text().toStdString(), "Show &Details");
     EXPECT_EQ(MemoLines(w->Memo1), (std::vector<std::string>{"Shift table", "n  T0"}));
+}
+
+// "Show Details" shows what its own window computed, even after another
+// window on the same data has run a different test.
+TEST_F(TestFormAB, DetailsShowTheLinesOfTheirOwnWindow) {
+    loadSingle(Step());
+    TTestFormAB* shift = keep(TestAlex(5));
+    ASSERT_NE(shift, nullptr);
+    const std::vector<std::string> shiftLines = ResultLines;
+    TTestFormAB* second = keep(TestAlex(110));
+    ASSERT_NE(second, nullptr);
+    const std::vector<std::string> secondLines = ResultLines;
+    ASSERT_NE(shiftLines, secondLines);
+
+    const struct {
+        TTestFormAB* window;
+        std::string heading;
+        const std::vector<std::string>& lines;
+    } cases[] = {
+        {shift, "Single Shift of the Mean Level", shiftLines},
+        {second, "Single Shift - Standard Deviation Differs from Unity", secondLines},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.heading);
+        c.window->Button3->click();
+        std::vector<std::string> expected = {"", c.heading, ""};
+        expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+        EXPECT_EQ(MemoLines(c.window->Memo1), expected);
+    }
 }
 
 TEST_F(TestFormAB, CriticalValueTextFitsWithoutScrollingSideways) {

@@ -7,7 +7,7 @@
 #include "frame/edit_form.h"
 #include "frame/graph_form.h"
 #include "homogeneity/windows/adjust_dialog.h"
-#include "homogeneity/windows/test_form_ab.h"
+#include "homogeneity/windows/snht_window.h"
 #include "test_support.h"
 
 #include <QApplication>

@@ -1,0 +1,28 @@
+#include "frame/qt_helpers.h"
+
+#include "platform/platform.h"
+
+#include <QApplication>
+#include <QCursor>
+
+WaitCursor::WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
+
+bool ChooseFont(QFont& font) {
+    platform::FontChoice f{font.family().toStdString(), font.pointSize(), font.bold(), font.italic()};
+    auto& dialog = platform::desktop().fontDlg;
+    if (!dialog || !dialog(f)) return false;
+    if (!f.family.empty()) font.setFamily(qs(f.family));
+    if (f.pointSize > 0) font.setPointSize(f.pointSize);
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    return true;
+}
+
+bool ChooseColour(QColor& colour) {
+    uint32_t rgb = colour.rgb() & 0xFFFFFFu;
+    auto& dialog = platform::desktop().colourDlg;
+    if (!dialog || !dialog(rgb)) return false;
+    colour = QColor::fromRgb(rgb);
+    return true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Small things every window needs from Qt: text conversion, the wait
+// cursor, and the font and colour choosers through the desktop seam (so the
+// scripted desktop answers them in tests).
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <string>
+
+inline QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// Shows the wait cursor for its lifetime.
+class WaitCursor {
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The desktop's font dialog, starting from font; on a choice font takes it
+// (an empty family or a size of 0 keeps the old one). False when cancelled
+// or when there is no dialog.
+bool ChooseFont(QFont& font);
+// The desktop's colour dialog, starting from colour. False when cancelled.
+bool ChooseColour(QColor& colour);

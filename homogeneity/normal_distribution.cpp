@@ -1,0 +1,151 @@
+#include "homogeneity/normal_distribution.h"
+
+#include "core/numtext.h"
+#include "homogeneity/change_point_tests.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// 10^n by repeated multiplication or division, so that small powers are the
+// exact decimal steps the class limits are built from.
+double TenToPower(int n) {
+    double r = 1.0;
+    for (int i = 0; i < n; ++i) r *= 10.0;
+    for (int i = 0; i > n; --i) r /= 10.0;
+    return r;
+}
+
+int Magnitude(double x) { return int(std::trunc(std::log10(std::fabs(x)))); }
+
+} // namespace
+
+NormalClassChoice ProposeNormalClasses(const std::vector<double>& x, double missingValue) {
+    NormalClassChoice c;
+    if (x.empty()) {
+        c.Width = c.Start = c.Low = c.High = missingValue;
+        return c;
+    }
+    double lo = *std::min_element(x.begin(), x.end());
+    double hi = *std::max_element(x.begin(), x.end());
+    double w = (hi - lo) * 0.08;
+    if (w == 0.0) w = 0.1;
+    // Keep the first significant digit, cut toward zero (0.35 -> 0.3,
+    // 13.6 -> 10). The small allowance keeps 0.3 from becoming 0.2 when
+    // 0.3 / 0.1 comes out as 2.9999999999999996.
+    const int e = Magnitude(w);
+    double C = std::fabs(w) >= 1.0 ? TenToPower(e) : TenToPower(e) / 10.0;
+    if (C == 0.0) C = 1.0;
+    w = (w < 0 ? -1.0 : 1.0) * C * std::trunc(std::fabs(w) / C + 1e-9);
+    if (lo == 0.0) lo = 0.001;
+    if (hi == 0.0) hi = 0.001;
+    // Two significant digits: the minimum is rounded down (also when it is
+    // negative, so that no value lies below the first class), the maximum
+    // raised by one unit of its second digit.
+    const double D = TenToPower(Magnitude(lo) - 1);
+    const double D2 = TenToPower(Magnitude(hi) - 1);
+    c.Low = std::floor(lo / D) * D;
+    c.High = (std::trunc(hi / D2) + 1.0) * D2;
+    c.Width = w;
+    c.Start = c.Low - w;
+    return c;
+}
+
+double NormalClassFrequency(int32_t n, double sd, double mean, double width, double middle) {
+    if (!(sd > 0.0)) return 0.0;
+    const double z = (middle - mean) / sd;
+    if (z >= 50.0) return 0.0;
+    return n * width / (std::sqrt(2.0 * M_PI) * sd) * std::exp(-z * z / 2.0);
+}
+
+double ChiSquareOfClasses(const std::vector<NormalClass>& classes, int32_t& fused) {
+    double chi = 0.0, accO = 0.0, accE = 0.0;
+    fused = 0;
+    for (const NormalClass& k : classes) {
+        if (k.Count < 1) continue;
+        const double O = k.Count;
+        double E = k.Expected;
+        if (E < 5.0 && accE < 5.0) {
+            accO += O;
+            accE += E;
+        } else if (accE == 0.0) {
+            chi += (O - E) * (O - E) / E;
+            ++fused;
+        } else if (accE >= 5.0) {
+            chi += (accO - accE) * (accO - accE) / accE;
+            ++fused;
+            accO = accE = 0.0;
+            if (E == 0.0) E = 0.001;
+            chi += (O - E) * (O - E) / E;
+            ++fused;
+        } else {
+            accO += O;
+            accE += E;
+        }
+    }
+    if (std::trunc(accE * 100000.0) != 0.0) {
+        chi += (accO - accE) * (accO - accE) / accE;
+        ++fused;
+    }
+    return chi;
+}
+
+double KolmogorovSmirnovD(const std::vector<NormalClass>& classes, int32_t n) {
+    if (n <= 0) return 0.0;
+    double o = 0.0, e = 0.0, d = 0.0;
+    for (const NormalClass& k : classes) {
+        if (k.Count < 1) continue;
+        o += k.Count;
+        e += k.Expected;
+        d = std::max(d, std::fabs(o - e));
+    }
+    return d / n;
+}
+
+void NormalDistrCompute(const std::vector<double>& x, const NormalClassChoice& choice,
+                        const NormalDistrOptions& options, NormalDistrComputation& out) {
+    out = NormalDistrComputation{};
+    out.N = int32_t(x.size());
+    MeanAndDeviation(x, options.SampleDeviation, out.Mean, out.SD);
+    if (out.N == 0) {
+        out.Width = out.Start = options.MissingValue;
+        out.Fused = 1;
+        return;
+    }
+    double w = choice.Width;
+    if (w <= 0.0) w = 0.5;
+    out.Width = w;
+    out.Start = choice.Start;
+    if (w == options.MissingValue) return;
+    const double end = choice.High + w;
+    // The number of classes first: a width far below the range would
+    // otherwise build classes without end (R + w == R for tiny w).
+    const double wanted = std::ceil((end - choice.Start) / w);
+    if (!(wanted <= options.MaxClasses)) {
+        out.ClassesWanted = std::isfinite(wanted) && wanted < 2e9 ? int32_t(wanted) : INT32_MAX;
+        return;
+    }
+    std::vector<double> sorted(x);
+    std::sort(sorted.begin(), sorted.end());
+    const uint8_t step = uint8_t(options.DecPlaces + 4);
+    size_t p = 0;
+    double R = choice.Start;
+    for (int32_t i = 0; i <= int32_t(wanted) + 1 && R < end; ++i) {
+        const double lower = RoundToStep(step, R), upper = RoundToStep(step, R + w);
+        while (p < sorted.size() && sorted[p] < lower) ++p;
+        size_t q = p;
+        while (q < sorted.size() && sorted[q] < upper) ++q;
+        NormalClass k;
+        k.Lower = R;
+        k.Middle = R + w / 2.0;
+        k.Count = int32_t(q - p);
+        k.Expected = NormalClassFrequency(out.N, out.SD, out.Mean, w, k.Middle);
+        if (k.Count >= 1) ++out.NonEmpty;
+        out.Classes.push_back(k);
+        p = q;
+        R += w;
+    }
+    out.Chi = ChiSquareOfClasses(out.Classes, out.Fused);
+    out.D = KolmogorovSmirnovD(out.Classes, out.N);
+}

@@ -1,0 +1,301 @@
+#include "homogeneity/single_series_report.h"
+
+#include "core/errors.h"
+#include "core/numtext.h"
+#include "core/settings.h"
+#include "core/stat_arrays.h"
+#include "core/modes.h"
+#include "core/workspace.h"
+#include "homogeneity/change_point_tests.h"
+#include "homogeneity/normal_distribution.h"
+#include "core/gap_free_run.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char* TagOf(uint8_t kind) {
+    switch (kind) {
+    case 2: return "ftest1.NormalDistr...";
+    case 4: return "ftest1.CumDev...";
+    case 5: return "ftest1.StudTTest...";
+    case 6: return "ftest1.Worsley...";
+    case 7: return "ftest1.Bayesian...";
+    case 8: return "ftest1.Mann_Whitney_Pettit...";
+    default: return "!ftest1.Penalized_maximal_ttest...";
+    }
+}
+
+std::string Num(double x) { return FormatNumber(0, uint8_t(Dec_Places + 2), x); }
+std::string Wide(double x) { return FormatNumber(10, uint8_t(Dec_Places + 2), x); }
+std::string Int(int32_t n) { return std::to_string(n); }
+
+// The statistic as a series: node j holds values[j - 1] in both values.
+Series StatisticSeries(const std::vector<double>& values, double headerX, double headerY) {
+    SeriesCursor c;
+    Vytvor(0, ValuePair{headerX, headerY}, c);
+    Series s = c.Current;
+    int32_t j = 0;
+    for (double v : values) Vloz(++j, ValuePair{v, v}, c);
+    s->Index = j;
+    return s;
+}
+
+// Time of gap-free position p on the truncated first year (the header of a
+// statistic that begins at position p).
+double PositionTime(double firstYear, int32_t p) {
+    if (IsMonthlyCode(SeriesMode)) return firstYear + (p - 1) / 12.0;
+    if (IsDailyCode(SeriesMode)) return firstYear + (p - 1) / 31.0;
+    return firstYear + (p - 1);
+}
+
+void Show(SingleTestReport& r, int first, int last) {
+    for (int i = first; i <= last; ++i) r.Shown[size_t(i)] = true;
+}
+
+void ChangePointReport(uint8_t kind, const GapFreeRun& run, Series series, const ChangePointComputation& c,
+                       SingleTestReport& r) {
+    const int32_t n = c.N;
+    const std::string note = run.Missing() >= 1 ? run.MissingLine() : "";
+    std::vector<std::string>& d = r.Details;
+    const std::string year = c.ChangePosition > 0 ? run.TimeText(c.ChangePosition) : "";
+    const double changeTime = c.ChangePosition > 0 ? run.Time(c.ChangePosition) : 0.0;
+    const double firstYear = run.First();
+    auto perSplit = [&](const std::string& indent) {
+        if (run.Missing() > 0) return;
+        d.reserve(d.size() + c.Statistic.size() + 4);
+        for (size_t j = 0; j < c.Statistic.size(); ++j)
+            d.push_back(indent + run.TimeText(c.FirstPosition + int32_t(j)) + ":  " + Wide(c.Statistic[j]));
+    };
+    Series values = nullptr;
+    switch (kind) {
+    case 4: {
+        d = {" Cumulative Deviations     " + note, " Values of Statistic  Q/Sqrt(N)",
+             "    (statistics are \"shifted\" backwards) ", ""};
+        perSplit(" ");
+        d.push_back(note);
+        values = StatisticSeries(c.Statistic, series->X, series->Y);
+        r.ChangeYear = changeTime;
+        r.Label = {"", "", "First Year of Change: ", " " + year, "             Q/Sqrt(N) = ", " " + Num(c.Value),
+                   "                      N = ", Int(n), "         R/Sqrt(N) = ", Num(c.Second), ""};
+        Show(r, 2, 9);
+        r.MarkText = std::string(c.Value > 1.39 ? ExceedsMark : PassMark) + (c.Second > 1.75 ? ExceedsMark : PassMark);
+        r.SummaryText = r.Label[3] + " " + r.MarkText + " " + r.Label[5] + ", " + r.Label[9] + ";   " + r.Label[7] + "; ";
+        break;
+    }
+    case 5: {
+        d = {" Students's t-test    " + note, " Values of Statistic  t ", ""};
+        perSplit(" ");
+        d.insert(d.end(), {"", note, ""});
+        values = StatisticSeries(c.Statistic, PositionTime(firstYear, 3), PositionTime(firstYear, 3));
+        r.ChangeYear = changeTime;
+        const SplitDetails& s = c.Split;
+        r.Label = {"", "", "First Year of Change: ", " " + year, " D.of Fr.: " + Int(n - 2) + ";      t = ",
+                   " " + Num(c.Value), "D.of Fr. horiz.&vert.: ", Int(s.Df1) + "/" + Int(s.Df2),
+                   "                   F = ", Num(s.F), ""};
+        Show(r, 2, 9);
+        // The separate-variances t is the one to read when the variances
+        // of the two parts differ: its line shows when their ratio F
+        // exceeds 2, with the 95 % value of t for its degrees of freedom.
+        if (s.F > 2.0) {
+            r.Label[10] = "(If not F-test then t-test = " + Num(s.WelchT) + " <? " +
+                          Num(TCritical(95, s.WelchDf)) + "_95%)";
+            r.Shown[10] = true;
+        }
+        const double t95 = TCritical(95, n - 2);
+        const bool exceeds = c.Value >= t95 && c.Value != Missing_Values && c.Value != 0.0;
+        r.MarkText = exceeds ? ExceedsMark : PassMark;
+        r.SummaryText = r.Label[3] + " " + r.MarkText + " " + r.Label[5] + " (" + Num(s.WelchT) + ")" + ", " +
+                        Int(n - 2) + ";  " + r.Label[9] + ", " + r.Label[7] + "; " + " [F=" + Num(s.LeveneF) +
+                        ", " + Int(s.LeveneDf1) + "/" + Int(s.LeveneDf2) + "]; " + s.Text;
+        break;
+    }
+    case 6: {
+        d = {" Worsley's Likelihood Ratio Test   " + note, " Values of Statistic  W",
+             "    (statistics are \"shifted\" backwards) ", ""};
+        perSplit(" ");
+        d.push_back(note);
+        values = StatisticSeries(c.Statistic, firstYear, firstYear);
+        r.Label = {"", "", "First Year of Change: ", " " + year, "                     W = ", " " + Num(c.Value),
+                   "                   N = ", Int(n), "", "", ""};
+        Show(r, 2, 7);
+        r.SummaryText = r.Label[3] + ",  " + r.Label[5] + ";  " + r.Label[7];
+        break;
+    }
+    case 7: {
+        d = {"Bayesian Procedures    " + note};
+        r.Label = {"", "", "             N = ", Int(n), "             U  = ", " " + Num(c.Value), "", "",
+                   "             A  = ", Num(c.Second), ""};
+        Show(r, 2, 5);
+        Show(r, 8, 9);
+        r.SummaryText = r.Label[5] + ",  " + r.Label[9] + ";  " + r.Label[3];
+        break;
+    }
+    case 8: {
+        d = {"Mann-Whitney-Pettit test    " + note,
+             "  Year:    order,    K(k,n),      p(k) (i.e. p(K(k,n)) = p-values) "};
+        if (run.Missing() == 0) {
+            d.reserve(d.size() + size_t(n) + 2);
+            for (int32_t j = 1; j <= n; ++j)
+                d.push_back(" " + run.TimeText(j) + ":  " + FormatNumber(6, 0, c.Ranks[size_t(j - 1)]) + ", " +
+                            Wide(c.Statistic[size_t(j - 1)]) + ", " + Wide(c.PValues[size_t(j - 1)]) + ", ");
+        }
+        d.push_back(note);
+        values = StatisticSeries(c.Statistic, firstYear, firstYear);
+        r.ChangeYear = changeTime;
+        r.Label = {"", "", "First Year of Change (k): ", " " + year, "                   K(k,n) = ",
+                   " " + Num(c.Value), "                   N = ", n > 0 ? Int(n) : "",
+                   "                   p(k) = ", Num(c.Second), ""};
+        Show(r, 2, 9);
+        const double nn = n, scale = nn * nn * nn + nn * nn;
+        auto critical = [&](double a) { return std::sqrt(-std::log(a) * scale / 6.0); };
+        r.MemoLines = {"", "See details for p-values ...", "", "Critical values:",
+                       "   p=0.05, n=" + Int(n) + ":    " + Num(critical(0.05)),
+                       "   p=0.01, n=" + Int(n) + ":    " + Num(critical(0.01))};
+        r.MarkText = c.Second >= 0.0 && c.Second < 0.05 ? " < ," : "  ,";
+        r.SummaryText = r.Label[3] + r.MarkText + r.Label[5] + ";  " + r.Label[9] + "; " + r.Label[7];
+        break;
+    }
+    default: {
+        d = {" Penalized maximal t-test (PMT):    " + note, " Values of Statistic  t ", ""};
+        if (c.TooShort) {
+            const std::string text = " The test needs at least 4 values ";
+            d.push_back(text);
+            r.Label = {"", "", text, "", "", "", "                       N = ", Int(n), "", "", ""};
+            Show(r, 2, 2);
+            Show(r, 6, 7);
+            r.MarkText = PassMark;
+            r.SummaryText = text + r.MarkText;
+            break;
+        }
+        perSplit(" ");
+        d.insert(d.end(), {"", note, ""});
+        values = StatisticSeries(c.Statistic, PositionTime(firstYear, 2), PositionTime(firstYear, 2));
+        r.ChangeYear = changeTime;
+        r.Critical = c.Second;
+        r.Unusual = c.Unusual;
+        r.Label = {"", "", "First Year of Change: ", " " + year, "                 P(k)T(k) = ", " " + Num(c.Value),
+                   "                       N = ", Int(n), "", "", ""};
+        Show(r, 2, 7);
+        // Without a critical value for this length there is no verdict.
+        const bool exceeds = c.Second > 0.0 && c.Value >= c.Second && c.Value != Missing_Values && c.Value != 0.0;
+        r.MarkText = exceeds ? ExceedsMark : PassMark;
+        r.SummaryText = r.Label[3] + " " + r.MarkText + " " + r.Label[5] + "    (" +
+                        (c.Second > 0.0 ? Num(c.Second) : std::string("no critical value")) + ")";
+        break;
+    }
+    }
+    if (!values) return;
+    SeriesOwner owned(values);
+    if (run.Missing() > 0) run.RestoreGaps(owned.ref(), c.FirstPosition);
+    r.TestValues = std::move(owned);
+}
+
+void NormalReport(const std::vector<double>& x, const SingleTestOptions& o,
+                  SingleTestReport& r) {
+    const uint8_t dp = Dec_Places;
+    std::vector<std::string>& d = r.Details;
+    d = {"Test for Normal Distribution", "Intervals & Middles + Frequencies and Values of Normal Distr."};
+    NormalClassChoice choice = ProposeNormalClasses(x, Missing_Values);
+    if (o.ChooseClasses && !x.empty() && !o.ChooseClasses(choice.Width, choice.Start)) {
+        r.InputAccepted = false;
+        return;
+    }
+    NormalDistrOptions options;
+    options.DecPlaces = dp;
+    options.SampleDeviation = Stat_Pop;
+    options.MissingValue = Missing_Values;
+    NormalDistrComputation c;
+    NormalDistrCompute(x, choice, options, c);
+    if (c.ClassesWanted > 0) {
+        const std::string text = " Too many intervals (" + Int(c.ClassesWanted) + ", at most " +
+                                 Int(options.MaxClasses) + ") - choose a wider interval ";
+        ReportError(true, TagOf(2), "", text);
+        d.push_back(text);
+    }
+    const double unit = std::pow(10.0, -double(dp));
+    SeriesCursor tc, ac;
+    const double head = c.Classes.empty() ? 0.0 : c.Classes.front().Middle;
+    Vytvor(0, ValuePair{head, head}, tc);
+    r.TestValues.reset(tc.Current);
+    Vytvor(0, ValuePair{head, head}, ac);
+    r.AuxValues.reset(ac.Current);
+    int32_t j = 0;
+    for (const NormalClass& k : c.Classes) {
+        d.push_back("(" + FormatNumber(10, dp, k.Lower) + " - " + FormatNumber(10, dp, k.Lower + c.Width - unit) +
+                    "); " + FormatNumber(10, uint8_t(dp + 1), k.Middle) + "  " + FormatNumber(10, 0, k.Count) +
+                    "; " + FormatNumber(10, uint8_t(dp + 2), k.Expected));
+        ++j;
+        Vloz(j, ValuePair{k.Middle, double(k.Count)}, tc);
+        Vloz(j, ValuePair{k.Middle, k.Expected}, ac);
+    }
+    r.TestValues.get()->Index = j;
+    r.AuxValues.get()->Index = j;
+    d.push_back("");
+    d.push_back("Number of intervals h = " + FormatNumber(0, dp, c.NonEmpty));
+    if (c.NonEmpty != c.Fused) {
+        d.push_back(" (During chi-square test by  fusing intervals with");
+        d.push_back(" teoretical frequencies < 5 : h = " + Int(c.Fused) + ")");
+    }
+    d.push_back("Intervals with 0 frequencies are not accepted;");
+    d.push_back("");
+    d.push_back("To change intervals for actual series  double click on panel.");
+
+    const double chi = c.Chi > 1e20 ? 0.0 : c.Chi;
+    const double D = c.D > 1e20 ? 0.0 : c.D;
+    // A constant series leaves no class for the chi-square: 0 degrees of
+    // freedom, not -1.
+    const int32_t df = std::max(c.Fused - 1, 0);
+    r.MarkText = (FormatNumber(0, uint8_t(dp + 1), c.Width) + ", " + FormatNumber(0, uint8_t(dp + 1), c.Start))
+                     .substr(0, 24);
+    r.Label = {"", "Intervals: " + FormatNumber(0, uint8_t(dp + 1), c.Width), "Degrees of freedom: ",
+               " " + Int(df), "Chi - square: ", " " + Num(chi), "                 N = ", Int(c.N),
+               "K&S test:   D = ", Num(D), ""};
+    Show(r, 1, 9);
+    if (c.N > 40) {
+        r.Label[10] = "D_krit_95% = " + Num(1.36 / std::sqrt(double(c.N)));
+        r.Shown[10] = true;
+    }
+    r.SummaryText = r.Label[5] + ", " + r.Label[3] + ";  " + r.Label[9] + ", " + r.Label[7] + ";   " + r.MarkText;
+}
+
+} // namespace
+
+TestOutcome RunSingleSeriesTest(uint8_t kind, Series series, const SingleTestOptions& o, SingleTestReport& r) {
+    r = SingleTestReport{};
+    GapFreeRun run;
+    try {
+        const GapFreeRun::Start start = run.Begin(series, TagOf(kind));
+        if (start == GapFreeRun::Start::Locked) return r.Outcome = TestOutcome::Locked;
+        std::vector<double> x;
+        if (start == GapFreeRun::Start::Ready) {
+            const PairArray& pairs = run.Pairs();
+            x.resize(size_t(run.N()));
+            for (int32_t i = 1; i <= run.N(); ++i) x[size_t(i - 1)] = pairs[size_t(i)].X;
+            r.FirstYear = int32_t(run.First());
+        }
+        r.N = int32_t(x.size());
+        if (kind == 2) {
+            // A series without values still gets its (empty) result.
+            NormalReport(x, o, r);
+            if (!r.InputAccepted) return r.Outcome = TestOutcome::Empty;
+            return r.Outcome = TestOutcome::Done;
+        }
+        if (start != GapFreeRun::Start::Ready) return r.Outcome = TestOutcome::Empty;
+        ChangePointOptions options;
+        options.SampleDeviation = Stat_Pop;
+        options.MiddleOrder = o.MiddleOrder;
+        options.MissingValue = Missing_Values;
+        options.Stop = o.Stop;
+        ChangePointComputation c;
+        ChangePointCompute(kind, x, options, c);
+        if (c.Interrupted) return r.Outcome = TestOutcome::Interrupted;
+        ChangePointReport(kind, run, series, c, r);
+        if (run.Missing() > 0) r.Details = {"No output because of missing data ..."};
+        return r.Outcome = TestOutcome::Done;
+    } catch (const std::exception& e) {
+        ReportException(true, TagOf(kind), e);
+        return r.Outcome = TestOutcome::Failed;
+    }
+}

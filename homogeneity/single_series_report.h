@@ -1,0 +1,54 @@
+#pragma once
+// One single-series test run on a series, as the test window and the
+// overview show it: the missing-value protocol around the computation
+// (change_point_tests.h, normal_distribution.h), the result labels, the
+// one-line summary with its verdict mark, the detail lines and the test
+// values on the time axis of the full series. Qt-free.
+
+#include "core/series.h"
+#include "homogeneity/snht.h"  // TestOutcome, StopRequest
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The verdict marks of the one-line summaries.
+inline constexpr const char* PassMark = " ,";
+inline constexpr const char* ExceedsMark = "< ,";
+
+struct SingleTestOptions {
+    bool MiddleOrder = false;  // Pettitt: tied values share the middle of their ranks
+    // Normal distribution: shown the proposed class width and start, may
+    // change them; false cancels the test. Unset: the proposal is used.
+    std::function<bool(double& width, double& start)> ChooseClasses;
+    StopRequest Stop;
+};
+
+struct SingleTestReport {
+    TestOutcome Outcome = TestOutcome::Empty;
+    int32_t N = 0;          // values tested (missing values removed)
+    int32_t FirstYear = 0;  // truncated first time of the series
+    // Time of the change found (0: none, or a test that finds none).
+    double ChangeYear = 0.0;
+    // Label[1] .. Label[10] of the window; Label[1] empty keeps the heading.
+    std::array<std::string, 11> Label{};
+    std::array<bool, 11> Shown{};
+    std::string SummaryText;
+    std::string MarkText;
+    std::vector<std::string> Details;
+    std::vector<std::string> MemoLines;  // shown in place of a critical-value file
+    SeriesOwner TestValues;  // the statistic per split, or the class counts
+    SeriesOwner AuxValues;   // expected class counts (normal distribution)
+    double Critical = 0.0;   // penalized maximal t: the 95 % value (0: none)
+    int32_t Unusual = 0;     // penalized maximal t: penalties at most 1 in the middle
+    bool InputAccepted = true;  // normal distribution: the class query was not cancelled
+};
+
+// Runs kind 2 (normal distribution) or 4..9 (change-point tests) on the
+// series. Done: the report is complete; Locked: another computation holds a
+// series without its missing values (reported); Empty: no values; Failed:
+// an exception was reported under the test's tag; Interrupted: stopped.
+TestOutcome RunSingleSeriesTest(uint8_t kind, Series series, const SingleTestOptions& options,
+                                SingleTestReport& report);

@@ -1,0 +1,304 @@
+// The filter window driven through the scripted desktop: the period
+// questions and their refusals, the report and the graph, the "f_" files of
+// one and of all series, and the open data that stay untouched while all
+// series are filtered and written.
+
+#include "analysis/windows/filter_window.h"
+
+#include "analysis/filters.h"
+#include "core/settings.h"
+#include "core/workspace.h"
+#include "frame/commands.h"
+#include "frame/graph_form.h"
+#include "frame/query_dialogs.h"
+#include "series_builders.h"
+#include "test_support.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+
+#include <cmath>
+#include <sstream>
+
+using testing_support::HomeTest;
+using testing_support::ReadFile;
+using namespace series_builders;
+
+namespace {
+
+constexpr double M = -999.0;
+
+std::vector<double> Wave(int n, double phase = 0) {
+    std::vector<double> v;
+    for (int i = 0; i < n; ++i) v.push_back(std::round((10 + 3 * std::sin(i * 0.7 + phase) + 0.1 * (i % 4)) * 10) / 10);
+    return v;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+void Settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+class FilterWindow : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        Missing_Values = M;
+        Dec_Places = 1;
+        CurrentFileName = path("station.txt");
+        RegisterAllCommands();
+    }
+    void TearDown() override {
+        std::vector<QPointer<QWidget>> open;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TFilterForm1*>(w) || qobject_cast<TGrafForm1*>(w)) open.emplace_back(w);
+        for (auto& w : open)
+            if (w) delete w.data();
+        Settle();
+        ZrusFrontu(CurrentSeries);
+        for (int i = 1; i <= SeriesCount; ++i) ZrusFrontu(SeriesList[size_t(i)]);
+        SeriesCount = 0;
+        HomeTest::TearDown();
+    }
+    void loadSingle(const std::vector<double>& v) {
+        SeriesMode = 1;
+        FileKind = 1;
+        CurrentSeries = Make(1961, v);
+    }
+    void loadMany(int count, uint8_t kind = 1) {
+        SeriesMode = kind;
+        FileKind = kind;
+        SeriesCount = count;
+        OpenAllSeries = true;
+        for (int i = 1; i <= count; ++i) SeriesList[size_t(i)] = Make(1961, Wave(kind == 11 ? 36 : 20, i));
+    }
+    static TFilterForm1* lastWindow() {
+        TFilterForm1* found = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<TFilterForm1*>(w)) found = f;
+        return found;
+    }
+};
+
+TEST_F(FilterWindow, GaussianFromTheMenuShowsWeightsAndFilteredValues) {
+    const auto values = Wave(20);
+    loadSingle(values);
+    desk.expectInput("10");
+    ASSERT_TRUE(RunCommand("Gaussfilter1"));
+    TFilterForm1* w = lastWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle().toStdString(), " Low-pass Filter:  station.txt");
+    EXPECT_EQ(w->Label3->text().toStdString(), " Low-pass Filter:  Gaussian ordinate method ");
+    EXPECT_EQ(w->Label2->text().toStdString(), "10.0");
+    EXPECT_EQ(w->LabelPeriod->text().toStdString(), "Period:");
+    EXPECT_TRUE(w->Button3->isHidden());  // "Save All Series" only for several series
+    EXPECT_TRUE(w->TabSet1->isHidden());
+
+    const auto memo = Lines(w->Memo1->toPlainText().toStdString());
+    ASSERT_GE(memo.size(), 3u);
+    EXPECT_EQ(memo[0], "");
+    EXPECT_EQ(memo[1], "Ordinates and final weights: ");
+
+    FilterComputation c;
+    FilterOptions o;
+    o.Period = 10;
+    o.MissingValue = M;
+    ASSERT_TRUE(FilterCompute(values, o, c));
+    EXPECT_EQ(Xs(w->FilterResult), values);
+    EXPECT_EQ(Ys(w->FilterResult), c.Filtered);
+    EXPECT_EQ(Ys(w->FilterResult)[3], M);
+    EXPECT_NE(Ys(w->FilterResult)[4], M);
+}
+
+TEST_F(FilterWindow, PeriodsOutOfRangeAreRefusedOrReplaced) {
+    loadSingle(Wave(40));
+    // A central period below 1 would give weights of 0/0.
+    desk.expectForm(QueryTwoValuesForm, [](platform::FormModel& m) {
+        EXPECT_EQ(m.get("Label1"), "Central  &wavelength  (period): ");
+        m.fields["Edit1"] = "0.5";
+        m.fields["Edit2"] = "2";
+    });
+    desk.expect(" Central period must be at least 1 for this filter ", platform::Answer::OK);
+    EXPECT_EQ(Filtr(FilterBandDirect), nullptr);
+    // A negative number of values would average to zeros.
+    desk.expectInput("-4");
+    desk.expect(" Number of values must be at least 1 ", platform::Answer::OK);
+    EXPECT_EQ(Filtr(FilterMovingAverage), nullptr);
+    desk.expectInput("1e9");
+    desk.expect(" Period may not exceed  20000  for this filter ", platform::Answer::OK);
+    EXPECT_EQ(Filtr(FilterLowPassGauss), nullptr);
+    EXPECT_EQ(lastWindow(), nullptr);
+
+    // The binomial filter takes 3 for a period above 32, after saying so.
+    desk.expectInput("33");
+    desk.expect(" Period may not exceed  32  for this filter ", platform::Answer::OK);
+    TFilterForm1* w = Filtr(FilterBinomial);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Label2->text().toStdString(), "3.0");
+    // An even number of values becomes odd; a text that is no number is 10.
+    desk.expectInput("4");
+    w = Filtr(FilterMovingAverage);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Label2->text().toStdString(), "5.0");
+    desk.expectInput("ten");
+    w = Filtr(FilterHighPassGauss);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Label2->text().toStdString(), "10.0");
+    // A multiplier of 1 or less leaves no band and becomes 2.
+    desk.expectForm(QueryTwoValuesForm, [](platform::FormModel& m) {
+        m.fields["Edit1"] = "5";
+        m.fields["Edit2"] = "0.9";
+    });
+    w = Filtr(FilterBandDirect);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Label2->text().toStdString(), "2.5--5.0--10.0");
+    EXPECT_EQ(w->LabelPeriod->text().toStdString(), "T:");
+    // A cancelled question does nothing.
+    desk.expectInput("10", false);
+    EXPECT_EQ(Filtr(FilterLowPassGauss), nullptr);
+}
+
+TEST_F(FilterWindow, SaveWritesTheFilteredValuesUnderTheFileName) {
+    loadSingle({10, 12, 11, 13, 12, 14, 13});
+    desk.expectInput("3");
+    TFilterForm1* w = Filtr(FilterMovingAverage);
+    ASSERT_NE(w, nullptr);
+    // Filtered values alone: year and filtered value; the ends are missing.
+    desk.expectSaveFile(path("f_station.txt"));
+    w->BitBtn3->click();
+    EXPECT_EQ(desk.fileRequests().back().initialName, "f_station.txt");
+    EXPECT_EQ(Lines(ReadFile(path("f_station.txt"))),
+              (std::vector<std::string>{"1961  -999  ", "1962  11.0  ", "1963  12.0  ", "1964  12.0  ",
+                                        "1965  13.0  ", "1966  13.0  ", "1967  -999  "}));
+    // "Save together": the original value before the filtered one.
+    w->CheckBox1->setChecked(true);
+    desk.expectSaveFile(path("f_station.txt"));
+    desk.expect("already exists", platform::Answer::OK);
+    w->BitBtn3->click();
+    const auto together = Lines(ReadFile(path("f_station.txt")));
+    ASSERT_EQ(together.size(), 7u);
+    EXPECT_EQ(together[0], "1961  10.0  -999");
+    EXPECT_EQ(together[1], "1962  12.0  11.0");
+}
+
+TEST_F(FilterWindow, SaveAllSeriesFiltersCopiesAndLeavesTheOpenDataAlone) {
+    loadMany(3);
+    Dec_Places = 1;
+    DataModified = true;
+    const std::vector<Series> before(SeriesList.begin() + 1, SeriesList.begin() + 4);
+    const auto firstValues = Xs(SeriesList[1]);
+    desk.expectInput("10");
+    TFilterForm1* w = Filtr(FilterLowPassGauss);
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->TabSet1->isHidden());
+    ASSERT_EQ(w->TabSet1->count(), 3);
+    EXPECT_FALSE(w->Button3->isHidden());
+
+    // Cancelled at the save dialog: nothing written, nothing changed.
+    desk.expectSaveFile("");
+    w->Button3->click();
+    EXPECT_FALSE(std::filesystem::exists(path("f_station.txt")));
+
+    desk.expectSaveFile(path("f_station.txt"));
+    w->Button3->click();
+    EXPECT_EQ(desk.fileRequests().back().initialName, "f_station.txt");
+    const auto rows = Lines(ReadFile(path("f_station.txt")));
+    ASSERT_EQ(rows.size(), 20u);
+    std::vector<std::vector<double>> expected;
+    for (int k = 1; k <= 3; ++k) {
+        FilterComputation c;
+        FilterOptions o;
+        o.Period = 10;
+        o.MissingValue = M;
+        ASSERT_TRUE(FilterCompute(Xs(SeriesList[size_t(k)]), o, c));
+        expected.push_back(c.Filtered);
+    }
+    for (size_t r = 0; r < rows.size(); ++r) {
+        std::istringstream in(rows[r]);
+        int year = 0;
+        in >> year;
+        EXPECT_EQ(year, 1961 + int(r));
+        for (int k = 0; k < 3; ++k) {
+            double v = 0;
+            in >> v;
+            if (expected[size_t(k)][r] == M) EXPECT_EQ(v, M);
+            else EXPECT_NEAR(v, expected[size_t(k)][r], 0.0005) << r << " " << k;
+        }
+    }
+    // Three decimals in the file, and the open data as they were.
+    EXPECT_NE(rows[10].find('.'), std::string::npos);
+    EXPECT_EQ(rows[10].substr(rows[10].find('.') + 4, 1), " ");
+    EXPECT_EQ(std::vector<Series>(SeriesList.begin() + 1, SeriesList.begin() + 4), before);
+    EXPECT_EQ(Xs(SeriesList[1]), firstValues);
+    EXPECT_EQ(SeriesCount, 3);
+    EXPECT_EQ(SeriesMode, 1);
+    EXPECT_EQ(Dec_Places, 1);
+    EXPECT_TRUE(DataModified);  // the open data were not saved
+}
+
+TEST_F(FilterWindow, SaveAllSeriesOfAMonthlyFileKeepsTwelveRowsAYear) {
+    loadMany(2, 11);
+    desk.expectInput("3");
+    TFilterForm1* w = Filtr(FilterMovingAverage);
+    ASSERT_NE(w, nullptr);
+    w->CheckBox1->setChecked(true);
+    desk.expectSaveFile(path("f_station.txt"));
+    w->Button3->click();
+    const auto rows = Lines(ReadFile(path("f_station.txt")));
+    ASSERT_EQ(rows.size(), 36u);
+    // Original and filtered value of each series, side by side.
+    std::istringstream in(rows[1]);
+    std::string label;
+    double x1, y1, x2, y2;
+    in >> label >> x1 >> y1 >> x2 >> y2;
+    EXPECT_EQ(x1, Xs(SeriesList[1])[1]);
+    EXPECT_EQ(x2, Xs(SeriesList[2])[1]);
+    EXPECT_NEAR(y1, (Xs(SeriesList[1])[0] + Xs(SeriesList[1])[1] + Xs(SeriesList[1])[2]) / 3, 0.0005);
+    EXPECT_EQ(SeriesMode, 11);
+}
+
+TEST_F(FilterWindow, TabsFilterTheirSeriesAndStaleDataCloseTheWindow) {
+    loadMany(3);
+    desk.expectInput("5");
+    QPointer<TFilterForm1> w = Filtr(FilterLowPassGauss);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Xs(w->FilterResult), Xs(SeriesList[1]));
+    w->TabSet1->setCurrentIndex(2);
+    EXPECT_EQ(Xs(w->FilterResult), Xs(SeriesList[3]));
+    EXPECT_EQ(w->windowTitle().toStdString(), " Low-pass Filter:  station.txt (3)");
+
+    // The graph: original blue, filtered red.
+    w->BitBtn2->click();
+    TGrafForm1* g = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (auto* gf = qobject_cast<TGrafForm1*>(t)) g = gf;
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->windowTitle().toStdString(), "Plots of Filtered  station.txt  ( 3)");
+    ASSERT_EQ(g->CurveCount(), 2);
+    EXPECT_EQ(g->Curve(1).Colour, 1);
+    EXPECT_EQ(g->Curve(1).Style, 0);
+    EXPECT_EQ(g->Curve(2).Colour, 5);
+    EXPECT_EQ(g->Curve(2).Style, 10);
+
+    CurrentFileName = path("other.txt");
+    desk.expect(" Source file of the data is not actual! ", platform::Answer::OK);
+    w->TabSet1->setCurrentIndex(0);
+    Settle();
+    EXPECT_TRUE(w.isNull());
+}
+
+} // namespace

@@ -1,0 +1,124 @@
+// The normal-distribution test: the proposed classes, the class counts
+// against a plain count of every value in every class, the fusing of small
+// expected counts, and the series that used to lose values or never end.
+
+#include "homogeneity/normal_distribution.h"
+
+#include "core/numtext.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Vec = std::vector<double>;
+
+std::vector<NormalClass> Expected(const Vec& e) {
+    std::vector<NormalClass> out;
+    for (double v : e) out.push_back({0.0, 0.0, 1, v});
+    return out;
+}
+
+TEST(NormalClasses, WidthKeepsItsFirstSignificantDigit) {
+    struct W { Vec x; double width; };
+    // Ranges giving 8 % of 0.35, 2.7, 13.6, 0.05, 0.3 and nothing (equal values).
+    const std::vector<W> table = {
+        {{0.0, 4.375}, 0.3}, {{10, 43.75}, 2.0}, {{0, 170}, 10.0}, {{1, 1.625}, 0.05},
+        {{2, 5.75}, 0.3}, {{7, 7, 7}, 0.1},
+    };
+    for (const W& t : table) EXPECT_NEAR(ProposeNormalClasses(t.x, -999).Width, t.width, 1e-12) << t.x.back();
+}
+
+TEST(NormalClasses, NoValueFallsOutsideTheClasses) {
+    NormalDistrOptions o;
+    Vec negative;  // 50 values from -105 to -95
+    for (int i = 0; i < 50; ++i) negative.push_back(-105.0 + 10.0 * i / 49.0);
+    std::mt19937 rng(4);
+    std::normal_distribution<double> d(-3.0, 40.0);
+    Vec mixed(300);
+    for (double& v : mixed) v = std::round(d(rng) * 10) / 10;
+    for (const Vec& x : {negative, mixed}) {
+        const NormalClassChoice c = ProposeNormalClasses(x, -999);
+        EXPECT_LE(c.Start + c.Width, *std::min_element(x.begin(), x.end()) + 1e-9);
+        NormalDistrComputation r;
+        NormalDistrCompute(x, c, o, r);
+        int32_t counted = 0, nonEmpty = 0;
+        for (const NormalClass& k : r.Classes) {
+            // Every class against a plain count with the same limits.
+            const double lo = RoundToStep(uint8_t(o.DecPlaces + 4), k.Lower);
+            const double hi = RoundToStep(uint8_t(o.DecPlaces + 4), k.Lower + r.Width);
+            int32_t plain = 0;
+            for (double v : x) plain += (v >= lo && v < hi);
+            EXPECT_EQ(k.Count, plain) << k.Lower;
+            counted += k.Count;
+            nonEmpty += k.Count > 0;
+        }
+        EXPECT_EQ(counted, int32_t(x.size()));
+        EXPECT_EQ(r.NonEmpty, nonEmpty);
+    }
+}
+
+TEST(NormalClasses, TooManyClassesAreRefusedAtOnce) {
+    // 1000.1 .. 1000.2: a width of 0.008 over the range 1000 - 1100 would
+    // make 12,500 classes; a width that no longer moves R would never end.
+    NormalDistrOptions o;
+    const Vec close = {1000.1, 1000.15, 1000.2};
+    NormalDistrComputation r;
+    NormalDistrCompute(close, ProposeNormalClasses(close, -999), o, r);
+    EXPECT_TRUE(r.Classes.empty());
+    EXPECT_GT(r.ClassesWanted, 12000);
+    const auto started = std::chrono::steady_clock::now();
+    NormalClassChoice tiny{1e-300, 1e6, 1e6, 2e6};
+    NormalDistrCompute({1e6, 2e6}, tiny, o, r);
+    EXPECT_TRUE(r.Classes.empty());
+    EXPECT_GT(r.ClassesWanted, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+}
+
+TEST(NormalClasses, ConstantAndEmptySeries) {
+    NormalDistrOptions o;
+    NormalDistrComputation r;
+    const Vec flat(20, 5.0);
+    NormalDistrCompute(flat, ProposeNormalClasses(flat, -999), o, r);
+    EXPECT_EQ(r.NonEmpty, 1);
+    EXPECT_EQ(r.Fused, 0);  // nothing expected anywhere: no chi-square class
+    EXPECT_EQ(r.Chi, 0.0);
+    for (const NormalClass& k : r.Classes) EXPECT_EQ(k.Expected, 0.0);
+    NormalDistrCompute({}, ProposeNormalClasses({}, -999), o, r);
+    EXPECT_EQ(r.Width, -999.0);
+    EXPECT_EQ(r.Fused, 1);
+    EXPECT_TRUE(r.Classes.empty());
+    EXPECT_EQ(r.D, 0.0);
+}
+
+TEST(NormalClasses, SmallExpectedCountsAreFused) {
+    struct F { Vec expected; int32_t fused; };
+    const std::vector<F> table = {
+        {{2, 2, 2, 6}, 2},    // the first three fuse (6), the fourth stands alone
+        {{2, 6, 1}, 2},       // 2 and 6 fuse (8); the 1 closes as its own class
+        {{6, 7, 8}, 3},       // nothing to fuse
+        {{1, 1}, 1},          // only a remainder
+    };
+    for (const F& t : table) {
+        int32_t fused = 0;
+        ChiSquareOfClasses(Expected(t.expected), fused);
+        EXPECT_EQ(fused, t.fused) << t.expected.size();
+    }
+    // Observed 1 everywhere: (1+1+1 - 6)^2 / 6 + (1 - 6)^2 / 6.
+    int32_t fused = 0;
+    EXPECT_NEAR(ChiSquareOfClasses(Expected({2, 2, 2, 6}), fused), 9.0 / 6 + 25.0 / 6, 1e-12);
+}
+
+TEST(NormalClasses, ExpectedCountsAndDistance) {
+    EXPECT_NEAR(NormalClassFrequency(100, 2.0, 10.0, 0.5, 10.0), 100 * 0.5 / (std::sqrt(2 * M_PI) * 2.0), 1e-12);
+    EXPECT_EQ(NormalClassFrequency(100, 1.0, 0.0, 0.5, 50.0), 0.0);  // 50 deviations above the mean
+    EXPECT_EQ(NormalClassFrequency(100, 0.0, 0.0, 0.5, 0.1), 0.0);
+    std::vector<NormalClass> k = {{0, 0, 3, 2.0}, {0, 0, 0, 5.0}, {0, 0, 1, 3.0}};
+    EXPECT_NEAR(KolmogorovSmirnovD(k, 4), 1.0 / 4, 1e-12);  // |3 - 2| then |4 - 5|; the empty class is left out
+}
+
+} // namespace

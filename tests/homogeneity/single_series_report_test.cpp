@@ -1,0 +1,210 @@
+// The single-series tests as the window and the overview show them: labels,
+// one-line summaries with their marks, test values on the time axis of the
+// full series, and the series that used to give wrong or broken results.
+
+#include "homogeneity/single_series_report.h"
+
+#include "core/numtext.h"
+#include "core/settings.h"
+#include "core/workspace.h"
+#include "series_builders.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Vec = std::vector<double>;
+using series_builders::Make;
+using series_builders::Nodes;
+
+Vec Noise(int n, unsigned seed, double shiftFrom = 1e9, double shift = 0.0) {
+    std::mt19937 rng(seed);
+    std::normal_distribution<double> d(10.0, 1.0);
+    Vec x;
+    for (int i = 0; i < n; ++i) x.push_back(std::round(d(rng) * 10) / 10 + (i >= shiftFrom ? shift : 0.0));
+    return x;
+}
+
+class SingleSeriesReport : public testing_support::HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        InteractiveRun = false;
+        SeriesMode = 1;
+        Dec_Places = 1;
+    }
+    SingleTestReport Run(uint8_t kind, const Vec& x, double first = 1961, bool middle = false) {
+        SeriesOwner s(Make(first, x));
+        SingleTestOptions o;
+        o.MiddleOrder = middle;
+        SingleTestReport r;
+        RunSingleSeriesTest(kind, s.get(), o, r);
+        return r;
+    }
+};
+
+TEST_F(SingleSeriesReport, CumulativeDeviationsOfAStep) {
+    Vec x = Noise(40, 1, 20, 3.0);
+    const SingleTestReport r = Run(4, x);
+    ASSERT_EQ(r.Outcome, TestOutcome::Done);
+    EXPECT_EQ(r.Label[3], " 1981");
+    EXPECT_EQ(r.ChangeYear, 1981.0);
+    EXPECT_EQ(r.MarkText, "< ,< ,");
+    EXPECT_EQ(r.SummaryText.substr(0, 13), " 1981 < ,< , ");
+    EXPECT_EQ(r.Label[7], "40");
+    EXPECT_EQ(Nodes(r.TestValues.get()).size(), 40u);
+    EXPECT_EQ(r.Details[0], " Cumulative Deviations     ");
+    EXPECT_EQ(r.Details[4].substr(0, 8), " 1961:  ");
+    // Without spread nothing exceeds, and the change is the first year.
+    const SingleTestReport flat = Run(4, Vec(12, 2.5));
+    EXPECT_EQ(flat.MarkText, " , ,");
+    EXPECT_EQ(flat.Label[3], " 1961");
+}
+
+TEST_F(SingleSeriesReport, TTestWithoutASplitGivesNoYear) {
+    for (const Vec& x : {Vec{1, 2, 3}, Vec(20, 0.1)}) {
+        const SingleTestReport r = Run(5, x);
+        ASSERT_EQ(r.Outcome, TestOutcome::Done);
+        EXPECT_EQ(r.ChangeYear, 0.0) << x.size();
+        EXPECT_EQ(r.Label[3], " ");
+        EXPECT_EQ(r.MarkText, " ,");
+    }
+    const SingleTestReport step = Run(5, Noise(30, 2, 15, 4.0));
+    EXPECT_EQ(step.ChangeYear, 1976.0);
+    EXPECT_EQ(step.MarkText, "< ,");
+    EXPECT_NE(step.SummaryText.find("(n1=15, n2=15;"), std::string::npos);
+    EXPECT_NE(step.SummaryText.find(" [F="), std::string::npos);
+    EXPECT_EQ(step.TestValues.get()->X, 1963.0);  // the statistic starts at the third year
+}
+
+TEST_F(SingleSeriesReport, TTestShowsTheSeparateVariancesLineWhenTheVariancesDiffer) {
+    Vec x = Noise(30, 3);
+    for (int i = 15; i < 30; ++i) x[size_t(i)] = 20 + (x[size_t(i)] - 10) * 5;
+    const SingleTestReport r = Run(5, x);
+    ASSERT_TRUE(r.Shown[10]);
+    EXPECT_EQ(r.Label[10].rfind("(If not F-test then t-test = ", 0), 0u);
+    EXPECT_NE(r.Label[10].find("_95%)"), std::string::npos);
+    Vec even;  // the same spread on both sides of the step
+    for (int i = 0; i < 30; ++i) even.push_back((i < 15 ? 10.0 : 15.0) + (i % 3) - 1.0);
+    const SingleTestReport r2 = Run(5, even);
+    EXPECT_EQ(r2.ChangeYear, 1976.0);
+    EXPECT_FALSE(r2.Shown[10]);
+}
+
+TEST_F(SingleSeriesReport, MissingValuesKeepTheTimeAxis) {
+    Vec x = Noise(25, 5, 12, 10.0);
+    x[0] = x[1] = x[2] = Missing_Values;
+    for (uint8_t kind : {uint8_t(4), uint8_t(5), uint8_t(6), uint8_t(8), uint8_t(9)}) {
+        SCOPED_TRACE(int(kind));
+        const SingleTestReport r = Run(kind, x);
+        ASSERT_EQ(r.Outcome, TestOutcome::Done);
+        EXPECT_EQ(r.N, 22);
+        EXPECT_EQ(r.Details, std::vector<std::string>{"No output because of missing data ..."});
+        EXPECT_EQ(MissingInTest, 0);
+        const auto nodes = Nodes(r.TestValues.get());
+        ASSERT_FALSE(nodes.empty());
+        // The gaps are back in front: the first three entries are missing.
+        int missing = 0;
+        for (const auto& n : nodes) missing += n.x == Missing_Values;
+        EXPECT_EQ(missing, 3);
+        if (kind != 5 && kind != 9) {
+            EXPECT_EQ(nodes[0].x, Missing_Values);
+        }
+    }
+    // The year of change is a year of the full series.
+    EXPECT_EQ(Run(4, x).ChangeYear, 1973.0);
+}
+
+TEST_F(SingleSeriesReport, PettittMarksAndRanks) {
+    const SingleTestReport flat = Run(8, Vec(30, 4.0));
+    EXPECT_EQ(flat.Label[5], " 0.000");
+    EXPECT_EQ(flat.Label[9], "1.000");
+    EXPECT_EQ(flat.MarkText, "  ,");
+    const SingleTestReport step = Run(8, Noise(40, 6, 20, 3.0));
+    EXPECT_EQ(step.MarkText, " < ,");
+    EXPECT_EQ(step.ChangeYear, 1981.0);
+    EXPECT_EQ(step.MemoLines[3], "Critical values:");
+    EXPECT_EQ(step.MemoLines[4].rfind("   p=0.05, n=40:    ", 0), 0u);
+    const SingleTestReport ranks = Run(8, {5, 3, 5, 7});
+    EXPECT_EQ(ranks.Details[2].substr(0, 16), " 1961:       2, ");
+    EXPECT_EQ(ranks.Details[3].substr(0, 16), " 1962:       1, ");
+}
+
+TEST_F(SingleSeriesReport, PenalizedTestNeedsFourValuesAndACriticalValue) {
+    const SingleTestReport three = Run(9, {1, 2, 3});
+    ASSERT_EQ(three.Outcome, TestOutcome::Done);
+    EXPECT_EQ(three.MarkText, " ,");
+    EXPECT_NE(three.SummaryText.find("at least 4 values"), std::string::npos);
+    EXPECT_EQ(three.ChangeYear, 0.0);
+    // No critical value beyond 800 values: no verdict, however large the step.
+    const SingleTestReport longOne = Run(9, Noise(900, 7, 450, 5.0));
+    EXPECT_EQ(longOne.Critical, 0.0);
+    EXPECT_EQ(longOne.MarkText, " ,");
+    EXPECT_NE(longOne.SummaryText.find("(no critical value)"), std::string::npos);
+    const SingleTestReport step = Run(9, Noise(60, 8, 30, 3.0));
+    EXPECT_EQ(step.MarkText, "< ,");
+    EXPECT_EQ(step.ChangeYear, 1991.0);
+    EXPECT_EQ(step.TestValues.get()->X, 1962.0);
+    // A constant series stores the missing code as its statistic.
+    const SingleTestReport flat = Run(9, Vec(20, 3.3));
+    for (const auto& n : Nodes(flat.TestValues.get())) EXPECT_EQ(n.x, Missing_Values);
+    EXPECT_EQ(flat.MarkText, " ,");
+}
+
+TEST_F(SingleSeriesReport, WorsleyAndBayesHaveNoVerdict) {
+    Stat_Pop = false;
+    for (uint8_t kind : {uint8_t(6), uint8_t(7)}) {
+        for (const Vec& x : {Vec{1}, Vec{1, 2}, Vec{2, 2, 2, 6, 6, 6}}) {
+            const SingleTestReport r = Run(kind, x);
+            EXPECT_EQ(r.MarkText, "");
+            for (const std::string& l : r.Label) {
+                EXPECT_EQ(l.find("nan"), std::string::npos) << l;
+                EXPECT_EQ(l.find("inf"), std::string::npos) << l;
+            }
+        }
+    }
+    Stat_Pop = true;
+}
+
+TEST_F(SingleSeriesReport, NormalDistributionLabels) {
+    const SingleTestReport flat = Run(2, Vec(12, 5.0));
+    EXPECT_EQ(flat.Label[3], " 0");
+    EXPECT_FALSE(flat.Shown[10]);
+    Vec x = Noise(40, 9);
+    EXPECT_FALSE(Run(2, x).Shown[10]);
+    x.push_back(10.0);
+    const SingleTestReport r = Run(2, x);
+    ASSERT_TRUE(r.Shown[10]);
+    EXPECT_EQ(r.Label[10], "D_krit_95% = " + FormatNumber(0, 3, 1.36 / std::sqrt(41.0)));
+    EXPECT_EQ(r.Label[1].rfind("Intervals: ", 0), 0u);
+    EXPECT_EQ(r.MarkText.substr(0, r.MarkText.find(',')), r.Label[1].substr(11));
+    EXPECT_EQ(r.Details.back(), "To change intervals for actual series  double click on panel.");
+    // The class query may change the classes, or cancel the test.
+    SeriesOwner s(Make(1961, x));
+    SingleTestOptions o;
+    o.ChooseClasses = [](double& w, double& start) { w = 1.0; start = 5.0; return true; };
+    SingleTestReport chosen;
+    RunSingleSeriesTest(2, s.get(), o, chosen);
+    EXPECT_EQ(chosen.MarkText, "1.00, 5.00");
+    o.ChooseClasses = [](double&, double&) { return false; };
+    EXPECT_EQ(RunSingleSeriesTest(2, s.get(), o, chosen), TestOutcome::Empty);
+    EXPECT_FALSE(chosen.InputAccepted);
+    EXPECT_EQ(MissingInTest, 0);
+}
+
+TEST_F(SingleSeriesReport, MonthlyStatisticsStartAtTheirOwnMonth) {
+    SeriesMode = 11;
+    const SingleTestReport t = Run(5, Noise(48, 10, 24, 3.0), 1990);
+    EXPECT_NEAR(t.TestValues.get()->X, 1990 + 2.0 / 12, 1e-12);
+    const SingleTestReport p = Run(9, Noise(48, 10, 24, 3.0), 1990);
+    EXPECT_NEAR(p.TestValues.get()->X, 1990 + 1.0 / 12, 1e-12);
+    EXPECT_NEAR(p.ChangeYear, 1992.0, 1e-9);
+}
+
+} // namespace
