@@ -2,7 +2,9 @@
 
 #include "core/copies.h"
 #include "core/descriptive.h"
+#include "core/modes.h"
 #include "core/numtext.h"
+#include "core/paths.h"
 #include "core/settings.h"
 #include "core/stat_tests.h"
 #include "core/workspace.h"
@@ -11,20 +13,6 @@
 #include <limits>
 
 namespace {
-
-bool monthly(int mode) { return mode >= 11 && mode <= 13; }
-bool daily(int mode) { return mode >= 31 && mode <= 33; }
-int stepsPerYear(int mode) { return monthly(mode) ? 12 : daily(mode) ? 31 : 1; }
-
-std::string baseName(const std::string& path) {
-    auto p = path.find_last_of(PathSeparator);
-    return p == std::string::npos ? path : path.substr(p + 1);
-}
-
-std::string folderOf(const std::string& path) {
-    auto p = path.find_last_of(PathSeparator);
-    return p == std::string::npos ? std::string() : path.substr(0, p);
-}
 
 std::string missingText(uint8_t decimals) { return FormatNumber(0, decimals, Missing_Values); }
 
@@ -114,7 +102,7 @@ const std::vector<AutomationItem>& AutomationItems(int list) {
 }
 
 int32_t SeriesYears(int32_t nodes, int seriesMode) {
-    const int per = stepsPerYear(seriesMode);
+    const int per = StepsPerYear(seriesMode);
     return int32_t(std::nearbyint(double(nodes) / per));
 }
 
@@ -166,9 +154,9 @@ std::string AutomationLinePrefix(const std::string& fileName, Series first, int 
     if (first) {
         const int32_t y0 = int32_t(std::trunc(first->X));
         const int32_t n = Velikost(first);
-        if (n > 1) period = std::to_string(y0) + "-" + std::to_string(y0 + (n - 1) / stepsPerYear(seriesMode));
+        if (n > 1) period = std::to_string(y0) + "-" + std::to_string(y0 + (n - 1) / StepsPerYear(seriesMode));
     }
-    return baseName(fileName) + " (" + period + "):  ";
+    return FileNameOnly(fileName) + " (" + period + "):  ";
 }
 
 std::string YearValuesPart(const std::vector<Series>& series, int32_t year) {
@@ -255,13 +243,13 @@ std::string OneToOneReference(const std::string& candidate, const std::string& m
         prefix = mask.substr(0, comma);
         suffix = mask.substr(comma + 1);
     }
-    std::string base = baseName(candidate);
+    std::string base = FileNameOnly(candidate);
     if (auto dot = base.find('.'); dot != std::string::npos) base = base.substr(0, dot);
     std::string pattern = prefix + base + suffix;
     for (char& c : pattern)
         if (c == '\\') c = PathSeparator;
     if (mask.find("..") == std::string::npos) {
-        const std::string folder = folderOf(candidate);
+        const std::string folder = FolderOf(candidate);
         return folder.empty() ? pattern : folder + PathSeparator + pattern;
     }
     if (!pattern.empty() && pattern[0] == PathSeparator) return pattern;
@@ -301,7 +289,7 @@ std::vector<int> AutomationItemNumbers(const std::string& text) {
 
 std::vector<std::string> BatchListNames(const std::string& listFile, const std::string& text) {
     std::vector<std::string> names;
-    const std::string folder = folderOf(listFile);
+    const std::string folder = FolderOf(listFile);
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -318,7 +306,7 @@ std::vector<std::string> BatchListNames(const std::string& listFile, const std::
 
 std::vector<TransposedRow> TransposedRows(int32_t wholeStart, int32_t wholeEnd, int seriesMode) {
     std::vector<TransposedRow> rows;
-    const int per = stepsPerYear(seriesMode);
+    const int per = StepsPerYear(seriesMode);
     for (int32_t year = wholeStart; year <= wholeEnd; ++year) {
         for (int step = 0; step < per; ++step) {
             std::string label = std::to_string(year);
@@ -334,7 +322,7 @@ std::vector<double> TransposedColumn(Series series, const std::vector<Transposed
     if (!series) return column;
     std::vector<double> values;
     for (SeriesNode* n = series->Next; n; n = n->Next) values.push_back(n->X);
-    const int per = stepsPerYear(seriesMode);
+    const int per = StepsPerYear(seriesMode);
     const int64_t first = SeriesFirstYear(series);
     for (size_t r = 0; r < rows.size(); ++r) {
         const int64_t position = (int64_t(rows[r].Year) - first) * per + rows[r].Step + 1;

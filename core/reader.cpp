@@ -217,7 +217,7 @@ bool fixSeparatorsInText(std::string& fileName, std::string& text) {
     // An unattended run writes no file and reads the file as it stands.
     if (!InteractiveRun) {
         ReportError(false, kReaderTag, "",
-                    baseName(fileName) + (commas ? ": commas" : ": semicolons") +
+                    FileNameOnly(fileName) + (commas ? ": commas" : ": semicolons") +
                         " in the file are read as they stand (no corrected copy saved)");
         return true;
     }

@@ -5,6 +5,7 @@
 #include "analysis/windows/automation_window.h"
 #include "core/errors.h"
 #include "core/numtext.h"
+#include "core/paths.h"
 #include "core/settings.h"
 #include "core/workspace.h"
 #include "frame/frame_form.h"
@@ -32,12 +33,6 @@ bool BatchSeasonalPass = false;
 namespace {
 
 const char* const BatchTag = "mdizaklad.Go_batch";
-
-bool fileExists(const std::string& name) {
-    if (name.empty()) return false;
-    std::error_code ec;
-    return std::filesystem::is_regular_file(name, ec);
-}
 
 std::optional<platform::Desktop> savedDesktop;
 
@@ -136,7 +131,7 @@ void runBothLists() {
 
 bool InstallBatchDesktop(const std::string& argument) {
     const std::string name = argumentWithoutQuotes(argument);
-    if (Trim(name).empty() || !fileExists(name) || savedDesktop) return false;
+    if (Trim(name).empty() || !FileExists(name) || savedDesktop) return false;
     savedDesktop = platform::desktop();
     platform::Desktop d = *savedDesktop;
     d.messageDlg = [](platform::DlgKind, const std::string& text, platform::Buttons buttons) {
@@ -195,7 +190,7 @@ bool OpenFilesFromList(const std::string& listFile) {
     const bool seasonal = UseSeasonalAggregates;
     int opened = 0;
     for (const std::string& listed : names) {
-        if (!fileExists(listed)) {
+        if (!FileExists(listed)) {
             if (!InteractiveRun) ReportError(false, BatchTag, "", " File not found - skipped: " + listed);
             continue;
         }
@@ -219,8 +214,8 @@ void Go_batch(std::string listFile) {
     listFile = argumentWithoutQuotes(listFile);
     const bool items = !Trim(Set_automate_test1).empty() || !Trim(Set_automate_test2).empty();
     if (items) AutomationMode = true;
-    if (!Trim(listFile).empty() && !fileExists(listFile)) listFile = HomePath(listFile);
-    if (Trim(listFile).empty() || !fileExists(listFile)) {
+    if (!Trim(listFile).empty() && !FileExists(listFile)) listFile = HomePath(listFile);
+    if (Trim(listFile).empty() || !FileExists(listFile)) {
         RemoveBatchDesktop();
         return;
     }

@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/memory_info.h"
 #include "core/numtext.h"
+#include "core/paths.h"
 #include "core/pairs.h"
 #include "core/settings.h"
 #include "core/transforms.h"
@@ -48,15 +49,9 @@ namespace {
 constexpr int MaxAutomationFiles = 1200;
 const char* const Caption = "Extract Certain Characteristics From Open Files ";
 
-bool fileExists(const std::string& name) {
-    if (name.empty()) return false;
-    std::error_code ec;
-    return std::filesystem::is_regular_file(name, ec);
-}
-
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-int periodOffset() { return IsMonthlyCode(FileKind) ? 10 : IsDailyCode(FileKind) ? 30 : 0; }
+int periodOffset() { return PeriodOffset(FileKind); }
 
 // The relation the window merges with: 2 differences or 3 ratios.
 int relation() { return Use_Series == 3 ? 3 : 2; }
@@ -334,9 +329,9 @@ void TRadyZjistiForm1::FormCreate() {
     ActiveFileNo = at == files.end() ? (files.empty() ? 0 : 1) : int32_t(at - files.begin()) + 1;
     // 3. The data in hand again: a merged pair gives its candidate alone.
     const bool mergedPair = FileKind == 3 || FileKind == 13 || FileKind == 33;
-    if (mergedPair && fileExists(PairSecondFile)) {
+    if (mergedPair && FileExists(PairSecondFile)) {
         openThroughFrame(PairSecondFile);
-    } else if (fileExists(CurrentFileName)) {
+    } else if (FileExists(CurrentFileName)) {
         openThroughFrame(CurrentFileName);
     }
     // 4.
@@ -750,7 +745,7 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
                     if (!single) {
                         PairSecondFile = FileName;
                         PairFirstFile = references[r];
-                        if (!fileExists(PairFirstFile) || !fileExists(PairSecondFile)) {
+                        if (!FileExists(PairFirstFile) || !FileExists(PairSecondFile)) {
                             addLine("File(s) not found: " + PairFirstFile + ", " + PairSecondFile);
                             addLine("");
                             continue;
@@ -820,7 +815,7 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
         // 13.
         InteractiveRun = wasInteractive;
         SeriesMode = uint8_t(relation() + periodOffset());
-        if (fileExists(StartFileName)) openThroughFrame(StartFileName);
+        if (FileExists(StartFileName)) openThroughFrame(StartFileName);
         else if (FCForm1) FCForm1->UpravFCForm();
         std::vector<std::string> memo(ReportLines.begin() + 1, ReportLines.end());
         memo.insert(memo.end(), 3, std::string());
@@ -893,7 +888,7 @@ void TRadyZjistiForm1::BitBtnSaveClick() {
     std::string name;
     if (!platform::desktop().saveFileDlg(request, name) || name.empty()) return;
     if (FileNameOnly(name).find('.') == std::string::npos) name += ".txt";
-    if (fileExists(name)) {
+    if (FileExists(name)) {
         const auto answer = platform::MessageDlg(platform::DlgKind::Confirmation,
                                                  " File \"" + FileNameOnly(name) + "\" already exists; \r  Overwrite ? ",
                                                  platform::Buttons::OKCancel);
@@ -939,7 +934,7 @@ void TRadyZjistiForm1::formDestroy() {
     if (Use_Series == 2) UseDifferences = true;
     SeriesMode = uint8_t(SeriesMode + periodOffset());
     const std::vector<std::string> files = openFiles();
-    if (ActiveFileNo >= 1 && ActiveFileNo <= int32_t(files.size()) && fileExists(files[size_t(ActiveFileNo - 1)])) {
+    if (ActiveFileNo >= 1 && ActiveFileNo <= int32_t(files.size()) && FileExists(files[size_t(ActiveFileNo - 1)])) {
         QuietLoad = true;
         openThroughFrame(files[size_t(ActiveFileNo - 1)]);
         QuietLoad = false;

@@ -12,7 +12,7 @@
 #include "frame/frame_form.h"
 #include "frame/program.h"
 #include "frame_fixture.h"
-#include "homogeneity/windows/test_form_ab.h"
+#include "homogeneity/windows/snht_window.h"
 
 #include <QCheckBox>
 #include <QComboBox>
