@@ -1,13 +1,18 @@
 // Reading speed of series files: a 100-year daily file, a 300-year annual
 // file of 98 columns, and 1,000 monthly files of 100 years, generated into a
 // temporary directory at the start. Throughput is counted in bytes of file
-// text; the "Parse" cases leave out building the series lists.
+// text. Each whole read (file to series lists, freed again) stands beside a
+// bare one-pass std::from_chars parse of the same bytes, the yardstick of
+// the reader: the ratio of the two rates is read off one run. The "Parse"
+// cases leave out building the series lists.
 
 #include "core/reader.h"
 #include "core/settings.h"
 #include "core/workspace.h"
 
 #include <benchmark/benchmark.h>
+
+#include <charconv>
 
 #include <cstdio>
 #include <filesystem>
@@ -99,9 +104,7 @@ void freeWorkspace() {
 void readFile(benchmark::State& state, const std::string& name) {
     std::string fileName = name;
     if (!VstupSoub(fileName, CurrentSeries, SeriesList)) state.SkipWithError("read failed");
-    state.PauseTiming();
     freeWorkspace();
-    state.ResumeTiming();
 }
 
 void BM_ReadDaily100Years(benchmark::State& state) {
@@ -123,6 +126,43 @@ void BM_Read1000Monthly100Years(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * f.monthlyBytes));
 }
 
+// The yardstick: every whitespace-separated token of the text parsed by
+// std::from_chars in one pass, the values summed.
+double fromCharsPass(const std::string& text) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    double sum = 0.0;
+    while (p < end) {
+        while (p < end && static_cast<unsigned char>(*p) <= ' ') ++p;
+        if (p == end) break;
+        double v = 0.0;
+        const auto r = std::from_chars(p, end, v);
+        if (r.ec != std::errc()) {
+            while (p < end && static_cast<unsigned char>(*p) > ' ') ++p;
+            continue;
+        }
+        sum += v;
+        p = r.ptr;
+    }
+    return sum;
+}
+
+void fromChars(benchmark::State& state, const std::vector<std::string>& names) {
+    std::vector<std::string> texts;
+    size_t bytes = 0;
+    for (const auto& n : names) {
+        texts.push_back(slurp(n));
+        bytes += texts.back().size();
+    }
+    for (auto _ : state)
+        for (const auto& t : texts) benchmark::DoNotOptimize(fromCharsPass(t));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+void BM_FromCharsDaily100Years(benchmark::State& state) { fromChars(state, {files().daily}); }
+void BM_FromCharsAnnual300Years98Columns(benchmark::State& state) { fromChars(state, {files().annual}); }
+void BM_FromChars1000Monthly100Years(benchmark::State& state) { fromChars(state, files().monthly); }
+
 // The text already in memory: tokenizing and counting the columns only.
 void parseOnly(benchmark::State& state, const std::string& name) {
     const std::string text = slurp(name);
@@ -142,8 +182,11 @@ void BM_ParseMonthly100Years(benchmark::State& state) { parseOnly(state, files()
 } // namespace
 
 BENCHMARK(BM_ReadDaily100Years)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FromCharsDaily100Years)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadAnnual300Years98Columns)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FromCharsAnnual300Years98Columns)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Read1000Monthly100Years)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FromChars1000Monthly100Years)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseDaily100Years)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseAnnual300Years98Columns)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseMonthly100Years)->Unit(benchmark::kMicrosecond);

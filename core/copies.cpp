@@ -327,14 +327,16 @@ void FormatTimeOfGapFreeIndex(Series series, uint8_t width, uint8_t decimals, do
 
 bool ULOzPoleDoFronty(const PairArray& pairs, Series& series) {
     ZrusFrontu(series);
+    // An array without room for a count and a header holds no series.
+    if (pairs.size() < 2) return true;
     try {
         const double countX = std::trunc(pairs[0].X);
         if (countX != pairs[0].Y) {
             ReportError(true, "tramok.ULOzPoleDoFronty", "", "Number of h.x and h.y does not fit ...");
         }
-        const int32_t n = std::isfinite(countX)
-                              ? int32_t(std::clamp(countX, 0.0, double(WorkArrayLimit)))
-                              : 0;
+        // The count is held to the entries the array has: 1..size - 2 are data.
+        const double most = double(pairs.size() - 2);
+        const int32_t n = std::isfinite(countX) ? int32_t(std::clamp(countX, 0.0, most)) : 0;
         Builder b;
         b.header(pairs[size_t(n) + 1].X, pairs[size_t(n) + 1].Y);
         for (int32_t k = 1; k <= n; ++k) b.add(k, pairs[size_t(k)].X, pairs[size_t(k)].Y);

@@ -76,7 +76,8 @@ std::string DateValueText(double dateValue);
 // Frees the series and rebuilds it from a work array: entry 0 holds the
 // count n (X and Y should agree; a mismatch is reported and the rebuild goes
 // on with X), entries 1..n the data and entry n + 1 the header. A count
-// outside 0..20000 is held to that range.
+// outside 0..size - 2 is held to that range; an array of fewer than two
+// entries gives no series.
 bool ULOzPoleDoFronty(const PairArray& pairs, Series& series);
 
 // MissingPositions, allocated when nobody has done so yet.

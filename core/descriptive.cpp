@@ -38,11 +38,12 @@ std::vector<ValuePair> completePairs(Series series) {
     return pairs;
 }
 
-// The p-quantile (X) and its position k (Y) of the sorted values a[1..n]
-// (a[0] unused, n >= 1): pos = n p + 0.5, k = trunc(pos),
-// q = a[k] + (pos - k)(a[k+1] - a[k]).
-ValuePair quantileOfSorted(const std::vector<double>& a, double p) {
-    const int32_t n = int32_t(a.size()) - 1;
+// The p-quantile (X) and its position k (Y) of the values as if sorted
+// a[1..n] (n >= 1): pos = n p + 0.5, k = trunc(pos),
+// q = a[k] + (pos - k)(a[k+1] - a[k]). The two order statistics are
+// selected, not sorted for: the values are only reordered.
+ValuePair quantileOf(std::vector<double>& values, double p) {
+    const int32_t n = int32_t(values.size());
     const double pos = n * p + 0.5;
     const double kReal = std::trunc(pos);
     double q;
@@ -50,10 +51,15 @@ ValuePair quantileOfSorted(const std::vector<double>& a, double p) {
         q = 0.0;  // below the first sorted value the position gives 0
     } else if (kReal >= n) {
         // No sorted value follows the last one; it is its own partner.
-        q = a[size_t(n)];
+        q = *std::max_element(values.begin(), values.end());
     } else {
         const int32_t k = int32_t(kReal);
-        q = a[size_t(k)] + (pos - k) * (a[size_t(k) + 1] - a[size_t(k)]);
+        const auto kth = values.begin() + (k - 1);
+        std::nth_element(values.begin(), kth, values.end());
+        // Everything after the k-th is at least as large: its minimum is the
+        // next sorted value.
+        const double next = *std::min_element(kth + 1, values.end());
+        q = *kth + (pos - k) * (next - *kth);
     }
     return ValuePair{q, kReal};
 }
@@ -110,18 +116,12 @@ void Kvantily_P(uint8_t column, Series series, ValuePair& result, double p) {
         }
         const uint8_t col = column == 2 ? 2 : 1;
         if (CountMissingValues(col, series) > 0) WarnMissingValues();
-        // The work array holds at most 20000 values; a longer series is cut
-        // with a message. a[1..n] are the values, a[0] unused.
-        const std::vector<ValuePair> pairs = LoadWorkPairs(series);
-        std::vector<double> a(pairs.size() + 1);
-        for (size_t i = 0; i < pairs.size(); ++i) a[i + 1] = col == 2 ? pairs[i].Y : pairs[i].X;
-        const int32_t n = int32_t(a.size()) - 1;
-        if (n == 0) {
+        std::vector<double> a = SeriesColumn(series, col);
+        if (a.empty()) {
             result = ValuePair{Missing_Values, 0.0};
             return;
         }
-        std::sort(a.begin() + 1, a.end());
-        result = quantileOfSorted(a, p);
+        result = quantileOf(a, p);
     } catch (const std::exception& e) {
         ReportException(true, "uvypocet.Kvantily_P", e);
     }
@@ -289,21 +289,19 @@ void OutLiers(uint8_t column, uint8_t showValues, Series series, float c, double
     try {
         if (CountMissingValues(0, series) > 0) WarnMissingValues();
         const uint8_t col = column == 2 ? 2 : 1;
-        const std::vector<ValuePair> pairs = LoadWorkPairs(series);
+        const std::vector<double> values = SeriesColumn(series, col);
         const double first = series ? std::trunc(series->X) : 0.0;
-        // The quartiles of the same loaded values: the loader's message and
-        // the missing-value warning come once per call.
-        std::vector<double> a(pairs.size() + 1);
-        for (size_t i = 0; i < pairs.size(); ++i) a[i + 1] = col == 2 ? pairs[i].Y : pairs[i].X;
-        std::sort(a.begin() + 1, a.end());
+        // The quartiles of the same values: the missing-value warning comes
+        // once per call.
+        std::vector<double> a = values;
         const ValuePair none{Missing_Values, 0.0};
-        const ValuePair q1 = pairs.empty() ? none : quantileOfSorted(a, 0.25);
-        const ValuePair q3 = pairs.empty() ? none : quantileOfSorted(a, 0.75);
+        const ValuePair q1 = a.empty() ? none : quantileOf(a, 0.25);
+        const ValuePair q3 = a.empty() ? none : quantileOf(a, 0.75);
         const double iqr = std::fabs(q3.X - q1.X);
         lower = q1.X - 1.5 * c * iqr;
         upper = q3.X + 1.5 * c * iqr;
-        for (size_t i = 0; i < pairs.size(); ++i) {
-            const double v = col == 2 ? pairs[i].Y : pairs[i].X;
+        for (size_t i = 0; i < values.size(); ++i) {
+            const double v = values[i];
             if (!(v > upper || v < lower)) continue;
             std::string label;
             FormatTimeOfGapFreeIndex(series, 0, 0, first + double(i), label);

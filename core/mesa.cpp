@@ -19,14 +19,15 @@ ComplexValue cMul(ComplexValue a, ComplexValue b) {
 }
 } // namespace
 
-void ClearMesaArray(MesaArray& values) { values.fill(0.0); }
+void ClearMesaArray(MesaArray& values) { std::fill(values.begin(), values.end(), 0.0); }
 
 void TMESA::LoadCentred(ValueArray& data, Series series) {
-    ClearValueArray(data);
+    data.assign(2, 0.0);
     if (!series) return;
     if (CountMissingValues(1, series) > 0) WarnMissingValues();
-    const std::vector<ValuePair> pairs = LoadWorkPairs(series);  // at most 20000
+    const std::vector<ValuePair> pairs = SeriesPairs(series);
     const int32_t n = int32_t(pairs.size());
+    data.assign(size_t(n) + 2, 0.0);
     data[0] = n;
     data[size_t(n) + 1] = series->X;
     FirstYear = std::isfinite(series->X)
@@ -44,15 +45,15 @@ void TMESA::LoadCentred(ValueArray& data, Series series) {
 
 void TMESA::Meando(Series series, int32_t M, MesaArray& c, double& power) {
     try {
-        if (M > WorkArrayLimit) return;
         ValueArray& x = *Data;
         LoadCentred(x, series);
         const int32_t n = int32_t(x[0]);
         // At most n - 1 stages: each stage shortens the error series by one.
         M = std::clamp(M, 1, std::max(n, 1));
-        auto f = NewValueArray(), b = NewValueArray();
-        auto prev = std::make_unique<MesaArray>(), a = std::make_unique<MesaArray>(),
-             p = std::make_unique<MesaArray>();
+        auto f = NewValueArray(size_t(n) + 2), b = NewValueArray(size_t(n) + 2);
+        auto prev = std::make_unique<MesaArray>(size_t(M) + 1),
+             a = std::make_unique<MesaArray>(size_t(M) + 1),
+             p = std::make_unique<MesaArray>(size_t(M) + 1);
         double sumSq = 0.0;
         for (int32_t t = 1; t <= n; ++t) {
             sumSq += x[size_t(t)] * x[size_t(t)];
@@ -78,6 +79,7 @@ void TMESA::Meando(Series series, int32_t M, MesaArray& c, double& power) {
             }
         }
         power = (*p)[size_t(M) - 1];
+        c.assign(size_t(M) + 1, 0.0);
         c[0] = 1.0;
         for (int32_t j = 1; j <= M - 1; ++j) c[size_t(j)] = -(*a)[size_t(j)];
         c[size_t(M)] = 0.0;
@@ -97,11 +99,10 @@ void Mespek(Series series, int32_t M, int32_t N, Series& spectrum, double& power
     try {
         auto mesa = std::make_unique<TMESA>();
         power = 0.0;
-        auto c = std::make_unique<MesaArray>();
+        auto c = std::make_unique<MesaArray>(1, 0.0);
         mesa->Meando(series, M, *c, power);
         // Meando keeps the order within the data; so does the sum below.
-        const int32_t n = int32_t((*mesa->Data)[0]);
-        const int32_t order = std::clamp(M, 0, std::min(std::max(n, 1), WorkArrayLimit));
+        const int32_t order = std::clamp(M, 0, int32_t(c->size()) - 1);
         const double firstYear = double(uint16_t(uint32_t(mesa->FirstYear)));
         SeriesCursor cursor;
         Vytvor(0, ValuePair{firstYear, firstYear}, cursor);

@@ -10,12 +10,12 @@
 #include "core/series.h"
 #include "core/stat_arrays.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
-constexpr int32_t MesaArraySize = WorkArrayLimit + 1;  // indices 0..20000
-using MesaArray = std::array<double, MesaArraySize>;
+// Coefficients c[0..M] of a model of order M; sized by Meando.
+using MesaArray = std::vector<double>;
 
 struct ComplexValue {
     double re = 0.0;
@@ -27,21 +27,20 @@ ComplexValue CScale(ComplexValue z, double k);
 // e^(-i phi) = (cos phi, -sin phi)
 ComplexValue CExpNeg(double phi);
 
-// Entries 0..20000 := 0.
+// Every entry := 0.
 void ClearMesaArray(MesaArray& values);
 
 // The work object of one spectrum: the centred data laid out like a
 // ValueArray (entry 0 the count, 1..n the values, n + 1 the header X).
 struct TMESA {
-    std::unique_ptr<ValueArray> Data = NewValueArray();
+    std::unique_ptr<ValueArray> Data = NewValueArray(2);
     int32_t FirstYear = 0;
 
-    // Loads at most 20000 values (a longer series is cut with the work
-    // arrays' message) and centres them on their mean.
+    // Loads every value (data sized n + 2) and centres them on their mean.
     void LoadCentred(ValueArray& data, Series series);
-    // Burg's recursion: c[0] = 1, c[j] = -a[j] for j = 1..M-1, c[M] = 0;
-    // power is the prediction-error power after the last stage. M is kept
-    // within 1..n so that every index stays inside the data.
+    // Burg's recursion: c[0] = 1, c[j] = -a[j] for j = 1..M-1, c[M] = 0
+    // (c sized M + 1); power is the prediction-error power after the last
+    // stage. M is kept within 1..n so that every index stays inside the data.
     void Meando(Series series, int32_t M, MesaArray& c, double& power);
 };
 

@@ -8,6 +8,7 @@
 #include "core/seasons.h"
 #include "core/settings.h"
 #include "core/transforms.h"
+#include "core/writers.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -113,6 +114,71 @@ long long daysFromCivil(long long y, unsigned m, unsigned d) {
 
 bool isLeap(long long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
+// Years of a series file must lie in this range: further out they are a
+// typing or layout error, and the year arithmetic must stay in range.
+constexpr double kMaxYear = 100000;
+
+bool saneYear(double year) { return year >= -kMaxYear && year <= kMaxYear; }
+
+// Formats a year for a message: whole years as integers, others in full.
+std::string yearText(double year) {
+    if (saneYear(year) && year == std::trunc(year)) return std::to_string(static_cast<long long>(year));
+    return ExactRealText(year);
+}
+
+// Why a loaded file is not a text file, naming the line; empty when it is
+// text. Control bytes other than blanks and line ends (a NUL above all) mark
+// a program or picture renamed to .txt. The data lines must be UTF-8 (plain
+// ASCII for numbers); the skipped heading lines may be in any 8-bit code
+// page, as station names often are.
+std::string notTextReason(const std::string& text, int skipRows) {
+    size_t line = 1;
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n' || c == '\r') {
+            if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+            ++line;
+            ++i;
+            continue;
+        }
+        if (c == 0) return "a NUL byte in line " + std::to_string(line);
+        if ((c < ' ' && c != '\t' && c != '\v' && c != '\f' && c != 0x1A) || c == 0x7F) {
+            static const char hex[] = "0123456789ABCDEF";
+            return std::string("the control character 0x") + hex[c >> 4] + hex[c & 15] + " in line " +
+                   std::to_string(line);
+        }
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        // A UTF-8 sequence: a lead byte and its continuation bytes.
+        size_t len = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        bool valid = len > 0 && i + len <= n;
+        for (size_t k = 1; valid && k < len; ++k)
+            valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        if (!valid && line > static_cast<size_t>(std::max(skipRows, 0)))
+            return "characters that are not UTF-8 text in line " + std::to_string(line);
+        i += valid ? len : 1;
+    }
+    return {};
+}
+
+// The text of one token for a message, cut when long.
+std::string tokenText(const std::string& source, size_t offset) {
+    size_t end = offset;
+    while (end < source.size() && static_cast<unsigned char>(source[end]) > ' ') ++end;
+    const size_t length = end - offset;
+    if (length <= 40) return source.substr(offset, length);
+    return source.substr(offset, 24) + "... (" + std::to_string(length) + " characters)";
+}
+
+// Line number (from 1) of a token.
+size_t lineOfToken(const TokenizedText& t, uint32_t token) {
+    auto it = std::upper_bound(t.lineStart.begin(), t.lineStart.end(), token);
+    return static_cast<size_t>(it - t.lineStart.begin());
+}
+
 // Reads rows of a tokenized text the way the series files are laid out: a
 // row starts at the next token, its numbers may run on into the following
 // lines, and the rest of the line of its last number is skipped.
@@ -146,24 +212,18 @@ public:
         g_ = t_.lineStart[line_];
         haveLast_ = false;
     }
-    size_t lineOf(uint32_t token) const {
-        auto it = std::upper_bound(t_.lineStart.begin(), t_.lineStart.end(), token);
-        return static_cast<size_t>(it - t_.lineStart.begin()); // 1-based line number
-    }
+    size_t lineOf(uint32_t token) const { return lineOfToken(t_, token); }
+    // Line number (from 1) of the last number read.
+    size_t lastLine() const { return lineOf(last_); }
 
 private:
     std::string badTokenText(uint32_t token) const {
         std::string text;
         auto it = std::lower_bound(t_.badTokens.begin(), t_.badTokens.end(), token);
-        if (it != t_.badTokens.end() && *it == token) {
-            size_t off = t_.badOffsets[it - t_.badTokens.begin()];
-            size_t end = off;
-            while (end < source_.size() && static_cast<unsigned char>(source_[end]) > ' ' &&
-                   end - off < 40)
-                ++end;
-            text = source_.substr(off, end - off);
-        }
-        return "Invalid number \"" + text + "\" in line " + std::to_string(lineOf(token));
+        if (it != t_.badTokens.end() && *it == token)
+            text = tokenText(source_, t_.badOffsets[it - t_.badTokens.begin()]);
+        return "File is not suitable for this Software \r(line " + std::to_string(lineOf(token)) + ": \"" +
+               text + "\" is not a number)";
     }
 
     const std::string& source_;
@@ -208,8 +268,37 @@ bool periodSharesYears(int32_t first, int32_t last) { return SBeg <= last && SEn
 
 // ---------------------------------------------------------------------------
 
+bool readHeaderText(const std::string& text, const TokenizedText& tokens, Series& series,
+                    std::string* reason);
+bool rowsRead(const std::string& text, const TokenizedText& tokens, int32_t columns);
+
+// Whether a text would read as a series file under the current settings: its
+// columns count, and every row reads (or it is a header-line file). The
+// workspace is left as it was.
+bool readsAsSeries(const std::string& text) {
+    TokenizedText tokens;
+    TokenizeText(text, tokens);
+    const ColumnCount count = CountValueColumns(tokens, no_skip_rows, no_skip_columns);
+    if (count.endNotFound) return false;
+    if (count.columns > 0) return rowsRead(text, tokens, count.columns);
+    const uint8_t kind = FileKind;
+    const bool dates = DateSeries;
+    const double firstDate = FirstDateValue;
+    const int32_t firstDay = FirstDateDay;
+    Series trial = nullptr;
+    const bool ok = readHeaderText(text, tokens, trial, nullptr);
+    ZrusFrontu(trial);
+    FileKind = kind;
+    DateSeries = dates;
+    FirstDateValue = firstDate;
+    FirstDateDay = firstDay;
+    return ok;
+}
+
 // Separator repair of a loaded text; text and name change only when the
-// user saves the corrected copy.
+// user saves the corrected copy. The repair is offered only when the mended
+// text reads as a series, and the copy is saved through the save dialog with
+// its overwrite question, so the original is never replaced unasked.
 bool fixSeparatorsInText(std::string& fileName, std::string& text) {
     const bool commas = text.find(',') != std::string::npos;
     const bool semicolons = text.find(';') != std::string::npos;
@@ -227,6 +316,7 @@ bool fixSeparatorsInText(std::string& fileName, std::string& text) {
         if (c == ',') c = '.';
         else if (c == ';') c = ' ';
     }
+    if (!readsAsSeries(fixed)) return true;
     if (SeparatorPreview.show) SeparatorPreview.show(" Edit  " + FileNameOnly(fileName), fixed, fileName);
     const std::string question =
         commas ? "Commas have been replaced with dots (have a look at the results)\rDo you want to save the changes?"
@@ -236,16 +326,8 @@ bool fixSeparatorsInText(std::string& fileName, std::string& text) {
     if (SeparatorPreview.close) SeparatorPreview.close();
     if (answer != platform::Answer::OK) return true;
 
-    platform::FileDialogRequest request;
-    request.title = "Save As";
-    request.filter = "Text files (*.txt);;All files (*)";
-    std::filesystem::path p(fileName);
-    request.initialDir = p.has_parent_path() ? p.parent_path().string() : std::string();
-    request.initialName = fileName;
     std::string chosen;
-    if (!platform::desktop().saveFileDlg || !platform::desktop().saveFileDlg(request, chosen) ||
-        chosen.empty())
-        return true;
+    if (!ChooseSaveFile(chosen, FileNameOnly(fileName), FolderOf(fileName), " File \"")) return true;
     try {
         WriteFileAtomically(chosen, fixed);
         fileName = chosen;
@@ -289,8 +371,10 @@ std::string firstLine(const std::string& text, size_t maxChars) {
     return text.substr(0, end);
 }
 
-// The header-line layout of an already tokenized text.
-bool readHeaderText(const std::string& text, const TokenizedText& tokens, Series& series) {
+// The header-line layout of an already tokenized text. Why it does not fit
+// goes to reason when there is more to say than that.
+bool readHeaderText(const std::string& text, const TokenizedText& tokens, Series& series,
+                    std::string* reason = nullptr) {
     FileKind = 0;
     ZrusFrontu(series);
     const std::string line1 = firstLine(text, 24);
@@ -314,6 +398,12 @@ bool readHeaderText(const std::string& text, const TokenizedText& tokens, Series
         std::from_chars(v.data(), v.data() + v.size(), year);
     }
     if (!haveYear || (mark != ':' && mark != '>')) return false;
+    if (!saneYear(static_cast<double>(year))) {
+        if (reason)
+            *reason = "File is not suitable for this Software \r(line 1: the year " + std::to_string(year) +
+                      " lies outside -100000 .. 100000)";
+        return false;
+    }
 
     double headerX = static_cast<double>(year);
     bool isDate = false;
@@ -345,8 +435,9 @@ bool readHeaderText(const std::string& text, const TokenizedText& tokens, Series
             Vloz(++count, v, c);
             rows.nextLine();
         }
-    } catch (const SeriesReadError&) {
+    } catch (const SeriesReadError& e) {
         // A value that cannot be read: the file does not suit this layout.
+        if (reason) *reason = e.what();
         return false;
     }
     built.get()->Index = count;
@@ -360,11 +451,108 @@ bool readHeaderText(const std::string& text, const TokenizedText& tokens, Series
     return true;
 }
 
-struct RowsRead {
+// The year column as the rows are read: every year in range and none going
+// backwards; the years that an annual file skips, and the first year read
+// twice (normal in monthly and daily files, an error in annual ones).
+class YearColumn {
+public:
+    struct Gap {
+        int32_t afterRow; // rows read before the skipped years
+        int64_t years;    // years skipped
+    };
+    void add(double year, size_t line) {
+        if (!saneYear(year))
+            throw SeriesReadError("File is not suitable for this Software \r(line " + std::to_string(line) +
+                                  ": the year " + yearText(year) + " lies outside -100000 .. 100000)");
+        const long long y = static_cast<long long>(std::trunc(year));
+        if (rows == 0) {
+            firstYear = year;
+        } else if (y < last_) {
+            throw SeriesReadError("Incorrect year counting \r(line " + std::to_string(line) + ": the year " +
+                                  std::to_string(y) + " follows the year " + std::to_string(last_) +
+                                  "; the years must not go backwards)");
+        } else if (y == last_) {
+            if (repeatLine == 0) {
+                repeatLine = line;
+                repeatYear = y;
+            }
+        } else if (y > last_ + 1) {
+            gaps.push_back(Gap{rows, y - last_ - 1});
+            skipped += y - last_ - 1;
+        }
+        last_ = y;
+        lastYear = year;
+        ++rows;
+    }
+    long long first() const { return static_cast<long long>(std::trunc(firstYear)); }
+    long long last() const { return last_; }
+    long long years() const { return last_ - first() + 1; }
+    // One row a year with no year left out.
+    bool annual() const { return last_ == first() + rows - 1; }
+    // The refusal of an annual file whose years repeat.
+    std::string repeatText() const {
+        return "Incorrect year counting \r(line " + std::to_string(repeatLine) + ": the year " +
+               std::to_string(repeatYear) + " once more, but the file has not 12 or 31 rows for every year)";
+    }
+    // The warning of an annual file that skips years.
+    std::string gapText(const std::string& fileName, const std::string& expectedText) const {
+        return fileName + "\rIncorrect year counting \r(" + std::to_string(rows) + " rows found, but " +
+               expectedText + " expected)\rThe values stay at their own years; the " + std::to_string(skipped) +
+               " years without a row get the missing value " + ExactRealText(Missing_Values) + ".";
+    }
+
     int32_t rows = 0;
     double firstYear = 0;
     double lastYear = 0;
+    size_t repeatLine = 0;
+    long long repeatYear = 0;
+    std::vector<Gap> gaps;
+    int64_t skipped = 0;
+
+private:
+    long long last_ = 0;
 };
+
+// The series with a missing value (second value fillY) at every year that
+// the file skips; positions and the header count follow. The old series is
+// freed.
+void fillSkippedYears(Series& series, const std::vector<YearColumn::Gap>& gaps, double fillY) {
+    if (!series || gaps.empty()) return;
+    SeriesCursor c;
+    Vytvor(0, ValuePair{series->X, series->Y}, c);
+    SeriesOwner built(c.Current);
+    int32_t index = 0;
+    size_t g = 0;
+    int32_t row = 0;
+    for (const SeriesNode* n = series->Next; n; n = n->Next) {
+        while (g < gaps.size() && gaps[g].afterRow == row) {
+            for (int64_t k = 0; k < gaps[g].years; ++k)
+                Vloz(++index, ValuePair{Missing_Values, fillY}, c);
+            ++g;
+        }
+        Vloz(++index, ValuePair{n->X, n->Y}, c);
+        ++row;
+    }
+    built.get()->Index = index;
+    ZrusFrontu(series);
+    series = built.release();
+}
+
+// Whether every row of the layout with this many value columns reads.
+bool rowsRead(const std::string& text, const TokenizedText& tokens, int32_t columns) {
+    RowReader reader(text, tokens, no_skip_rows);
+    try {
+        while (!reader.atEnd()) {
+            reader.skip(no_skip_columns);
+            if (reader.atEnd()) break;
+            for (int32_t k = 0; k <= columns; ++k) reader.read();
+            reader.nextLine();
+        }
+    } catch (const SeriesReadError&) {
+        return false;
+    }
+    return true;
+}
 
 // Every value column into its own series.
 void readAllColumns(const std::string& fileName, const std::string& text,
@@ -376,30 +564,38 @@ void readAllColumns(const std::string& fileName, const std::string& text,
     std::vector<SeriesOwner> built(static_cast<size_t>(columns));
     std::vector<SeriesCursor> cursors(static_cast<size_t>(columns));
     RowReader reader(text, tokens, no_skip_rows);
-    RowsRead r;
+    YearColumn r;
     while (!reader.atEnd()) {
         reader.skip(no_skip_columns);
         if (reader.atEnd()) break;
         const double year = reader.read();
-        if (r.rows == 0) {
-            r.firstYear = year;
+        r.add(year, reader.lastLine());
+        if (r.rows == 1) {
             const double headerY = columns == 2 ? year : 0.1;
             for (int32_t k = 0; k < columns; ++k) {
                 Vytvor(0, ValuePair{year, headerY}, cursors[k]);
                 built[k].reset(cursors[k].Current);
             }
         }
-        ++r.rows;
-        r.lastYear = year;
         for (int32_t k = 0; k < columns; ++k) Vloz(r.rows, ValuePair{reader.read(), 0.0}, cursors[k]);
         reader.nextLine();
     }
-    if (r.rows == 0) throw SeriesReadError("No data rows");
+    if (r.rows == 0) throw SeriesReadError("File is not suitable for this Software \r(no data rows)");
+
+    const long long first = r.first();
+    const long long last = r.last();
+    const long long years = r.years();
+    const long long rows = r.rows;
+    const bool daily = rows == 31 * years;
+    // Rows that repeat a year are monthly or daily data or an error: the
+    // file is refused rather than its values put at other years.
+    if (!r.annual() && !daily && r.repeatLine > 0) throw SeriesReadError(r.repeatText());
 
     for (int32_t k = 0; k < columns; ++k) list[k + 1] = built[k].release();
     SeriesCount = columns;
     FileKind = 1;
 
+<<<<<<< HEAD
     const long long first = static_cast<long long>(std::trunc(r.firstYear));
     const long long last = static_cast<long long>(std::trunc(r.lastYear));
     const long long years = last - first + 1;
@@ -407,22 +603,21 @@ void readAllColumns(const std::string& fileName, const std::string& text,
     // Twelve rows a year: monthly series, one per column.
     const bool monthlyRows = rows == 12 * years && rows != years;
     if (last != first + rows - 1 && rows != 31 * years && !monthlyRows) {
+=======
+    if (!r.annual() && !daily) {
+        // Skipped years: every value stays at its own year.
+        for (int32_t k = 1; k <= columns; ++k) fillSkippedYears(list[k], r.gaps, 0.0);
+>>>>>>> main
         if (!QuietLoad && !fileName.empty()) {
-            std::string message;
-            if (rows > 31 * years || SeriesCount < 13 || rows <= 12 * years)
-                message = fileName + "\rIncorrect year counting \r(" + intText(rows) +
-                          " rows found, but " + intText(years) + " expected)";
-            else
-                message = fileName + "\rIncorrect year/days counting \r(" + intText(rows) +
-                          " rows found, but " + intText(31 * years) + " expected)";
-            cancelled = ask(platform::DlgKind::Warning, message, platform::Buttons::OKCancel,
+            cancelled = ask(platform::DlgKind::Warning, r.gapText(fileName, intText(years)),
+                            platform::Buttons::OKCancel,
                             platform::Answer::OK) == platform::Answer::Cancel;
         }
         PlaySignal(3);
         if (cancelled) return;
     }
 
-    if (rows == 31 * years && SeriesCount > 12) {
+    if (daily && SeriesCount > 12) {
         // Daily layout: the day column goes behind the twelve months.
         FileKind = 31;
         Series day = list[1];
@@ -431,7 +626,9 @@ void readAllColumns(const std::string& fileName, const std::string& text,
     } else if (monthlyRows) {
         FileKind = 11;
     }
-    for (int32_t k = 1; k <= columns; ++k) list[k]->Index = r.rows;
+    // Filled columns already count their filled years.
+    if (r.gaps.empty() || daily)
+        for (int32_t k = 1; k <= columns; ++k) list[k]->Index = r.rows;
 
     if (UseSeasonalAggregates) {
         if (SeriesCount < 12) {
@@ -467,41 +664,43 @@ void readOneSeries(const std::string& fileName, const std::string& text,
     RowReader reader(text, tokens, no_skip_rows);
     SeriesCursor c;
     SeriesOwner built;
-    RowsRead r;
+    YearColumn r;
     while (!reader.atEnd()) {
         reader.skip(no_skip_columns);
         if (reader.atEnd()) break;
         const double year = reader.read();
-        if (r.rows == 0) {
-            r.firstYear = year;
+        r.add(year, reader.lastLine());
+        if (r.rows == 1) {
             Vytvor(0, ValuePair{year, columns == 2 ? year : 0.1}, c);
             built.reset(c.Current);
         }
-        ++r.rows;
-        r.lastYear = year;
         ValuePair v;
         v.X = reader.read();
         v.Y = columns == 2 ? reader.read() : 0.0;
         Vloz(r.rows, v, c);
         reader.nextLine();
     }
-    if (r.rows == 0) throw SeriesReadError("No data rows");
+    if (r.rows == 0) throw SeriesReadError("File is not suitable for this Software \r(no data rows)");
 
-    const long long first = static_cast<long long>(std::trunc(r.firstYear));
-    const long long last = static_cast<long long>(std::trunc(r.lastYear));
-    const long long years = last - first + 1;
+    const long long first = r.first();
+    const long long last = r.last();
+    const long long years = r.years();
     const long long rows = r.rows;
-    if (last != first + rows - 1 && rows != 12 * years) {
+    const bool monthly = rows == 12 * years;
+    built.get()->Index = r.rows;
+    if (!r.annual() && !monthly) {
+        // Rows that repeat a year are monthly data with rows missing or an
+        // error: refused rather than values put at other years. Skipped
+        // years get the missing value, and every value stays at its year.
+        if (r.repeatLine > 0) throw SeriesReadError(r.repeatText());
+        fillSkippedYears(built.ref(), r.gaps, columns == 2 ? Missing_Values : 0.0);
         if (!QuietLoad)
-            ask(platform::DlgKind::Warning,
-                fileName + "\rIncorrect year counting \r(" + intText(rows) +
-                    " rows found, but " + intText(12 * years) + " expected)",
+            ask(platform::DlgKind::Warning, r.gapText(fileName, intText(years)),
                 platform::Buttons::OKCancel, platform::Answer::OK);
         PlaySignal(3);
     }
-    built.get()->Index = r.rows;
     FileKind = columns == 2 ? 2 : 1;
-    if (rows == 12 * years) FileKind = 11;
+    if (monthly) FileKind = 11;
 
     if (PartSeries && periodSharesYears(static_cast<int32_t>(first), static_cast<int32_t>(last))) {
         if (!cutToYears(built.ref(), SBeg, SEnd))
@@ -683,6 +882,13 @@ bool VstupSoub(std::string& fileName, Series& series, SeriesListArray& list) {
         FileKind = 0;
         return false;
     }
+    // One message for a file that cannot be read, naming what was wrong.
+    auto refuse = [&](const std::string& what) {
+        if (!QuietLoad) ReportError(true, kReaderTag, "", fileName + "\r" + what);
+        ZrusFrontu(series);
+        FileKind = 0;
+        return false;
+    };
     std::string text;
     TokenizedText tokens;
     ColumnCount count;
@@ -692,10 +898,19 @@ bool VstupSoub(std::string& fileName, Series& series, SeriesListArray& list) {
             FileKind = 0;
             return false;
         }
+        // A program or picture renamed to .txt is refused before any question.
+        const std::string binary = notTextReason(text, no_skip_rows);
+        if (!binary.empty())
+            return refuse("File is not suitable for this Software \r(not a text file: " + binary + ")");
         fixSeparatorsInText(fileName, text);
         TokenizeText(text, tokens);
+        const size_t dataLine = std::min(static_cast<size_t>(no_skip_rows), tokens.lineCount());
+        if (tokens.lineStart[dataLine] == tokens.values.size())
+            return refuse("File is not suitable for this Software \r(the file holds no data" +
+                          std::string(dataLine > 0 ? " after the skipped lines)" : ")"));
         count = CountValueColumns(tokens, no_skip_rows, no_skip_columns);
-        if (count.endNotFound) warnOK(fileName + "\rEnd of file not found ");
+        if (count.endNotFound)
+            return refuse("End of file not found \r(no line ends after a year and at most 98 values)");
     } catch (const std::exception& e) {
         ReportException(true, kCountTag, e);
         FileKind = 0;
@@ -708,12 +923,15 @@ bool VstupSoub(std::string& fileName, Series& series, SeriesListArray& list) {
     if (columns == 0) {
         // One series per file: "all series" does not carry over to the next.
         OpenAllSeries = false;
-        if (!readHeaderText(text, tokens, series)) {
-            if (!QuietLoad)
-                ReportError(true, kReaderTag, "", fileName + "\rFile is not suitable for this Software ");
-            ZrusFrontu(series);
-            FileKind = 0;
-            return false;
+        std::string reason;
+        if (!readHeaderText(text, tokens, series, &reason)) {
+            if (reason.empty() && !tokens.badTokens.empty()) {
+                const uint32_t bad = tokens.badTokens.front();
+                reason = "File is not suitable for this Software \r(line " +
+                         std::to_string(lineOfToken(tokens, bad)) + ": \"" +
+                         tokenText(text, tokens.badOffsets.front()) + "\" is not a number)";
+            }
+            return refuse(reason.empty() ? std::string("File is not suitable for this Software ") : reason);
         }
         return true;
     }
@@ -734,7 +952,11 @@ bool VstupSoub(std::string& fileName, Series& series, SeriesListArray& list) {
             readOneSeries(fileName, text, tokens, columns, series, list);
         }
     } catch (const std::exception& e) {
-        ReportException(true, kReaderTag, e);
+        const bool layout = dynamic_cast<const SeriesReadError*>(&e) != nullptr;
+        // A file that does not fit its layout gets one message naming the
+        // line; anything else is reported as the failure it is.
+        if (layout) ReportError(true, kReaderTag, "", fileName + "\r" + e.what());
+        else ReportException(true, kReaderTag, e);
         ZrusFrontu(series);
         // Nothing half-read is left in the list: the columns were built
         // apart and freed.

@@ -3,7 +3,6 @@
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/settings.h"
-#include "platform/platform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,34 +11,19 @@
 
 std::string LinePrefix;
 
-void ClearValueArray(ValueArray& values) {
-    for (int32_t i = 0; i <= WorkArrayLimit; ++i) values[i] = 0.0;
-}
+void ClearValueArray(ValueArray& values) { std::fill(values.begin(), values.end(), 0.0); }
 
-void ClearPairArray(PairArray& pairs) {
-    for (int32_t i = 0; i <= WorkArrayLimit; ++i) pairs[i] = ValuePair{0.0, 0.0};
-}
+void ClearPairArray(PairArray& pairs) { std::fill(pairs.begin(), pairs.end(), ValuePair{0.0, 0.0}); }
 
-void VstupDoPole(bool showMessage, PairArray& pairs, Series series) {
+void VstupDoPole(bool, PairArray& pairs, Series series) {
     if (!series) return;
     try {
-        ClearPairArray(pairs);
-        int32_t n = Velikost(series);
-        if (n <= WorkArrayLimit) {
-            pairs[0] = ValuePair{double(n), double(n)};
-        } else {
-            const std::string text = " Program can handle at most first " +
-                                     std::to_string(WorkArrayLimit) + " values ";
-            if (showMessage)
-                platform::MessageDlg(platform::DlgKind::Warning, text, platform::Buttons::OK);
-            // The caller's further work on this series covers the same values.
-            series->Index = WorkArrayLimit;
-            pairs[0] = ValuePair{double(WorkArrayLimit), double(WorkArrayLimit)};
-            n = WorkArrayLimit;
-        }
-        pairs[n + 1] = ValuePair{series->X, series->Y};
-        int32_t i = 1;
-        for (SeriesNode* node = series->Next; node && i <= n; node = node->Next, ++i)
+        const int32_t n = Velikost(series);
+        pairs.resize(size_t(n) + 2);
+        pairs[0] = ValuePair{double(n), double(n)};
+        pairs[size_t(n) + 1] = ValuePair{series->X, series->Y};
+        size_t i = 1;
+        for (SeriesNode* node = series->Next; node; node = node->Next, ++i)
             pairs[i] = ValuePair{node->X, node->Y};
     } catch (const std::exception& e) {
         ReportException(true, "uvypocet.VstupDoPole", e);
@@ -70,15 +54,13 @@ std::vector<ValuePair> SeriesPairs(Series series) {
     return pairs;
 }
 
-std::vector<ValuePair> LoadWorkPairs(Series series) {
-    std::vector<ValuePair> out;
-    if (!series) return out;
-    SeriesNode header = *series;  // the copy's header; the cut goes here
-    auto pairs = NewPairArray();
-    VstupDoPole(true, *pairs, &header);
-    const int32_t n = int32_t((*pairs)[0].X);
-    out.assign(pairs->begin() + 1, pairs->begin() + 1 + n);
-    return out;
+std::vector<double> SeriesColumn(Series series, uint8_t column) {
+    std::vector<double> values;
+    if (!series) return values;
+    if (series->Index > 0) values.reserve(size_t(series->Index));
+    for (SeriesNode* node = series->Next; node; node = node->Next)
+        values.push_back(column == 2 ? node->Y : node->X);
+    return values;
 }
 
 std::vector<double> ColumnValues(const std::vector<ValuePair>& pairs, uint8_t column) {

@@ -1,47 +1,49 @@
 #pragma once
-// The base of the statistics library: the two fixed work arrays into which a
-// series is unpacked, the loader with its limit of 20000 values, and the
-// distribution functions and critical values every test uses.
+// The base of the statistics library: the work arrays into which a series is
+// unpacked, sized to the series, and the distribution functions and critical
+// values every test uses.
 //
 // Habits shared by the statistics routines: they work on a copy of what they
-// are given and never change the caller's series (the count cut of
-// VstupDoPole aside); missing values they do not remove bring one warning
-// (WarnMissingValues) and are then used as ordinary numbers; every routine
-// catches its own exceptions and reports them under its "uvypocet." tag.
+// are given and never change the caller's series; missing values they do not
+// remove bring one warning (WarnMissingValues) and are then used as ordinary
+// numbers; every routine catches its own exceptions and reports them under
+// its "uvypocet." tag.
 
 #include "core/series.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-// Largest number of values a work array holds.
-constexpr int32_t WorkArrayLimit = 20000;
-// Entry 0 the count, 1..n the data, n + 1 the header, so 20002 entries.
-constexpr int32_t WorkArraySize = WorkArrayLimit + 2;
+// A work array: entry 0 the count, 1..n the data, n + 1 the header. Its size
+// follows the data (n + 2 entries), so that every statistic of a report sees
+// all the values of the series, however long.
+using PairArray = std::vector<ValuePair>;
+using ValueArray = std::vector<double>;
 
-using PairArray = std::array<ValuePair, WorkArraySize>;
-using ValueArray = std::array<double, WorkArraySize>;
-
-// Work arrays are too large for the stack; a routine allocates its own, zeroed.
-inline std::unique_ptr<PairArray> NewPairArray() { return std::make_unique<PairArray>(); }
-inline std::unique_ptr<ValueArray> NewValueArray() { return std::make_unique<ValueArray>(); }
+// An empty work array (the loaders size it); with entries > 0 one of that
+// many zeroed entries.
+inline std::unique_ptr<PairArray> NewPairArray(size_t entries = 0) {
+    return std::make_unique<PairArray>(entries);
+}
+inline std::unique_ptr<ValueArray> NewValueArray(size_t entries = 0) {
+    return std::make_unique<ValueArray>(entries);
+}
 
 // Text put in front of the result lines of the tests, and as a line of its
 // own between blocks of a report (":" when every output line is wanted in
 // the all-series table, else empty).
 extern std::string LinePrefix;
 
-// Entries 0..20000 := 0 (entry 20001 unchanged).
+// Every entry := 0.
 void ClearValueArray(ValueArray& values);
-// Pairs 0..20000 := (0, 0).
+// Every pair := (0, 0).
 void ClearPairArray(PairArray& pairs);
-// Unpacks a series: pairs[0] = (n, n), pairs[1..n] the data pairs, pairs[n+1]
-// the header pair. A longer series keeps its first 20000 values, its header
-// count is set to 20000, and showMessage shows " Program can handle at most
-// first 20000 values ". A null series leaves pairs untouched.
+// Unpacks a series into pairs, sized n + 2: pairs[0] = (n, n), pairs[1..n]
+// the data pairs, pairs[n+1] the header pair. A null series leaves pairs
+// untouched. The series is not changed. (showMessage is kept for callers:
+// nothing is cut, so there is nothing to say.)
 void VstupDoPole(bool showMessage, PairArray& pairs, Series series);
 
 // The warning of a statistics routine that meets missing values it keeps.
@@ -53,10 +55,9 @@ int32_t CountMissingValues(uint8_t column, Series series);
 // The data pairs of a series in time order: the working copy of a routine
 // that must not change its caller's series.
 std::vector<ValuePair> SeriesPairs(Series series);
-// The data pairs as the work arrays see them: at most the first 20000, a
-// longer series bringing the loader's message. The caller's series keeps
-// its header count (the cut applies to the routine's own copy).
-std::vector<ValuePair> LoadWorkPairs(Series series);
+// Column 2 (Y) or else column 1 (X) of every data node, missing values
+// included, in time order.
+std::vector<double> SeriesColumn(Series series, uint8_t column);
 // Column 1 (X) or column 2 (Y) of the data pairs.
 std::vector<double> ColumnValues(const std::vector<ValuePair>& pairs, uint8_t column);
 // A number of a result line: width 0, Dec_Places + extra decimals (automatic

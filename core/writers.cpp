@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <charconv>
 #include <exception>
 #include <filesystem>
 #include <vector>
@@ -34,13 +35,43 @@ std::string PadLeft(const std::string& s, size_t width) {
     return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
 }
 
+// v to 15 significant digits: the value as data hold it. Values read or
+// typed have at most 15 digits and stay exactly as they are; a computed
+// value loses only the noise of its last bits (868.6 + 0.05 is 868.65).
+double DataValue(double v) {
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    auto back = ParseReal(std::string_view(buf, size_t(r.ptr - buf)));
+    return back ? *back : v;
+}
+
 // A value right-aligned in width with the given decimals (automatic in
-// monthly and daily modes, as everywhere, unless fixedDecimals), never cut or turned into the
-// scientific form. The missing-value code is written exactly as it is set,
-// and a value that would read back as the code is written in full.
+// monthly and daily modes, as everywhere), never cut or turned into the
+// scientific form. A value that the rounded text would not read back to
+// (580.38 with one decimal, or anything that would then read as the
+// missing-value code) is written in its shortest form that does, so that
+// saving never changes the data. The missing-value code is written exactly as
+// it is set. With fixedDecimals (computed results such as filtered series)
+// the value keeps exactly the given decimals, rounded, whatever the mode.
 std::string ValueCell(uint8_t width, uint8_t decimals, double v, bool fixedDecimals = false) {
     if (IsMissing(v)) return PadLeft(ExactRealText(v), width);
     std::string text = fixedDecimals ? FixedText(v, decimals) : FormatNumber(0, decimals, v);
+    auto back = ParseReal(text);
+    if (fixedDecimals) {
+        if (!back || *back == Missing_Values) text = ExactRealText(v);
+    } else {
+        const double data = DataValue(v);
+        if (!back || *back != data) text = ExactRealText(data);
+    }
+    return PadLeft(text, width);
+}
+
+// A number of a table of results (lags, frequencies, class limits): rounded
+// to the given decimals like every report, except that a value is never
+// written so that it would read as the missing-value code.
+std::string TableCell(uint8_t width, uint8_t decimals, double v) {
+    if (IsMissing(v)) return PadLeft(ExactRealText(v), width);
+    std::string text = FormatNumber(0, decimals, v);
     auto back = ParseReal(text);
     if (back && *back == Missing_Values) text = ExactRealText(v);
     return PadLeft(text, width);
@@ -50,31 +81,25 @@ std::string FileNameOnly(const std::string& name) {
     return std::filesystem::path(name).filename().string();
 }
 
-// The target file: through the save dialog (with the overwrite question) or
+// The folder of a file name, when it names one that exists; else empty.
+std::string ExistingFolderOf(const std::string& name) {
+    const std::filesystem::path p(name);
+    std::error_code ec;
+    if (!p.has_parent_path() || !std::filesystem::is_directory(p.parent_path(), ec)) return {};
+    return p.parent_path().string();
+}
+
+// The target file: through the save dialog (starting in the folder of
+// folderOf, else in the current directory; with the overwrite question) or
 // the proposed name in the current directory. False when cancelled.
 bool ChooseFile(std::string& name, const std::string& proposed, bool dialog,
-                const std::string& overwritePrefix) {
-    platform::FileDialogRequest request;
-    request.title = "Save As";
-    request.filter = "Text files (*.txt);;All files (*)";
-    CurrentDirPath(request.initialDir);
-    request.initialName = proposed;
+                const std::string& overwritePrefix, const std::string& folderOf = {}) {
+    if (dialog) return ChooseSaveFile(name, proposed, ExistingFolderOf(folderOf), overwritePrefix);
+    if (proposed.empty()) return false;
     std::string chosen;
-    if (dialog) {
-        if (!platform::desktop().saveFileDlg(request, chosen) || chosen.empty()) return false;
-    } else {
-        if (proposed.empty()) return false;
-        chosen = request.initialDir + proposed;
-    }
+    CurrentDirPath(chosen);
+    chosen += proposed;
     if (std::filesystem::path(chosen).extension().empty()) chosen += ".txt";
-    std::error_code ec;
-    if (dialog && std::filesystem::exists(chosen, ec)) {
-        const auto answer = platform::MessageDlg(
-            platform::DlgKind::Confirmation,
-            overwritePrefix + chosen + "\" already exists, \r Overwrite ? ",
-            platform::Buttons::OKCancel);
-        if (answer != platform::Answer::OK) return false;
-    }
     name = chosen;
     return true;
 }
@@ -168,6 +193,35 @@ Collection collected;
 
 } // namespace
 
+bool ChooseSaveFile(std::string& name, const std::string& proposed, const std::string& folder,
+                    const std::string& overwritePrefix) {
+    platform::FileDialogRequest request;
+    request.title = "Save As";
+    request.filter = "Text files (*.txt);;All files (*)";
+    if (folder.empty()) {
+        CurrentDirPath(request.initialDir);
+    } else {
+        request.initialDir = folder;
+        if (request.initialDir.back() != PathSeparator) request.initialDir += PathSeparator;
+    }
+    request.initialName = proposed;
+    std::string chosen;
+    if (!platform::desktop().saveFileDlg || !platform::desktop().saveFileDlg(request, chosen) ||
+        chosen.empty())
+        return false;
+    if (std::filesystem::path(chosen).extension().empty()) chosen += ".txt";
+    std::error_code ec;
+    if (std::filesystem::exists(chosen, ec)) {
+        const auto answer = platform::MessageDlg(
+            platform::DlgKind::Confirmation,
+            overwritePrefix + chosen + "\" already exists, \r Overwrite ? ",
+            platform::Buttons::OKCancel);
+        if (answer != platform::Answer::OK) return false;
+    }
+    name = chosen;
+    return true;
+}
+
 bool UlozDoSouboru(uint8_t valueKind, std::string& fileName, bool showDialog) {
     const char* tag = "tramok.UlozDoSouboru";
     try {
@@ -189,11 +243,14 @@ bool UlozDoSouboru(uint8_t valueKind, std::string& fileName, bool showDialog) {
             if (!CurrentSeries) return false;
             SingleSeriesText(valueKind, CurrentSeries, text);
         }
-        const std::string proposed = showDialog && FileKind == 3
-                                         ? "_" + FileNameOnly(PairSecondFile)
-                                         : FileNameOnly(fileName);
+        const bool merged = showDialog && FileKind == 3;
+        const std::string proposed =
+            merged ? "_" + FileNameOnly(PairSecondFile) : FileNameOnly(fileName);
+        // The dialog starts beside the data, so that Return saves over the
+        // data file (after the overwrite question) and not a copy elsewhere.
         std::string name;
-        if (!ChooseFile(name, proposed, showDialog, " File \"")) return false;
+        if (!ChooseFile(name, proposed, showDialog, " File \"", merged ? PairSecondFile : fileName))
+            return false;
         WriteFileAtomically(name, text);
         fileName = name;
         DataModified = false;
@@ -221,7 +278,7 @@ bool UlozSeriesDoSouboru(const std::vector<Series>& columns, uint8_t fileKind, u
                              decimals, true, text))
             return false;
         std::string name;
-        if (!ChooseFile(name, FileNameOnly(fileName), showDialog, " File \"")) return false;
+        if (!ChooseFile(name, FileNameOnly(fileName), showDialog, " File \"", fileName)) return false;
         WriteFileAtomically(name, text);
         fileName = name;
         return true;
@@ -236,7 +293,7 @@ bool Uloz1Frontu(uint8_t kind, uint8_t /*unused*/, std::string& fileName, Series
     if (!series) return false;
     try {
         std::string name;
-        if (!ChooseFile(name, FileNameOnly(fileName), true, " The file \"")) return false;
+        if (!ChooseFile(name, FileNameOnly(fileName), true, " The file \"", fileName)) return false;
         const int32_t first = SeriesFirstYear(series);
         const uint8_t d = Dec_Places;
         std::string text;
@@ -300,15 +357,15 @@ bool UlozDoSRuzne(uint8_t step, uint8_t kind, Series series, std::string& fileNa
             for (size_t i = 0; i < active; ++i) complete = complete && cursor[i];
             if (!complete) break;
             const double shared = cursor[0]->X;
-            std::string line = ValueCell(6, d + 2, shared);
-            if (kind == 40) line += " " + (shared == 0 ? std::string("-0000") : ValueCell(6, d + 3, 1 / shared));
+            std::string line = TableCell(6, d + 2, shared);
+            if (kind == 40) line += " " + (shared == 0 ? std::string("-0000") : TableCell(6, d + 3, 1 / shared));
             size_t next = active;
             for (size_t i = 0; i < active; ++i) {
                 const SeriesNode* n = cursor[i];
                 cursor[i] = n->Next;
-                line += " " + ValueCell(6, d + 2, n->Y) + " ";
+                line += " " + TableCell(6, d + 2, n->Y) + " ";
                 if (n->X != shared) {
-                    line += ValueCell(6, d + 2, n->X);
+                    line += TableCell(6, d + 2, n->X);
                     Warn(tag, " The series (" + std::to_string(i + 1) + ") can not be saved");
                     next = std::min(next, i);
                 }

@@ -3,8 +3,10 @@
 // back, one series with a label column by kind, tables of several series
 // that share their X values, and the presence table of the reference-series
 // scan. Every file is written whole through a temporary file, so that a
-// failure never leaves a truncated file behind. A value equal to the
-// missing-value code is always written exactly as the code is set.
+// failure never leaves a truncated file behind. Series values are written
+// with Dec_Places decimals where that form is exact and in their shortest
+// exact form otherwise, so a saved file reads back to the values held; a
+// value equal to the missing-value code is written exactly as the code is set.
 
 #include "core/series.h"
 #include "core/transforms.h"
@@ -12,6 +14,13 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// The save dialog: starts in folder (the current directory when empty) with
+// the proposed name; a name without extension gets ".txt"; an existing file
+// needs the confirmation overwritePrefix + name + "\" already exists, \r
+// Overwrite ? ". False when cancelled at either step.
+bool ChooseSaveFile(std::string& name, const std::string& proposed, const std::string& folder,
+                    const std::string& overwritePrefix);
 
 // Writes the open data (CurrentSeries, or SeriesList[1..SeriesCount]) as a
 // series file. Value kinds: 0 automatic (single series: X, with the second

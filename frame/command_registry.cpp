@@ -12,7 +12,9 @@
 #include "frame/settings_dialog.h"
 #include "frame/statistics_commands.h"
 #include "homogeneity/windows/adjust_dialog.h"
+#include "homogeneity/windows/easterling_window.h"
 #include "homogeneity/windows/snht_window.h"
+#include "homogeneity/windows/vincent_window.h"
 
 // Each tool family adds the registration of its commands here, one line each.
 void RegisterAllCommands() {
@@ -32,5 +34,7 @@ void RegisterAllCommands() {
     RegisterDownloadCommands();
     RegisterMissingCompletionCommands();
     RegisterAutomationCommands();
+    RegisterEasterlingCommands();
+    RegisterVincentCommands();
     RegisterFilterCommands();
 }

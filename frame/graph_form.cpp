@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetricsF>
+#include <QLayout>
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -745,7 +746,12 @@ void TGrafForm1::resizeEvent(QResizeEvent* event) {
     image_ = img;
     if (ResizeReady != 1 || Tag == PictureTag) return;
     try {
-        Height = s.height();
+        // The size the user sees: a tab strip below the picture in the
+        // same window counts, or every run would lose its height.
+        int below = 0;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->layout())
+            below = std::max(0, sub->layout()->contentsRect().height() - s.height());
+        Height = s.height() + below;
         Width = s.width();
         if (CurveCount() > 0) RedrawGraph();
         else if (axesSet_) paintEmptyPlot();

@@ -411,11 +411,26 @@ bool TFCForm1::VlozDoComboBoxu(std::string fileName) {
             OpenAllSeries = false;
             UseSeasonalAggregates = CheckBox2->isChecked();
             ok = readActive();
+            if (!ok) {
+                // The reader has said what was wrong: the file leaves the
+                // list, no further message follows, and the file opened
+                // last before it is active again.
+                removeAt(indexOf(CurrentFileName));
+                if (CurrentFileName != fileName) removeAt(indexOf(fileName));
+                FreeWorkspaceData();
+                SeriesCount = 0;
+                FileKind = 0;
+                const int last = ComboBoxFCa->count() - 1;
+                selectIndex(last);
+                CurrentFileName = last >= 0 ? ComboBoxFCa->itemText(last).toStdString() : std::string();
+                if (isMergedEntry(CurrentFileName)) MergeTwoFiles();
+                else if (!CurrentFileName.empty()) readActive();
+            }
         }
         UpravFCForm();
         DataModified = false;
         AdjustedFileName.clear();
-        rememberRecent(fileName);
+        if (ok) rememberRecent(fileName);
         return ok;
     } catch (const std::exception& e) {
         ReportException(true, "mdifc.VlozDoComboBoxu", e);

@@ -416,6 +416,37 @@ TEST_F(CharacteristicsTest, OneSeriesEdgeCases) {
     EXPECT_EQ(ResultLines[3], " Length of the Series : 36  (2 value(s) missing) ");
 }
 
+TEST_F(CharacteristicsTest, LongSeriesIsReportedOnAllItsValuesWithoutDialogs) {
+    // 200,000 years from 1000: values 0.00..9.99 in a scrambled order, +5
+    // from the year 121000 on, the first value -3 and the last 30. Every
+    // statistic of the report covers all of them (expected values from a
+    // plain sort of the whole series); on the first 20,000 alone the
+    // quartiles would be 2.5, 5.0 and 7.5. No dialog may appear.
+    const int n = 200000;
+    std::vector<double> xs(n);
+    for (int i = 1; i <= n; ++i) xs[i - 1] = double((i * 7919) % 1000) / 100.0 + (i > 120000 ? 5.0 : 0.0);
+    xs.front() = -3.0;
+    xs.back() = 30.0;
+    CurrentFileName = "long.txt";
+    Series s = own(makeSeries(1000, xs));
+    ASSERT_TRUE(Charakt_1(s));
+    ASSERT_GE(ResultLines.size(), 17u);
+    const std::vector<std::pair<size_t, std::string>> expected = {
+        {2, "> long.txt (1000-200999) : "},
+        {3, " Length of the Series : 200000"},
+        {4, " Arithmetic Mean : 6.9951"},
+        {10, " Maximal Value : 30.0   (Year: 200999)"},
+        {11, " Minimal Value  : -3.0   (Year: 1000)"},
+        {12, " 1st Quartile (25%) : 4.2"},
+        {13, " Median               : 7.0"},
+        {14, " 3rd Quartile (75%) : 9.5"},
+        {15, " Outliers             : 200999 (30.0), "},
+        {16, " Extremes           : 200999 (30.0), "},
+    };
+    for (const auto& [line, text] : expected) EXPECT_EQ(ResultLines[line], text) << line;
+    EXPECT_EQ(Velikost(s), n);
+}
+
 TEST_F(CharacteristicsTest, ConstantValuesWithoutAnExactBinaryMeanHaveNoSpread) {
     // Ten times 0.7 sums to 7 only up to rounding: still a constant series,
     // so no spread, no skew and no kurtosis.

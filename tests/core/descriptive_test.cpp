@@ -101,16 +101,16 @@ TEST_F(DescriptiveTest, QuantileWarnsOnceForMissingValuesAndRanksThem) {
     EXPECT_EQ(desk.dialogs().size(), 1u);
 }
 
-TEST_F(DescriptiveTest, QuantileOfALongSeriesUsesTheFirst20000AndLeavesTheCallersSeries) {
+TEST_F(DescriptiveTest, QuantileOfALongSeriesUsesEveryValueAndLeavesTheCallersSeries) {
     std::vector<double> xs(20010);
     for (size_t i = 0; i < xs.size(); ++i) xs[i] = double(xs.size() - i);  // descending
     SeriesOwner s(MakeSeries(xs));
-    desk.expect("at most first 20000", platform::Answer::OK);
     ValuePair r;
     Kvantily_P(1, s.get(), r, 0.5);
-    // The first 20000 values are 11..20010; pos 10000.5 lies between the
-    // 10000th and 10001st sorted ones: 10010 and 10011.
-    EXPECT_DOUBLE_EQ(r.X, 10010.5);
+    // All 20010 values 1..20010; pos 10005.5 lies between the 10005th and
+    // 10006th sorted ones.
+    EXPECT_DOUBLE_EQ(r.X, 10005.5);
+    EXPECT_EQ(r.Y, 10005.0);
     EXPECT_EQ(s.get()->Index, 20010);
 }
 
@@ -259,24 +259,22 @@ TEST_F(DescriptiveTest, CorrelationOfTwoSeriesOnTheirCommonYears) {
     ZrusFrontu(SeriesList[2]);
 }
 
-TEST_F(DescriptiveTest, OutliersOfALongSeriesShowTheLoaderMessageOnceAndListOnlyTheFirst20000) {
+TEST_F(DescriptiveTest, OutliersOfALongSeriesCoverEveryValue) {
     // 1..20010 with position 6 raised to 1e6 and position 20006 lowered to
-    // -1e6. On the first 20000 values (sorted 1..5, 7..20000, 1e6):
-    // Q1 at pos 5000.5 = 5001.5, Q3 at pos 15000.5 = 15001.5, IQR 10000,
-    // fences -9998.5 and 30001.5; only position 6 (1966) lies outside.
+    // -1e6. Sorted: -1e6, 1..5, 7..20005, 20007..20010, 1e6; Q1 at pos
+    // 5003 = 5003, Q3 at pos 15008 = 15008, IQR 10005, fences -10004.5 and
+    // 30015.5: both changed values lie outside.
     std::vector<double> xs(20010);
     for (size_t i = 0; i < xs.size(); ++i) xs[i] = double(i + 1);
     xs[5] = 1e6;
     xs[20005] = -1e6;
     SeriesOwner s(MakeSeries(xs, 1961.0));
-    desk.expect(" Program can handle at most first 20000 values ", platform::Answer::OK);
     double lower = 0, upper = 0;
     std::string text;
     OutLiers(1, 1, s.get(), 1.0f, lower, upper, text);
-    EXPECT_DOUBLE_EQ(lower, -9998.5);
-    EXPECT_DOUBLE_EQ(upper, 30001.5);
-    EXPECT_EQ(text, "1966 (1000000.0), ");
-    EXPECT_EQ(desk.dialogs().size(), 1u);
+    EXPECT_DOUBLE_EQ(lower, -10004.5);
+    EXPECT_DOUBLE_EQ(upper, 30015.5);
+    EXPECT_EQ(text, "1966 (1000000.0), 21966 (-1000000.0), ");
     EXPECT_EQ(s.get()->Index, 20010);
 }
 

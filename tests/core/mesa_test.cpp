@@ -108,9 +108,17 @@ TEST_F(MesaTest, OrdersOutsideTheDataStayInsideTheArrays) {
     Mespek(s.get(), 1, 2, spectrum, power);
     SeriesOwner owner(spectrum);
     for (const ValuePair& p : nodes(spectrum)) EXPECT_NEAR(p.Y, 2.56, 1e-12);
-    // Above the array size nothing is fitted: c stays 0, the spectrum 0.
+    // Work arrays follow the data: an order far above it is kept to it, and
+    // gives the spectrum of the largest order the data allow.
     Mespek(s.get(), 20001, 2, owner.ref(), power);
-    for (const ValuePair& p : nodes(owner.get())) EXPECT_EQ(p.Y, 0.0);
+    Series kept = nullptr;
+    double keptPower = 0;
+    Mespek(s.get(), 5, 2, kept, keptPower);
+    SeriesOwner keptOwner(kept);
+    const auto far = nodes(owner.get()), near = nodes(kept);
+    ASSERT_EQ(far.size(), near.size());
+    for (size_t i = 0; i < far.size(); ++i) EXPECT_EQ(far[i].Y, near[i].Y) << i;
+    EXPECT_EQ(power, keptPower);
 }
 
 TEST_F(MesaTest, EmptyAndSingleValueSeries) {
@@ -150,18 +158,22 @@ TEST_F(MesaTest, TheSpectrumReplacesItsTargetEvenWhenItIsTheSource) {
     EXPECT_EQ(nodes(other).size(), 2u);
 }
 
-TEST_F(MesaTest, LongSeriesIsCutWithTheWorkArrayMessage) {
+TEST_F(MesaTest, LongSeriesIsUsedWhole) {
+    // Beyond 20,000 values the spectrum comes without a dialog, and an
+    // order beyond 20,000 is still an order of the data.
     std::vector<double> xs(20003);
     for (size_t i = 0; i < xs.size(); ++i) xs[i] = std::sin(0.1 * double(i));
     SeriesOwner s(MakeSeries(xs, 1.0));
-    desk.expect("at most first 20000", platform::Answer::OK);
-    Series spectrum = nullptr;
-    double power = 0;
-    Mespek(s.get(), 3, 5, spectrum, power);
-    SeriesOwner owner(spectrum);
-    EXPECT_EQ(nodes(spectrum).size(), 6u);
-    EXPECT_EQ(s.get()->Index, 20003);  // the caller's series is not cut
-    EXPECT_EQ(spectrum->X, 1.0);
+    for (int32_t M : {3, 20002}) {
+        Series spectrum = nullptr;
+        double power = 0;
+        Mespek(s.get(), M, 5, spectrum, power);
+        SeriesOwner owner(spectrum);
+        EXPECT_EQ(nodes(spectrum).size(), 6u) << M;
+        EXPECT_EQ(spectrum->X, 1.0);
+        EXPECT_TRUE(std::isfinite(power) && power > 0.0) << M;
+    }
+    EXPECT_EQ(s.get()->Index, 20003);
 }
 
 TEST_F(MesaTest, FirstYearIsAnUnsignedSixteenBitNumber) {
@@ -185,8 +197,7 @@ TEST_F(MesaTest, ComplexHelpers) {
     const ComplexValue e = CExpNeg(std::atan(1.0) * 2);
     EXPECT_NEAR(e.re, 0.0, 1e-15);
     EXPECT_NEAR(e.im, -1.0, 1e-15);
-    MesaArray m;
-    m.fill(2);
+    MesaArray m(7, 2.0);
     ClearMesaArray(m);
-    EXPECT_EQ(m[20000], 0.0);
+    EXPECT_EQ(m, MesaArray(7, 0.0));
 }

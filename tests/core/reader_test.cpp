@@ -14,6 +14,8 @@ using testing_support::HomeTest;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
+using series_builders::Node;
+using series_builders::Nodes;
 using series_builders::Values;
 
 namespace {
@@ -427,17 +429,78 @@ TEST_F(ReaderTest, ByteOrderMarkIsNoData) {
     EXPECT_EQ(PocetRad(file), 13);
 }
 
-TEST_F(ReaderTest, MissingRowInSingleSeriesWarnsAndKeepsTheSeries) {
-    std::string text = AnnualText(1961, 1990, 1);
-    text.erase(text.find("1970"), text.find("1971") - text.find("1970"));
+// Values stay at their own years: the skipped years 1971..1979 get the
+// missing value, and the warning says so.
+TEST_F(ReaderTest, SkippedYearsGetMissingValuesAndKeepTheOthersAtTheirYears) {
+    const std::string text = AnnualText(1961, 1970, 1) + AnnualText(1980, 2000, 1);
     Sound = true;
-    desk.expect("Incorrect year counting \r(29 rows found, but 360 expected)", Answer::Cancel);
+    desk.expect("Incorrect year counting \r(31 rows found, but 40 expected)\rThe values stay at their own years; "
+                "the 9 years without a row get the missing value -999.",
+                Answer::Cancel); // the answer changes nothing for one series
     ASSERT_TRUE(Open("gap.txt", text));
     EXPECT_EQ(FileKind, 1);
-    EXPECT_EQ(Velikost(CurrentSeries), 29);
-    ASSERT_EQ(desk.dialogs().size(), 1u);
+    ASSERT_EQ(Velikost(CurrentSeries), 40);
+    EXPECT_EQ(CurrentSeries->Index, 40);
     EXPECT_EQ(desk.dialogs()[0].text.rfind(file, 0), 0u);
     EXPECT_EQ(desk.beeps(), 1); // the warning signal (no sound files in the home)
+    const std::vector<double> values = Values(CurrentSeries);
+    // AnnualText puts 1 + (year - first) / 2 in each row.
+    for (int year = 1961; year <= 2000; ++year) {
+        const double want = year <= 1970 ? 1 + (year - 1961) * 0.5 : year >= 1980 ? 1 + (year - 1980) * 0.5 : -999;
+        EXPECT_EQ(values[size_t(year - 1961)], want) << year;
+    }
+    int32_t position = 0;
+    for (const auto& n : Nodes(CurrentSeries)) EXPECT_EQ(n.index, ++position);
+
+    // Pairs: both members of a skipped year are missing; so in every
+    // column of a multi-column file.
+    ZrusFrontu(CurrentSeries);
+    for (auto& s : SeriesList) ZrusFrontu(s);
+    desk.expect("the 2 years without a row", Answer::OK);
+    ASSERT_TRUE(Open("gap2.txt", "1961 1 2\n1964 3 4\n"));
+    EXPECT_EQ(Nodes(CurrentSeries), (std::vector<Node>{{1, 2, 1}, {-999, -999, 2}, {-999, -999, 3}, {3, 4, 4}}));
+    ZrusFrontu(CurrentSeries);
+    for (auto& s : SeriesList) ZrusFrontu(s);
+    desk.expect("the 1 years without a row", Answer::OK);
+    ASSERT_TRUE(Open("gap3.txt", "1961 1 2 3\n1963 4 5 6\n"));
+    ASSERT_EQ(SeriesCount, 3);
+    EXPECT_EQ(Values(SeriesList[1]), (std::vector<double>{1, -999, 4}));
+    EXPECT_EQ(Values(SeriesList[3]), (std::vector<double>{3, -999, 6}));
+    EXPECT_EQ(SeriesList[3]->Index, 3);
+}
+
+// Years that go backwards or repeat in annual data, and years out of any
+// sane range, refuse the file with one message naming the line.
+TEST_F(ReaderTest, YearsBackwardsRepeatedOrOutOfRangeRefuseTheFile) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"backwards", "1961 1\n1962 2\n1950 3\n1963 4\n",
+         "Incorrect year counting \r(line 3: the year 1950 follows the year 1962"},
+        {"backwards in columns", "1961 1 1 1\n1971 2 2 2\n1965 3 3 3\n",
+         "(line 3: the year 1965 follows the year 1971"},
+        {"repeated", "1961 1\n1962 2\n1962 3\n1963 4\n", "(line 3: the year 1962 once more"},
+        {"monthly with a row missing", MonthlyText(1961, 1962).substr(MonthlyText(1961, 1962).find('\n') + 1),
+         "(line 2: the year 1961 once more"},
+        {"huge year", "1961 1\n1e300 2\n", "(line 2: the year 1e+300 lies outside -100000 .. 100000)"},
+        {"9e18", "9000000000000000000 1\n9000000000000000001 2\n",
+         "(line 1: the year 9e+18 lies outside"},
+        {"header year", "1:99999999\n5\n6\n", "(line 1: the year 99999999 lies outside"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        desk.advance(std::chrono::seconds(11)); // past the repeat guard of the error report
+        desk.expect(c.message, Answer::OK);
+        EXPECT_FALSE(Open("years.txt", c.text));
+        EXPECT_EQ(FileKind, 0);
+        EXPECT_EQ(CurrentSeries, nullptr);
+        for (auto& s : SeriesList) ZrusFrontu(s);
+    }
+    // Every case gave exactly its one message.
+    EXPECT_EQ(desk.dialogs().size(), cases.size());
 }
 
 TEST_F(ReaderTest, MissingRowInMultiSeriesFileCancelFails) {
@@ -453,13 +516,14 @@ TEST_F(ReaderTest, MissingRowInMultiSeriesFileCancelFails) {
     EXPECT_EQ(SeriesCount, 3); // the columns already read stay for the caller to free
 }
 
-TEST_F(ReaderTest, DailyFileWithMissingDayRowAsksAboutDays) {
+TEST_F(ReaderTest, DailyFileWithMissingDayRowIsRefused) {
     std::string text = DailyText(1961, 1962);
     text.erase(0, text.find('\n') + 1); // day 1 of 1961 gone: 61 rows
-    desk.expect("Incorrect year/days counting \r(61 rows found, but 62 expected)", Answer::OK);
-    ASSERT_TRUE(Open("dgap.txt", text));
-    EXPECT_EQ(FileKind, 1); // no longer 31 rows a year
-    EXPECT_EQ(SeriesCount, 13);
+    desk.expect("Incorrect year counting \r(line 2: the year 1961 once more", Answer::OK);
+    EXPECT_FALSE(Open("dgap.txt", text));
+    EXPECT_EQ(FileKind, 0);
+    EXPECT_EQ(SeriesCount, 0);
+    for (int k = 1; k <= 13; ++k) EXPECT_EQ(SeriesList[k], nullptr);
 }
 
 TEST_F(ReaderTest, UnattendedRunAsksNothing) {
@@ -549,7 +613,8 @@ TEST_F(ReaderTest, HeaderFileWithUnreadableValueFails) {
     EXPECT_EQ(CurrentSeries, nullptr);
     EXPECT_FALSE(DateSeries);
     ASSERT_EQ(desk.dialogs().size(), 1u);
-    EXPECT_EQ(desk.dialogs()[0].text, file + "\rFile is not suitable for this Software ");
+    EXPECT_EQ(desk.dialogs()[0].text,
+              file + "\rFile is not suitable for this Software \r(line 3: \"abc\" is not a number)");
 }
 
 TEST_F(ReaderTest, CommaQuestionDeclinedReadsTheFileUnchanged) {
@@ -622,8 +687,7 @@ TEST_F(ReaderTest, NotANumberInTheDataEndsTheColumnCount) {
 TEST_F(ReaderTest, TooManyColumns) {
     std::string row = "1961";
     for (int k = 1; k <= 99; ++k) row += " 1";
-    desk.expect("End of file not found ", Answer::OK);
-    desk.expect("File is not suitable", Answer::OK);
+    desk.expect("End of file not found ", Answer::OK); // one message, nothing more
     EXPECT_FALSE(Open("wide.txt", row + "\n"));
     EXPECT_EQ(PocetRad(path("nothere.txt")), 0);
 }
@@ -737,4 +801,57 @@ TEST_F(ReaderTest, SampleSeriesFilesRead) {
         SeriesCount = 0;
     }
     EXPECT_TRUE(desk.dialogs().empty());
+}
+
+// Files that are no series never get the separator question, and the
+// original is never overwritten unasked: a program renamed to .txt, a table
+// of critical values with commas in its text, an empty file.
+TEST_F(ReaderTest, FilesThatAreNoSeriesAreRefusedBeforeAnyQuestion) {
+    std::string program("\x7F" "ELF\x02\x01\x01\0\0\0\0,;\n1961 1,5\n", 20);
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"binary", program, "File is not suitable for this Software \r(not a text file: the control character 0x7F in line 1)"},
+        {"nul bytes", std::string("1961 1,5\n1962 2\0,5\n", 20), "(not a text file: a NUL byte in line 2)"},
+        {"not utf-8 in the data", "1961 1,5\n1962 \xE9\xE9,5\n", "(not a text file: characters that are not UTF-8 text in line 2)"},
+        {"critical values", "Critical values (single shift, version II)\n  n  T0\n 10  5,91\n",
+         "File is not suitable for this Software \r(line 1: \"Critical\" is not a number)"},
+        {"empty", "", "File is not suitable for this Software \r(the file holds no data)"},
+        {"blank", " \r\n\t\n", "(the file holds no data)"},
+        {"long number", "1961 " + std::string(10000, '7') + "\n",
+         "(line 1: \"777777777777777777777777... (10000 characters)\" is not a number)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        desk.advance(std::chrono::seconds(11)); // past the repeat guard of the error report
+        desk.expect(c.message, Answer::OK);
+        EXPECT_FALSE(Open("x.txt", c.text));
+        EXPECT_EQ(ReadFile(file), c.text);
+        EXPECT_EQ(FileKind, 0);
+    }
+    EXPECT_EQ(desk.dialogs().size(), cases.size()); // one message each, no question
+    // A station name in another code page in a skipped heading line is text.
+    no_skip_rows = 1;
+    ASSERT_TRUE(Open("latin1.txt", "Station Br\xFCnn\n1961 5\n1962 6\n"));
+    EXPECT_EQ(Values(CurrentSeries), (std::vector<double>{5, 6}));
+}
+
+TEST_F(ReaderTest, SavingTheMendedCopyOverTheOriginalAsksFirst) {
+    const std::string original = "1961 1,5\n1962 2,5\n";
+    desk.expect("Commas have been replaced", Answer::OK);
+    desk.expectSaveFile(path("comma.txt")); // Return on the proposed name
+    desk.expect(" File \"" + path("comma.txt") + "\" already exists, \r Overwrite ? ", Answer::Cancel);
+    desk.expect("File is not suitable", Answer::OK);
+    EXPECT_FALSE(Open("comma.txt", original));
+    EXPECT_EQ(ReadFile(path("comma.txt")), original);
+
+    desk.expect("Commas have been replaced", Answer::OK);
+    desk.expectSaveFile(path("comma.txt"));
+    desk.expect("already exists", Answer::OK);
+    ASSERT_TRUE(Open("comma.txt", original));
+    EXPECT_EQ(ReadFile(path("comma.txt")), "1961 1.5\n1962 2.5\n");
+    EXPECT_EQ(Values(CurrentSeries), (std::vector<double>{1.5, 2.5}));
 }

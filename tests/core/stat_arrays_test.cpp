@@ -11,62 +11,52 @@ using testing_support::HomeTest;
 
 class StatArraysTest : public HomeTest {};
 
-TEST_F(StatArraysTest, LoaderLaysOutCountDataAndHeader) {
+TEST_F(StatArraysTest, LoaderLaysOutCountDataAndHeaderSizedToTheSeries) {
     SeriesOwner s(stat_test::MakePairSeries({{1.5, 2.5}, {3.0, 4.0}, {5.0, 6.0}}, 1961.0));
-    auto pairs = NewPairArray();
+    auto pairs = NewPairArray(12);
     (*pairs)[10] = ValuePair{7.0, 7.0};
     VstupDoPole(true, *pairs, s.get());
+    ASSERT_EQ(pairs->size(), 5u);      // count, three pairs, header
     EXPECT_EQ((*pairs)[0].X, 3.0);
     EXPECT_EQ((*pairs)[0].Y, 3.0);
     EXPECT_EQ((*pairs)[1].X, 1.5);
     EXPECT_EQ((*pairs)[3].Y, 6.0);
     EXPECT_EQ((*pairs)[4].X, 1961.0);  // header pair after the data
     EXPECT_EQ((*pairs)[4].Y, 1961.0);
-    EXPECT_EQ((*pairs)[10].X, 0.0);    // cleared beyond
 }
 
 TEST_F(StatArraysTest, NullSeriesLeavesTheArrayAsItWas) {
-    auto pairs = NewPairArray();
+    auto pairs = NewPairArray(3);
     (*pairs)[0] = ValuePair{5.0, 6.0};
-    (*pairs)[20001] = ValuePair{8.0, 9.0};
+    (*pairs)[2] = ValuePair{8.0, 9.0};
     VstupDoPole(true, *pairs, nullptr);
+    ASSERT_EQ(pairs->size(), 3u);
     EXPECT_EQ((*pairs)[0].X, 5.0);
     EXPECT_EQ((*pairs)[0].Y, 6.0);
-    EXPECT_EQ((*pairs)[20001].Y, 9.0);
+    EXPECT_EQ((*pairs)[2].Y, 9.0);
 }
 
-TEST_F(StatArraysTest, LongSeriesIsCutAtTwentyThousandWithoutWritingPast) {
-    std::vector<double> xs(20005);
+TEST_F(StatArraysTest, LongSeriesIsUnpackedWholeWithoutAMessage) {
+    std::vector<double> xs(200005);
     for (size_t i = 0; i < xs.size(); ++i) xs[i] = double(i + 1);
     SeriesOwner s(MakeSeries(xs, 1900.0));
     auto pairs = NewPairArray();
-    desk.expect(" Program can handle at most first 20000 values ", platform::Answer::OK);
     VstupDoPole(true, *pairs, s.get());
-    EXPECT_EQ((*pairs)[0].X, 20000.0);
-    EXPECT_EQ((*pairs)[0].Y, 20000.0);
-    EXPECT_EQ((*pairs)[20000].X, 20000.0);
-    EXPECT_EQ((*pairs)[20001].X, 1900.0);  // the header pair in the last entry
-    EXPECT_EQ(s.get()->Index, 20000);      // the source now claims 20000 nodes
-
-    // Without the message flag the cut is silent.
-    SeriesOwner t(MakeSeries(std::vector<double>(20001, 1.0)));
-    VstupDoPole(false, *pairs, t.get());
-    EXPECT_EQ((*pairs)[0].X, 20000.0);
-    EXPECT_EQ(desk.dialogs().size(), 1u);
+    ASSERT_EQ(pairs->size(), 200007u);
+    EXPECT_EQ((*pairs)[0].X, 200005.0);
+    EXPECT_EQ((*pairs)[0].Y, 200005.0);
+    EXPECT_EQ((*pairs)[200005].X, 200005.0);
+    EXPECT_EQ((*pairs)[200006].X, 1900.0);  // the header pair in the last entry
+    EXPECT_EQ(s.get()->Index, 200005);      // the source is not changed
 }
 
-TEST_F(StatArraysTest, ClearingLeavesTheLastValueEntry) {
-    auto values = NewValueArray();
-    values->fill(3.0);
-    ClearValueArray(*values);
-    EXPECT_EQ((*values)[0], 0.0);
-    EXPECT_EQ((*values)[20000], 0.0);
-    EXPECT_EQ((*values)[20001], 3.0);
-    auto pairs = NewPairArray();
-    pairs->fill(ValuePair{1.0, 1.0});
-    ClearPairArray(*pairs);
-    EXPECT_EQ((*pairs)[20000].Y, 0.0);
-    EXPECT_EQ((*pairs)[20001].Y, 1.0);
+TEST_F(StatArraysTest, ClearingZeroesEveryEntry) {
+    ValueArray values(5, 3.0);
+    ClearValueArray(values);
+    EXPECT_EQ(values, ValueArray(5, 0.0));
+    PairArray pairs(4, ValuePair{1.0, 1.0});
+    ClearPairArray(pairs);
+    for (const ValuePair& p : pairs) EXPECT_TRUE(p.X == 0.0 && p.Y == 0.0);
 }
 
 TEST_F(StatArraysTest, MissingValuesAreCountedByColumn) {

@@ -402,8 +402,8 @@ TEST_F(StatTestsTest, NormalisationOfSeries) {
 }
 
 TEST_F(StatTestsTest, NormalisationOfArraysStaysInsideTheArray) {
-    auto values = NewValueArray();
-    auto result = NewValueArray();
+    auto values = NewValueArray(8);
+    auto result = NewValueArray(8);
     (*values)[0] = 3;
     (*values)[1] = 2; (*values)[2] = 4; (*values)[3] = 6;
     double mx = 0, mn = 0;
@@ -454,15 +454,30 @@ TEST_F(StatTestsTest, MissingValuesBringOneWarningAndCountAsNumbers) {
     EXPECT_EQ(ResultLines[1], "    t = 0.600 <? Tkrit_95% = 0.800   (O.K.) ");
 }
 
-TEST_F(StatTestsTest, LongSeriesAreCutByTheWorkArraysOnly) {
+TEST_F(StatTestsTest, LongSeriesAreTestedWhole) {
+    // Beyond 20,000 values: r1 of all 25,000 (centred sums of the pairs,
+    // computed here directly) and no dialog.
     std::vector<double> xs = stat_test::RandomValues(25000, 7);
+    for (size_t i = 20000; i < xs.size(); ++i) xs[i] = xs[i - 1] + 0.5 * xs[i];  // a wandering tail
     SeriesOwner s(MakeSeries(xs));
-    desk.expect("at most first 20000", platform::Answer::OK);
     ResultLines.clear();
     float r1;
-    SerCorCoef(s.get(), r1);  // works on the first 20000
+    SerCorCoef(s.get(), r1);
+    const size_t m = xs.size() - 1;
+    double ma = 0, mb = 0;
+    for (size_t i = 0; i < m; ++i) { ma += xs[i]; mb += xs[i + 1]; }
+    ma /= double(m);
+    mb /= double(m);
+    double saa = 0, sbb = 0, sab = 0;
+    for (size_t i = 0; i < m; ++i) {
+        saa += (xs[i] - ma) * (xs[i] - ma);
+        sbb += (xs[i + 1] - mb) * (xs[i + 1] - mb);
+        sab += (xs[i] - ma) * (xs[i + 1] - mb);
+    }
+    EXPECT_NEAR(r1, sab / std::sqrt(saa * sbb), 1e-6);
+    EXPECT_GT(r1, 0.5f);  // the first 20,000 alone are uncorrelated
     EXPECT_EQ(s.get()->Index, 25000);
     std::string text;
-    SpearWildMKend(4, s.get(), text);  // not limited
+    SpearWildMKend(4, s.get(), text);
     EXPECT_EQ(ResultLines.size(), 7u);
 }

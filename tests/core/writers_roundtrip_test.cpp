@@ -105,3 +105,75 @@ TEST_F(WriterRoundTripTest, MultiColumnData) {
     EXPECT_EQ(Xs(SeriesList[3]), (std::vector<double>{M, 0.1, 0.2, M, M}));
     EXPECT_EQ(Xs(SeriesList[4]), (std::vector<double>{10, 20, 30, 40, 50}));
 }
+
+// Values with more decimals than Dec_Places (lake levels of 2 decimals, a
+// typed 599.99, an adjusted 868.65, values of 3 decimals) read back exactly
+// from every writer of series data; values that the Dec_Places form holds
+// exactly keep that form.
+TEST_F(WriterRoundTripTest, ValuesWithMoreDecimalsThanSetReadBackExactly) {
+    const std::vector<double> levels{580.38, 599.99, 868.65, 12.5, -0.125, 1.005, 1e-3, 7.0};
+    struct Case {
+        const char* name;
+        int mode;
+        uint8_t decimals;
+    };
+    for (const Case& c : {Case{"annual, 1 decimal", 1, 1}, Case{"annual, 0 decimals", 1, 0},
+                          Case{"annual, 2 decimals", 1, 2}, Case{"monthly", 11, 1}}) {
+        SCOPED_TRACE(c.name);
+        Dec_Places = c.decimals;
+        SeriesMode = c.mode;
+        FileKind = c.mode;
+        std::vector<double> xs;
+        for (int i = 0; i < (c.mode == 11 ? 24 : 8); ++i) xs.push_back(levels[size_t(i) % levels.size()]);
+        CurrentSeries = Make(1961, xs);
+        WriteAndReadBack();
+        EXPECT_EQ(Xs(CurrentSeries), xs);
+        FreeWorkspace();
+    }
+    // The rounded form stays where it is exact: 12.5 with one decimal.
+    Dec_Places = 1;
+    SeriesMode = 1;
+    FileKind = 1;
+    CurrentSeries = Make(2000, {12.5, 580.38});
+    std::string name = "form.txt";
+    ASSERT_TRUE(UlozDoSouboru(1, name, false));
+    EXPECT_EQ(testing_support::ReadFile(path("form.txt")), "2000   12.5 \n2001 580.38 \n");
+}
+
+TEST_F(WriterRoundTripTest, PairsAndColumnsWithThreeDecimalsReadBackExactly) {
+    SeriesMode = 2;
+    FileKind = 2;
+    const std::vector<double> xs{1.234, M, 3.001, 4.5}, ys{2.345, 7.125, M, -3.999};
+    CurrentSeries = Make(1971, xs, ys, 1971);
+    WriteAndReadBack();
+    EXPECT_EQ(Xs(CurrentSeries), xs);
+    EXPECT_EQ(Ys(CurrentSeries), ys);
+    FreeWorkspace();
+
+    SeriesMode = 1;
+    FileKind = 1;
+    SeriesList[1] = Make(1961, {0.001, 2.002, M});
+    SeriesList[2] = Make(1961, {99.999, M, 10.25});
+    SeriesList[3] = Make(1961, {-5.55, 6.66, 7.77});
+    SeriesCount = 3;
+    WriteAndReadBack();
+    ASSERT_EQ(SeriesCount, 3);
+    EXPECT_EQ(Xs(SeriesList[1]), (std::vector<double>{0.001, 2.002, M}));
+    EXPECT_EQ(Xs(SeriesList[2]), (std::vector<double>{99.999, M, 10.25}));
+    EXPECT_EQ(Xs(SeriesList[3]), (std::vector<double>{-5.55, 6.66, 7.77}));
+}
+
+// A result series saved through the save dialog (the test windows' "Save")
+// keeps its decimals too.
+TEST_F(WriterRoundTripTest, OneSeriesWriterKeepsDecimals) {
+    const std::vector<double> xs{580.38, 580.41, 579.995};
+    Series s = Make(1961, xs);
+    desk.expectSaveFile(path("one.txt"));
+    std::string name = "one.txt";
+    ASSERT_TRUE(Uloz1Frontu(1, 0, name, s));
+    ZrusFrontu(s);
+    SeriesMode = 1;
+    std::string file = path("one.txt");
+    ASSERT_TRUE(VstupSoub(file, CurrentSeries, SeriesList));
+    EXPECT_EQ(Xs(CurrentSeries), xs);
+}

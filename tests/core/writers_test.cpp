@@ -40,10 +40,10 @@ TEST_F(WritersTest, MissingValueCodeIsWrittenAsSet) {
     SeriesMode = 1;
     FileKind = 1;
     Missing_Values = -99.9;
-    CurrentSeries = Make(1961, {1.26, -99.9, 3});
-    EXPECT_EQ(SaveQuietly(0), "1961    1.3 \n1962  -99.9 \n1963    3.0 \n");
+    CurrentSeries = Make(1961, {1.5, -99.9, 3});
+    EXPECT_EQ(SaveQuietly(0), "1961    1.5 \n1962  -99.9 \n1963    3.0 \n");
     Dec_Places = 0;
-    EXPECT_EQ(SaveQuietly(0), "1961      1 \n1962  -99.9 \n1963      3 \n");
+    EXPECT_EQ(SaveQuietly(0), "1961    1.5 \n1962  -99.9 \n1963      3 \n");
     // A value that would round to the code is written in full, so it stays a value.
     ZrusFrontu(CurrentSeries);
     CurrentSeries = Make(1961, {-99.94, 12345678.5});
@@ -349,4 +349,35 @@ TEST_F(WritersTest, PresenceTable) {
                                                 "1963  1  0  1\n"
                                                 "1964  1  1  1\n"
                                                 "1965  1  1  0\n");
+}
+
+// Save starts beside the data file, so that Return saves over it (after the
+// overwrite question) instead of leaving a copy in the home folder; a name
+// without a folder, or one whose folder is gone, starts in the current one.
+TEST_F(WritersTest, SaveDialogStartsInTheDataFilesFolder) {
+    SeriesMode = 1;
+    FileKind = 1;
+    CurrentSeries = Make(1961, {1, 2});
+    std::filesystem::create_directory(home() / "stations");
+    const std::string data = (home() / "stations" / "lake.txt").string();
+    WriteFile(data, "1961 0\n1962 0\n");
+    struct Case {
+        std::string given, folder;
+    };
+    const std::string here = home().string() + "/";
+    for (const Case& c : {Case{data, (home() / "stations").string() + "/"}, Case{"lake.txt", here},
+                          Case{(home() / "gone" / "lake.txt").string(), here}}) {
+        SCOPED_TRACE(c.given);
+        desk.expectSaveFile(""); // cancelled
+        std::string name = c.given;
+        EXPECT_FALSE(UlozDoSouboru(0, name, true));
+        ASSERT_FALSE(desk.fileRequests().empty());
+        EXPECT_EQ(desk.fileRequests().back().initialDir, c.folder);
+        EXPECT_EQ(desk.fileRequests().back().initialName, "lake.txt");
+    }
+    desk.expectSaveFile(data);
+    desk.expect(Overwrite, platform::Answer::OK);
+    std::string name = data;
+    ASSERT_TRUE(UlozDoSouboru(1, name, true));
+    EXPECT_EQ(ReadFile(data), "1961    1.0 \n1962    2.0 \n");
 }

@@ -365,6 +365,32 @@ TEST_F(OpenDataGraphsTest, TheTabStripSitsBelowThePicture) {
     EXPECT_LE(g->mapTo(sub, QPoint(0, g->height())).y(), tabs->mapTo(sub, QPoint(0, 0)).y());
 }
 
+// The tab strip is part of the window the user sees: the graph height kept
+// in the settings does not lose its room at every run.
+TEST_F(OpenDataGraphsTest, GraphHeightSurvivesRepeatedRunsWithTabs) {
+    loadState("two.txt", 1, nullptr, 2, {makeSeries(1961, {1, 2}), makeSeries(1961, {3, 4})});
+    SeriesMode = 1;
+    Height = 230;
+    Width = 320;
+    frame->show();
+    int windowHeight = 0;
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        TGrafForm1* g = this->run("Graf1");
+        ASSERT_TRUE(g);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Height, 230);
+        EXPECT_EQ(Width, 320);
+        // The window, picture and strip, comes back at the same size.
+        const int h = g->parentWidget()->height();
+        if (run > 1) {
+            EXPECT_EQ(h, windowHeight);
+        }
+        windowHeight = h;
+        closeGraphs();
+    }
+}
+
 TEST_F(OpenDataGraphsTest, SeasonalAggregatesOpenOnTheYearTab) {
     std::vector<Series> seasons;
     for (int i = 1; i <= 5; ++i) seasons.push_back(makeSeries(1961, {double(i), double(i + 1)}));

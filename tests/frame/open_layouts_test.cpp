@@ -113,14 +113,15 @@ TEST_F(OpenLayoutTest, ControllerShowsKindPeriodAndMissingValues) {
     EXPECT_EQ(controller->Label3->text(), "2/2");
 }
 
-TEST_F(OpenLayoutTest, AMissingRowWarnsAndStaysLoaded) {
+TEST_F(OpenLayoutTest, AMissingRowWarnsAndKeepsTheValuesAtTheirYears) {
     WriteFile(path("gap.txt"), annualFile(1961, 1990, 1, 1975));
     desk.expect("Incorrect year counting", platform::Answer::OK);
     EXPECT_TRUE(open("gap.txt"));
     ASSERT_FALSE(desk.dialogs().empty());
-    EXPECT_NE(desk.dialogs()[0].text.find("(29 rows found, but 360 expected)"), std::string::npos);
+    EXPECT_NE(desk.dialogs()[0].text.find("(29 rows found, but 30 expected)"), std::string::npos);
     EXPECT_EQ(FileKind, 1);
-    EXPECT_EQ(Velikost(CurrentSeries), 29);
+    EXPECT_EQ(Velikost(CurrentSeries), 30);
+    EXPECT_EQ(controller->LabelRoky->text(), "1961 - 1990  (n=30) ;");
 }
 
 TEST_F(OpenLayoutTest, DecimalCommasAreMendedIntoTheSavedCopy) {
@@ -136,15 +137,26 @@ TEST_F(OpenLayoutTest, DecimalCommasAreMendedIntoTheSavedCopy) {
 
 TEST_F(OpenLayoutTest, UnreadableFilesLeaveNoCurrentFile) {
     WriteFile(path("bad.txt"), "not a series\n");
-    desk.expect("File is not suitable for this Software", platform::Answer::OK);
-    desk.expect("No data available", platform::Answer::OK);
+    desk.expect("File is not suitable for this Software \r(line 1: \"not\" is not a number)",
+                platform::Answer::OK); // the one message
     EXPECT_FALSE(open("bad.txt"));
     EXPECT_TRUE(CurrentFileName.empty());
     EXPECT_EQ(FileKind, 0);
     EXPECT_EQ(SeriesMode, 0);
-    EXPECT_EQ(controller->fileCount(), 1); // the entry stays in the list
-    EXPECT_FALSE(enabled("Graf1"));
-    EXPECT_TRUE(enabled("Close1"));
+    EXPECT_EQ(controller->fileCount(), 0); // a file that failed is not left in the list
+    // So for an empty file, after a good one.
+    WriteFile(path("good.txt"), annualFile(1961, 1970, 1));
+    WriteFile(path("empty.txt"), "");
+    ASSERT_TRUE(open("good.txt"));
+    desk.advance(std::chrono::seconds(11));
+    desk.expect("(the file holds no data)", platform::Answer::OK);
+    EXPECT_FALSE(open("empty.txt"));
+    EXPECT_EQ(controller->fileNames(), std::vector<std::string>{path("good.txt")});
+    EXPECT_EQ(desk.dialogs().size(), 2u);
+    // The file open before is active again.
+    EXPECT_EQ(CurrentFileName, path("good.txt"));
+    EXPECT_EQ(Velikost(CurrentSeries), 10);
+    EXPECT_TRUE(enabled("Graf1"));
 }
 
 TEST_F(OpenLayoutTest, HeaderLineWithAStartDate) {
@@ -309,7 +321,6 @@ TEST_F(OpenLayoutTest, MultiOpenFormListsTheFolderAndDropsFilesThatFail) {
     CheckAll_MultiOpen = true;
     desk.expectForm(MultiOpenForm, [](platform::FormModel& m) { m.fields["Selected"] = "bad.prn\nb.txt\nA.TXT"; });
     desk.expect("File is not suitable", platform::Answer::OK);
-    desk.expect("No data available", platform::Answer::OK);
     ASSERT_TRUE(RunFrameCommand("MultiOpen1"));
     // The form starts at the current directory with the text mask, listing
     // the matching files by name.

@@ -66,7 +66,6 @@ TEST_F(TextWindowsFrameTest, SeparatorQuestionShowsTheMendedTextWhileAsked) {
         } else {
             // Declined: the file is read as it stands, and "1,5" is no number.
             desk.expect("File is not suitable", platform::Answer::OK);
-            desk.expect("No data available", platform::Answer::OK);
         }
         std::string name = path(c.file);
         EXPECT_EQ(frame->OpenDataFile(name), save);

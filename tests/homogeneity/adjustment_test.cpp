@@ -2,6 +2,7 @@
 #include "test_support.h"
 
 #include "core/numtext.h"
+#include "core/reader.h"
 #include "series_builders.h"
 
 #include <filesystem>
@@ -221,4 +222,28 @@ TEST_F(AdjustmentTest, AdjustAllSeries) {
     EXPECT_FALSE(AdjustAllSeries({"1966", "3", false, false}, "", 1, report));
     for (int i = 1; i <= 3; ++i) ZrusFrontu(SeriesList[size_t(i)]);
     SeriesCount = 0;
+}
+
+// An adjusted value (868.6 + 0.05) is written to "Adjusted.txt" as 868.65,
+// not rounded to Dec_Places, and reads back as held but for the noise of
+// the last bit of the sum.
+TEST_F(AdjustmentTest, AdjustedFileKeepsEveryDecimal) {
+    SeriesMode = 1;
+    FileKind = 1;
+    Dec_Places = 1;
+    CurrentFileName = path("data.txt");
+    CurrentSeries = Make(1961, {868.6, 868.6, 870.2, 870.2});
+    ASSERT_TRUE(ApplyUserAdjustment(CurrentSeries, {"1963", "2", false, false}, "0.05", false));
+    const std::vector<double> held = Xs(CurrentSeries);
+    ASSERT_TRUE(SaveAdjustedData());
+    EXPECT_EQ(testing_support::ReadFile(path("Adjusted.txt")).substr(0, 13), "1961 868.65 \n");
+    ZrusFrontu(CurrentSeries);
+    std::string name = path("Adjusted.txt");
+    ASSERT_TRUE(VstupSoub(name, CurrentSeries, SeriesList));
+    const std::vector<double> back = Xs(CurrentSeries);
+    ASSERT_EQ(back.size(), held.size());
+    for (size_t i = 0; i < held.size(); ++i) EXPECT_DOUBLE_EQ(back[i], held[i]) << i;
+    EXPECT_EQ(back[0], 868.65);
+    ZrusFrontu(CurrentSeries);
+    ZrusFrontu(SeriesList[1]);
 }

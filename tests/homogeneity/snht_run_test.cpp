@@ -82,6 +82,20 @@ TEST_F(SnhtRun, SingleSeriesStepGivesYearAndAmount) {
     EXPECT_GT(r.ToValue, CritValShift95(30));
 }
 
+TEST_F(SnhtRun, LongSeriesIsTestedWhole) {
+    // 200,000 years from 1000 with a step of +5 from 121000 on: the step
+    // lies far beyond the first 20,000 values, and is found.
+    std::vector<double> xs(200000);
+    for (size_t i = 0; i < xs.size(); ++i)
+        xs[i] = double((i * 7919) % 1000) / 1000.0 + (i >= 120000 ? 5.0 : 0.0);
+    series = MakeSeries(1000, xs);
+    ASSERT_EQ(Alexandersson(5, 5, series, r, tv), TestOutcome::Done);
+    EXPECT_EQ(r.N, 200000);
+    EXPECT_EQ(r.ChangeYear, 121000.0);
+    EXPECT_EQ(Velikost(tv), 199999);
+    EXPECT_EQ(ResultLines.size(), 4u + 199999u + 1u);
+}
+
 TEST_F(SnhtRun, HeaderCountIsTheTrueCountForEveryKind) {
     // Version II and two deviations have n - 3 values from the second year;
     // the trend one per start year; the double shift none.

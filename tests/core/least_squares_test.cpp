@@ -1,0 +1,511 @@
+// Least squares: the matrix routines on their edge cases, polynomial and
+// multiple regressions against independent solutions, the report lines, and
+// the refusal of systems without a unique solution.
+
+#include "core/least_squares.h"
+#include "core/numtext.h"
+#include "core/settings.h"
+#include "core/stat_arrays.h"
+#include "core/workspace.h"
+#include "stat_test_util.h"
+#include "test_support.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::HomeTest;
+using platform::Answer;
+
+LsMatrix Make(const std::vector<std::vector<double>>& rows) {
+    LsMatrix a(int32_t(rows.size()), int32_t(rows[0].size()));
+    for (size_t i = 0; i < rows.size(); ++i)
+        for (size_t j = 0; j < rows[i].size(); ++j) a(int32_t(i + 1), int32_t(j + 1)) = rows[i][j];
+    return a;
+}
+
+bool HasLine(const std::string& text) {
+    return std::find(ResultLines.begin(), ResultLines.end(), text) != ResultLines.end();
+}
+bool HasLineStarting(const std::string& head) {
+    return std::any_of(ResultLines.begin(), ResultLines.end(),
+                       [&](const std::string& l) { return l.rfind(head, 0) == 0; });
+}
+std::string LineStarting(const std::string& head) {
+    for (const auto& l : ResultLines)
+        if (l.rfind(head, 0) == 0) return l;
+    return "<none>";
+}
+bool AnyNan() {
+    return std::any_of(ResultLines.begin(), ResultLines.end(), [](const std::string& l) {
+        std::string u = UpperCase(l);
+        return u.find("NAN") != std::string::npos || u.find("INF") != std::string::npos;
+    });
+}
+
+// Independent least squares: normal equations of the design in long double,
+// solved by Gaussian elimination with partial pivoting.
+std::vector<double> Reference(const std::vector<std::vector<double>>& design, const std::vector<double>& y) {
+    const size_t m = design[0].size();
+    std::vector<std::vector<long double>> a(m, std::vector<long double>(m + 1, 0.0L));
+    for (size_t r = 0; r < y.size(); ++r)
+        for (size_t i = 0; i < m; ++i) {
+            for (size_t j = 0; j < m; ++j) a[i][j] += (long double)design[r][i] * design[r][j];
+            a[i][m] += (long double)design[r][i] * y[r];
+        }
+    for (size_t c = 0; c < m; ++c) {
+        size_t p = c;
+        for (size_t i = c + 1; i < m; ++i)
+            if (std::fabs((double)a[i][c]) > std::fabs((double)a[p][c])) p = i;
+        std::swap(a[p], a[c]);
+        for (size_t i = 0; i < m; ++i) {
+            if (i == c) continue;
+            const long double f = a[i][c] / a[c][c];
+            for (size_t j = c; j <= m; ++j) a[i][j] -= f * a[c][j];
+        }
+    }
+    std::vector<double> b(m);
+    for (size_t i = 0; i < m; ++i) b[i] = double(a[i][m] / a[i][i]);
+    return b;
+}
+
+const std::vector<double> AnnualTemperature = {8.1, 8.4, 8.1, 8.1, 7.8, 8.1, 8.7, 8.4, 8.7, 8.3,
+                                               8.4, 8.3, 7.5, 8.6, 8.4, 8.4, 7.4, 7.4, 7.8, 8.0,
+                                               8.3, 8.2, 8.4, 7.9, 8.3, 8.4, 7.9, 9.0, 8.5, 8.7};
+
+class LeastSquares : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        Dec_Places = 2;
+    }
+    void TearDown() override {
+        ZrusFrontu(series);
+        ZrusFrontu(coefs);
+        ZrusFrontu(fitted);
+        for (int32_t i = 1; i <= SeriesCount; ++i) ZrusFrontu(SeriesList[size_t(i)]);
+        SeriesCount = 0;
+        HomeTest::TearDown();
+    }
+    // A pair series (x, y) from the values; the graph-ready form the models pass.
+    void Pairs(const std::vector<double>& xs, const std::vector<double>& ys) {
+        std::vector<std::pair<double, double>> p;
+        for (size_t i = 0; i < xs.size(); ++i) p.push_back({xs[i], ys[i]});
+        series = stat_test::MakePairSeries(p);
+    }
+    std::vector<double> Coefs() const { return stat_test::Xs(coefs); }
+
+    Series series = nullptr, coefs = nullptr, fitted = nullptr;
+    double sr = 7.0, se = 7.0;
+};
+
+// ---------------------------------------------------------------------------
+// Matrix routines.
+
+TEST_F(LeastSquares, DeterminantsOnTheirEdgeCases) {
+    struct Case { const char* name; std::vector<std::vector<double>> a; double det; };
+    const std::vector<Case> cases = {
+        {"exchange changes the sign", {{0, 1}, {1, 0}}, -1.0},
+        {"zero column", {{1, 0, 2}, {3, 0, 4}, {5, 0, 6}}, 0.0},
+        {"zero pivot in column 2", {{1, 2, 3}, {2, 4, 5}, {1, 3, 4}}, 1.0},
+        {"diagonal", {{2, 0, 0}, {0, 3, 0}, {0, 0, 4}}, 24.0},
+        {"general 3x3", {{4, -2, 1}, {3, 6, -4}, {2, 1, 8}}, 4 * (48 + 4) + 2 * (24 + 8) + (3 - 12)},
+    };
+    for (const Case& c : cases) {
+        ResultLines.clear();
+        const LsMatrix a = Make(c.a);  // stored exactly n x n: no column n + 1 to read
+        EXPECT_NEAR(Determinant(false, a, a.Rows()), c.det, 1e-12) << c.name;
+        EXPECT_TRUE(ResultLines.empty()) << c.name;
+    }
+}
+
+TEST_F(LeastSquares, StorageIsExact) {
+    LsMatrix a(2, 3);
+    EXPECT_THROW(a(3, 1), std::out_of_range);
+    EXPECT_THROW(a(1, 4), std::out_of_range);
+    EXPECT_THROW(a(0, 1), std::out_of_range);
+    const LsMatrix m = Minor(Make({{1, 2, 3}, {4, 5, 6}, {7, 8, 10}}), 3, 2, 1);
+    EXPECT_EQ(m.Rows(), 2);
+    EXPECT_EQ(m.Cols(), 2);
+    EXPECT_EQ(m(1, 1), 2);
+    EXPECT_EQ(m(2, 2), 10);
+}
+
+TEST_F(LeastSquares, EliminationSolvesAndPrintsItsSteps) {
+    LsMatrix a = Make({{2, 1, -1, 8}, {-3, -1, 2, -11}, {-2, 1, 2, -3}});
+    bool ok = false;
+    ResultLines.clear();
+    Jacoby(true, a, ok, 3);
+    EXPECT_TRUE(ok);
+    EXPECT_NEAR(a(1, 4), 2.0, 1e-12);
+    EXPECT_NEAR(a(2, 4), 3.0, 1e-12);
+    EXPECT_NEAR(a(3, 4), -1.0, 1e-12);
+    EXPECT_TRUE(HasLine(". > 1.") && HasLine(". > 3.") && HasLine(". > Solved "));
+
+    // Two equal rows: the zero pivot shows after the first step was printed.
+    LsMatrix s = Make({{1, 2, 3}, {1, 2, 3}});
+    ResultLines.clear();
+    Jacoby(true, s, ok, 2);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(HasLine(". > 1.") && HasLine(". > 2."));
+}
+
+TEST_F(LeastSquares, InverseAndItsCheck) {
+    const LsMatrix id = Make({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+    bool ok = false;
+    const LsMatrix inv = InverseMatrix(id, 3, &ok);
+    EXPECT_TRUE(ok);
+    for (int i = 1; i <= 3; ++i)
+        for (int j = 1; j <= 3; ++j) EXPECT_EQ(inv(i, j), i == j ? 1.0 : 0.0);
+
+    const LsMatrix a = Make({{4, 7}, {2, 6}});
+    const LsMatrix ai = InverseMatrix(a, 2, &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_NEAR(ai(1, 1), 0.6, 1e-12);
+    EXPECT_NEAR(ai(1, 2), -0.7, 1e-12);
+    EXPECT_NEAR(ai(2, 1), -0.2, 1e-12);
+    EXPECT_NEAR(ai(2, 2), 0.4, 1e-12);
+
+    desk.expect("Could not calculate inverse matrix", Answer::OK);
+    const LsMatrix zi = InverseMatrix(Make({{1, 2}, {2, 4}}), 2, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(zi(1, 1), 0.0);
+    EXPECT_EQ(zi(2, 2), 0.0);
+}
+
+TEST_F(LeastSquares, PrintedEntriesAreTwelveWide) {
+    Dec_Places = 1;
+    ResultLines.clear();
+    PrintMatrix(Make({{1.25, -2, 3}, {0, 0, 0}}), 2, 1);
+    ASSERT_EQ(ResultLines.size(), 3u);
+    EXPECT_EQ(ResultLines[0], ".  " + std::string(9, ' ') + "1.2" + "  " + std::string(8, ' ') + "-2.0" +
+                                  "  " + std::string(9, ' ') + "3.0");
+    EXPECT_EQ(ResultLines[2], "");
+    ResultLines.clear();
+    PrintMatrix(Make({{1.25, -2}, {0, 0}}), 2, 0);
+    EXPECT_EQ(ResultLines[0], ".  " + std::string(6, ' ') + "1.2500" + "  " + std::string(5, ' ') + "-2.0000");
+}
+
+// ---------------------------------------------------------------------------
+// Polynomial fits.
+
+TEST_F(LeastSquares, StraightLineOfARealSeriesAgreesWithTheIndependentSolution) {
+    const std::vector<double>& y = AnnualTemperature;
+    std::vector<double> x;
+    for (size_t i = 0; i < y.size(); ++i) x.push_back(double(i + 1));
+    Pairs(x, y);
+    int32_t degree = 1;
+    ASSERT_TRUE(MNC(0, degree, 1, series, coefs, fitted, sr, se));
+
+    const double n = double(y.size());
+    long double sx = 0, sy = 0;
+    for (size_t i = 0; i < y.size(); ++i) { sx += x[i]; sy += y[i]; }
+    const long double mx = sx / n, my = sy / n;
+    long double sxx = 0, sxy = 0, syy = 0;
+    for (size_t i = 0; i < y.size(); ++i) {
+        sxx += (x[i] - mx) * (x[i] - mx);
+        sxy += (x[i] - mx) * (y[i] - my);
+        syy += (y[i] - my) * (y[i] - my);
+    }
+    const double b1 = double(sxy / sxx), b0 = double(my - b1 * mx);
+    const double St = double(syy / n), Sr = double(b1 * b1 * sxx / n), Se = St - Sr;
+    ASSERT_EQ(Coefs().size(), 2u);
+    EXPECT_NEAR(Coefs()[0], b0, 1e-10);
+    EXPECT_NEAR(Coefs()[1], b1, 1e-12);
+    EXPECT_NEAR(sr, Sr, 1e-12);
+    EXPECT_NEAR(se, Se, 1e-12);
+
+    const double r2 = Sr / St, F = r2 * (n - 2) / (1 - r2);
+    const double s2 = n * Se / (n - 2);
+    const double sb1 = std::sqrt(s2 / double(sxx));
+    const double sb0 = std::sqrt(s2 * (1.0 / n + double(mx * mx / sxx)));
+    const double tc = TCritical(95, n - 2);
+    EXPECT_TRUE(HasLine(" Total Variance           S_t : " + StatNumber(St, 3)));
+    EXPECT_TRUE(HasLine(" Regressive Variance  S_r : " + StatNumber(Sr, 3)));
+    EXPECT_TRUE(HasLine(" Residual Variance     S_e : " + StatNumber(Se, 3)));
+    EXPECT_TRUE(HasLine(" >>> Determination Coefficient : " + StatNumber(r2, 3)));
+    EXPECT_TRUE(HasLine("   F-test : " + StatNumber(F, 2) + "  >?  F (alfa; 1, 28)    (for Determination Coeff.)"));
+    EXPECT_TRUE(HasLine(" Fitness (RMSE): " + StatNumber(100.0 / (std::sqrt(Se) + 1.0), 0) + "%"));
+    EXPECT_EQ(LineStarting("   b1 : "),
+              "   b1 : " + FormatNumber(12, 5, b1) + "   ( s(b1) = " + StatNumber(sb1, 2) + ";  t = " +
+                  StatNumber(b1 / sb1, 2) + "  )                            " + "  ( " +
+                  StatNumber(b1 - tc * sb1, 3) + " ; " + StatNumber(b1 + tc * sb1, 3) + " ) ");
+    EXPECT_EQ(LineStarting("   b0 : "),
+              "   b0 : " + FormatNumber(12, 5, b0) + "   ( s(b0) = " + StatNumber(sb0, 2) + ";  t = " +
+                  StatNumber(b0 / sb0, 2) + " >? t_crit95%=" + StatNumber(tc, 2) + " )" + "  ( " +
+                  StatNumber(b0 - tc * sb0, 3) + " ; " + StatNumber(b0 + tc * sb0, 3) + " ) ");
+    EXPECT_TRUE(HasLine(". Matrix before solving "));
+    EXPECT_TRUE(HasLine(". > Solved "));
+    EXPECT_TRUE(HasLine(". Estimate of Covariance Matrix of Estimate b"));
+
+    // Fitted values: per node the estimate and the residual; header counts.
+    ASSERT_NE(fitted, nullptr);
+    EXPECT_EQ(fitted->Index, 30);
+    EXPECT_NEAR(fitted->Next->X, b0 + b1, 1e-10);
+    EXPECT_NEAR(fitted->Next->Y, y[0] - b0 - b1, 1e-10);
+    EXPECT_EQ(coefs->Index, 2);
+    EXPECT_EQ(coefs->Next->Index, 30);
+
+    // The report-free fit gives the same numbers.
+    std::vector<ValuePair> pts;
+    for (size_t i = 0; i < y.size(); ++i) pts.push_back({x[i], y[i]});
+    const LsFit f = FitPolynomial(pts, 1, true);
+    ASSERT_TRUE(f.Ok());
+    EXPECT_EQ(f.B, Coefs());
+    EXPECT_EQ(f.Se, se);
+    EXPECT_EQ(f.Cases, 30);
+    EXPECT_TRUE(f.Warnings.empty());
+}
+
+TEST_F(LeastSquares, HigherDegreesAgreeWithTheIndependentSolution) {
+    for (int32_t d : {2, 3, 5}) {
+        std::vector<ValuePair> pts;
+        std::vector<std::vector<double>> design;
+        std::vector<double> ys;
+        for (int i = 1; i <= 40; ++i) {
+            const double x = 1930 + i * 0.5;  // years: large x, small spread
+            const double y = 3.0 + std::sin(i * 0.7) + 0.01 * i;
+            pts.push_back({x - 1930, y});
+            std::vector<double> row;
+            for (int k = 0; k <= d; ++k) row.push_back(std::pow(x - 1930, k));
+            design.push_back(row);
+            ys.push_back(y);
+        }
+        const LsFit f = FitPolynomial(pts, d, false);
+        ASSERT_TRUE(f.Ok()) << d;
+        const std::vector<double> ref = Reference(design, ys);
+        for (int k = 0; k <= d; ++k)
+            EXPECT_NEAR(f.B[size_t(k)], ref[size_t(k)], 1e-7 * (1 + std::fabs(ref[size_t(k)]))) << d << " b" << k;
+    }
+}
+
+TEST_F(LeastSquares, ReportEdgeCases) {
+    // Exact points: a perfect fit, no F value, fitness 100 %.
+    Pairs({1, 2, 3}, {1, 2, 3});
+    int32_t degree = 1;
+    ASSERT_TRUE(MNC(0, degree, 1, series, coefs, fitted, sr, se));
+    EXPECT_NEAR(Coefs()[0], 0.0, 1e-12);
+    EXPECT_NEAR(Coefs()[1], 1.0, 1e-12);
+    EXPECT_NEAR(se, 0.0, 1e-20);
+    EXPECT_TRUE(HasLine(" >>> Determination Coefficient : " + StatNumber(1.0, 3)));
+    EXPECT_NE(LineStarting("   F-test : ").find("  >?  F (alfa; 1, 1)    (for Determination Coeff.)"), std::string::npos);
+    EXPECT_TRUE(HasLine(" Fitness (RMSE): " + StatNumber(100.0, 0) + "%"));
+    EXPECT_FALSE(AnyNan());
+    ZrusFrontu(series);
+
+    // Degree 0: the mean; the determination shown as 0.001.
+    Pairs({1, 2, 3, 4}, {2, 4, 4, 6});
+    degree = 0;
+    ASSERT_TRUE(MNC(0, degree, 1, series, coefs, fitted, sr, se));
+    ASSERT_EQ(Coefs().size(), 1u);
+    EXPECT_DOUBLE_EQ(Coefs()[0], 4.0);
+    EXPECT_TRUE(HasLine(" >>> Determination Coefficient : " + StatNumber(0.001, 3)));
+    EXPECT_TRUE(HasLine("   F-test :   >?  F (alfa; 0, 3)    (for Determination Coeff.)"));
+    ZrusFrontu(series);
+
+    // Degree 12 is cut to 9 (the caller's variable changes).
+    std::vector<double> xs, ys;
+    for (int i = 1; i <= 15; ++i) { xs.push_back(i * 0.1); ys.push_back(std::cos(i * 0.3)); }
+    Pairs(xs, ys);
+    degree = 12;
+    desk.expect("At most 9th degree", Answer::OK);
+    ASSERT_TRUE(MNC(0, degree, 1, series, coefs, fitted, sr, se));
+    EXPECT_EQ(degree, 9);
+    EXPECT_EQ(Coefs().size(), 10u);
+}
+
+TEST_F(LeastSquares, MissingPointsTakeNoPartAndTheVarianceUsesTheCases) {
+    std::vector<double> x, y;
+    for (int i = 1; i <= 12; ++i) { x.push_back(i); y.push_back(5 + 0.3 * i + ((i * 5) % 3) * 0.2); }
+    x[3] = Missing_Values;
+    y[7] = Missing_Values;
+    Pairs(x, y);
+    int32_t degree = 1;
+    ASSERT_TRUE(MNC(0, degree, 1, series, coefs, fitted, sr, se));
+    const auto nodes = [&] {
+        std::vector<ValuePair> v;
+        for (SeriesNode* n = fitted->Next; n; n = n->Next) v.push_back({n->X, n->Y});
+        return v;
+    }();
+    ASSERT_EQ(nodes.size(), 12u);
+    EXPECT_EQ(nodes[3].X, Missing_Values);
+    EXPECT_EQ(nodes[3].Y, Missing_Values);
+    EXPECT_EQ(nodes[7].X, Missing_Values);
+
+    // s(b1) from the 10 cases, not from the 12 nodes.
+    std::vector<std::vector<double>> design;
+    std::vector<double> yy;
+    for (size_t i = 0; i < 12; ++i)
+        if (i != 3 && i != 7) { design.push_back({1.0, x[i]}); yy.push_back(y[i]); }
+    const std::vector<double> b = Reference(design, yy);
+    EXPECT_NEAR(Coefs()[1], b[1], 1e-12);
+    double mx = 0, sxx = 0, rss = 0;
+    for (auto& r : design) mx += r[1];
+    mx /= 10;
+    for (size_t i = 0; i < design.size(); ++i) {
+        sxx += (design[i][1] - mx) * (design[i][1] - mx);
+        const double e = yy[i] - b[0] - b[1] * design[i][1];
+        rss += e * e;
+    }
+    const double sb1 = std::sqrt(rss / (10 - 2) / sxx);
+    EXPECT_NE(LineStarting("   b1 : ").find("( s(b1) = " + StatNumber(sb1, 2) + ";"), std::string::npos)
+        << LineStarting("   b1 : ");
+    EXPECT_NE(LineStarting("   b0 : ").find(" >? t_crit95%=" + StatNumber(TCritical(95, 8), 2)), std::string::npos);
+}
+
+TEST_F(LeastSquares, TooBigNumbersLeaveTheReportAlone) {
+    struct Case { const char* name; double y; };
+    for (const Case& c : {Case{"y present", 2.0}, Case{"y zero", 0.0}}) {
+        Pairs({1e10, 2e10, 3e10, 4e10}, {c.y, c.y, c.y + 1, c.y});
+        ResultLines = {"kept"};
+        int32_t degree = 2;
+        sr = se = 7.0;
+        desk.expect("Too big numbers encountered!", Answer::OK);
+        EXPECT_FALSE(MNC(0, degree, 1, series, coefs, fitted, sr, se)) << c.name;
+        EXPECT_EQ(ResultLines, std::vector<std::string>{"kept"}) << c.name;
+        EXPECT_EQ(coefs, nullptr);
+        EXPECT_EQ(fitted, nullptr);
+        EXPECT_EQ(se, 7.0);
+        ZrusFrontu(series);
+        desk.advance(std::chrono::seconds(20));
+    }
+}
+
+TEST_F(LeastSquares, SystemsWithoutUniqueSolutionGiveNoFit) {
+    // Fewer distinct x than coefficients, and an empty series.
+    struct Case { const char* name; std::vector<double> x, y; int32_t degree; std::vector<std::string> warnings; };
+    const std::vector<Case> cases = {
+        {"two distinct x for a parabola", {1, 1, 2, 2, 1}, {1, 2, 3, 4, 5}, 2, {" Matrix is singular "}},
+        {"constant x for a line", {3, 3, 3}, {1, 2, 4}, 1, {" Matrix is singular "}},
+        {"no points", {}, {}, 1, {" Matrix is singular ", " Matrix has infinit number of solutions "}},
+    };
+    for (const Case& c : cases) {
+        std::vector<ValuePair> pts;
+        for (size_t i = 0; i < c.x.size(); ++i) pts.push_back({c.x[i], c.y[i]});
+        const LsFit f = FitPolynomial(pts, c.degree, false);
+        EXPECT_EQ(f.Status, LsStatus::Singular) << c.name;
+        EXPECT_TRUE(f.B.empty()) << c.name;
+        EXPECT_EQ(f.Se, Missing_Values) << c.name;
+        ASSERT_GE(f.Warnings.size(), 1u) << c.name;
+        EXPECT_EQ(f.Warnings[0], c.warnings[0]) << c.name;
+        if (c.warnings.size() > 1) {
+            EXPECT_EQ(f.Warnings, c.warnings) << c.name;
+        }
+
+        Pairs(c.x, c.y);
+        int32_t degree = c.degree;
+        desk.expect("Matrix is singular", Answer::OK);
+        EXPECT_FALSE(MNC(0, degree, 1, series, coefs, fitted, sr, se)) << c.name;
+        EXPECT_EQ(coefs, nullptr) << c.name;
+        EXPECT_EQ(fitted, nullptr) << c.name;
+        EXPECT_EQ(sr, Missing_Values);
+        EXPECT_EQ(se, Missing_Values);
+        EXPECT_FALSE(HasLineStarting("   b0 : ")) << c.name;
+        EXPECT_FALSE(HasLineStarting("Results:")) << c.name;
+        EXPECT_FALSE(AnyNan()) << c.name;
+        ZrusFrontu(series);
+        desk.advance(std::chrono::seconds(20));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Multiple regression.
+
+class MultipleRegression : public LeastSquares {
+protected:
+    void Load(const std::vector<std::vector<double>>& columns) {
+        CurrentFileName = "stations.txt";
+        SeriesCount = int32_t(columns.size());
+        for (size_t i = 0; i < columns.size(); ++i) SeriesList[i + 1] = stat_test::MakeSeries(columns[i]);
+        // The dependent copy with the positions in column 1.
+        std::vector<std::pair<double, double>> p;
+        for (size_t k = 0; k < columns[0].size(); ++k) p.push_back({double(k + 1), columns[0][k]});
+        series = stat_test::MakePairSeries(p);
+    }
+};
+
+TEST_F(MultipleRegression, ThreeSeriesAgreeWithTheIndependentSolution) {
+    std::vector<double> y, x1, x2;
+    std::vector<std::vector<double>> design;
+    for (int i = 0; i < 25; ++i) {
+        x1.push_back(8 + std::sin(i * 1.3) * 2);
+        x2.push_back(5 + std::cos(i * 0.7) * 3 + 0.1 * i);
+        y.push_back(1.5 + 0.8 * x1.back() - 0.3 * x2.back() + 0.2 * std::sin(i * 2.9));
+        design.push_back({1.0, x1.back(), x2.back()});
+    }
+    Load({y, x1, x2});
+    int32_t degree = 2;
+    ASSERT_TRUE(MNC(4, degree, 1, series, coefs, fitted, sr, se));
+    const std::vector<double> ref = Reference(design, y);
+    ASSERT_EQ(Coefs().size(), 3u);
+    for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(Coefs()[k], ref[k], 1e-10);
+
+    // The multiple correlation from the determinants is the root of the
+    // determination coefficient of the fit.
+    const double r2 = sr / (sr + se);
+    EXPECT_EQ(LineStarting("   R y*x_...     : "), "   R y*x_...     : " + StatNumber(std::sqrt(r2), 3));
+    EXPECT_TRUE(HasLineStarting(". Correlation Matrix "));
+    EXPECT_TRUE(HasLineStarting(". T-test for Correlation Coefficients"));
+    EXPECT_TRUE(HasLine(" Partial Correlation Coefficients: "));
+    EXPECT_TRUE(HasLineStarting("   R y,x_1*...  : "));
+    EXPECT_TRUE(HasLineStarting("   R y,x_2*...  : "));
+    EXPECT_TRUE(HasLineStarting("      W = "));
+    EXPECT_TRUE(HasLine("                   (Y = 1st Series; x_i = Other  2 Series of the File)"));
+    EXPECT_FALSE(AnyNan());
+
+    // Report-free: the same coefficients and variance.
+    const LsFit f = FitLinear(y, {x1, x2}, false);
+    ASSERT_TRUE(f.Ok());
+    EXPECT_EQ(f.B, Coefs());
+    EXPECT_EQ(f.Se, se);
+}
+
+TEST_F(MultipleRegression, ConstantPredictorIsSingular) {
+    const std::vector<double> y = {1, 2, 3, 4, 5}, x1 = {7, 7, 7, 7, 7}, x2 = {2, 1, 4, 3, 5};
+    const LsFit f = FitLinear(y, {x1, x2}, false);
+    EXPECT_EQ(f.Status, LsStatus::Singular);
+    EXPECT_TRUE(f.B.empty());
+    EXPECT_EQ(f.Se, Missing_Values);
+    ASSERT_FALSE(f.Warnings.empty());
+    EXPECT_EQ(f.Warnings[0], " Matrix is singular ");
+    for (const ValuePair& p : f.Fitted) EXPECT_EQ(p.X, Missing_Values);
+
+    Load({y, x1, x2});
+    int32_t degree = 2;
+    desk.expect("Matrix is singular", Answer::OK);
+    desk.expect("Could not calculate inverse matrix", Answer::OK);  // of the predictors' correlations
+    EXPECT_FALSE(MNC(4, degree, 1, series, coefs, fitted, sr, se));
+    EXPECT_EQ(coefs, nullptr);
+    EXPECT_EQ(fitted, nullptr);
+    EXPECT_EQ(se, Missing_Values);
+    EXPECT_EQ(sr, Missing_Values);
+    EXPECT_FALSE(HasLineStarting("   b0 : "));
+    // The correlation part is still written, without NaN: the constant
+    // predictor has no correlation and the minors vanish.
+    EXPECT_TRUE(HasLine(" Partial Correlation Coefficients: "));
+    EXPECT_TRUE(HasLineStarting("      W = "));
+    EXPECT_FALSE(AnyNan());
+}
+
+TEST_F(MultipleRegression, CollinearPredictorsGiveMissingCodesNotNaN) {
+    // x2 = 2 x1 exactly: the correlation matrix of the predictors is
+    // singular; roots and logarithms of what is not positive are refused.
+    std::vector<double> y, x1, x2;
+    for (int i = 0; i < 12; ++i) {
+        x1.push_back(i + std::sin(i));
+        x2.push_back(2 * x1.back());
+        y.push_back(3 + x1.back() + std::cos(i * 1.7));
+    }
+    Load({y, x1, x2});
+    int32_t degree = 2;
+    desk.expect("", Answer::OK);
+    desk.expect("", Answer::OK);
+    MNC(4, degree, 1, series, coefs, fitted, sr, se);
+    EXPECT_FALSE(AnyNan());
+    EXPECT_EQ(se, Missing_Values);
+}
+
+} // namespace

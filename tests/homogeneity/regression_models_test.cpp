@@ -1,0 +1,211 @@
+// The regression models: polynomial on the positions with its band, the
+// multiple regression with missing values, and the stepwise F tests.
+
+#include "core/least_squares.h"
+#include "core/numtext.h"
+#include "core/settings.h"
+#include "core/stat_arrays.h"
+#include "core/workspace.h"
+#include "homogeneity/regression_models.h"
+#include "core/stat_test_util.h"
+#include "test_support.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::HomeTest;
+using platform::Answer;
+
+class RegressionModels : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        Dec_Places = 2;
+        CurrentFileName = "stations.txt";
+    }
+    void TearDown() override {
+        ZrusFrontu(series);
+        for (int32_t i = 1; i <= SeriesCount; ++i) ZrusFrontu(SeriesList[size_t(i)]);
+        SeriesCount = 0;
+        HomeTest::TearDown();
+    }
+    void Load(const std::vector<std::vector<double>>& columns) {
+        SeriesCount = int32_t(columns.size());
+        for (size_t i = 0; i < columns.size(); ++i) SeriesList[i + 1] = stat_test::MakeSeries(columns[i]);
+    }
+    static std::vector<ValuePair> Nodes(Series s) {
+        std::vector<ValuePair> v;
+        for (SeriesNode* n = s ? s->Next : nullptr; n; n = n->Next) v.push_back({n->X, n->Y});
+        return v;
+    }
+    static bool Has(const std::vector<std::string>& lines, const std::string& l) {
+        return std::find(lines.begin(), lines.end(), l) != lines.end();
+    }
+    Series series = nullptr;
+    RegressionResult r;
+};
+
+TEST_F(RegressionModels, PolynomialOnTimeUsesThePositions) {
+    std::vector<double> v;
+    for (int i = 1; i <= 30; ++i) v.push_back(2.0 + 0.5 * i + ((i * 7) % 3) * 0.1);
+    series = stat_test::MakeSeries(v, 1961);
+    ASSERT_EQ(PolynomialRegression(0, 1, series, r), RegressionOutcome::Done);
+    ASSERT_TRUE(r.Fitted);
+    const std::vector<ValuePair> b = Nodes(r.Series_.AuxValues.get());
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_NEAR(b[1].X, 0.5, 0.01);   // per position, not per year
+    EXPECT_NEAR(b[0].X, 2.1, 0.1);    // the value before position 1, not before year 0
+    // The data against time, the fitted values per time.
+    EXPECT_EQ(Nodes(r.Series_.TestValues.get())[0].X, 1961.0);
+    EXPECT_EQ(Nodes(r.Series_.FittedValues.get()).size(), 30u);
+    EXPECT_EQ(r.Memo.front(), "");
+    EXPECT_TRUE(Has(r.Memo, "Results:"));
+    EXPECT_EQ(r.Memo.end(), std::find_if(r.Memo.begin(), r.Memo.end(),
+                                         [](const std::string& l) { return !l.empty() && l[0] == '.'; }));
+}
+
+TEST_F(RegressionModels, BandIsNarrowestAtTheMeanAndMissingWhereDataAre) {
+    std::vector<double> v;
+    for (int i = 1; i <= 21; ++i) v.push_back(5.0 + 0.2 * i + std::sin(i * 1.7));
+    v[4] = Missing_Values;
+    for (bool pop : {false, true}) {
+        Stat_Pop = pop;
+        series = stat_test::MakeSeries(v, 1961);
+        ASSERT_EQ(PolynomialRegression(0, 1, series, r), RegressionOutcome::Done);
+        const std::vector<ValuePair> up = Nodes(r.Series_.UpperBand.get());
+        const std::vector<ValuePair> lo = Nodes(r.Series_.LowerBand.get());
+        const std::vector<ValuePair> fit = Nodes(r.Series_.FittedValues.get());
+        ASSERT_EQ(up.size(), 21u);
+        // Missing in, missing out: no band drawn around the missing code.
+        EXPECT_EQ(up[4].Y, Missing_Values);
+        EXPECT_EQ(lo[4].Y, Missing_Values);
+        EXPECT_EQ(fit[4].X, Missing_Values);
+        std::vector<double> half;
+        for (size_t k = 0; k < up.size(); ++k)
+            if (k != 4) half.push_back((up[k].Y - lo[k].Y) / 2);
+        const auto narrowest = std::min_element(half.begin(), half.end()) - half.begin();
+        EXPECT_NEAR(double(narrowest), 9.5, 1.0);
+        // Independent half-width at the first year: n = 20 values present.
+        const double n = 20, se = r.Se;
+        double xbar = 0, sxx = 0;
+        for (size_t k = 0; k < 21; ++k) if (k != 4) xbar += 1961 + k;
+        xbar /= n;
+        for (size_t k = 0; k < 21; ++k) if (k != 4) sxx += (1961 + k - xbar) * (1961 + k - xbar);
+        const double s = std::sqrt(n * se / (n - 2));
+        EXPECT_NEAR(half[0], TCritical(95, n - 2) * s * std::sqrt((1961 - xbar) * (1961 - xbar) / sxx + 1 / n), 1e-9)
+            << pop;
+        ZrusFrontu(series);
+    }
+}
+
+TEST_F(RegressionModels, FailedFitLeavesNoFittedValues) {
+    // Pairs with one x value: no line through them.
+    series = stat_test::MakePairSeries({{3, 1}, {3, 2}, {3, 4}, {3, 5}});
+    desk.expect("Matrix is singular", Answer::OK);
+    ASSERT_EQ(PolynomialRegression(2, 1, series, r), RegressionOutcome::Done);
+    EXPECT_FALSE(r.Fitted);
+    EXPECT_EQ(r.Series_.FittedValues.get(), nullptr);
+    EXPECT_EQ(r.Series_.AuxValues.get(), nullptr);
+    EXPECT_EQ(r.Series_.UpperBand.get(), nullptr);
+    EXPECT_NE(r.Series_.TestValues.get(), nullptr);
+    EXPECT_EQ(r.Se, Missing_Values);
+}
+
+TEST_F(RegressionModels, MultipleRegressionKeepsMissingPositionsMissing) {
+    std::vector<double> y, x1, x2;
+    for (int i = 0; i < 20; ++i) {
+        x1.push_back(5 + std::sin(i * 1.1));
+        x2.push_back(20 + 3 * std::cos(i * 0.5));
+        y.push_back(1 + 2 * x1.back() + 0.1 * x2.back() + 0.05 * std::sin(i * 3.3));
+    }
+    x2[6] = Missing_Values;
+    Load({y, x1, x2});
+    desk.expect("Missing data are problem", Answer::Yes);
+    desk.expect("Data were changed", Answer::OK);
+    ASSERT_TRUE(ConfirmUnifiedMissing());
+    EXPECT_EQ(SeriesList[1]->Next->Next->Next->Next->Next->Next->Next->X, Missing_Values);
+    ASSERT_EQ(MultipleRegression(r), RegressionOutcome::Done);
+    ASSERT_TRUE(r.Fitted);
+    const std::vector<ValuePair> aux = Nodes(r.Series_.AuxValues.get());
+    ASSERT_EQ(aux.size(), 20u);
+    EXPECT_EQ(aux[6].X, Missing_Values);   // not b0 - 999 * (b1 + b2)
+    EXPECT_NEAR(aux[0].X, y[0], 0.2);
+    EXPECT_EQ(Nodes(r.Series_.FittedValues.get())[6].X, Missing_Values);
+    EXPECT_EQ(r.Cases, 19);
+
+    // The signal line of each predictor carries that predictor's own mean.
+    double mean2 = 0;
+    int count = 0;
+    for (int i = 0; i < 20; ++i) if (i != 6) { mean2 += x2[size_t(i)]; ++count; }
+    mean2 /= count;
+    const std::string head = "   x_2:   ";
+    const auto it = std::find_if(ResultLines.begin(), ResultLines.end(),
+                                 [&](const std::string& l) { return l.rfind(head, 0) == 0; });
+    ASSERT_NE(it, ResultLines.end());
+    EXPECT_NE(it->find("               " + StatNumber(mean2, 3) + "       "), std::string::npos) << *it;
+}
+
+TEST_F(RegressionModels, RefusingToUnifyComputesNothing) {
+    Load({{1, 2, Missing_Values, 4}, {2, 3, 4, 5}});
+    desk.expect("Missing data are problem", Answer::No);
+    EXPECT_FALSE(ConfirmUnifiedMissing());
+    EXPECT_EQ(SeriesList[2]->Next->Next->Next->X, 4.0);
+}
+
+TEST_F(RegressionModels, StepwiseWithFourSeries) {
+    std::vector<double> y, x1, x2, x3;
+    for (int i = 0; i < 30; ++i) {
+        x1.push_back(std::sin(i * 0.9) * 2);
+        x2.push_back(std::cos(i * 0.4) * 3);
+        x3.push_back(((i * 7) % 11) * 0.3);
+        y.push_back(4 + 1.5 * x1.back() - 0.7 * x2.back() + 0.05 * x3.back() + 0.3 * std::sin(i * 2.1));
+    }
+    Load({y, x1, x2, x3});
+    const std::vector<Series> order(SeriesList.begin() + 1, SeriesList.begin() + 5);
+    ASSERT_EQ(StepwiseRegression(1, r), RegressionOutcome::Done);
+    EXPECT_EQ(SeriesCount, 4);
+    EXPECT_EQ(std::vector<Series>(SeriesList.begin() + 1, SeriesList.begin() + 5), order);
+
+    const LsFit full = FitLinear(y, {x1, x2, x3}, false);
+    const std::vector<std::vector<std::vector<double>>> reduced = {{x2, x3}, {x1, x3}, {x1, x2}};
+    for (int k = 1; k <= 3; ++k) {
+        const std::string ks = std::to_string(k);
+        EXPECT_TRUE(Has(ResultLines, " REGRESSION WITHOUT   X_" + ks + "   IN ORIGINAL SERIES ")) << k;
+        EXPECT_TRUE(Has(r.Memo, " Contribution of  X_" + ks + " to Model : ")) << k;
+        const LsFit red = FitLinear(y, reduced[size_t(k - 1)], false);
+        const double F = (red.Se * 30 - full.Se * 30) / (full.Se * 30 / (30 - 3 - 1));
+        EXPECT_TRUE(Has(ResultLines, "   F-test : " + StatNumber(F, 2) + "  >?  F (alfa; 1, 26) ")) << k;
+    }
+    EXPECT_TRUE(Has(ResultLines, "REGRESSION WITH ALL SERIES"));
+    EXPECT_NE(r.Series_.AuxValues.get(), nullptr);
+
+    // One tab: only the model without X_2.
+    ASSERT_EQ(StepwiseRegression(3, r), RegressionOutcome::Done);
+    EXPECT_TRUE(Has(ResultLines, " REGRESSION WITHOUT   X_2   IN ORIGINAL SERIES "));
+    EXPECT_FALSE(Has(ResultLines, " REGRESSION WITHOUT   X_1   IN ORIGINAL SERIES "));
+    EXPECT_FALSE(Has(ResultLines, "REGRESSION WITH ALL SERIES"));
+    EXPECT_EQ(std::vector<Series>(SeriesList.begin() + 1, SeriesList.begin() + 5), order);
+}
+
+TEST_F(RegressionModels, StepwiseAsksOnceAndStopsOnNo) {
+    Load({{1, 2, 3, Missing_Values, 5, 6}, {2, 1, 4, 3, 6, 5}, {1, 1, 2, 2, 3, 9}, {0, 1, 0, 1, 0, 2}});
+    desk.expect("Missing data are problem", Answer::No);
+    EXPECT_EQ(StepwiseRegression(1, r), RegressionOutcome::Close);
+    EXPECT_EQ(SeriesList[2]->Next->Next->Next->Next->X, 3.0);  // data unchanged
+
+    desk.expect("Missing data are problem", Answer::Yes);
+    desk.expect("Data were changed", Answer::OK);
+    EXPECT_EQ(StepwiseRegression(1, r), RegressionOutcome::Done);
+    EXPECT_EQ(SeriesCount, 4);
+
+    for (int32_t i = 3; i <= 4; ++i) ZrusFrontu(SeriesList[size_t(i)]);
+    SeriesCount = 2;
+    desk.expect("At least 3 series should be available", Answer::OK);
+    EXPECT_EQ(StepwiseRegression(1, r), RegressionOutcome::Close);
+}
+
+} // namespace

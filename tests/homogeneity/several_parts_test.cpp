@@ -1,0 +1,294 @@
+// Regression for several parts: the exact search against every split in
+// enumeration order, the reduction of parts on short series, the fixed
+// two-part split around a year, and the curves and lines of the result.
+
+#include "core/settings.h"
+#include "core/workspace.h"
+#include "homogeneity/several_parts.h"
+#include "core/stat_test_util.h"
+#include "test_support.h"
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::HomeTest;
+using platform::Answer;
+
+// Every split in the order of the full enumeration (the last break moving
+// fastest); the first strictly smaller total wins, failed fits never do.
+PartsSplit BruteForce(const PartsProblem& p, int32_t parts) {
+    const int32_t N = int32_t(p.Y.size()), L = p.MinLength, o = parts - 1;
+    PartsSplit best;
+    best.Total = std::numeric_limits<double>::infinity();
+    std::vector<int32_t> P(size_t(parts) + 1);
+    P[0] = 1;
+    P[size_t(parts)] = N + 1;
+    for (int32_t k = 1; k <= o; ++k) P[size_t(k)] = 1 + k * L;
+    if (N < parts * L) return best;
+    while (true) {
+        double total = 0.0;
+        for (int32_t k = 0; k < parts; ++k) total += PartCost(p, P[size_t(k)], P[size_t(k) + 1]);
+        // Totals that differ by rounding alone are one total.
+        if (std::isfinite(total) && (!best.Found || total < best.Total - 1e-9 * (1.0 + std::fabs(best.Total)))) {
+            best.Total = total;
+            best.P = P;
+            best.Found = true;
+        }
+        int32_t k = o;
+        while (k >= 1 && P[size_t(k)] + 1 > N + 1 - (o - k + 1) * L) --k;
+        if (k < 1) break;
+        ++P[size_t(k)];
+        for (int32_t l = k + 1; l <= o; ++l) P[size_t(l)] = P[size_t(l - 1)] + L;
+    }
+    return best;
+}
+
+class SeveralPartsSearch : public ::testing::Test {
+protected:
+    void SetUp() override { Missing_Values = -999.0; }
+};
+
+TEST_F(SeveralPartsSearch, AgreesWithEverySplitEnumerated) {
+    struct Case { int32_t n, parts, minLength, degree; bool pairs; bool gaps; double huge; };
+    const std::vector<Case> cases = {
+        {15, 2, 3, 0, false, false, 0}, {23, 3, 3, 1, false, false, 0}, {31, 3, 5, 1, false, true, 0},
+        {26, 4, 2, 0, false, true, 0},  {24, 3, 4, 2, false, false, 0}, {30, 2, 5, 3, false, true, 0},
+        {22, 3, 3, 1, true, false, 0},  {25, 2, 4, 2, true, true, 0},   {20, 3, 4, 0, true, false, 0},
+        // A value so big that a line through it overflows the sums unless
+        // its part starts late: those splits fail and must not win.
+        {30, 2, 5, 1, false, false, 1e34}, {24, 3, 4, 2, false, false, 1e30},
+    };
+    uint32_t seed = 1;
+    for (const Case& c : cases) {
+        std::mt19937 gen(seed++);
+        std::normal_distribution<double> noise(0.0, 1.0);
+        PartsProblem p;
+        p.Degree = c.degree;
+        p.MinLength = c.minLength;
+        for (int32_t i = 0; i < c.n; ++i) {
+            const double level = i < c.n / 3 ? 10.0 : (i < 2 * c.n / 3 ? 12.5 : 11.0);
+            p.Y.push_back(level + 0.05 * i + noise(gen));
+            if (c.pairs) p.X.push_back(5.0 + 3.0 * noise(gen));
+        }
+        if (c.gaps) {
+            p.Y[3] = Missing_Values;
+            p.Y[size_t(c.n - 4)] = Missing_Values;
+            if (c.pairs) p.X[7] = Missing_Values;
+        }
+        if (c.huge != 0.0) p.Y[19] = c.huge;
+        const PartsSplit brute = BruteForce(p, c.parts);
+        const PartsSplit fast = BestSplit(p, 1, c.parts);
+        const std::string name = "n=" + std::to_string(c.n) + " parts=" + std::to_string(c.parts) +
+                                 " degree=" + std::to_string(c.degree) + (c.pairs ? " pairs" : "");
+        ASSERT_EQ(fast.Found, brute.Found) << name;
+        if (!brute.Found) continue;
+        EXPECT_EQ(fast.P, brute.P) << name;
+        EXPECT_NEAR(fast.Total, brute.Total, 1e-8 * (1.0 + brute.Total)) << name;
+        if (c.huge != 0.0) {
+            EXPECT_GE(brute.P[1], 11) << name;
+        }
+    }
+}
+
+TEST_F(SeveralPartsSearch, TiesGoToTheFirstSplitEnumerated) {
+    // A constant series fits every split exactly; a series mirrored about
+    // its middle has mirrored best splits of equal total.
+    PartsProblem flat;
+    flat.Y.assign(20, 0.7);
+    flat.Degree = 0;
+    flat.MinLength = 4;
+    const PartsSplit f = BestSplit(flat, 1, 3);
+    EXPECT_EQ(f.P, (std::vector<int32_t>{1, 5, 9, 21}));
+
+    PartsProblem mirrored;
+    mirrored.Y = {0, 0, 0, 5, 5, 5, 5, 5, 0, 0, 0};
+    mirrored.Degree = 0;
+    mirrored.MinLength = 2;
+    const PartsSplit m = BestSplit(mirrored, 1, 2);
+    EXPECT_EQ(m.P, BruteForce(mirrored, 2).P);
+    EXPECT_EQ(m.P, (std::vector<int32_t>{1, 4, 12}));
+}
+
+TEST_F(SeveralPartsSearch, CountsAndStops) {
+    EXPECT_EQ(CountSplits(100, 3, 5), 3741.0);
+    EXPECT_EQ(CountSplits(30, 3, 5), 136.0);
+    EXPECT_EQ(CountSplits(20, 4, 5), 1.0);
+    EXPECT_EQ(CountSplits(12, 3, 5), 0.0);
+
+    PartsProblem p;
+    for (int i = 0; i < 200; ++i) p.Y.push_back(std::sin(i * 0.3));
+    p.Degree = 2;
+    int asked = 0;
+    const PartsSplit s = BestSplit(p, 1, 3, [&] { return ++asked > 5; });
+    EXPECT_TRUE(s.Interrupted);
+    EXPECT_FALSE(s.Found);
+}
+
+class SeveralParts : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        Dec_Places = 1;
+    }
+    void TearDown() override {
+        ZrusFrontu(series);
+        HomeTest::TearDown();
+    }
+    static bool Has(const std::string& line) {
+        return std::find(ResultLines.begin(), ResultLines.end(), line) != ResultLines.end();
+    }
+    static std::vector<double> Xs(Series s) { return stat_test::Xs(s); }
+    Series series = nullptr;
+    PartsResult r;
+};
+
+TEST_F(SeveralParts, ShortSeriesGetFewerParts) {
+    struct Case { int32_t n, parts; int32_t used; const char* positions; bool line; };
+    const std::vector<Case> cases = {
+        {20, 5, 4, "(1)-6-11-16-(20)", true},
+        {12, 5, 2, nullptr, true},
+        {30, 0, 1, "(1)-(30)", false},   // no parts asked: one fit of the whole series
+        {8, 2, 1, "(1)-(8)", true},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> v;
+        for (int i = 0; i < c.n; ++i) v.push_back(10 + (i % 7) * 0.3 + (i > c.n / 2 ? 1.0 : 0.0));
+        series = stat_test::MakeSeries(v);
+        PartsOptions o;
+        o.Parts = c.parts;
+        o.MinValues = 5;
+        o.Degree = 1;
+        ASSERT_EQ(RegressionParts(series, o, r), PartsOutcome::Done) << c.n;
+        EXPECT_EQ(r.Parts, c.used) << c.n;
+        EXPECT_EQ(Has(" Number of parts changed due to short lenght of series to: " + std::to_string(c.used)), c.line)
+            << c.n;
+        if (c.positions) {
+            EXPECT_EQ(r.PositionsText, c.positions) << c.n;
+            EXPECT_TRUE(Has(std::string(" Best Solution: ") + c.positions)) << c.n;
+        }
+        ZrusFrontu(series);
+    }
+}
+
+TEST_F(SeveralParts, TraceLinesFollowTheEnumerationAndAreBounded) {
+    std::vector<double> v;
+    for (int i = 0; i < 30; ++i) v.push_back(10 + std::sin(i));
+    series = stat_test::MakeSeries(v);
+    PartsOptions o;
+    o.Parts = 3;
+    o.MinValues = 5;
+    o.TraceLines = 1000;
+    ASSERT_EQ(RegressionParts(series, o, r), PartsOutcome::Done);
+    std::vector<std::string> trace;
+    for (const auto& l : ResultLines)
+        if (l.rfind(". Positions: ", 0) == 0) trace.push_back(l);
+    ASSERT_EQ(trace.size(), 136u);
+    EXPECT_EQ(trace.front().rfind(". Positions: (1)-6-11-(30)  (S_e: ", 0), 0u);
+    EXPECT_EQ(trace.back().rfind(". Positions: (1)-21-26-(30)  (S_e: ", 0), 0u);
+
+    o.TraceLines = 10;
+    ASSERT_EQ(RegressionParts(series, o, r), PartsOutcome::Done);
+    trace.clear();
+    for (const auto& l : ResultLines)
+        if (l.rfind(". Positions: ", 0) == 0) trace.push_back(l);
+    EXPECT_EQ(trace.size(), 10u);
+    EXPECT_TRUE(Has(". ... 126 further splits searched (not listed)"));
+    EXPECT_EQ(r.Memo.end(), std::find_if(r.Memo.begin(), r.Memo.end(),
+                                         [](const std::string& l) { return !l.empty() && l[0] == '.'; }));
+}
+
+TEST_F(SeveralParts, CurvesAndStatisticsOfTheBestSplit) {
+    // A step of +3 after 20 values, a missing value in each part.
+    std::vector<double> v;
+    for (int i = 0; i < 40; ++i) v.push_back((i < 20 ? 10.0 : 13.0) + ((i * 3) % 5) * 0.1);
+    v[5] = Missing_Values;
+    v[30] = Missing_Values;
+    series = stat_test::MakeSeries(v, 1961);
+    PartsOptions o;
+    o.Parts = 2;
+    o.MinValues = 5;
+    o.Degree = 0;
+    ASSERT_EQ(RegressionParts(series, o, r), PartsOutcome::Done);
+    EXPECT_EQ(r.PositionsText, "(1)-21-(40)");
+    EXPECT_EQ(r.SummaryText.rfind("1981; (", 0), 0u);
+    ASSERT_EQ(r.Coefficients.size(), 2u);
+    double m1 = 0, m2 = 0;
+    for (int i = 0; i < 20; ++i) if (i != 5) m1 += v[size_t(i)];
+    for (int i = 20; i < 40; ++i) if (i != 30) m2 += v[size_t(i)];
+    EXPECT_NEAR(r.Coefficients[0][0], m1 / 19, 1e-12);
+    EXPECT_NEAR(r.Coefficients[1][0], m2 / 19, 1e-12);
+
+    const std::vector<double> fitted = Xs(r.Series_.FittedValues.get());
+    const std::vector<double> odd = Xs(r.Series_.AuxValues.get());
+    const std::vector<double> even = Xs(r.Series_.AuxValues2.get());
+    ASSERT_EQ(fitted.size(), 40u);
+    ASSERT_EQ(odd.size(), 40u);
+    EXPECT_EQ(fitted[5], Missing_Values);
+    EXPECT_EQ(fitted[30], Missing_Values);
+    EXPECT_NEAR(odd[0], m1 / 19, 1e-12);
+    EXPECT_EQ(odd[25], Missing_Values);
+    EXPECT_NEAR(even[25], m2 / 19, 1e-12);
+    EXPECT_EQ(even[0], Missing_Values);
+    EXPECT_TRUE(Has(" Number of cases: 38 (missing: 2), Degree of polynom: 0"));
+}
+
+TEST_F(SeveralParts, TwoMeansAroundAYear) {
+    std::vector<double> v;
+    for (int i = 0; i < 40; ++i) v.push_back(i < 14 ? 5.0 : 7.0);
+    series = stat_test::MakeSeries(v, 1961);
+    PartsOptions o;
+    o.Mode = 10;
+    o.Year = 1975;
+    o.Period = 20;
+    ASSERT_EQ(RegressionParts(series, o, r), PartsOutcome::Done);
+    EXPECT_EQ(r.P, (std::vector<int32_t>{1, 15, 35}));
+    EXPECT_TRUE(Has(" Solution for: (1)-15-(34)"));
+    EXPECT_TRUE(Has("      > 1961-1974: 5.0000, "));
+    EXPECT_TRUE(Has("      > 1975-1994: 7.0000, "));
+    // Outside the two parts the curves are missing.
+    EXPECT_EQ(Xs(r.Series_.FittedValues.get())[36], Missing_Values);
+
+    // A year outside the series leaves a part empty: refused with a message.
+    for (int year : {1961, 1950, 2001, 2020}) {
+        o.Year = year;
+        desk.expect("year of change", Answer::OK);
+        EXPECT_EQ(RegressionParts(series, o, r), PartsOutcome::Refused) << year;
+        desk.advance(std::chrono::seconds(20));
+    }
+}
+
+TEST_F(SeveralParts, TwoMeansOfAMonthlyPairWorkOnTheirDifferences) {
+    std::vector<std::pair<double, double>> p;
+    for (int i = 0; i < 48; ++i) p.push_back({10.0, i < 24 ? 11.0 : 12.5});
+    series = stat_test::MakePairSeries(p, 1961);
+    PartsOptions o;
+    o.Mode = 12;
+    o.SeriesMode = 12;
+    o.Year = 1963;
+    o.Period = 24;
+    ASSERT_EQ(RegressionParts(series, o, r), PartsOutcome::Done);
+    ASSERT_EQ(r.Coefficients.size(), 2u);
+    EXPECT_NEAR(r.Coefficients[0][0], 1.0, 1e-12);
+    EXPECT_NEAR(r.Coefficients[1][0], 2.5, 1e-12);
+}
+
+TEST_F(SeveralParts, ManyPartsOnAShortSeriesFinish) {
+    std::vector<double> v;
+    for (int i = 0; i < 100; ++i) v.push_back(std::sin(i * 0.37) * 3 + i * 0.01);
+    series = stat_test::MakeSeries(v);
+    PartsOptions o;
+    o.Parts = 10;
+    o.MinValues = 5;
+    o.Degree = 1;
+    ASSERT_EQ(RegressionParts(series, o, r), PartsOutcome::Done);
+    EXPECT_TRUE(r.Found);
+    EXPECT_EQ(r.P.size(), 11u);
+    EXPECT_GT(r.Splits, 1e10);
+}
+
+} // namespace
