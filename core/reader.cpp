@@ -587,27 +587,20 @@ void readAllColumns(const std::string& fileName, const std::string& text,
     const long long years = r.years();
     const long long rows = r.rows;
     const bool daily = rows == 31 * years;
+    // Twelve rows a year: monthly series, one per column (the automation
+    // reads every file this way).
+    const bool monthlyRows = rows == 12 * years && rows != years;
     // Rows that repeat a year are monthly or daily data or an error: the
     // file is refused rather than its values put at other years.
-    if (!r.annual() && !daily && r.repeatLine > 0) throw SeriesReadError(r.repeatText());
+    if (!r.annual() && !daily && !monthlyRows && r.repeatLine > 0) throw SeriesReadError(r.repeatText());
 
     for (int32_t k = 0; k < columns; ++k) list[k + 1] = built[k].release();
     SeriesCount = columns;
     FileKind = 1;
 
-<<<<<<< HEAD
-    const long long first = static_cast<long long>(std::trunc(r.firstYear));
-    const long long last = static_cast<long long>(std::trunc(r.lastYear));
-    const long long years = last - first + 1;
-    const long long rows = r.rows;
-    // Twelve rows a year: monthly series, one per column.
-    const bool monthlyRows = rows == 12 * years && rows != years;
-    if (last != first + rows - 1 && rows != 31 * years && !monthlyRows) {
-=======
-    if (!r.annual() && !daily) {
+    if (!r.annual() && !daily && !monthlyRows) {
         // Skipped years: every value stays at its own year.
         for (int32_t k = 1; k <= columns; ++k) fillSkippedYears(list[k], r.gaps, 0.0);
->>>>>>> main
         if (!QuietLoad && !fileName.empty()) {
             cancelled = ask(platform::DlgKind::Warning, r.gapText(fileName, intText(years)),
                             platform::Buttons::OKCancel,

@@ -16,6 +16,7 @@
 #include "frame/frame_form.h"
 #include "frame/open_data_graphs.h"
 #include "frame/series_controller.h"
+#include "homogeneity/windows/vincent_window.h"
 #include "platform/platform.h"
 
 #include <QApplication>
@@ -990,4 +991,9 @@ void RadyZjisti(bool batch) {
 
 void SelFromFiles1Click() { RadyZjisti(false); }
 
-void RegisterAutomationCommands() { RegisterCommand("SelFromFiles1", [] { SelFromFiles1Click(); }); }
+void RegisterAutomationCommands() {
+    RegisterCommand("SelFromFiles1", [] { SelFromFiles1Click(); });
+    // The Vincent test of all models over all series has no menu item: the
+    // automation's second list reaches it by this name.
+    RegisterCommand("VincentTestAutomation", [] { Vincent(100); });
+}
