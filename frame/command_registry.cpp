@@ -13,6 +13,7 @@
 #include "frame/statistics_commands.h"
 #include "homogeneity/windows/adjust_dialog.h"
 #include "homogeneity/windows/easterling_window.h"
+#include "homogeneity/windows/regression_window.h"
 #include "homogeneity/windows/snht_window.h"
 #include "homogeneity/windows/vincent_window.h"
 
@@ -34,6 +35,7 @@ void RegisterAllCommands() {
     RegisterDownloadCommands();
     RegisterMissingCompletionCommands();
     RegisterAutomationCommands();
+    RegisterRegressionCommands();
     RegisterEasterlingCommands();
     RegisterVincentCommands();
     RegisterFilterCommands();
