@@ -11,7 +11,7 @@
 #include "frame/batch_mode.h"
 #include "frame/frame_form.h"
 #include "frame/program.h"
-#include "frame_fixture.h"
+#include "frame/frame_fixture.h"
 #include "homogeneity/windows/snht_window.h"
 
 #include <QCheckBox>
