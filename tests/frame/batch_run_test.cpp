@@ -137,7 +137,7 @@ TEST_F(BatchRunTest, ListOfStationsGivesReportsWithoutAnyoneAtTheScreen) {
     WriteFile(home_ / "data" / "empty.txt", "");
     WriteFile(home_ / "data" / "stations.txt",
               "annual_temperature.txt\r\ntwelve.txt\r\ncomma.txt\r\ngap.txt\r\nempty.txt\r\nnothing.txt\r\n");
-    settings({{"Set_automate_test1", "1,2,5,11,9,15"}, {"AveragesSums", "2"}, {"Dec_Places", "1"}});
+    settings({{"Set_automate_test1", "1,2,5,11,15"}, {"AveragesSums", "2"}, {"Dec_Places", "1"}});
 
     // The list is given with quotes and without its folder's files beside
     // the program: names are taken in the list's folder.
@@ -202,7 +202,7 @@ TEST_F(BatchRunTest, ListOfStationsGivesReportsWithoutAnyoneAtTheScreen) {
     const std::string log = file("errors.log");
     for (const char* piece : {"comma.txt: commas in the file are read as they stand",
                               "gap.txt\rIncorrect year counting", "empty.txt", "File not found - skipped: ",
-                              "nothing.txt", "Automation item 1-9 (Normal Distribution) is not available",
+                              "nothing.txt",
                               "Automation item 1-15 does not exist",
                               " Averages for seasons and year can NOT be calculated ",
                               "Report SaveResults.txt of item 1-1 kept as SaveResults_1-1.txt"})
@@ -210,7 +210,7 @@ TEST_F(BatchRunTest, ListOfStationsGivesReportsWithoutAnyoneAtTheScreen) {
 
     // The user's settings are as they were.
     const std::string ini = file("Tesk.ini");
-    for (const char* line : {"\nAveragesSums=2\n", "\nSet_automate_test1=1,2,5,11,9,15\n", "\nSet_automate_test2=\n",
+    for (const char* line : {"\nAveragesSums=2\n", "\nSet_automate_test1=1,2,5,11,15\n", "\nSet_automate_test2=\n",
                              "\nInclude_seasons=1\n"})
         EXPECT_NE(ini.find(line), std::string::npos) << line;
     EXPECT_TRUE(exists("log_vm.txt"));

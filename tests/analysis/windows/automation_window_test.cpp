@@ -12,6 +12,7 @@
 #include "frame/frame_form.h"
 #include "frame/program.h"
 #include "frame/frame_fixture.h"
+#include "homogeneity/windows/single_series_window.h"
 #include "homogeneity/windows/snht_window.h"
 
 #include <QCheckBox>
@@ -193,8 +194,8 @@ TEST_F(AutomationWindowTest, MergedRunGathersRatiosAgainstTheComparativeFile) {
 
 TEST_F(AutomationWindowTest, ItemsWithoutTheirTestAreRefusedUntilItRegisters) {
     open(annual("a.txt", 1961, 1990));
-    const bool had = HasCommand("Normal1");
-    if (had) GTEST_SKIP() << "the normal distribution test is built";
+    // As before the normal distribution test was built.
+    UnregisterCommand("Normal1");
     TRadyZjistiForm1* w = window();
     ASSERT_TRUE(w);
     auto* model = qobject_cast<QStandardItemModel*>(w->ComboBox1->model());
@@ -217,7 +218,7 @@ TEST_F(AutomationWindowTest, ItemsWithoutTheirTestAreRefusedUntilItRegisters) {
     w->ComboBox1->setCurrentIndex(8);
     w->BitBtn1OKClick();
     EXPECT_EQ(reportLines().back(), " normal of a.txt");
-    UnregisterCommand("Normal1");
+    RegisterSingleSeriesCommands();
 }
 
 TEST_F(AutomationWindowTest, SnhtItemWritesItsSuffixedReportAndFreesItsWindows) {
