@@ -29,6 +29,7 @@
 #include <QTabBar>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -269,6 +270,41 @@ TEST_F(SingleSeriesWindow, EscInterruptsTheOverview) {
     ASSERT_NE(w, nullptr);
     EXPECT_NE(OverviewText.find(" ... interrupted! \r\n\r\n"), std::string::npos) << OverviewText;
     EXPECT_EQ(OverviewText.find("       4:"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// Every item on the shipped sample series: one station, three stations
+// (with the overview) and monthly data.
+TEST_F(SingleSeriesWindow, EveryItemRunsOnTheSampleSeries) {
+    const std::filesystem::path samples = std::filesystem::path(__FILE__).parent_path() / "../../../examples/series";
+    InteractiveRun = false;
+    for (const char* name : {"annual_temperature.txt", "annual_three_stations.txt", "monthly_temperature.txt"}) {
+        SCOPED_TRACE(name);
+        std::filesystem::copy_file(samples / name, path(name));
+        std::string file = path(name);
+        ASSERT_TRUE(frame->OpenDataFile(file));
+        for (const char* action : {"Normal1", "CumulatioveDeviations1", "Ttest1", "WorsleyLilkelihoodRatioTest1",
+                                   "BayesianProcedures1", "MannWhitneyPettittest1", "PenalizedmaximalttestPMT1"}) {
+            SCOPED_TRACE(action);
+            OverviewText.clear();
+            TTestForm1* w = run(action);
+            ASSERT_NE(w, nullptr);
+            EXPECT_FALSE(w->SummaryText.empty());
+            EXPECT_GT(w->SeriesLength, 0);
+            EXPECT_EQ(OverviewText.empty(), SeriesCount == 0);
+            for (int i = 2; i <= 10; ++i) {
+                const std::string label = w->Labels[size_t(i)]->text().toStdString();
+                EXPECT_EQ(label.find("nan"), std::string::npos) << label;
+                EXPECT_EQ(label.find("inf"), std::string::npos) << label;
+            }
+            w->close();
+            Settle();
+        }
+    }
+    InteractiveRun = true;
 }
 
 } // namespace
