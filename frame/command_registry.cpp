@@ -1,4 +1,5 @@
 #include "analysis/windows/analysis_window.h"
+#include "analysis/windows/automation_window.h"
 #include "analysis/windows/filter_window.h"
 #include "analysis/windows/missing_completion_window.h"
 #include "analysis/windows/period_adjustment_window.h"
@@ -39,6 +40,7 @@ void RegisterAllCommands() {
     RegisterUserAdjustmentCommands();
     RegisterDownloadCommands();
     RegisterMissingCompletionCommands();
+    RegisterAutomationCommands();
     RegisterRegressionCommands();
     RegisterEasterlingCommands();
     RegisterVincentCommands();
