@@ -2,7 +2,7 @@
 
 #include "core/errors.h"
 #include "core/settings.h"
-#include "core/workspace.h"
+#include "core/modes.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -51,9 +51,9 @@ std::string padLeft(const std::string& s, size_t width) {
 
 } // namespace
 
-void FormatNumber(uint8_t width, uint8_t decimals, std::string& text, double x) {
+void FormatNumber(uint8_t width, uint8_t decimals, std::string& text, double x, uint8_t seriesMode) {
     int dec = decimals;
-    if (decimals == 100 || IsMonthlyCode(SeriesMode) || IsDailyCode(SeriesMode)) {
+    if (decimals == 100 || IsMonthlyCode(seriesMode) || IsDailyCode(seriesMode)) {
         dec = (x - std::trunc(x) == 0.0) ? 0 : Dec_Places + 1;
     }
     if (!std::isfinite(x)) {
@@ -67,9 +67,9 @@ void FormatNumber(uint8_t width, uint8_t decimals, std::string& text, double x) 
     }
 }
 
-std::string FormatNumber(uint8_t width, uint8_t decimals, double x) {
+std::string FormatNumber(uint8_t width, uint8_t decimals, double x, uint8_t seriesMode) {
     std::string t;
-    FormatNumber(width, decimals, t, x);
+    FormatNumber(width, decimals, t, x, seriesMode);
     return t;
 }
 
