@@ -17,6 +17,10 @@ std::string FormatNumber(uint8_t width, uint8_t decimals, double x, uint8_t seri
 // workspace (defined with the workspace, which this file does not know).
 void FormatNumber(uint8_t width, uint8_t decimals, std::string& text, double x);
 std::string FormatNumber(uint8_t width, uint8_t decimals, double x);
+// The same, appended to out: for building many lines without a string per
+// number.
+void AppendNumber(std::string& out, uint8_t width, uint8_t decimals, double x, uint8_t seriesMode);
+void AppendNumber(std::string& out, uint8_t width, uint8_t decimals, double x);
 
 // k < 0: x rounded to |k| decimals; k > 0: to a multiple of 10^k; halves go
 // to the even neighbour.

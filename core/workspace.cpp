@@ -98,6 +98,10 @@ std::string FormatNumber(uint8_t width, uint8_t decimals, double x) {
     return FormatNumber(width, decimals, x, programWorkspace.SeriesMode);
 }
 
+void AppendNumber(std::string& out, uint8_t width, uint8_t decimals, double x) {
+    AppendNumber(out, width, decimals, x, programWorkspace.SeriesMode);
+}
+
 void ResetWorkspace() { programWorkspace.Reset(); }
 
 void FinishWorkspace() {
