@@ -134,8 +134,12 @@ void TFrameForm1::NaVzniku() {
     if (QAction* a = FrameAction("DownloadfromKemvora1"))
         a->setVisible(FileExists(HomePath(LoaderProgram)));
     UpdateMenus();
-    // 18. Installation check.
-    checkInstallation();
+    // 18. Installation check; a home folder that cannot be written would
+    // lose the settings at exit without a word before.
+    if (checkInstallation()) {
+        if (const std::string problem = HomeWriteProblem(); !problem.empty())
+            platform::ShowWarning(problem);
+    }
 }
 
 void TFrameForm1::placeWindow() {
