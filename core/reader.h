@@ -15,8 +15,6 @@
 #include <string_view>
 #include <vector>
 
-using SeriesListArray = std::array<Series, MaxSeriesCount + 1>;
-
 // Reads the file into the series (one series, or a pair series) or into the
 // list entries 1..V (one series per value column); sets FileKind,
 // SeriesCount, OpenAllSeries, DateSeries and friends. The name may be

@@ -63,6 +63,25 @@ int64_t CountAscendingPairs(const std::vector<double>& values) {
     return count;
 }
 
+double PooledTwoSampleT(const std::vector<double>& x, size_t first, size_t split, size_t last) {
+    if (split <= first || split > last || last >= x.size()) return 0.0;
+    const double n1 = double(split - first), n2 = double(last - split + 1);
+    double sum1 = 0.0, sum2 = 0.0;
+    for (size_t i = first; i < split; ++i) sum1 += x[i];
+    for (size_t i = split; i <= last; ++i) sum2 += x[i];
+    double mean1 = sum1 / n1, mean2 = sum2 / n2;
+    if (mean1 == 0.0) mean1 = 0.001;
+    if (mean2 == 0.0) mean2 = 0.001;
+    double ss1 = 0.0, ss2 = 0.0;
+    for (size_t i = first; i < split; ++i) ss1 += (x[i] - mean1) * (x[i] - mean1);
+    for (size_t i = split; i <= last; ++i) ss2 += (x[i] - mean2) * (x[i] - mean2);
+    double s1 = std::sqrt(ss1 / n1);
+    const double s2 = std::sqrt(ss2 / n2);
+    if (s1 == 0.0) s1 = 0.001;
+    return std::fabs(mean1 - mean2) * std::sqrt(n1 * n2 * (n1 + n2 - 2) / (n1 + n2)) /
+           std::sqrt(n1 * s1 * s1 + n2 * s2 * s2);
+}
+
 void TTest(uint8_t kind, Series series, int32_t k, double& F, double& T, int32_t& df1,
            int32_t& df2, std::string& text) {
     // No split: zeros, and the series is not read at all.
@@ -109,9 +128,7 @@ void TTest(uint8_t kind, Series series, int32_t k, double& F, double& T, int32_t
             } else {
                 F = varB / varA; df1 = n2 - 1; df2 = n1 - 1;
             }
-            if (s1 == 0.0) s1 = 0.001;
-            T = diff * std::sqrt(double(n1) * n2 * (n1 + n2 - 2) / (n1 + n2)) /
-                std::sqrt(n1 * s1 * s1 + n2 * s2 * s2);
+            T = PooledTwoSampleT(x, 0, size_t(n1), size_t(n - 1));
             break;
         }
         case 2: {
@@ -187,64 +204,67 @@ void LeveneTest(Series series, int32_t k, double& F, double& Fcrit, int32_t& df1
     }
 }
 
+SerialRandomness SerialRandomnessOf(const std::vector<double>& x) {
+    SerialRandomness out;
+    const size_t n = x.size();
+    if (n < 2) return out;
+    // r1 is the correlation of the pairs (x_i, x_i+1), from centred sums.
+    // A series without variation (constant, all zeros included) has r1 = 0
+    // and V = 0.
+    double ma = 0.0, mb = 0.0;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        ma += x[i];
+        mb += x[i + 1];
+    }
+    ma /= double(n - 1);
+    mb /= double(n - 1);
+    double saa = 0.0, sbb = 0.0, sab = 0.0;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const double a = x[i] - ma, b = x[i + 1] - mb;
+        saa += a * a;
+        sbb += b * b;
+        sab += a * b;
+    }
+    // Rounding of the mean can leave a tiny spread in a constant run; a run
+    // of equal values has no correlation.
+    const auto [aLo, aHi] = std::minmax_element(x.begin(), x.end() - 1);
+    const auto [bLo, bHi] = std::minmax_element(x.begin() + 1, x.end());
+    if (*aLo != *aHi && *bLo != *bHi && saa > 0.0 && sbb > 0.0)
+        out.R1 = sab / (std::sqrt(saa) * std::sqrt(sbb));
+    double mean = 0.0;
+    for (double xi : x) mean += xi;
+    mean /= double(n);
+    double ss = 0.0, dsq = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        ss += (x[i] - mean) * (x[i] - mean);
+        if (i + 1 < n) dsq += (x[i] - x[i + 1]) * (x[i] - x[i + 1]);
+    }
+    const auto [lo, hi] = std::minmax_element(x.begin(), x.end());
+    if (*lo != *hi && ss > 0.0) out.V = double(n) * dsq / (double(n - 1) * ss);
+    const double nn = double(n);
+    out.R1Limit = (-1.0 + 1.645 * std::sqrt(nn - 2.0)) / (nn - 1.0);
+    out.VLimit = (2.0 * nn - 2.0 * 1.645 * std::sqrt(nn - 2.0)) / (nn - 1.0);
+    return out;
+}
+
+std::vector<std::string> SerialRandomnessLines(const SerialRandomness& r) {
+    return {
+        "  Serial Correlation Coefficient  r1 : ",
+        LinePrefix + "     r1 = " + StatNumber(r.R1, 2) + " <? r1(Tg_95%) = " + StatNumber(r.R1Limit, 2) +
+            "   " + (r.R1 > r.R1Limit ? "(out)" : "(O.K.)"),
+        "  Von Neumann Ratio  V : ",
+        LinePrefix + "     V = " + StatNumber(r.V, 2) + " >? V(Tg_95%) = " + StatNumber(r.VLimit, 2) + "   " +
+            (r.V > r.VLimit ? " (O.K.)" : " (out)"),
+    };
+}
+
 void SerCorCoef(Series series, float& r1Out, double, double) {
     try {
         ResultLines.push_back(" Tests of Randomness (general):");
         if (CountMissingValues(1, series) > 0) WarnMissingValues();
-        const std::vector<double> x = SeriesColumn(series, 1);
-        const size_t n = x.size();
-        // r1 is the correlation of the pairs (x_i, x_i+1), from centred sums.
-        // A series without variation (constant, all zeros included) has
-        // r1 = 0 and V = 0.
-        double r1 = 0.0;
-        if (n >= 2) {
-            double ma = 0.0, mb = 0.0;
-            for (size_t i = 0; i + 1 < n; ++i) {
-                ma += x[i];
-                mb += x[i + 1];
-            }
-            ma /= double(n - 1);
-            mb /= double(n - 1);
-            double saa = 0.0, sbb = 0.0, sab = 0.0;
-            for (size_t i = 0; i + 1 < n; ++i) {
-                const double a = x[i] - ma, b = x[i + 1] - mb;
-                saa += a * a;
-                sbb += b * b;
-                sab += a * b;
-            }
-            // Rounding of the mean can leave a tiny spread in a constant run;
-            // a run of equal values has no correlation.
-            const auto [aLo, aHi] = std::minmax_element(x.begin(), x.end() - 1);
-            const auto [bLo, bHi] = std::minmax_element(x.begin() + 1, x.end());
-            if (*aLo != *aHi && *bLo != *bHi && saa > 0.0 && sbb > 0.0)
-                r1 = sab / (std::sqrt(saa) * std::sqrt(sbb));
-        }
-        double v = 0.0;
-        if (n >= 2) {
-            double mean = 0.0;
-            for (double xi : x) mean += xi;
-            mean /= double(n);
-            double ss = 0.0, dsq = 0.0;
-            for (size_t i = 0; i < n; ++i) {
-                ss += (x[i] - mean) * (x[i] - mean);
-                if (i + 1 < n) dsq += (x[i] - x[i + 1]) * (x[i] - x[i + 1]);
-            }
-            const auto [lo, hi] = std::minmax_element(x.begin(), x.end());
-            if (*lo != *hi && ss > 0.0) v = double(n) * dsq / (double(n - 1) * ss);
-        }
-        double r1lim = 0.0, vlim = 0.0;
-        if (n >= 2) {
-            const double nn = double(n);
-            r1lim = (-1.0 + 1.645 * std::sqrt(nn - 2.0)) / (nn - 1.0);
-            vlim = (2.0 * nn - 2.0 * 1.645 * std::sqrt(nn - 2.0)) / (nn - 1.0);
-        }
-        ResultLines.push_back("  Serial Correlation Coefficient  r1 : ");
-        ResultLines.push_back(LinePrefix + "     r1 = " + StatNumber(r1, 2) + " <? r1(Tg_95%) = " +
-                              StatNumber(r1lim, 2) + "   " + (r1 > r1lim ? "(out)" : "(O.K.)"));
-        ResultLines.push_back("  Von Neumann Ratio  V : ");
-        ResultLines.push_back(LinePrefix + "     V = " + StatNumber(v, 2) + " >? V(Tg_95%) = " +
-                              StatNumber(vlim, 2) + "   " + (v > vlim ? " (O.K.)" : " (out)"));
-        r1Out = float(r1);
+        const SerialRandomness r = SerialRandomnessOf(SeriesColumn(series, 1));
+        for (std::string& line : SerialRandomnessLines(r)) ResultLines.push_back(std::move(line));
+        r1Out = float(r.R1);
     } catch (const std::exception& e) {
         ReportException(true, "uvypocet.SerCorCoef", e);
     }

@@ -18,6 +18,19 @@ void TTest(uint8_t kind, Series series, int32_t k, double& F, double& T, int32_t
            int32_t& df2, std::string& text);
 // Levene's test (absolute deviations from the part means) of the same split.
 void LeveneTest(Series series, int32_t k, double& F, double& Fcrit, int32_t& df1, int32_t& df2);
+// Lag-1 serial correlation r1 and von Neumann ratio V with their 95 %
+// limits (zeros for fewer than two values or a constant series).
+struct SerialRandomness {
+    double R1 = 0.0, V = 0.0, R1Limit = 0.0, VLimit = 0.0;
+};
+SerialRandomness SerialRandomnessOf(const std::vector<double>& values);
+// The four lines of r1 and V with their verdicts.
+std::vector<std::string> SerialRandomnessLines(const SerialRandomness& r);
+// Pooled two-sample t (the t of the t-test kind 1) of values[first..split-1]
+// against values[split..last] (0-based, inclusive), with its conventions: a
+// zero part mean counts as 0.001, and so does a zero deviation of the first
+// part. 0 when a part is empty.
+double PooledTwoSampleT(const std::vector<double>& values, size_t first, size_t split, size_t last);
 // Lag-1 serial correlation and von Neumann ratio; five report lines.
 void SerCorCoef(Series series, float& r1, double ignored1 = 0.0, double ignored2 = 0.0);
 // kind 1 Spearman against time (lines), 2 Spearman between the columns,

@@ -2,45 +2,7 @@
 
 #include "core/settings.h"
 
-std::string CurrentFileName;
-std::string PairFirstFile;
-std::string PairSecondFile;
-Series CurrentSeries = nullptr;
-int32_t SeriesCount = 0;
-std::array<Series, MaxSeriesCount + 1> SeriesList{};
-uint8_t FileKind = 0;
-uint8_t SeriesMode = 0;
-bool OpenAllSeries = false;
-bool ForceAllSeries = false;
-bool UseSeasonalAggregates = false;
-bool UseDifferences = false;
-uint8_t RelationKind = 2;
-bool WorkWithRelation = false;
-bool LogRatios = false;
-bool DateSeries = false;
-double FirstDateValue = 0.0;
-int32_t FirstDateDay = 0;
-bool DataModified = false;
-std::string HomeDir;
-std::string AdjustedFileName;
-std::string OverviewText;
-bool InteractiveRun = true;
-bool AutomationMode = false;
-bool AutomationRunning = false;
-bool Interrupted = false;
-bool QuietLoad = false;
-std::string LastErrorKey;
-bool ErrorsLogged = false;
-uint8_t SelectedSeriesNo = 0;
-int32_t MissingInTest = 0;
-Series SavedSeriesWithMissing = nullptr;
-std::vector<double>* MissingPositions = nullptr;
-bool AxisLockX = false;
-bool AxisLockY = false;
-bool AxisLockBoth = false;
-std::vector<std::string> ResultLines;
-
-void ResetWorkspace() {
+void Workspace::Reset() {
     CurrentFileName.clear();
     PairFirstFile.clear();
     PairSecondFile.clear();
@@ -74,15 +36,69 @@ void ResetWorkspace() {
     SavedSeriesWithMissing = nullptr;
     AxisLockX = AxisLockY = AxisLockBoth = false;
     ResultLines.clear();
+    OpenFiles.clear();
+    ActiveFile = -1;
 }
 
+void Workspace::FreeData() {
+    ZrusFrontu(CurrentSeries);
+    for (auto& s : SeriesList) ZrusFrontu(s);
+}
+
+namespace {
+Workspace programWorkspace;
+} // namespace
+
+Workspace& ProgramWorkspace() { return programWorkspace; }
+
+std::string& CurrentFileName = programWorkspace.CurrentFileName;
+std::string& PairFirstFile = programWorkspace.PairFirstFile;
+std::string& PairSecondFile = programWorkspace.PairSecondFile;
+Series& CurrentSeries = programWorkspace.CurrentSeries;
+int32_t& SeriesCount = programWorkspace.SeriesCount;
+SeriesListArray& SeriesList = programWorkspace.SeriesList;
+uint8_t& FileKind = programWorkspace.FileKind;
+uint8_t& SeriesMode = programWorkspace.SeriesMode;
+bool& OpenAllSeries = programWorkspace.OpenAllSeries;
+bool& ForceAllSeries = programWorkspace.ForceAllSeries;
+bool& UseSeasonalAggregates = programWorkspace.UseSeasonalAggregates;
+bool& UseDifferences = programWorkspace.UseDifferences;
+uint8_t& RelationKind = programWorkspace.RelationKind;
+bool& WorkWithRelation = programWorkspace.WorkWithRelation;
+bool& LogRatios = programWorkspace.LogRatios;
+bool& DateSeries = programWorkspace.DateSeries;
+double& FirstDateValue = programWorkspace.FirstDateValue;
+int32_t& FirstDateDay = programWorkspace.FirstDateDay;
+bool& DataModified = programWorkspace.DataModified;
+std::string& HomeDir = programWorkspace.HomeDir;
+std::string& AdjustedFileName = programWorkspace.AdjustedFileName;
+std::string& OverviewText = programWorkspace.OverviewText;
+bool& InteractiveRun = programWorkspace.InteractiveRun;
+bool& AutomationMode = programWorkspace.AutomationMode;
+bool& AutomationRunning = programWorkspace.AutomationRunning;
+bool& Interrupted = programWorkspace.Interrupted;
+bool& QuietLoad = programWorkspace.QuietLoad;
+std::string& LastErrorKey = programWorkspace.LastErrorKey;
+bool& ErrorsLogged = programWorkspace.ErrorsLogged;
+uint8_t& SelectedSeriesNo = programWorkspace.SelectedSeriesNo;
+int32_t& MissingInTest = programWorkspace.MissingInTest;
+Series& SavedSeriesWithMissing = programWorkspace.SavedSeriesWithMissing;
+std::vector<double>*& MissingPositions = programWorkspace.MissingPositions;
+bool& AxisLockX = programWorkspace.AxisLockX;
+bool& AxisLockY = programWorkspace.AxisLockY;
+bool& AxisLockBoth = programWorkspace.AxisLockBoth;
+std::vector<std::string>& ResultLines = programWorkspace.ResultLines;
+
+void ResetWorkspace() { programWorkspace.Reset(); }
+
 void FinishWorkspace() {
-    CurrentFileName.clear();
-    PairFirstFile.clear();
-    PairSecondFile.clear();
-    HomeDir.clear();
-    OverviewText.clear();
-    LastErrorKey.clear();
-    AdjustedFileName.clear();
+    Workspace& w = programWorkspace;
+    w.CurrentFileName.clear();
+    w.PairFirstFile.clear();
+    w.PairSecondFile.clear();
+    w.HomeDir.clear();
+    w.OverviewText.clear();
+    w.LastErrorKey.clear();
+    w.AdjustedFileName.clear();
     ClearTextSettings();
 }

@@ -1,7 +1,13 @@
 #pragma once
-// The workspace: the open data file and the flags that the frame, the
-// automation and the error report share. Only the series controller and the
-// reader/merge it calls replace the loaded data; everything else reads them.
+// The workspace: the loaded data, their modes and the flags that the frame,
+// the automation and the error report share, in one record. The program
+// owns one (ProgramWorkspace(): the data the user sees); a computation over
+// all open files can read each file into a workspace of its own. The reader,
+// pairs, seasons, transforms and writers take the workspace they work on.
+//
+// The names below the record are references to the program's workspace, so
+// that code written against single variables keeps its meaning; new code
+// takes a Workspace& instead.
 
 #include "core/modes.h"
 #include "core/series.h"
@@ -14,50 +20,116 @@
 constexpr int MaxSeriesCount = 1200;
 constexpr int MissingPositionsSize = 20002;
 
-extern std::string CurrentFileName;
-extern std::string PairFirstFile;
-extern std::string PairSecondFile;
-extern Series CurrentSeries;
-extern int32_t SeriesCount;
-// Entries 1..SeriesCount are used; entry 0 stays null.
-extern std::array<Series, MaxSeriesCount + 1> SeriesList;
-extern uint8_t FileKind;
-extern uint8_t SeriesMode;
-extern bool OpenAllSeries;
-extern bool ForceAllSeries;
-extern bool UseSeasonalAggregates;
-extern bool UseDifferences;
-extern uint8_t RelationKind;
-extern bool WorkWithRelation;
-extern bool LogRatios;
-extern bool DateSeries;
-extern double FirstDateValue;
-extern int32_t FirstDateDay;
-extern bool DataModified;
-extern std::string HomeDir;
-extern std::string AdjustedFileName;
-extern std::string OverviewText;
-extern bool InteractiveRun;
-extern bool AutomationMode;
-extern bool AutomationRunning;
-extern bool Interrupted;
-extern bool QuietLoad;
-extern std::string LastErrorKey;
-extern bool ErrorsLogged;
-extern uint8_t SelectedSeriesNo;
-extern int32_t MissingInTest;
-extern Series SavedSeriesWithMissing;
-// Positions of removed missing values; allocated by the frame at start-up.
-// A growable vector, so that long daily series never write past its end.
-extern std::vector<double>* MissingPositions;
+using SeriesListArray = std::array<Series, MaxSeriesCount + 1>;
 
-// Axis lock flags of the graph engine, reset with the workspace.
-extern bool AxisLockX;
-extern bool AxisLockY;
-extern bool AxisLockBoth;
+struct Workspace {
+    Workspace() = default;
+    // The series belong to their owner, who frees them (FreeData); a copy
+    // would free them twice.
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+    ~Workspace() = default;
 
-// The shared list of result text lines.
-extern std::vector<std::string> ResultLines;
+    // --- The loaded data
+    std::string CurrentFileName;
+    std::string PairFirstFile;
+    std::string PairSecondFile;
+    Series CurrentSeries = nullptr;
+    int32_t SeriesCount = 0;
+    // Entries 1..SeriesCount are used; entry 0 stays null.
+    SeriesListArray SeriesList{};
+    uint8_t FileKind = 0;
+    uint8_t SeriesMode = 0;
+    bool OpenAllSeries = false;
+    bool ForceAllSeries = false;
+    bool UseSeasonalAggregates = false;
+    bool UseDifferences = false;
+    uint8_t RelationKind = 2;
+    bool WorkWithRelation = false;
+    bool LogRatios = false;
+    bool DateSeries = false;
+    double FirstDateValue = 0.0;
+    int32_t FirstDateDay = 0;
+    bool DataModified = false;
+    std::string AdjustedFileName;
+    uint8_t SelectedSeriesNo = 0;
+
+    // --- The open files, in the order the user opened them; the series
+    // controller's lists show them. ActiveFile is the index of the file
+    // whose data are loaded (-1: none).
+    std::vector<std::string> OpenFiles;
+    int ActiveFile = -1;
+
+    // --- The run
+    std::string HomeDir;
+    std::string OverviewText;
+    bool InteractiveRun = true;
+    bool AutomationMode = false;
+    bool AutomationRunning = false;
+    bool Interrupted = false;
+    bool QuietLoad = false;
+    std::string LastErrorKey;
+    bool ErrorsLogged = false;
+    // The missing-value lock of tests and analyses (see core/gap_free_run.h).
+    int32_t MissingInTest = 0;
+    Series SavedSeriesWithMissing = nullptr;
+    // Positions of removed missing values; allocated on first use. A
+    // growable vector, so that long daily series never write past its end.
+    std::vector<double>* MissingPositions = nullptr;
+    // Axis lock flags of the graph engine, reset with the workspace.
+    bool AxisLockX = false;
+    bool AxisLockY = false;
+    bool AxisLockBoth = false;
+    // The shared list of result text lines.
+    std::vector<std::string> ResultLines;
+
+    // Gives every variable its start value (the data are not freed; see
+    // FreeData). HomeDir and MissingPositions stay.
+    void Reset();
+    // Frees CurrentSeries and every SeriesList entry and empties them.
+    void FreeData();
+};
+
+// The program's workspace: the data on screen.
+Workspace& ProgramWorkspace();
+
+extern std::string& CurrentFileName;
+extern std::string& PairFirstFile;
+extern std::string& PairSecondFile;
+extern Series& CurrentSeries;
+extern int32_t& SeriesCount;
+extern SeriesListArray& SeriesList;
+extern uint8_t& FileKind;
+extern uint8_t& SeriesMode;
+extern bool& OpenAllSeries;
+extern bool& ForceAllSeries;
+extern bool& UseSeasonalAggregates;
+extern bool& UseDifferences;
+extern uint8_t& RelationKind;
+extern bool& WorkWithRelation;
+extern bool& LogRatios;
+extern bool& DateSeries;
+extern double& FirstDateValue;
+extern int32_t& FirstDateDay;
+extern bool& DataModified;
+extern std::string& HomeDir;
+extern std::string& AdjustedFileName;
+extern std::string& OverviewText;
+extern bool& InteractiveRun;
+extern bool& AutomationMode;
+extern bool& AutomationRunning;
+extern bool& Interrupted;
+extern bool& QuietLoad;
+extern std::string& LastErrorKey;
+extern bool& ErrorsLogged;
+extern uint8_t& SelectedSeriesNo;
+extern int32_t& MissingInTest;
+extern Series& SavedSeriesWithMissing;
+extern std::vector<double>*& MissingPositions;
+extern bool& AxisLockX;
+extern bool& AxisLockY;
+extern bool& AxisLockBoth;
+extern std::vector<std::string>& ResultLines;
 
 // Module start: gives every workspace variable its start value.
 void ResetWorkspace();

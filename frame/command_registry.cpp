@@ -11,7 +11,10 @@
 #include "frame/settings_dialog.h"
 #include "frame/statistics_commands.h"
 #include "homogeneity/windows/adjust_dialog.h"
+#include "homogeneity/windows/easterling_window.h"
+#include "homogeneity/windows/regression_window.h"
 #include "homogeneity/windows/snht_window.h"
+#include "homogeneity/windows/vincent_window.h"
 
 // Each tool family adds the registration of its commands here, one line each.
 void RegisterAllCommands() {
@@ -30,5 +33,8 @@ void RegisterAllCommands() {
     RegisterUserAdjustmentCommands();
     RegisterDownloadCommands();
     RegisterMissingCompletionCommands();
+    RegisterRegressionCommands();
+    RegisterEasterlingCommands();
+    RegisterVincentCommands();
     RegisterFilterCommands();
 }

@@ -39,6 +39,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 TFCForm1* FCForm1 = nullptr;
@@ -53,15 +54,15 @@ bool isMergedEntry(const std::string& entry) { return !entry.empty() && entry[0]
 
 } // namespace
 
-void FreeWorkspaceData() {
-    ZrusFrontu(CurrentSeries);
-    for (auto& s : SeriesList) ZrusFrontu(s);
-}
+void FreeWorkspaceData() { ProgramWorkspace().FreeData(); }
 
 TFCForm1::TFCForm1(QWidget* parent) : QWidget(parent) {
     setObjectName("FCForm1");
     setWindowTitle("Series  Controler");
     FCForm1 = this;
+    // The lists start empty, as the list they show.
+    ProgramWorkspace().OpenFiles.clear();
+    ProgramWorkspace().ActiveFile = -1;
     buildControls();
 }
 
@@ -108,6 +109,8 @@ void TFCForm1::buildControls() {
     ComboBoxFCa->setObjectName("ComboBoxFCa");
     ComboBoxFCa->setMaxVisibleItems(20);
     ComboBoxFCa->hide();
+    connect(ComboBoxFCa, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            [](int index) { ProgramWorkspace().ActiveFile = index; });
     ComboBoxFCukaz = new QComboBox(this);
     ComboBoxFCukaz->setObjectName("ComboBoxFCukaz");
     ComboBoxFCukaz->setMaxVisibleItems(25);
@@ -118,7 +121,7 @@ void TFCForm1::buildControls() {
     ComboBoxFCukaz->setMinimumContentsLength(30);
     connect(ComboBoxFCukaz, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         if (RefuseWhileBusy()) {
-            selectIndex(shownIndex_ < ComboBoxFCa->count() ? shownIndex_ : -1);
+            selectIndex(shownIndex_ < fileCount() ? shownIndex_ : -1);
             return;
         }
         ComboBoxFCa->setCurrentIndex(index);
@@ -295,14 +298,19 @@ std::string TFCForm1::DisplayName(const std::string& fullName) {
     return fullName.substr(0, 3) + "..." + PathSeparator + tail;
 }
 
-int TFCForm1::fileCount() const { return ComboBoxFCa->count(); }
-int TFCForm1::selectedIndex() const { return ComboBoxFCa->currentIndex(); }
+// The open files are the workspace's list; the two combo boxes show it (full
+// names, and shortened names for display) and their selection is the active
+// entry.
+std::vector<std::string>& TFCForm1::files() const { return ProgramWorkspace().OpenFiles; }
 
-std::vector<std::string> TFCForm1::fileNames() const {
-    std::vector<std::string> names;
-    for (int i = 0; i < ComboBoxFCa->count(); ++i) names.push_back(ComboBoxFCa->itemText(i).toStdString());
-    return names;
+int TFCForm1::fileCount() const { return int(files().size()); }
+int TFCForm1::selectedIndex() const { return ProgramWorkspace().ActiveFile; }
+
+std::string TFCForm1::fileAt(int index) const {
+    return index >= 0 && index < fileCount() ? files()[size_t(index)] : std::string();
 }
+
+std::vector<std::string> TFCForm1::fileNames() const { return files(); }
 
 std::vector<std::string> TFCForm1::displayNames() const {
     std::vector<std::string> names;
@@ -313,12 +321,12 @@ std::vector<std::string> TFCForm1::displayNames() const {
 
 int TFCForm1::indexOf(const std::string& fullName) const {
     if (fullName.empty()) return -1;
-    return ComboBoxFCa->findText(qs(fullName), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const auto& list = files();
+    const auto it = std::find(list.begin(), list.end(), fullName);
+    return it == list.end() ? -1 : int(it - list.begin());
 }
 
-bool TFCForm1::firstIsMerged() const {
-    return ComboBoxFCa->count() > 0 && isMergedEntry(ComboBoxFCa->itemText(0).toStdString());
-}
+bool TFCForm1::firstIsMerged() const { return fileCount() > 0 && isMergedEntry(files()[0]); }
 
 void TFCForm1::selectIndex(int index) {
     ComboBoxFCa->setCurrentIndex(index);
@@ -326,15 +334,28 @@ void TFCForm1::selectIndex(int index) {
 }
 
 void TFCForm1::removeAt(int index) {
-    if (index < 0 || index >= ComboBoxFCa->count()) return;
+    if (index < 0 || index >= fileCount()) return;
+    files().erase(files().begin() + index);
     ComboBoxFCa->removeItem(index);
     ComboBoxFCukaz->removeItem(index);
 }
 
+void TFCForm1::insertAt(int index, const std::string& fileName, const std::string& shown) {
+    files().insert(files().begin() + index, fileName);
+    ComboBoxFCa->insertItem(index, qs(fileName));
+    ComboBoxFCukaz->insertItem(index, qs(shown));
+}
+
+void TFCForm1::renameAt(int index, const std::string& fileName) {
+    if (index < 0 || index >= fileCount()) return;
+    files()[size_t(index)] = fileName;
+    ComboBoxFCa->setItemText(index, qs(fileName));
+    ComboBoxFCukaz->setItemText(index, qs(DisplayName(fileName)));
+}
+
 void TFCForm1::AddFileToList(const std::string& fileName) {
     if (fileName.empty() || indexOf(fileName) >= 0) return;
-    ComboBoxFCa->addItem(qs(fileName));
-    ComboBoxFCukaz->addItem(qs(DisplayName(fileName)));
+    insertAt(fileCount(), fileName, DisplayName(fileName));
 }
 
 bool TFCForm1::readActive() {
@@ -345,8 +366,7 @@ bool TFCForm1::readActive() {
     if (CurrentFileName != before) {
         int i = indexOf(before);
         if (i >= 0 && indexOf(CurrentFileName) < 0) {
-            ComboBoxFCa->setItemText(i, qs(CurrentFileName));
-            ComboBoxFCukaz->setItemText(i, qs(DisplayName(CurrentFileName)));
+            renameAt(i, CurrentFileName);
         }
     }
     return ok;
@@ -391,12 +411,12 @@ bool TFCForm1::AskSaveModified() {
 
 bool TFCForm1::VlozDoComboBoxu(std::string fileName) {
     try {
-        if (ComboBoxFCa->currentIndex() < 0) {
+        if (selectedIndex() < 0) {
             if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->isMinimized())
                 sub->showNormal();
         }
-        if (ComboBoxFCa->currentIndex() >= 0 && firstIsMerged()) {
-            if (!VyndejZComboBoxu(ComboBoxFCa->itemText(0).toStdString())) return false;
+        if (selectedIndex() >= 0 && firstIsMerged()) {
+            if (!VyndejZComboBoxu(fileAt(0))) return false;
         }
         if (DataModified && !CurrentFileName.empty()) {
             if (!AskSaveModified()) return false;
@@ -444,14 +464,14 @@ bool TFCForm1::VyndejZComboBoxu(const std::string& fileName) {
         int index = indexOf(fileName);
         // An empty name, or a name decorated for display, stands for the
         // selected entry.
-        if (index < 0 && ComboBoxFCa->count() > 0) index = ComboBoxFCa->currentIndex();
+        if (index < 0 && fileCount() > 0) index = selectedIndex();
         FreeWorkspaceData();
         FileKind = 0;
         removeAt(index);
         SeriesCount = 0;
-        const int last = ComboBoxFCa->count() - 1;
+        const int last = fileCount() - 1;
         selectIndex(last);
-        CurrentFileName = last >= 0 ? ComboBoxFCa->itemText(last).toStdString() : std::string();
+        CurrentFileName = last >= 0 ? fileAt(last) : std::string();
         {
             WaitCursor wait;
             FreeWorkspaceData();
@@ -473,8 +493,10 @@ bool TFCForm1::ZrusComboBox() {
     try {
         // Closing every file frees modified data as surely as closing one.
         if (DataModified && !AskSaveModified()) return false;
+        files().clear();
         ComboBoxFCa->clear();
         ComboBoxFCukaz->clear();
+        ProgramWorkspace().ActiveFile = -1;
         CurrentFileName.clear();
         FreeWorkspaceData();
         SeriesCount = 0;
@@ -499,20 +521,20 @@ void TFCForm1::ZmenComboBox(const std::string& oldName, const std::string& newNa
 
 void TFCForm1::ComboBox1OnChange() {
     try {
-        int index = ComboBoxFCa->currentIndex();
+        int index = selectedIndex();
         if (index >= 0) {
-            const std::string chosen = ComboBoxFCa->itemText(index).toStdString();
+            const std::string chosen = fileAt(index);
             if (!isMergedEntry(chosen) && firstIsMerged()) {
-                if (!VyndejZComboBoxu(ComboBoxFCa->itemText(0).toStdString())) return;
+                if (!VyndejZComboBoxu(fileAt(0))) return;
                 selectIndex(indexOf(chosen));
             }
         }
-        index = ComboBoxFCa->currentIndex();
+        index = selectedIndex();
         if (index < 0) return;
-        const std::string entry = ComboBoxFCa->itemText(index).toStdString();
+        const std::string entry = fileAt(index);
         if (FileExists(entry)) {
             if (DataModified && !AskSaveModified()) {
-                selectIndex(shownIndex_ < ComboBoxFCa->count() ? shownIndex_ : -1);
+                selectIndex(shownIndex_ < fileCount() ? shownIndex_ : -1);
                 return;
             }
             {
@@ -556,8 +578,7 @@ bool TFCForm1::MergeTwoFiles() {
     }
     if (!CurrentFileName.empty()) {
         if (firstIsMerged()) removeAt(0);
-        ComboBoxFCa->insertItem(0, qs(CurrentFileName));
-        ComboBoxFCukaz->insertItem(0, qs(CurrentFileName));
+        insertAt(0, CurrentFileName, CurrentFileName);
         selectIndex(0);
         return true;
     }
@@ -574,9 +595,9 @@ void TFCForm1::GotoFile(int step) {
     if (IsDailyCode(FileKind) && SeriesMode < 31) SeriesMode += 30;
     const bool pairMode = IsTwoSeriesMode(SeriesMode);
     const std::string reference = PairFirstFile;
-    const int n = ComboBoxFCa->count();
+    const int n = fileCount();
     if (n == 0) return;
-    int start = ComboBoxFCa->currentIndex();
+    int start = selectedIndex();
     if (pairMode && FileExists(PairSecondFile) && indexOf(PairSecondFile) >= 0) start = indexOf(PairSecondFile);
     int target = start + step;
     if (target > n - 1) target = 0;
@@ -752,7 +773,7 @@ void TFCForm1::UpravFCForm() {
                 CurrentFileName.compare(CurrentFileName.size() - suffix.size(), suffix.size(), suffix) != 0)
                 CurrentFileName += suffix;
         }
-        shownIndex_ = ComboBoxFCa->currentIndex();
+        shownIndex_ = selectedIndex();
         // 13.
         if (FrameForm1) FrameForm1->UpdateMenus();
     } catch (const std::exception& e) {
@@ -761,10 +782,10 @@ void TFCForm1::UpravFCForm() {
 }
 
 void TFCForm1::updateLabels() {
-    int count = ComboBoxFCa->count();
+    int count = fileCount();
     if ((FileKind == 3 || FileKind == 13 || FileKind == 33) && firstIsMerged()) --count;
     int position = 0;
-    if (IsSingleMode(SeriesMode)) position = ComboBoxFCa->currentIndex() + 1;
+    if (IsSingleMode(SeriesMode)) position = selectedIndex() + 1;
     Label3->setText(QString("%1/%2").arg(position).arg(count));
     Label4->setText(QString::number(SeriesCount));
     Label4->setVisible(SeriesCount > 0);
@@ -821,7 +842,7 @@ void TFCForm1::RadioButtonX1OnClick() {
     } else if (mergedOfTwoFiles) {
         EventsEnabled = false;
         const std::string first = PairFirstFile, second = PairSecondFile;
-        if (ComboBoxFCa->currentIndex() >= 0 && firstIsMerged()) VyndejZComboBoxu(ComboBoxFCa->itemText(0).toStdString());
+        if (selectedIndex() >= 0 && firstIsMerged()) VyndejZComboBoxu(fileAt(0));
         PairFirstFile = first;
         PairSecondFile = second;
         if (!FileExists(PairSecondFile) && FileExists(CurrentFileName)) PairSecondFile = CurrentFileName;

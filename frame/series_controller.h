@@ -110,8 +110,12 @@ protected:
 
 private:
     void buildControls();
+    std::vector<std::string>& files() const;
+    std::string fileAt(int index) const;
     void selectIndex(int index);
     void removeAt(int index);
+    void insertAt(int index, const std::string& fileName, const std::string& shown);
+    void renameAt(int index, const std::string& fileName);
     int indexOf(const std::string& fullName) const;
     bool firstIsMerged() const;
     bool readActive();

@@ -96,3 +96,41 @@ TEST_F(SeriesControllerTest, ExitWithModifiedDataOffersTheSaveFirst) {
     EXPECT_TRUE(CurrentFileName.empty());
     EXPECT_EQ(FileKind, 0);
 }
+
+// The open files are the workspace's list; the controller's lists show it,
+// and the selection is its active entry, through opening, merging and
+// closing.
+TEST_F(SeriesControllerTest, TheOpenFilesAreTheWorkspacesList) {
+    auto shown = [this] {
+        std::vector<std::string> names;
+        for (int i = 0; i < controller->ComboBoxFCa->count(); ++i)
+            names.push_back(controller->ComboBoxFCa->itemText(i).toStdString());
+        return names;
+    };
+    const Workspace& ws = ProgramWorkspace();
+    mergeRefAndCand();
+    ASSERT_EQ(ws.OpenFiles.size(), 3u);
+    EXPECT_EQ(ws.OpenFiles[0].substr(0, 1), ">");
+    EXPECT_EQ(ws.OpenFiles[1], path("ref.txt"));
+    EXPECT_EQ(ws.OpenFiles[2], path("cand.txt"));
+    EXPECT_EQ(ws.ActiveFile, 0);
+    EXPECT_EQ(shown(), ws.OpenFiles);
+    EXPECT_EQ(controller->ComboBoxFCukaz->count(), 3);
+
+    controller->RadioButton1->click();  // single series: the merged entry goes
+    EXPECT_EQ(ws.OpenFiles, (std::vector<std::string>{path("ref.txt"), path("cand.txt")}));
+    EXPECT_EQ(ws.ActiveFile, 1);
+    EXPECT_EQ(shown(), ws.OpenFiles);
+
+    ASSERT_TRUE(RunCommand("Close1"));
+    EXPECT_EQ(ws.OpenFiles, (std::vector<std::string>{path("ref.txt")}));
+    EXPECT_EQ(ws.ActiveFile, 0);
+    EXPECT_EQ(CurrentFileName, path("ref.txt"));
+    EXPECT_EQ(shown(), ws.OpenFiles);
+
+    ASSERT_TRUE(RunCommand("CloseAll2"));
+    EXPECT_TRUE(ws.OpenFiles.empty());
+    EXPECT_EQ(ws.ActiveFile, -1);
+    EXPECT_EQ(controller->ComboBoxFCa->count(), 0);
+    EXPECT_EQ(controller->ComboBoxFCukaz->count(), 0);
+}

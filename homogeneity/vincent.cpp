@@ -1,0 +1,458 @@
+#include "homogeneity/vincent.h"
+
+#include "core/numtext.h"
+#include "core/stat_arrays.h"
+#include "core/stat_tests.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr size_t MaxUnknowns = 5;
+using Matrix = std::array<std::array<double, MaxUnknowns>, MaxUnknowns>;
+using Vector = std::array<double, MaxUnknowns>;
+
+// Solves the k x k system by elimination with partial pivoting; false when a
+// pivot vanishes against the size of the matrix.
+bool SolveSmall(Matrix a, Vector b, size_t k, Vector& x) {
+    double scale = 0.0;
+    for (size_t i = 0; i < k; ++i)
+        for (size_t j = 0; j < k; ++j) scale = std::max(scale, std::fabs(a[i][j]));
+    if (scale == 0.0) return false;
+    for (size_t c = 0; c < k; ++c) {
+        size_t pivot = c;
+        for (size_t r = c + 1; r < k; ++r)
+            if (std::fabs(a[r][c]) > std::fabs(a[pivot][c])) pivot = r;
+        if (std::fabs(a[pivot][c]) <= 1e-12 * scale) return false;
+        std::swap(a[c], a[pivot]);
+        std::swap(b[c], b[pivot]);
+        for (size_t r = c + 1; r < k; ++r) {
+            const double f = a[r][c] / a[c][c];
+            for (size_t j = c; j < k; ++j) a[r][j] -= f * a[c][j];
+            b[r] -= f * b[c];
+        }
+    }
+    for (size_t i = k; i-- > 0;) {
+        double s = b[i];
+        for (size_t j = i + 1; j < k; ++j) s -= a[i][j] * x[j];
+        x[i] = s / a[i][i];
+    }
+    return true;
+}
+
+std::string Num(const VincentOptions& o, double x, int extra) {
+    const int decimals = o.DecPlaces >= 100 ? 100 : std::min(99, int(o.DecPlaces) + extra);
+    return FormatNumber(0, uint8_t(decimals), x);
+}
+
+std::string TimeText(const VincentOptions& o, double time) {
+    return o.Axis.StepsPerYear <= 1 ? FormatNumber(0, 0, time) : FormatNumber(0, 100, time);
+}
+
+// Prefix sums of the centred variables for the split searches: the span of
+// every model's columns is unchanged by centring, and so is the residual
+// sum, while the sums stay small.
+struct SplitSums {
+    std::vector<double> x, y, i, ii, xi, yi;  // prefix sums, entry p = positions 1..p
+    double xx = 0.0, yy = 0.0, xy = 0.0;      // totals
+
+    explicit SplitSums(const std::vector<ValuePair>& pairs) {
+        const size_t n = pairs.size();
+        double mx = 0.0, my = 0.0;
+        for (const ValuePair& p : pairs) {
+            mx += p.X;
+            my += p.Y;
+        }
+        mx /= double(n);
+        my /= double(n);
+        const double mi = (double(n) + 1.0) / 2.0;
+        for (auto* v : {&x, &y, &i, &ii, &xi, &yi}) v->assign(n + 1, 0.0);
+        for (size_t k = 0; k < n; ++k) {
+            const double cx = pairs[k].X - mx, cy = pairs[k].Y - my, ci = double(k + 1) - mi;
+            x[k + 1] = x[k] + cx;
+            y[k + 1] = y[k] + cy;
+            i[k + 1] = i[k] + ci;
+            ii[k + 1] = ii[k] + ci * ci;
+            xi[k + 1] = xi[k] + cx * ci;
+            yi[k + 1] = yi[k] + cy * ci;
+            xx += cx * cx;
+            yy += cy * cy;
+            xy += cx * cy;
+        }
+    }
+};
+
+// Residual sum of squares of model 3 (k = 3) or 4 (k = 5) split at p (the
+// second part from position p on); negative when the system is singular.
+double SplitSse(const SplitSums& s, size_t n, uint8_t model, size_t p) {
+    const size_t before = p - 1;
+    const double nAfter = double(n - before);
+    const double xAfter = s.x[n] - s.x[before];
+    const double yAfter = s.y[n] - s.y[before];
+    Matrix g{};
+    Vector r{};
+    size_t k = 0;
+    if (model == 3) {
+        // Columns 1, x, S (S = 1 from p on).
+        k = 3;
+        g[0] = {double(n), 0.0, nAfter};
+        g[1] = {0.0, s.xx, xAfter};
+        g[2] = {nAfter, xAfter, nAfter};
+        r = {0.0, s.xy, yAfter};
+    } else {
+        // Columns 1, x, A = i before p, S, B = i from p on.
+        k = 5;
+        const double iBefore = s.i[before], iAfter = s.i[n] - s.i[before];
+        const double iiBefore = s.ii[before], iiAfter = s.ii[n] - s.ii[before];
+        const double xiBefore = s.xi[before], xiAfter = s.xi[n] - s.xi[before];
+        const double yiBefore = s.yi[before], yiAfter = s.yi[n] - s.yi[before];
+        g[0] = {double(n), 0.0, iBefore, nAfter, iAfter};
+        g[1] = {0.0, s.xx, xiBefore, xAfter, xiAfter};
+        g[2] = {iBefore, xiBefore, iiBefore, 0.0, 0.0};
+        g[3] = {nAfter, xAfter, 0.0, nAfter, iAfter};
+        g[4] = {iAfter, xiAfter, 0.0, iAfter, iiAfter};
+        r = {0.0, s.xy, yiBefore, yAfter, yiAfter};
+    }
+    Vector b{};
+    if (!SolveSmall(g, r, k, b)) return -1.0;
+    double explained = 0.0;
+    for (size_t j = 0; j < k; ++j) explained += b[j] * r[j];
+    return std::max(0.0, s.yy - explained);
+}
+
+// The columns of a model for a split at p (ignored by models 1 and 2).
+std::vector<std::vector<double>> Columns(const std::vector<ValuePair>& pairs, uint8_t model, size_t p) {
+    const size_t n = pairs.size();
+    std::vector<std::vector<double>> c;
+    c.emplace_back(n, 1.0);
+    c.emplace_back(n);
+    for (size_t k = 0; k < n; ++k) c[1][k] = pairs[k].X;
+    auto add = [&](auto f) {
+        c.emplace_back(n);
+        for (size_t k = 0; k < n; ++k) c.back()[k] = f(k + 1);
+    };
+    switch (model) {
+    case 2:
+        add([](size_t pos) { return double(pos); });
+        break;
+    case 3:
+        add([p](size_t pos) { return pos >= p ? 1.0 : 0.0; });
+        break;
+    case 4:
+        add([p](size_t pos) { return pos < p ? double(pos) : 0.0; });
+        add([p](size_t pos) { return pos >= p ? 1.0 : 0.0; });
+        add([p](size_t pos) { return pos >= p ? double(pos) : 0.0; });
+        break;
+    default:
+        break;
+    }
+    return c;
+}
+
+struct Fit {
+    std::vector<double> b, fitted, residuals;
+    double sse = 0.0;
+};
+
+bool FitModel(const std::vector<ValuePair>& pairs, uint8_t model, size_t p, Fit& fit) {
+    const auto columns = Columns(pairs, model, p);
+    std::vector<double> y(pairs.size());
+    for (size_t k = 0; k < pairs.size(); ++k) y[k] = pairs[k].Y;
+    if (!VincentLeastSquares(columns, y, fit.b)) return false;
+    fit.fitted.assign(y.size(), 0.0);
+    fit.residuals.assign(y.size(), 0.0);
+    fit.sse = 0.0;
+    for (size_t k = 0; k < y.size(); ++k) {
+        double f = 0.0;
+        for (size_t j = 0; j < columns.size(); ++j) f += fit.b[j] * columns[j][k];
+        fit.fitted[k] = f;
+        fit.residuals[k] = y[k] - f;
+        fit.sse += fit.residuals[k] * fit.residuals[k];
+    }
+    return true;
+}
+
+void Diagnostics(uint8_t model, const VincentOptions& o, VincentComputation& out) {
+    const std::vector<double>& e = out.Residuals;
+    const size_t n = e.size();
+    out.Failures = 0;
+    // Durbin-Watson D and the lag-1 autoregression.
+    double num = 0.0, den = 0.0, cross = 0.0, prevSq = 0.0;
+    for (size_t t = 0; t < n; ++t) {
+        den += e[t] * e[t];
+        if (t > 0) {
+            num += (e[t] - e[t - 1]) * (e[t] - e[t - 1]);
+            cross += e[t] * e[t - 1];
+            prevSq += e[t - 1] * e[t - 1];
+        }
+    }
+    out.D = den > 0.0 ? num / den : o.MissingValue;
+    out.LagOne = prevSq > 0.0 ? cross / prevSq : 0.0;
+    // Autocorrelations up to n div 3 and the lags outside 2/sqrt(n).
+    out.ResidualMean = 0.0;
+    for (double v : e) out.ResidualMean += v;
+    out.ResidualMean = n > 0 ? out.ResidualMean / double(n) : 0.0;
+    double ss = 0.0;
+    for (double v : e) ss += (v - out.ResidualMean) * (v - out.ResidualMean);
+    const size_t lags = n / 3;
+    out.ConfLimit = n > 0 ? 2.0 / std::sqrt(double(n)) : 0.0;
+    out.Acf.assign(lags + 1, 0.0);
+    out.LagsText.clear();
+    out.LagsOut = 0;
+    for (size_t k = 0; k <= lags; ++k) {
+        double s = 0.0;
+        for (size_t i = 0; i + k < n; ++i) s += (e[i] - out.ResidualMean) * (e[i + k] - out.ResidualMean);
+        out.Acf[k] = ss > 0.0 ? s / ss : 0.0;
+        if (k >= 1 && std::fabs(out.Acf[k]) > out.ConfLimit) {
+            out.LagsText += std::to_string(k) + ",";
+            ++out.LagsOut;
+        }
+    }
+    if (out.LagsText.empty()) out.LagsText = "  /";
+    else ++out.Failures;
+    out.Lines.push_back("Residuals - autocorrelation:");
+    out.Lines.push_back(" Autoregression coefficient (lag=1): " + Num(o, out.LagOne, 3) + ",   lags out: " +
+                        out.LagsText);
+    const uint8_t k = model == 1 ? 1 : model == 4 ? 4 : 2;
+    out.Bounds = DurbinWatsonBoundsOf(k, int32_t(n));
+    if (out.D > out.Bounds.Upper) {
+        out.Verdict = "O.K.";
+    } else if (out.D > out.Bounds.Lower) {
+        out.Verdict = " ? ";
+    } else {
+        out.Verdict = "out";
+        ++out.Failures;
+    }
+    const std::string kText = k == 1 ? " (k=1, D_l=" : k == 2 ? "    (k=2, D_l=" : "    (k=4, D_l=";
+    out.Lines.push_back(" Durbin-Watson D statistic: " + Num(o, out.D, 3) + kText + Num(o, out.Bounds.Lower, 1) +
+                        ", D_u=" + Num(o, out.Bounds.Upper, 1) + ":  " + out.Verdict + ")" +
+                        (out.Bounds.Held ? "  (bounds of n=100)" : ""));
+    // The randomness block, each verdict on one line with its label.
+    out.Lines.push_back("Residuals: ");
+    out.Lines.push_back(" Tests of Randomness (general):");
+    const SerialRandomness r = SerialRandomnessOf(e);
+    const std::vector<std::string> block = SerialRandomnessLines(r);
+    out.Lines.push_back(block[0] + block[1]);
+    out.Lines.push_back(block[2] + block[3]);
+    for (size_t i = out.Lines.size() - 2; i < out.Lines.size(); ++i)
+        if (out.Lines[i].find("out") != std::string::npos) ++out.Failures;
+    out.SerialR = r.R1;
+    // The summary of the overview.
+    switch (model) {
+    case 1: out.Summary = "              , ... "; break;
+    case 2: out.Summary = "     / , " + Num(o, out.Coefficients.size() > 2 ? out.Coefficients[2] : 0.0, 1); break;
+    case 3:
+        out.Summary = " " + FormatNumber(0, 100, out.StepTime) + " , " +
+                      Num(o, out.Coefficients.size() > 2 ? out.Coefficients[2] : 0.0, 1);
+        break;
+    default: out.Summary = " " + FormatNumber(0, 100, out.StepTime) + " , " + Num(o, out.StepMagnitude, 1); break;
+    }
+    out.Summary += "; " + Num(o, out.D, 1) + ", " + Num(o, out.SerialR, 1) + ", " + std::to_string(out.LagsOut);
+    out.Summary += out.Failures >= 3 ? " < " : "    ";
+}
+
+const char* const Headings[] = {
+    "> Model #1: description of a homogeneous series",
+    "> Model #2: description of a trend",
+    "> Model #3: description of a step",
+    "> Model #4: description of a trends before and after a step",
+};
+const char* const Formulas[] = {
+    " Y = a1 + c1*X",
+    " Y = a2 + b2*I + c2*X",
+    " Y = a3 + b3*I + c3*X",
+    " Y = a4 + b4*i*I1 + a5*I2 +b5*i*I2 + c4*X",
+};
+
+}  // namespace
+
+DurbinWatsonBounds DurbinWatsonBoundsOf(uint8_t k, int32_t n) {
+    static const double coefficients[3][2][5] = {
+        {{-2.8456e-8, 8.1001e-6, -8.7536e-4, 0.045811, 0.56765}, {-4.3259e-9, 1.5249e-6, -2.1657e-4, 0.015983, 1.1649}},
+        {{-4.4957e-8, 1.224e-5, -1.2513e-3, 0.061193, 0.27867}, {8.3386e-9, -2.0723e-6, 1.6722e-4, -2.5842e-3, 1.5449}},
+        {{-5.6318e-8, 1.5858e-5, -1.671e-3, 0.082948, -0.22167}, {6.8979e-8, -1.7997e-5, 1.68e-3, -0.065624, 2.6225}},
+    };
+    const size_t row = k == 1 ? 0 : k == 4 ? 2 : 1;
+    DurbinWatsonBounds b;
+    b.Held = n > DurbinWatsonBoundsLimit;
+    const double x = double(b.Held ? DurbinWatsonBoundsLimit : n);
+    auto quartic = [x](const double* a) { return (((a[0] * x + a[1]) * x + a[2]) * x + a[3]) * x + a[4]; };
+    b.Lower = quartic(coefficients[row][0]);
+    b.Upper = quartic(coefficients[row][1]);
+    return b;
+}
+
+bool VincentLeastSquares(const std::vector<std::vector<double>>& columns, const std::vector<double>& y,
+                         std::vector<double>& coefficients) {
+    // Modified Gram-Schmidt: Q R = A, then R b = Q^T y.
+    const size_t k = columns.size(), n = y.size();
+    if (k == 0 || n < k) return false;
+    std::vector<std::vector<double>> q = columns;
+    std::vector<std::vector<double>> r(k, std::vector<double>(k, 0.0));
+    std::vector<double> norms(k, 0.0);
+    for (size_t j = 0; j < k; ++j) {
+        for (double v : columns[j]) norms[j] += v * v;
+        norms[j] = std::sqrt(norms[j]);
+    }
+    for (size_t j = 0; j < k; ++j) {
+        for (size_t i = 0; i < j; ++i) {
+            double dot = 0.0;
+            for (size_t t = 0; t < n; ++t) dot += q[i][t] * q[j][t];
+            r[i][j] = dot;
+            for (size_t t = 0; t < n; ++t) q[j][t] -= dot * q[i][t];
+        }
+        double norm = 0.0;
+        for (double v : q[j]) norm += v * v;
+        norm = std::sqrt(norm);
+        // A column that is (nearly) a combination of the earlier ones.
+        if (norms[j] == 0.0 || norm <= 1e-10 * norms[j]) return false;
+        r[j][j] = norm;
+        for (double& v : q[j]) v /= norm;
+    }
+    std::vector<double> qty(k, 0.0);
+    for (size_t j = 0; j < k; ++j)
+        for (size_t t = 0; t < n; ++t) qty[j] += q[j][t] * y[t];
+    coefficients.assign(k, 0.0);
+    for (size_t j = k; j-- > 0;) {
+        double s = qty[j];
+        for (size_t i = j + 1; i < k; ++i) s -= r[j][i] * coefficients[i];
+        coefficients[j] = s / r[j][j];
+    }
+    return true;
+}
+
+void VincentCompute(uint8_t model, const std::vector<ValuePair>& pairs, const VincentOptions& o,
+                    VincentComputation& out) {
+    out = VincentComputation{};
+    out.Model = model < 1 || model > 4 ? 1 : model;
+    const size_t n = pairs.size();
+    if (n == 0) return;
+    out.Lines.push_back("Vincent modification of Easterling and Peterson method");
+    out.Lines.push_back("");
+    if (o.MissingCount > 0) out.Lines.push_back("(" + std::to_string(o.MissingCount) + " value(s) missing) ");
+    out.Lines.push_back("");
+
+    // Model 1 in closed form, always first.
+    double mx = 0.0, my = 0.0;
+    for (const ValuePair& p : pairs) {
+        mx += p.X;
+        my += p.Y;
+    }
+    mx /= double(n);
+    my /= double(n);
+    double sxy = 0.0, sxx = 0.0, syy = 0.0;
+    for (const ValuePair& p : pairs) {
+        sxy += (p.X - mx) * (p.Y - my);
+        sxx += (p.X - mx) * (p.X - mx);
+        syy += (p.Y - my) * (p.Y - my);
+    }
+    const double correlation = sxx > 0.0 && syy > 0.0 ? sxy / (std::sqrt(sxx) * std::sqrt(syy)) : 0.0;
+    if (sxx == 0.0) sxx = 0.001;
+    const double c1 = sxy / sxx, a1 = my - c1 * mx;
+    out.Lines.push_back(Headings[0]);
+    out.Lines.push_back(Formulas[0]);
+    out.Lines.push_back("    a1 (b_0) =" + Num(o, a1, 3));
+    out.Lines.push_back("    c1 (b_1) =" + Num(o, c1, 3));
+    out.Coefficients = {a1, c1};
+    out.Residuals.assign(n, 0.0);
+    out.Fitted.assign(n, 0.0);
+    for (size_t k = 0; k < n; ++k) {
+        const double f = c1 * pairs[k].X + a1;
+        out.Residuals[k] = pairs[k].Y - f;
+        out.Model1SSE += (f - pairs[k].Y) * (f - pairs[k].Y);
+    }
+    out.ResidualVariance = out.Model1SSE / double(n);
+    out.Lines.push_back(" (Residual Variance: " + Num(o, out.ResidualVariance, 3) + ")");
+    out.Lines.push_back(" Correlation Coefficient: " + Num(o, correlation, 3) + ", n=" + std::to_string(n));
+    Diagnostics(1, o, out);
+    if (out.Model == 1) return;
+
+    Fit fit;
+    size_t best = 0;
+    if (out.Model == 2) {
+        if (!FitModel(pairs, 2, 0, fit)) {
+            out.Lines.push_back("");
+            out.Lines.push_back(" Model #2 cannot be fitted: the system is singular ");
+            return;
+        }
+    } else {
+        if (int32_t(n) < VincentStepMinValues) {
+            out.TooShort = true;
+            out.Lines.push_back("");
+            out.Lines.push_back(std::string(" The series is too short for model #") + char('0' + out.Model) +
+                                " (at least 7 values) ");
+            return;
+        }
+        // The split with the least residual sum; the first one on ties, and
+        // splits whose system is singular never win.
+        const SplitSums sums(pairs);
+        double minimum = 0.0;
+        for (size_t p = 4; p + 3 <= n; ++p) {
+            if ((p & 255) == 0 && o.Stop && o.Stop()) {
+                out.Interrupted = true;
+                return;
+            }
+            const double sse = SplitSse(sums, n, out.Model, p);
+            if (sse < 0.0) continue;
+            if (best == 0 || sse < minimum) {
+                minimum = sse;
+                best = p;
+            }
+        }
+        if (best == 0 || !FitModel(pairs, out.Model, best, fit)) {
+            out.Lines.push_back("");
+            out.Lines.push_back(std::string(" Model #") + char('0' + out.Model) +
+                                " cannot be fitted: the system is singular ");
+            return;
+        }
+        out.StepPosition = int32_t(best);
+        out.StepFullPosition = o.Axis.FullPosition(int32_t(best));
+        out.StepTime = o.Axis.Time(int32_t(best));
+    }
+    out.Coefficients = fit.b;
+    out.Residuals = fit.residuals;
+    out.Fitted = fit.fitted;
+    out.ResidualVariance = fit.sse / double(n);
+    const std::vector<double>& b = fit.b;
+    out.Lines.push_back("");
+    out.Lines.push_back(Headings[out.Model - 1]);
+    out.Lines.push_back(Formulas[out.Model - 1]);
+    const std::string stepTime = TimeText(o, out.StepTime);
+    switch (out.Model) {
+    case 2:
+        out.Lines.push_back("    a2 (b_0) =" + Num(o, b[0], 3));
+        out.Lines.push_back("    b2 (b_1) =" + Num(o, b[2], 3) + " << trend");
+        out.Lines.push_back("    c2 (b_2) =" + Num(o, b[1], 3));
+        break;
+    case 3: {
+        out.StepT = PooledTwoSampleT(fit.fitted, 0, best - 1, n - 1);
+        const double sse3 = fit.sse;
+        out.StepF = sse3 > 0.0 ? (out.Model1SSE - sse3) / (sse3 / double(n - 5)) : o.MissingValue;
+        out.Lines.push_back("    a3 (b_0) =" + Num(o, b[0], 3));
+        out.Lines.push_back("    b3 (b_1) =" + Num(o, b[2], 3) + " << step; position: " + stepTime);
+        out.Lines.push_back("    c3 (b_2) =" + Num(o, b[1], 3));
+        out.Lines.push_back(" (Residual Variance: " + Num(o, out.ResidualVariance, 3) + ")");
+        out.Lines.push_back(" (t test of the step: t=" + Num(o, out.StepT, 3) +
+                            ", tkrit_95=" + Num(o, TCritical(95, double(n) - 2.0), 3) + ")");
+        out.Lines.push_back(" (F test of \"no change\": F=" + Num(o, out.StepF, 3) + ";  df: 1, " +
+                            std::to_string(n - 5) + " )");
+        break;
+    }
+    default: {
+        // b: constant, reference, trend before, step, trend after.
+        const double p = double(best);
+        out.StepMagnitude = (b[0] + b[3] + p * b[4]) - (b[0] + (p - 1.0) * b[2]);
+        out.Lines.push_back("    a4 (b_0) =" + Num(o, b[0], 3));
+        out.Lines.push_back("    b4 (b_1) =" + Num(o, b[2], 3) + " << trend 1; ");
+        out.Lines.push_back("    a5 (b_2) =" + Num(o, b[3], 3) + " << step; magnitude: " +
+                            Num(o, out.StepMagnitude, 3) + "; position: " + stepTime);
+        out.Lines.push_back("    b5 (b_3) =" + Num(o, b[4], 3) + " << trend 2; ");
+        out.Lines.push_back("    c4 (b_4) =" + Num(o, b[1], 3));
+        out.Lines.push_back(" (Residual Variance: " + Num(o, out.ResidualVariance, 3) + ")");
+        break;
+    }
+    }
+    Diagnostics(out.Model, o, out);
+}

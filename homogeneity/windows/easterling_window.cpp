@@ -1,0 +1,238 @@
+#include "homogeneity/windows/easterling_window.h"
+
+#include "core/descriptive.h"
+#include "core/errors.h"
+#include "core/numtext.h"
+#include "core/settings.h"
+#include "core/workspace.h"
+#include "frame/commands.h"
+#include "platform/platform.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabBar>
+
+#include <cmath>
+
+namespace {
+
+const char* const kTableMissing = " Can not find file \"%s\" with critical values ";
+const char* const kNone = " None ";
+
+// Holds the missing-value lock while a series without its missing values
+// is being tested, so that no second computation compacts one meanwhile.
+class MissingLock {
+public:
+    explicit MissingLock(int32_t count) : held_(count > 0) {
+        if (held_) MissingInTest = count;
+    }
+    ~MissingLock() {
+        if (held_) MissingInTest = 0;
+    }
+    MissingLock(const MissingLock&) = delete;
+    MissingLock& operator=(const MissingLock&) = delete;
+
+private:
+    bool held_;
+};
+
+}  // namespace
+
+TTestFormE::TTestFormE(QWidget* parent) : TTestWindowBase(parent) {
+    GraphLegend = "U Values";
+    SaveName = "U_Values.txt";
+    auto* grid = new QGridLayout;
+    auto* label1 = new QLabel("Number of estimated years: ");
+    Label3 = new QLabel("0");
+    QFont bold = Label3->font();
+    bold.setBold(true);
+    Label3->setFont(bold);
+    Label4 = new QLabel("Year:      Period:          N:   Test Statistics: ");
+    ComboBox1 = new QComboBox;
+    ComboBox1->setToolTip("Select period from combobox");
+    ComboBox1->setMinimumContentsLength(48);
+    CheckBox1 = new QCheckBox("Show  only      significant ");
+    CheckBox1->setChecked(true);
+    grid->addWidget(label1, 0, 0);
+    grid->addWidget(Label3, 0, 1);
+    grid->addWidget(CheckBox1, 0, 2);
+    grid->addWidget(Label4, 1, 0, 1, 3);
+    grid->addWidget(ComboBox1, 2, 0, 1, 3);
+    ResultArea->addLayout(grid);
+    Label1->setText("Critical Values of  U :");
+    ResultArea->addStretch(1);
+    Button3->hide();  // no detail lines: the periods are the result
+    Button2 = new QPushButton("&Test Significance");
+    BitBtn4 = new QPushButton("&Adjust");
+    Button2->setEnabled(false);
+    BitBtn4->setEnabled(false);
+    ButtonRow->insertWidget(1, Button2);
+    ButtonRow->insertWidget(2, BitBtn4);
+    setGraphSave(false);
+
+    connect(ComboBox1, qOverload<int>(&QComboBox::activated), this, [this](int i) { ComboBox1Change(i); });
+    connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
+    ComputeSeries = [this](int k) { EasterlingPet(SeriesList[size_t(k)]); };
+}
+
+TTestFormE::~TTestFormE() = default;
+
+void TTestFormE::setGraphSave(bool enabled) {
+    BitBtn2->setEnabled(enabled);
+    BitBtn3->setEnabled(enabled);
+}
+
+bool TTestFormE::EasterlingPet(Series series) {
+    HadMissing = false;
+    Result = EasterlingComputation{};
+    Values.clear();
+    ZrusFrontu(TestValues);
+    setGraphSave(false);
+    ComboBox1->clear();
+    if (MissingInTest != 0) {
+        platform::ShowWarning(" Cannot work with more than one series with missing values ");
+        CloseLater();
+        return false;
+    }
+    try {
+        std::vector<ValuePair> pairs;
+        const int32_t missing = GapFreePairs(series, StepsPerYear(SeriesMode), Missing_Values, pairs, Axis);
+        HadMissing = missing > 0;
+        CheckBox1->setEnabled(!HadMissing);
+        MissingLock lock(missing);
+        if (pairs.size() < size_t(EasterlingMinValues))
+            ReportError(true, "ftestE.EasterlingPet...", "", " The series is too short ");
+        Values.reserve(pairs.size());
+        for (const ValuePair& p : pairs) Values.push_back(EasterlingTestedValue(EpMode, p.X, p.Y, RatiosOne_00));
+        EasterlingOptions options;
+        options.ShowAll = ShowAll;
+        options.DecPlaces = Dec_Places;
+        options.Axis = Axis;
+        WaitCursor wait;
+        RunStoppable([&](const std::function<bool()>& stop) {
+            options.Stop = stop;
+            EasterlingCompute(Values, options, Result);
+        });
+    } catch (const std::exception& e) {
+        ReportException(true, "ftestE.EasterlingPet...", e);
+    }
+    {
+        const QSignalBlocker block(ComboBox1);
+        for (const EasterlingPeriod& p : Result.Periods) ComboBox1->addItem(QString::fromStdString(p.Line));
+        if (Result.Periods.empty()) ComboBox1->addItem(kNone);
+    }
+    Label3->setText(QString::number(Result.Periods.size()));
+    const int first = Result.FirstPeriod >= 0 ? Result.FirstPeriod : 0;
+    ComboBox1->setCurrentIndex(first);
+    if (!Result.Periods.empty() && !HadMissing) ComboBox1Change(first);
+    return true;
+}
+
+void TTestFormE::ComboBox1Change(int index) {
+    try {
+        if (HadMissing) {
+            platform::ShowWarning(" Can not procede with missing values ");
+            setGraphSave(false);
+            return;
+        }
+        if (Result.Periods.empty()) return;
+        if (index < 0 || size_t(index) >= Result.Periods.size()) index = std::max(0, Result.FirstPeriod);
+        const EasterlingPeriod& chosen = Result.Periods[size_t(index)];
+        const int32_t a = chosen.Start, b = chosen.End;
+        if (a < 1 || b > int32_t(Values.size()) || a >= b) {
+            platform::ShowWarning(" Can not calculate ");
+            return;
+        }
+        EasterlingPeriod best;
+        std::vector<double> u;
+        if (!EasterlingSegment(Values, a, b, best, &u)) {
+            platform::ShowWarning(" Can not calculate ");
+            return;
+        }
+        // Node j belongs to the split whose second part starts at a + 4 + j;
+        // the header carries the label of position a + 5.
+        ZrusFrontu(TestValues);
+        SeriesCursor c;
+        const double header = Axis.FirstYear + a + 4;
+        Vytvor(0, ValuePair{header, header}, c);
+        Series s = c.Current;
+        int32_t j = 0;
+        for (double value : u) Vloz(++j, ValuePair{value, value}, c);
+        s->Index = j;
+        TestValues = s;
+        setGraphSave(true);
+    } catch (const std::exception& e) {
+        ReportException(true, "ftestE.ComboBoxChange", e);
+    }
+}
+
+void TTestFormE::CheckBox1Click() {
+    if (Computing()) return;
+    setGraphSave(false);
+    ShowAll = !CheckBox1->isChecked();
+    if (SeriesCount > 0 && !TabSet1->isHidden()) {
+        SelectSeries(SelectedTab());
+    } else if (CurrentSeries) {
+        EasterlingPet(CurrentSeries);
+    }
+}
+
+void TTestFormE::TestE12() {
+    ShowAll = true;
+    const std::string first = "> " + FileNameOnly(PairSecondFile) + ":  E" + (UseSeasonalAggregates ? "s" : "");
+    RunOverview(
+        first, " Series:  Change, period; Test values (U,t);  ",
+        [this](int i, const std::string& label, std::vector<std::string>& lines) {
+            Series s = SeriesList[size_t(i)];
+            if (!EasterlingPet(s) || Closing()) return;
+            if (Result.Periods.empty()) return;
+            lines.push_back("  " + label + ":      , ; , ;" + " Correlation:  " +
+                            FormatNumber(uint8_t(Dec_Places + 5), uint8_t(Dec_Places + 2), Korelace(s)));
+            for (const EasterlingPeriod& p : Result.Periods)
+                if (p.Line.find('<') != std::string::npos)
+                    lines.push_back("     " + label + ":  " + EasterlingOverviewLine(p.Line));
+        },
+        "  (Mark \"<\" is used where U>2.60 and t>1.96 ...) ");
+    ShowAll = false;
+}
+
+TTestFormE* Easter(uint8_t mode) {
+    if (!CurrentSeries && SeriesCount <= 0) return nullptr;
+    TTestFormE* w = nullptr;
+    try {
+        w = new TTestFormE();
+        w->EpMode = mode;
+        // A pair mode passes SeriesMode - 1: differences 1, 11, 31 and
+        // ratios 2, 12, 32.
+        const char* word = mode == 0                     ? "(Single Series):  "
+                           : IsDifferencesMode(mode + 1) ? "(Differences):  "
+                           : IsRatiosMode(mode + 1)      ? "(Ratios):  "
+                                                         : "";
+        w->StartCaption(std::string("Easterling & Peterson ") + word);
+        w->Memo1->clear();
+        w->LoadTable("TabEast.txt", kTableMissing);
+        w->Place();
+        if (SeriesCount > 0) w->TestE12();
+        else w->EasterlingPet(CurrentSeries);
+    } catch (const std::exception& e) {
+        ReportException(true, "ftestE.Easter...", e);
+    }
+    return w;
+}
+
+void RegisterEasterlingCommands() {
+    RegisterCommand("EasterlingPeterson1", [] {
+        if (CurrentFileName.empty()) return;
+        PairSecondFile = CurrentFileName;
+        Easter(0);
+    });
+    RegisterCommand("EasterlingPetersonTest1", [] {
+        if (!IsTwoSeriesMode(SeriesMode)) return;
+        Easter(uint8_t(SeriesMode - 1));
+    });
+}

@@ -1,0 +1,402 @@
+#include "homogeneity/windows/vincent_window.h"
+
+#include "core/copies.h"
+#include "core/descriptive.h"
+#include "core/errors.h"
+#include "core/modes.h"
+#include "core/numtext.h"
+#include "core/paths.h"
+#include "core/seasons.h"
+#include "core/settings.h"
+#include "core/transforms.h"
+#include "core/workspace.h"
+#include "frame/commands.h"
+#include "frame/graph_form.h"
+#include "platform/platform.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabBar>
+
+#include <cmath>
+#include <fstream>
+
+namespace {
+
+const char* const kTableMissing = " Can not find file \"%s\" with critical values ";
+
+const char* ModelWord(uint8_t model) {
+    switch (model) {
+    case 2: return "(Trend):  ";
+    case 3: return "(Step):  ";
+    case 4: return "(Trends before and after a Step):  ";
+    default: return "(Homogeneous): ";
+    }
+}
+
+// A series of (value, value) nodes from a header pair.
+Series CurveSeries(const ValuePair& header, int32_t count, const std::vector<ValuePair>& nodes) {
+    SeriesCursor c;
+    Vytvor(0, header, c);
+    Series s = c.Current;
+    int32_t i = 0;
+    for (const ValuePair& p : nodes) Vloz(++i, p, c);
+    s->Index = count;
+    return s;
+}
+
+// The period of a part as the overview writes it.
+std::string PartSuffix(Series part) {
+    return " ; (" + PeriodText(SeriesMode, part->X, Velikost(part)) + ",  n=" + std::to_string(Velikost(part)) + ")";
+}
+
+}  // namespace
+
+TTestFormE2::TTestFormE2(QWidget* parent) : TTestWindowBase(parent) {
+    SaveName = "res_val.txt";
+    GraphLegend = "Residuals";
+    auto* grid = new QGridLayout;
+    QFont bold = font();
+    bold.setBold(true);
+    auto* label7 = new QLabel("Model #");
+    label7->setFont(bold);
+    Label8 = new QLabel("1");
+    Label8->setFont(bold);
+    Label2 = new QLabel;
+    Label4 = new QLabel;
+    Label6 = new QLabel;
+    grid->addWidget(label7, 0, 0);
+    grid->addWidget(Label8, 0, 1);
+    grid->addWidget(new QLabel("D="), 1, 0);
+    grid->addWidget(Label2, 1, 1);
+    grid->addWidget(new QLabel("n="), 2, 0);
+    grid->addWidget(Label4, 2, 1);
+    grid->addWidget(new QLabel("k="), 3, 0);
+    grid->addWidget(Label6, 3, 1);
+    ResultArea->addLayout(grid);
+    Panel1 = new QPushButton("Model #1");
+    Panel1->setToolTip("Back to the model of a homogeneous series");
+    ResultArea->addWidget(Panel1);
+    CheckBox1 = new QCheckBox("Conf. &Limits");
+    CheckBox1->setToolTip("Show Confidence Limits");
+    CheckBox1->setChecked(true);
+    ResultArea->addWidget(CheckBox1);
+    ResultArea->addStretch(1);
+    Label1->setText("");
+
+    Button3->setText("Ta&ble");
+    Button3->setToolTip("Show the Table of critical values or Calculation Details");
+    BitBtn2->setText("Plot &Res.");
+    BitBtn2->setToolTip("Plot Residuals");
+    BitBtn3->setText("&Save Res");
+    BitBtn3->setToolTip("Save Residuals");
+    BitBtn4 = new QPushButton("&AC of Res.");
+    BitBtn4->setToolTip("Plot Autocorrelations of Residuals");
+    BitBtnSplit5 = new QPushButton("Split&&&Test");
+    BitBtnSplit5->setToolTip("Split period into two parts and test both of it");
+    BitBtnSplit5->hide();
+    ContinueBitBtn5 = new QPushButton("C&ontinue");
+    ContinueBitBtn5->setToolTip("Try another model");
+    ButtonRow->insertWidget(3, BitBtn4);
+    ButtonRow->insertWidget(4, BitBtnSplit5);
+    ButtonRow->insertWidget(5, ContinueBitBtn5);
+
+    // The details toggle and the graph keep this window's own meaning.
+    Button3->disconnect();
+    BitBtn2->disconnect();
+    connect(Button3, &QPushButton::clicked, this, [this] {
+        Button3->setText(Button3->text() != "Ta&ble" ? "Ta&ble" : "Show &Details");
+        Vystup();
+    });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { PlotResiduals(); });
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { PlotAutocorrelations(); });
+    connect(ContinueBitBtn5, &QPushButton::clicked, this, [this] { ContinueClick(); });
+    connect(Panel1, &QPushButton::clicked, this, [this] { ModelOneClick(); });
+    connect(BitBtnSplit5, &QPushButton::clicked, this, [this] { SplitTestClick(); });
+    ComputeSeries = [this](int k) {
+        SeriesCopy.reset();
+        CopyFrontu(1, SeriesList[size_t(k)], SeriesCopy.ref());
+        VincentProc(VincentModel, SeriesCopy.get());
+        ShowVincentLabels();
+    };
+}
+
+TTestFormE2::~TTestFormE2() = default;
+
+void TTestFormE2::VincentProc(uint8_t model, Series series) {
+    Result = VincentComputation{};
+    ZrusFrontu(TestValues);
+    if (!series) return;
+    try {
+        std::vector<ValuePair> pairs;
+        VincentOptions options;
+        options.MissingCount = GapFreePairs(series, StepsPerYear(SeriesMode), Missing_Values, pairs, Axis);
+        options.Axis = Axis;
+        options.DecPlaces = Dec_Places;
+        options.MissingValue = Missing_Values;
+        RunStoppable([&](const std::function<bool()>& stop) {
+            options.Stop = stop;
+            VincentCompute(model, pairs, options, Result);
+        });
+        // The residuals on the full time axis: missing where the data were.
+        std::vector<ValuePair> nodes;
+        const int32_t full = Velikost(series);
+        nodes.assign(size_t(std::max(full, 0)), ValuePair{Missing_Values, Missing_Values});
+        for (size_t p = 0; p < Result.Residuals.size(); ++p) {
+            const int32_t at = Axis.FullPosition(int32_t(p + 1));
+            if (at >= 1 && at <= full)
+                nodes[size_t(at - 1)] = ValuePair{Result.Residuals[p], model == 1 ? 0.0 : Result.Fitted[p]};
+        }
+        if (!Result.Residuals.empty())
+            TestValues = CurveSeries(ValuePair{std::trunc(series->X), 0.0}, full, nodes);
+    } catch (const std::exception& e) {
+        ReportException(true, "ftestE2.VincentProc...", e);
+    }
+    Vystup();
+}
+
+void TTestFormE2::Vystup() {
+    try {
+        if (Button3->text() == "Ta&ble") {
+            QStringList lines;
+            for (const std::string& l : Result.Lines) lines << QString::fromStdString(l);
+            Memo1->setPlainText(lines.join('\n'));
+        } else {
+            std::ifstream in(TableFile, std::ios::binary);
+            if (!in) return;
+            Memo1->clear();
+            std::string line;
+            while (std::getline(in, line)) {
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                Memo1->appendPlainText(QString::fromStdString(line));
+            }
+        }
+        Memo1->moveCursor(QTextCursor::Start);
+    } catch (const std::exception& e) {
+        ReportException(true, "ftestE2.Vystup...", e);
+    }
+}
+
+void TTestFormE2::ShowVincentLabels() {
+    const double d = SeriesCopy.get() ? Result.D : Missing_Values;
+    Label2->setText(QString::fromStdString(FormatNumber(0, 3, d)));
+    Label4->setText(QString::number(Result.Residuals.size()));
+    Label6->setText(QString::number(VincentModel == 3 ? 2 : VincentModel));
+    Label8->setText(QString::number(VincentModel));
+    if (Series s = SeriesCopy.get())
+        Label1->setText(QString::fromStdString("(" + PeriodText(SeriesMode, s->X, Velikost(s)) + ")"));
+    BitBtnSplit5->setVisible(VincentModel > 2);
+}
+
+void TTestFormE2::computeCurrent() {
+    if (Computing()) return;
+    if (SeriesCount > 0 && !TabSet1->isHidden()) {
+        SelectSeries(SelectedTab());
+        return;
+    }
+    VincentProc(VincentModel, SeriesCopy.get());
+    ShowVincentLabels();
+}
+
+void TTestFormE2::NaTestE2Tabs(int tab) {
+    if (!TabSet1->isHidden() || CurrentFileName == SourceFile) {
+        SelectSeries(tab);
+        return;
+    }
+    // A single series whose file is gone: computed again on the kept copy.
+    VincentProc(VincentModel, SeriesCopy.get());
+    ShowVincentLabels();
+}
+
+void TTestFormE2::ContinueClick() {
+    VincentModel = uint8_t(VincentModel >= 4 ? 1 : VincentModel + 1);
+    computeCurrent();
+}
+
+void TTestFormE2::ModelOneClick() {
+    VincentModel = 1;
+    ContinueBitBtn5->setEnabled(true);
+    computeCurrent();
+}
+
+std::string TTestFormE2::plotSuffix() const {
+    if (SeriesCount <= 0 || TabSet1->isHidden()) return "";
+    if (UseSeasonalAggregates) return "  (" + AggregationName(AveragesSums) + " " + SeasonName(SelectedTab() + 1) + ")";
+    return "  (" + TabSet1->tabText(SelectedTab()).toStdString() + ")";
+}
+
+void TTestFormE2::PlotResiduals() {
+    if (!TestValues) return;
+    try {
+        SeriesOwner curve;
+        if (!FrontaNaRokyUpr(1, TestValues, curve.ref())) return;
+        TGrafForm1* g = CreateGraphWindow(this);
+        g->setWindowTitle(QString::fromStdString("Plots of Residuals: " + FileNameOnly(CurrentFileName) + plotSuffix()));
+        g->LegendNames[0] = g->LegendNames[1] = GraphLegend;
+        if (!g->NastavPlochu(100, curve.get())) return;
+        g->GrafNorm(1, 100, curve.get(), 1, 0, CurveSpareFlag);
+        g->RedrawGraph();
+    } catch (const std::exception& e) {
+        platform::ShowWarning("An " + ExceptionClassName(e) + " occurred");
+    }
+}
+
+void TTestFormE2::PlotAutocorrelations() {
+    if (Result.Acf.empty()) return;
+    try {
+        const int32_t lags = int32_t(Result.Acf.size()) - 1;
+        std::vector<ValuePair> acf, upper, lower;
+        for (int32_t k = 0; k <= lags; ++k) acf.push_back({double(k), Result.Acf[size_t(k)]});
+        for (int32_t k = -1; k <= lags; ++k) {
+            upper.push_back({double(k), Result.ConfLimit});
+            lower.push_back({double(k), -Result.ConfLimit});
+        }
+        SeriesOwner curve(CurveSeries({0.0, 0.1}, lags + 1, acf));
+        TGrafForm1* g = CreateGraphWindow(this);
+        g->setWindowTitle(QString::fromStdString("Plots of Autocorrelations of Residuals: " +
+                                                 FileNameOnly(CurrentFileName) + plotSuffix()));
+        if (!g->NastavPlochu(0, curve.get())) return;
+        g->GrafNorm(1, 0, curve.get(), 1, 0, CurveSpareFlag);
+        if (CheckBox1->isChecked()) {
+            g->LegendNames[2] = "95%";
+            SeriesOwner up(CurveSeries({0.0, 0.1}, lags + 2, upper));
+            SeriesOwner down(CurveSeries({0.0, 0.1}, lags + 2, lower));
+            g->GrafNorm(2, 0, up.get(), 5, 2, CurveSpareFlag);
+            g->GrafNorm(3, 0, down.get(), 5, 2, CurveSpareFlag);
+        }
+        g->RedrawGraph();
+    } catch (const std::exception& e) {
+        platform::ShowWarning("An " + ExceptionClassName(e) + " occurred");
+    }
+}
+
+void TTestFormE2::SplitTestClick() {
+    if (Computing() || Result.StepFullPosition == 0) return;
+    try {
+        Series s = SeriesCopy.get();
+        if (!s) return;
+        const int32_t e = Result.StepFullPosition;
+        for (uint8_t part : {uint8_t(1), uint8_t(2)}) {
+            SeriesOwner cut;
+            if (!CopyCastFronty(part, e, s, cut.ref()) || !cut.get()) continue;
+            if (Velikost(cut.get()) <= 10) continue;
+            auto* w = new TTestFormE2();
+            Own(w);
+            w->SourceFile = SourceFile;
+            w->TableFile = TableFile;
+            w->BaseCaption = windowTitle().toStdString() + " - IN";
+            w->setWindowTitle(QString::fromStdString(w->BaseCaption));
+            w->VincentModel = w->EntryModel = VincentModel;
+            w->Place();
+            CopyFrontu(1, cut.get(), w->SeriesCopy.ref());
+            w->VincentProc(VincentModel, w->SeriesCopy.get());
+            w->ShowVincentLabels();
+            QFont f = w->Label1->font();
+            f.setBold(true);
+            w->Label1->setFont(f);
+        }
+    } catch (const std::exception& e) {
+        ReportException(true, "ftestE2.bitBtn5Click...", e);
+    }
+}
+
+void TTestFormE2::TestE2_12() {
+    const std::string first = "> " + FileNameOnly(PairSecondFile) + ":  V" + (UseSeasonalAggregates ? "s" : "");
+    auto addFollowUp = [this](std::vector<std::string>& lines, uint8_t model, Series w, const std::string& head,
+                              bool part, const std::string& tail) {
+        VincentProc(model, w);
+        std::string line = head + Result.Summary;
+        if (part) {
+            line = "        " + line + PartSuffix(w);
+            if (line.find('<') == std::string::npos) line.clear();
+        }
+        if (line.find_first_not_of(' ') != std::string::npos) lines.push_back(line + tail);
+    };
+    RunOverview(
+        first, " Series: Year,Adjust; D, r1, No of lags; Correlation: ",
+        [&](int r, const std::string& label, std::vector<std::string>& lines) {
+            Series whole = SeriesList[size_t(r)];
+            if (!whole) return;
+            int32_t splitAt = 0;  // full position of the step found in the whole series
+            for (int pass = 1; pass <= 3 && !Closing(); ++pass) {
+                SeriesOwner w;
+                if (pass == 1) {
+                    CopyFrontu(1, whole, w.ref());
+                } else {
+                    if (splitAt == 0) break;
+                    if (!CopyCastFronty(uint8_t(pass - 1), splitAt, whole, w.ref()) || !w.get()) continue;
+                    if (Velikost(w.get()) < 10) continue;
+                }
+                const bool part = pass > 1;
+                VincentProc(VincentModel, w.get());
+                if (pass == 1 && Result.StepFullPosition > 0) splitAt = Result.StepFullPosition;
+                std::string line = "     " + label + ":   " + Result.Summary;
+                if (part) {
+                    line = "        " + line + PartSuffix(w.get());
+                    if (line.find('<') == std::string::npos) line.clear();
+                }
+                const std::string correlation =
+                    FormatNumber(uint8_t(Dec_Places + 5), uint8_t(Dec_Places + 2), Korelace(w.get()));
+                const bool rejected = VincentModel == 1 && line.find('<') != std::string::npos;
+                if (!line.empty()) {
+                    line += ";  " + correlation;
+                    if (VincentModel == 1) line += " :  Description of a homogeneous series";
+                    lines.push_back(line);
+                }
+                if (!rejected) continue;
+                if (InteractiveRun && !OverviewOnlyStep) {
+                    addFollowUp(lines, 2, w.get(), "         " + label + ":   ", part, ";: Trend ");
+                    addFollowUp(lines, 4, w.get(), "         " + label + ": ", part, ";: Trends & Step ");
+                }
+                addFollowUp(lines, 3, w.get(), "         " + label + ": ", part, ";: Step ");
+                if (pass == 1) splitAt = Result.StepFullPosition;
+            }
+        },
+        "  (Mark \"<\" after a Year is used where significant change was found; mark \"<\" before "
+        "correlation means that at least 3 of 4 tests are significant (D,r1,V, No of lags) ");
+    VincentModel = EntryModel;
+    ContinueBitBtn5->setEnabled(true);
+    ShowVincentLabels();
+}
+
+TTestFormE2* Vincent(uint8_t model) {
+    if (!IsTwoSeriesMode(SeriesMode)) {
+        platform::MessageDlg(platform::DlgKind::Warning, " Cannot continue ... wrong input ", platform::Buttons::OK);
+        return nullptr;
+    }
+    if (!CurrentSeries && SeriesCount <= 0) return nullptr;
+    TTestFormE2* w = nullptr;
+    try {
+        w = new TTestFormE2();
+        const bool automation = model == 100;
+        if (automation) model = 1;
+        w->OverviewOnlyStep = automation;
+        w->VincentModel = w->EntryModel = model;
+        w->StartCaption(std::string("Vincent method: ") + ModelWord(model));
+        w->Memo1->clear();
+        w->LoadTable("TabDWstat.txt", kTableMissing);
+        w->Place();
+        if (SeriesCount > 0) {
+            w->TestE2_12();
+        } else {
+            w->ContinueBitBtn5->setEnabled(true);
+            CopyFrontu(1, CurrentSeries, w->SeriesCopy.ref());
+            w->VincentProc(model, w->SeriesCopy.get());
+            w->ShowVincentLabels();
+        }
+    } catch (const std::exception& e) {
+        ReportException(true, "ftestE.VIncent...", e);
+    }
+    return w;
+}
+
+void RegisterVincentCommands() {
+    RegisterCommand("VincentTest1", [] { Vincent(1); });
+    RegisterCommand("VincentTestTrend1", [] { Vincent(2); });
+    RegisterCommand("VincentTestStep1", [] { Vincent(3); });
+    RegisterCommand("VincentTesttredsbeforeandafterastep1", [] { Vincent(4); });
+}

@@ -1,0 +1,257 @@
+// The regression window driven through the scripted desktop: the queries
+// at creation, the memo, the graph with and without the band, the saved
+// estimates, the stepwise tabs, the several-parts overview and the menu
+// commands.
+
+#include "core/settings.h"
+#include "core/workspace.h"
+#include "frame/commands.h"
+#include "frame/edit_form.h"
+#include "frame/graph_form.h"
+#include "frame/query_dialogs.h"
+#include "homogeneity/windows/regression_window.h"
+#include "test_support.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+
+#include <cmath>
+
+using testing_support::HomeTest;
+using testing_support::ReadFile;
+using platform::Answer;
+
+namespace {
+
+Series MakeSeries(double firstYear, const std::vector<double>& xs, const std::vector<double>& ys = {}) {
+    SeriesCursor c;
+    Vytvor(0, ValuePair{firstYear, ys.empty() ? 0.1 : firstYear}, c);
+    Series s = c.Current;
+    for (size_t i = 0; i < xs.size(); ++i) Vloz(int32_t(i + 1), ValuePair{xs[i], ys.empty() ? 0.0 : ys[i]}, c);
+    s->Index = int32_t(xs.size());
+    return s;
+}
+
+void Settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+}
+
+std::vector<std::string> MemoLines(QPlainTextEdit* m) {
+    std::vector<std::string> out;
+    for (const QString& l : m->toPlainText().split('\n')) out.push_back(l.toStdString());
+    return out;
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& l) {
+    return std::find(lines.begin(), lines.end(), l) != lines.end();
+}
+
+std::vector<TGrafForm1*> Graphs() {
+    std::vector<TGrafForm1*> g;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* f = qobject_cast<TGrafForm1*>(w)) g.push_back(f);
+    return g;
+}
+
+class RegressionWindow : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        CurrentFileName = path("station.txt");
+        PairFirstFile = path("ref.txt");
+        RegisterRegressionCommands();
+    }
+    void TearDown() override {
+        std::vector<QPointer<QWidget>> open;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TTestWindowBase*>(w) || qobject_cast<TGrafForm1*>(w) || qobject_cast<TEditForm*>(w))
+                open.emplace_back(w);
+        for (auto& w : open)
+            if (w) delete w.data();
+        Settle();
+        ZrusFrontu(CurrentSeries);
+        for (int i = 1; i <= SeriesCount; ++i) ZrusFrontu(SeriesList[size_t(i)]);
+        SeriesCount = 0;
+        EXPECT_EQ(MissingInTest, 0);
+        HomeTest::TearDown();
+    }
+    void loadSingle(int n = 30) {
+        SeriesMode = 1;
+        FileKind = 1;
+        std::vector<double> v;
+        for (int i = 0; i < n; ++i) v.push_back(8 + 0.05 * i + std::sin(i * 1.3) * 0.4 + (i >= n / 2 ? 1.0 : 0.0));
+        CurrentSeries = MakeSeries(1961, v);
+    }
+    void loadColumns(int count, int n = 30) {
+        SeriesMode = 1;
+        FileKind = 1;
+        SeriesCount = count;
+        for (int s = 1; s <= count; ++s) {
+            std::vector<double> v;
+            for (int i = 0; i < n; ++i) v.push_back(5 + s + std::sin(i * (0.3 + 0.4 * s)) + (s == 1 ? 0.02 * i : 0.0));
+            SeriesList[size_t(s)] = MakeSeries(1961, v);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(RegressionWindow, PolynomialWithBandGraphAndSavedEstimates) {
+    loadSingle();
+    desk.expectInput("2");
+    QPointer<TRegressionForm> w = TestRegression(120);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle().toStdString(), "Polynomial Regression: station.txt");
+    EXPECT_EQ(w->RegressionDegree, 2);
+    EXPECT_TRUE(w->Fitted);
+    EXPECT_EQ(Velikost(w->Result.AuxValues.get()), 3);
+    const auto memo = MemoLines(w->Memo1);
+    EXPECT_EQ(memo.front(), "");
+    EXPECT_TRUE(Contains(memo, "Results:"));
+    EXPECT_FALSE(w->BitBtn3->isEnabled());
+    EXPECT_FALSE(w->CheckBoxCL->isHidden());
+
+    // The data and the fit; with the box checked also the two band lines.
+    for (bool band : {false, true}) {
+        w->CheckBoxCL->setChecked(band);
+        const size_t before = Graphs().size();
+        w->BitBtn2->click();
+        ASSERT_EQ(Graphs().size(), before + 1);
+        TGrafForm1* g = nullptr;
+        for (TGrafForm1* f : Graphs()) if (f->windowTitle().startsWith("Regression: station.txt")) g = f;
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(g->Curves.size(), band ? 4u : 2u);
+        delete g;
+    }
+    w->BitBtn5->click();  // residuals
+    bool residuals = false;
+    for (TGrafForm1* f : Graphs()) residuals |= f->windowTitle().startsWith("Plots of Residuals: station.txt");
+    EXPECT_TRUE(residuals);
+
+    desk.expectSaveFile(path("Y_Res.txt"));
+    w->Button4->click();
+    ASSERT_FALSE(desk.fileRequests().empty());
+    EXPECT_EQ(desk.fileRequests().back().initialName, "Y_Res.txt");
+    const std::string saved = ReadFile(path("Y_Res.txt"));
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 30);
+
+    // A new degree recomputes.
+    desk.expectInput("1");
+    w->BitBtnChInt->click();
+    EXPECT_EQ(w->RegressionDegree, 1);
+    EXPECT_EQ(Velikost(w->Result.AuxValues.get()), 2);
+
+    // The whole report with its matrices.
+    w->Button3->click();
+    EXPECT_FALSE(w->Button3->isEnabled());
+    EXPECT_TRUE(Contains(MemoLines(w->Memo1), ". Matrix before solving "));
+}
+
+TEST_F(RegressionWindow, QueriesAtCreationCanRefuse) {
+    loadSingle();
+    desk.expectInput("", false);
+    EXPECT_EQ(TestRegression(120), nullptr);
+    desk.expectInput("-1");
+    desk.expect("Error on Input", Answer::OK);
+    EXPECT_EQ(TestRegression(120), nullptr);
+    desk.advance(std::chrono::seconds(20));
+    loadColumns(11);
+    desk.expect("not possible to work with so many series", Answer::OK);
+    EXPECT_EQ(TestRegression(125), nullptr);
+    Settle();
+}
+
+TEST_F(RegressionWindow, MultipleRegressionShowsNoTabsAndSavesItsFit) {
+    loadColumns(3);
+    QPointer<TRegressionForm> w = TestRegression(124);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->TabSet1->isHidden());
+    EXPECT_TRUE(w->Fitted);
+    EXPECT_TRUE(w->BitBtn3->isEnabled());
+    EXPECT_FALSE(w->BitBtn4->isHidden());
+    EXPECT_TRUE(Contains(MemoLines(w->Memo1), " Signal Assessment:        Average:     Maximum:    Minimum:"));
+    desk.expectSaveFile(path("TkValues.txt"));
+    w->BitBtn3->click();
+    EXPECT_FALSE(ReadFile(path("TkValues.txt")).empty());
+    w->BitBtn4->click();
+    bool shown = false;
+    for (QWidget* x : QApplication::allWidgets())
+        if (auto* e = qobject_cast<TEditForm*>(x)) shown |= e->windowTitle().startsWith(" Multiliear Regression: ");
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(RegressionWindow, StepwiseTabsShowOneReducedModelEach) {
+    loadColumns(4);
+    QPointer<TRegressionForm> w = TestRegression(125);
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->TabSet1->isHidden());
+    ASSERT_EQ(w->TabSet1->count(), 4);
+    auto memo = MemoLines(w->Memo1);
+    for (const char* k : {"1", "2", "3"})
+        EXPECT_TRUE(Contains(memo, std::string(" REGRESSION WITHOUT   X_") + k + "   IN ORIGINAL SERIES ")) << k;
+    w->TabSet1->setCurrentIndex(2);
+    memo = MemoLines(w->Memo1);
+    EXPECT_TRUE(Contains(memo, " REGRESSION WITHOUT   X_2   IN ORIGINAL SERIES "));
+    EXPECT_FALSE(Contains(memo, " REGRESSION WITHOUT   X_1   IN ORIGINAL SERIES "));
+    EXPECT_EQ(SeriesCount, 4);
+}
+
+TEST_F(RegressionWindow, SeveralPartsOverviewOverAFile) {
+    loadColumns(2, 40);
+    desk.expectForm(RegressionPartsForm, [](platform::FormModel& m) {
+        m.fields["Edit1"] = "2";
+        m.fields["Edit2"] = "5";
+        m.fields["Method"] = "0";
+    });
+    QPointer<TRegressionForm> w = TestRegression(130);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->RegressionDegree, 0);
+    EXPECT_EQ(No_lines, 2);
+    EXPECT_EQ(Type_Regression, 0);
+    ASSERT_FALSE(OverviewText.empty());
+    EXPECT_NE(OverviewText.find("station.txt:  LR"), std::string::npos);
+    EXPECT_NE(OverviewText.find("    1:   "), std::string::npos);
+    EXPECT_NE(OverviewText.find("    2:   "), std::string::npos);
+    EXPECT_TRUE(w->Fitted);
+    EXPECT_NE(w->Result.AuxValues2.get(), nullptr);
+    EXPECT_EQ(w->Label4->text().toStdString(), "Number of lines: 2");
+}
+
+TEST_F(RegressionWindow, TwoPartsAroundAYearLeaveTheSettingsAlone) {
+    loadSingle(40);
+    No_lines = 3;
+    Type_Regression = 1;
+    desk.expectForm(QueryTwoValuesForm, [](platform::FormModel& m) {
+        EXPECT_EQ(m.get("Edit1"), "1981");
+        m.fields["Edit1"] = "1975";
+        m.fields["Edit2"] = "10";
+    });
+    QPointer<TRegressionForm> w = TestRegression(135);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(Contains(MemoLines(w->Memo1), " Solution for: (5)-15-(24)"));
+    EXPECT_EQ(w->Label6->text().toStdString(), "First year of change: 1975");
+    EXPECT_EQ(No_lines, 3);
+    EXPECT_EQ(Type_Regression, 1);
+    EXPECT_FALSE(w->Button4->isEnabled());
+}
+
+TEST_F(RegressionWindow, MenuCommandsOpenTheirWindows) {
+    loadSingle();
+    desk.expectInput("1");
+    ASSERT_TRUE(RunCommand("polynomalRegresion1"));
+    int count = 0;
+    for (QWidget* x : QApplication::topLevelWidgets())
+        if (auto* r = qobject_cast<TRegressionForm*>(x)) count += r->TestKind == 120;
+    EXPECT_EQ(count, 1);
+    for (const char* c : {"polynomalRegresion1", "LinearRegresion1", "DetailMultivariateRegression1", "MoreLines1",
+                          "PlotAdjustmentsvisualise1", "PlotVisualizeAdjustments1"})
+        EXPECT_TRUE(HasCommand(c)) << c;
+}
