@@ -66,11 +66,8 @@ bool MakeCopy(const char* tag, Series source, Series& result, Build build) {
 
 bool IsMissing(double v) { return v == Missing_Values; }
 
-int32_t NodesPerYear() {
-    if (IsMonthlyCode(FileKind)) return 12;
-    if (IsDailyCode(FileKind)) return 31;
-    return 1;
-}
+// Nodes a year of the data of a workspace, by its file kind.
+int32_t NodesPerYear(const Workspace& ws) { return StepsPerYear(ws.FileKind); }
 
 void CopyWarning(const char* tag) {
     ReportError(true, tag, "", " An Error while copying series ");
@@ -138,11 +135,11 @@ bool CopyCastFronty(uint8_t part, int32_t n, Series source, Series& result) {
     });
 }
 
-bool CopyUsekFronty(int32_t fromYear, int32_t toYear, Series source, Series& result) {
+bool CopyUsekFronty(int32_t fromYear, int32_t toYear, Series source, Series& result, const Workspace& ws) {
     return MakeCopy("tramok.CopyUsekFronty", source, result, [&](Series& out) {
         const int32_t first = SeriesFirstYear(source);
         if (fromYear < first) fromYear = first;
-        const int64_t perYear = NodesPerYear();
+        const int64_t perYear = NodesPerYear(ws);
         Builder b;
         b.header(fromYear, source->Y);
         int64_t skip = (int64_t(fromYear) - first) * perYear;
@@ -155,7 +152,8 @@ bool CopyUsekFronty(int32_t fromYear, int32_t toYear, Series source, Series& res
     });
 }
 
-bool PridejCastFronty(int32_t fromYear, int32_t toYear, Series source, Series& result) {
+bool PridejCastFronty(int32_t fromYear, int32_t toYear, Series source, Series& result,
+                      const Workspace& ws) {
     if (source) {
         const int32_t first = SeriesFirstYear(source);
         if (first < fromYear || first > toYear) {
@@ -165,7 +163,7 @@ bool PridejCastFronty(int32_t fromYear, int32_t toYear, Series source, Series& r
     }
     return MakeCopy("tramok.PridejCastFronty", source, result, [&](Series& out) {
         const int32_t first = SeriesFirstYear(source);
-        const int64_t perYear = NodesPerYear();
+        const int64_t perYear = NodesPerYear(ws);
         const double mv = Missing_Values;
         Builder b;
         b.header(fromYear, source->Y >= 1.0 ? double(fromYear) : 0.1);

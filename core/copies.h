@@ -21,6 +21,7 @@
 
 #include "core/series.h"
 #include "core/stat_arrays.h"
+#include "core/workspace.h"
 
 #include <cstdint>
 #include <string>
@@ -38,13 +39,15 @@ bool CopyCastFronty(uint8_t part, int32_t n, Series source, Series& result);
 
 // The years fromYear..toYear (fromYear raised to the first year); a period
 // outside the data gives a series without nodes and true.
-bool CopyUsekFronty(int32_t fromYear, int32_t toYear, Series source, Series& result);
+bool CopyUsekFronty(int32_t fromYear, int32_t toYear, Series source, Series& result,
+                    const Workspace& ws = ProgramWorkspace());
 
 // Widens a series to fromYear..toYear with missing values around it (data
 // beyond toYear are kept). Null and false, without a message, when the
 // series starts outside the period. Monthly and daily series are widened by
 // whole years of 12 or 31 nodes.
-bool PridejCastFronty(int32_t fromYear, int32_t toYear, Series source, Series& result);
+bool PridejCastFronty(int32_t fromYear, int32_t toYear, Series source, Series& result,
+                      const Workspace& ws = ProgramWorkspace());
 
 // Modes 10 (either value missing), 11 (X missing), 12 (Y missing) drop
 // nodes and record their positions in MissingPositions (cleared first);

@@ -33,7 +33,7 @@ Series NewHeader(double x, double y) {
 }
 
 // Differences or ratios of one pair series, as a new series.
-Series Relation(Series pairs, bool useLn) {
+Series Relation(const Workspace& ws, Series pairs, bool useLn) {
     const double mv = Missing_Values;
     SeriesOwner out(NewHeader(pairs->X, pairs->Y));
     SeriesCursor cursor = CursorAt(out.get());
@@ -42,7 +42,7 @@ Series Relation(Series pairs, bool useLn) {
         const double x = n->X, y = n->Y;
         double v = mv;
         if (!IsMissing(x) && !IsMissing(y)) {
-            if (RelationKind != 3) v = y - x;
+            if (ws.RelationKind != 3) v = y - x;
             else if (RatiosOne_00 && x == 0.0 && y == 0.0) v = 1.0;
             else if (x != 0.0) v = y / x;
             // A ratio to 0 has no value: it stays missing rather than
@@ -67,20 +67,20 @@ struct ReadFile {
         ZrusFrontu(series);
         for (Series& s : *list) ZrusFrontu(s);
     }
-    bool read(std::string& fileName) {
-        const bool ok = VstupSoub(fileName, series, *list);
-        count = SeriesCount;
-        kind = FileKind;
+    bool read(Workspace& ws, std::string& fileName) {
+        const bool ok = VstupSoub(ws, fileName, series, *list);
+        count = ws.SeriesCount;
+        kind = ws.FileKind;
         return ok;
     }
 };
 
 } // namespace
 
-bool Sluc2Fronty(Series series1, Series series2, Series& result) {
+bool Sluc2Fronty(Series series1, Series series2, Series& result, Workspace& ws) {
     // The inputs belong to this call from here on.
     SeriesOwner in1(series1), in2(series2);
-    if (CurrentFileName.empty()) return false;
+    if (ws.CurrentFileName.empty()) return false;
     if (result != series1 && result != series2) ZrusFrontu(result);
     result = nullptr;
     try {
@@ -88,8 +88,8 @@ bool Sluc2Fronty(Series series1, Series series2, Series& result) {
         const int32_t a = SeriesFirstYear(series1);
         const int32_t b = SeriesFirstYear(series2);
         int64_t perYear = 1;
-        if (IsMonthlyCode(FileKind)) perYear = 12;
-        else if (IsDailyCode(FileKind)) perYear = 31;
+        if (IsMonthlyCode(ws.FileKind)) perYear = 12;
+        else if (IsDailyCode(ws.FileKind)) perYear = 31;
         SeriesNode* n1 = series1->Next;
         SeriesNode* n2 = series2->Next;
         const int64_t skip = std::llabs(int64_t(a) - b) * perYear;
@@ -106,38 +106,38 @@ bool Sluc2Fronty(Series series1, Series series2, Series& result) {
             Append(cursor, count, n1->X, n2->X);
         }
         out.get()->Index = count;
-        if (FileKind == 11) FileKind = 13;
-        else if (FileKind == 31) FileKind = 33;
-        else if (FileKind <= 10) FileKind = 3;
+        if (ws.FileKind == 11) ws.FileKind = 13;
+        else if (ws.FileKind == 31) ws.FileKind = 33;
+        else if (ws.FileKind <= 10) ws.FileKind = 3;
         if (count == 0) return false; // no common time step: no series
         result = out.release();
         return true;
     } catch (const std::exception& e) {
         ReportException(true, "tramok.Sluc2Fronty", e);
         result = nullptr;
-        FileKind = 0;
+        ws.FileKind = 0;
         return false;
     }
 }
 
-bool DifPomery(bool useLn) {
+bool DifPomery(bool useLn, Workspace& ws) {
     try {
-        if (RelationKind > 3 && InteractiveRun) {
+        if (ws.RelationKind > 3 && ws.InteractiveRun) {
             platform::MessageDlg(platform::DlgKind::Information,
                                  " Problem in settings ... refer to number 52569",
                                  platform::Buttons::OK);
         }
-        if (SeriesCount == 0) {
-            if (CurrentSeries) {
-                Series next = Relation(CurrentSeries, useLn);
-                ZrusFrontu(CurrentSeries);
-                CurrentSeries = next;
+        if (ws.SeriesCount == 0) {
+            if (ws.CurrentSeries) {
+                Series next = Relation(ws, ws.CurrentSeries, useLn);
+                ZrusFrontu(ws.CurrentSeries);
+                ws.CurrentSeries = next;
             }
         } else {
-            for (int32_t k = 1; k <= SeriesCount && k <= MaxSeriesCount; ++k) {
-                Series& entry = SeriesList[size_t(k)];
+            for (int32_t k = 1; k <= ws.SeriesCount && k <= MaxSeriesCount; ++k) {
+                Series& entry = ws.SeriesList[size_t(k)];
                 if (!entry) continue;
-                Series next = Relation(entry, useLn);
+                Series next = Relation(ws, entry, useLn);
                 ZrusFrontu(entry);
                 entry = next;
             }
@@ -149,24 +149,24 @@ bool DifPomery(bool useLn) {
     }
 }
 
-bool SlucSoubory(Series& series, std::array<Series, MaxSeriesCount + 1>& list) {
+bool SlucSoubory(Series& series, SeriesListArray& list, Workspace& ws) {
     // The target is replaced: what it held goes first.
     ZrusFrontu(series);
-    for (int32_t k = 1; k <= SeriesCount && k <= MaxSeriesCount; ++k) ZrusFrontu(list[size_t(k)]);
-    SeriesCount = 0;
-    FileKind = 0;
-    if (PairFirstFile == PairSecondFile) {
+    for (int32_t k = 1; k <= ws.SeriesCount && k <= MaxSeriesCount; ++k) ZrusFrontu(list[size_t(k)]);
+    ws.SeriesCount = 0;
+    ws.FileKind = 0;
+    if (ws.PairFirstFile == ws.PairSecondFile) {
         // An unattended run (the automation) must not wait for an answer.
-        if (InteractiveRun)
+        if (ws.InteractiveRun)
             platform::MessageDlg(platform::DlgKind::Warning, " You can not merge the same files ",
                                  platform::Buttons::OK);
-        CurrentFileName.clear();
+        ws.CurrentFileName.clear();
         return false;
     }
     bool merged = false;
     try {
         ReadFile first, second;
-        bool fit = first.read(PairFirstFile) && second.read(PairSecondFile);
+        bool fit = first.read(ws, ws.PairFirstFile) && second.read(ws, ws.PairSecondFile);
         if (fit) {
             const bool firstMulti = first.count > 0, secondMulti = second.count > 0;
             if (firstMulti != secondMulti || (first.kind == 11) != (second.kind == 11) ||
@@ -176,19 +176,19 @@ bool SlucSoubory(Series& series, std::array<Series, MaxSeriesCount + 1>& list) {
         if (fit && first.count > 0) {
             // Column by column, as far as the shorter file goes.
             const int32_t n = std::min(first.count, second.count);
-            SeriesCount = n;
+            ws.SeriesCount = n;
             merged = true;
             for (int32_t k = 1; k <= n; ++k) {
                 Series a = std::exchange((*first.list)[size_t(k)], nullptr);
                 Series b = std::exchange((*second.list)[size_t(k)], nullptr);
-                if (!Sluc2Fronty(a, b, list[size_t(k)])) merged = false;
+                if (!Sluc2Fronty(a, b, list[size_t(k)], ws)) merged = false;
             }
         } else if (fit) {
-            OpenAllSeries = false;
-            SeriesCount = 0;
+            ws.OpenAllSeries = false;
+            ws.SeriesCount = 0;
             Series a = std::exchange(first.series, nullptr);
             Series b = std::exchange(second.series, nullptr);
-            merged = Sluc2Fronty(a, b, series);
+            merged = Sluc2Fronty(a, b, series, ws);
         }
         if (!fit) {
             ReportError(true, "tramok.SlucSoubory", "", " These two files can not be merged ");
@@ -198,23 +198,23 @@ bool SlucSoubory(Series& series, std::array<Series, MaxSeriesCount + 1>& list) {
         merged = false;
     }
     if (!merged) {
-        CurrentFileName.clear();
+        ws.CurrentFileName.clear();
         ZrusFrontu(series);
-        for (int32_t k = 1; k <= SeriesCount && k <= MaxSeriesCount; ++k) ZrusFrontu(list[size_t(k)]);
-        SeriesCount = 0;
-        FileKind = 0;
+        for (int32_t k = 1; k <= ws.SeriesCount && k <= MaxSeriesCount; ++k) ZrusFrontu(list[size_t(k)]);
+        ws.SeriesCount = 0;
+        ws.FileKind = 0;
         return false;
     }
-    if (WorkWithRelation) {
-        if (IsTwoSeriesMode(SeriesMode))
-            RelationKind = SeriesMode;
-        if (IsMonthlyCode(FileKind) && SeriesMode > 10) RelationKind = SeriesMode - 10;
-        else if (IsDailyCode(FileKind) && SeriesMode > 30) RelationKind = SeriesMode - 30;
-        if (RelationKind == 1) {
-            RelationKind = UseDifferences ? 2 : 3;
-            Use_Series = RelationKind;
+    if (ws.WorkWithRelation) {
+        if (IsTwoSeriesMode(ws.SeriesMode))
+            ws.RelationKind = ws.SeriesMode;
+        if (IsMonthlyCode(ws.FileKind) && ws.SeriesMode > 10) ws.RelationKind = ws.SeriesMode - 10;
+        else if (IsDailyCode(ws.FileKind) && ws.SeriesMode > 30) ws.RelationKind = ws.SeriesMode - 30;
+        if (ws.RelationKind == 1) {
+            ws.RelationKind = ws.UseDifferences ? 2 : 3;
+            Use_Series = ws.RelationKind;
         }
-        DifPomery(LogRatios && RelationKind == 3);
+        DifPomery(ws.LogRatios && ws.RelationKind == 3, ws);
     }
     return true;
 }

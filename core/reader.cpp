@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 SeparatorPreviewHooks SeparatorPreview;
@@ -48,11 +49,6 @@ bool parseNumber(const char* first, const char* last, double& value) {
     return r.ec == std::errc() && r.ptr == last && std::isfinite(value);
 }
 
-bool fileExists(const std::string& name) {
-    std::error_code ec;
-    return !name.empty() && std::filesystem::is_regular_file(name, ec);
-}
-
 // Reads the whole file; false on any input/output failure.
 bool loadText(const std::string& name, std::string& text) {
     std::ifstream in(name, std::ios::binary);
@@ -71,18 +67,18 @@ bool loadText(const std::string& name, std::string& text) {
 
 // Questions and messages of a load: an unattended run takes the given
 // default answer and shows nothing.
-platform::Answer ask(platform::DlgKind kind, const std::string& text, platform::Buttons buttons,
-                     platform::Answer unattended) {
-    if (!InteractiveRun) return unattended;
+platform::Answer ask(const Workspace& ws, platform::DlgKind kind, const std::string& text,
+                     platform::Buttons buttons, platform::Answer unattended) {
+    if (!ws.InteractiveRun) return unattended;
     return platform::MessageDlg(kind, text, buttons);
 }
 
-void warnOK(const std::string& text) {
-    ask(platform::DlgKind::Warning, text, platform::Buttons::OK, platform::Answer::OK);
+void warnOK(const Workspace& ws, const std::string& text) {
+    ask(ws, platform::DlgKind::Warning, text, platform::Buttons::OK, platform::Answer::OK);
 }
 
-void accessMessage() {
-    warnOK("Can not access the file!\rMake sure that the file is not open in another application ... ");
+void accessMessage(const Workspace& ws) {
+    warnOK(ws, "Can not access the file!\rMake sure that the file is not open in another application ... ");
 }
 
 std::string intText(long long v) { return std::to_string(v); }
@@ -231,12 +227,12 @@ private:
 // Load-time shaping by the settings.
 
 // Seasonal and annual aggregates of a list of months, without saving.
-bool formSeasonalAggregates(SeriesListArray& list) { return Zprum(0, list, list); }
+bool formSeasonalAggregates(Workspace& ws, SeriesListArray& list) { return Zprum(0, list, list, ws); }
 
 // Cuts a series to the years from..to; a failed cut keeps it whole.
-bool cutToYears(Series& series, int32_t fromYear, int32_t toYear) {
+bool cutToYears(const Workspace& ws, Series& series, int32_t fromYear, int32_t toYear) {
     Series cut = nullptr;
-    if (!CopyUsekFronty(fromYear, toYear, series, cut)) {
+    if (!CopyUsekFronty(fromYear, toYear, series, cut, ws)) {
         ZrusFrontu(cut);
         return false;
     }
@@ -246,44 +242,37 @@ bool cutToYears(Series& series, int32_t fromYear, int32_t toYear) {
 }
 
 // Extreme values and the value transformation of the settings.
-void applyExtremesAndTransform(Series& series) {
+void applyExtremesAndTransform(Workspace& ws, Series& series) {
     bool ok = true;
-    if (Exclude_LowLimit || Exclude_HighLimit) ok = ExcludeExtremes(1, series) && ok;
-    if (Exclude_MissVal) ok = ExcludeExtremes(3, series) && ok;
+    if (Exclude_LowLimit || Exclude_HighLimit) ok = ExcludeExtremes(1, series, ws) && ok;
+    if (Exclude_MissVal) ok = ExcludeExtremes(3, series, ws) && ok;
     if (!ok) ReportError(true, kReaderTag, "", " Could not finish excluding extreme values ... ");
     // No offset to give at load: the missing-value code stands for none.
     if (Transform_values != 0)
-        AdjustFrontu(false, Transform_values, 1, Missing_Values, Missing_Values, series);
+        AdjustFrontu(false, Transform_values, 1, Missing_Values, Missing_Values, series, ws);
 }
 
 bool periodSharesYears(int32_t first, int32_t last) { return SBeg <= last && SEnd >= first; }
 
 // ---------------------------------------------------------------------------
 
-bool readHeaderText(const std::string& text, const TokenizedText& tokens, Series& series,
-                    std::string* reason);
+bool readHeaderText(Workspace& ws, const std::string& text, const TokenizedText& tokens,
+                    Series& series, std::string* reason);
 bool rowsRead(const std::string& text, const TokenizedText& tokens, int32_t columns);
 
 // Whether a text would read as a series file under the current settings: its
 // columns count, and every row reads (or it is a header-line file). The
-// workspace is left as it was.
+// trial read goes into a workspace of its own.
 bool readsAsSeries(const std::string& text) {
     TokenizedText tokens;
     TokenizeText(text, tokens);
     const ColumnCount count = CountValueColumns(tokens, no_skip_rows, no_skip_columns);
     if (count.endNotFound) return false;
     if (count.columns > 0) return rowsRead(text, tokens, count.columns);
-    const uint8_t kind = FileKind;
-    const bool dates = DateSeries;
-    const double firstDate = FirstDateValue;
-    const int32_t firstDay = FirstDateDay;
+    const auto trialSpace = std::make_unique<Workspace>();
     Series trial = nullptr;
-    const bool ok = readHeaderText(text, tokens, trial, nullptr);
+    const bool ok = readHeaderText(*trialSpace, text, tokens, trial, nullptr);
     ZrusFrontu(trial);
-    FileKind = kind;
-    DateSeries = dates;
-    FirstDateValue = firstDate;
-    FirstDateDay = firstDay;
     return ok;
 }
 
@@ -291,12 +280,12 @@ bool readsAsSeries(const std::string& text) {
 // user saves the corrected copy. The repair is offered only when the mended
 // text reads as a series, and the copy is saved through the save dialog with
 // its overwrite question, so the original is never replaced unasked.
-bool fixSeparatorsInText(std::string& fileName, std::string& text) {
+bool fixSeparatorsInText(const Workspace& ws, std::string& fileName, std::string& text) {
     const bool commas = text.find(',') != std::string::npos;
     const bool semicolons = text.find(';') != std::string::npos;
     if (!commas && !semicolons) return false;
     // An unattended run writes no file and reads the file as it stands.
-    if (!InteractiveRun) return true;
+    if (!ws.InteractiveRun) return true;
 
     std::string fixed = text;
     for (char& c : fixed) {
@@ -360,9 +349,9 @@ std::string firstLine(const std::string& text, size_t maxChars) {
 
 // The header-line layout of an already tokenized text. Why it does not fit
 // goes to reason when there is more to say than that.
-bool readHeaderText(const std::string& text, const TokenizedText& tokens, Series& series,
-                    std::string* reason = nullptr) {
-    FileKind = 0;
+bool readHeaderText(Workspace& ws, const std::string& text, const TokenizedText& tokens,
+                    Series& series, std::string* reason = nullptr) {
+    ws.FileKind = 0;
     ZrusFrontu(series);
     const std::string line1 = firstLine(text, 24);
     const char kind = line1.size() > 0 ? line1[0] : ' ';
@@ -429,12 +418,12 @@ bool readHeaderText(const std::string& text, const TokenizedText& tokens, Series
     }
     built.get()->Index = count;
     series = built.release();
-    DateSeries = isDate;
+    ws.DateSeries = isDate;
     if (isDate) {
-        FirstDateValue = dateValue;
-        FirstDateDay = dayOfYear;
+        ws.FirstDateValue = dateValue;
+        ws.FirstDateDay = dayOfYear;
     }
-    FileKind = kind == '1' ? 1 : 2;
+    ws.FileKind = kind == '1' ? 1 : 2;
     return true;
 }
 
@@ -542,12 +531,12 @@ bool rowsRead(const std::string& text, const TokenizedText& tokens, int32_t colu
 }
 
 // Every value column into its own series.
-void readAllColumns(const std::string& fileName, const std::string& text,
+void readAllColumns(Workspace& ws, const std::string& fileName, const std::string& text,
                     const TokenizedText& tokens, int32_t columns, SeriesListArray& list,
                     bool& cancelled) {
     cancelled = false;
-    SeriesCount = columns;
-    OpenAllSeries = true;
+    ws.SeriesCount = columns;
+    ws.OpenAllSeries = true;
     std::vector<SeriesOwner> built(static_cast<size_t>(columns));
     std::vector<SeriesCursor> cursors(static_cast<size_t>(columns));
     RowReader reader(text, tokens, no_skip_rows);
@@ -579,14 +568,14 @@ void readAllColumns(const std::string& fileName, const std::string& text,
     if (!r.annual() && !daily && r.repeatLine > 0) throw SeriesReadError(r.repeatText());
 
     for (int32_t k = 0; k < columns; ++k) list[k + 1] = built[k].release();
-    SeriesCount = columns;
-    FileKind = 1;
+    ws.SeriesCount = columns;
+    ws.FileKind = 1;
 
     if (!r.annual() && !daily) {
         // Skipped years: every value stays at its own year.
         for (int32_t k = 1; k <= columns; ++k) fillSkippedYears(list[k], r.gaps, 0.0);
-        if (!QuietLoad && !fileName.empty()) {
-            cancelled = ask(platform::DlgKind::Warning, r.gapText(fileName, intText(years)),
+        if (!ws.QuietLoad && !fileName.empty()) {
+            cancelled = ask(ws, platform::DlgKind::Warning, r.gapText(fileName, intText(years)),
                             platform::Buttons::OKCancel,
                             platform::Answer::OK) == platform::Answer::Cancel;
         }
@@ -594,9 +583,9 @@ void readAllColumns(const std::string& fileName, const std::string& text,
         if (cancelled) return;
     }
 
-    if (daily && SeriesCount > 12) {
+    if (daily && ws.SeriesCount > 12) {
         // Daily layout: the day column goes behind the twelve months.
-        FileKind = 31;
+        ws.FileKind = 31;
         Series day = list[1];
         for (int32_t k = 1; k < columns; ++k) list[k] = list[k + 1];
         list[columns] = day;
@@ -605,14 +594,14 @@ void readAllColumns(const std::string& fileName, const std::string& text,
     if (r.gaps.empty() || daily)
         for (int32_t k = 1; k <= columns; ++k) list[k]->Index = r.rows;
 
-    if (UseSeasonalAggregates) {
-        if (SeriesCount < 12) {
-            if (!CurrentFileName.empty() && !QuietLoad)
+    if (ws.UseSeasonalAggregates) {
+        if (ws.SeriesCount < 12) {
+            if (!ws.CurrentFileName.empty() && !ws.QuietLoad)
                 ReportError(true, kReaderTag, "", " Averages for seasons and year can NOT be calculated ");
-            UseSeasonalAggregates = false;
-        } else if (!formSeasonalAggregates(list)) {
+            ws.UseSeasonalAggregates = false;
+        } else if (!formSeasonalAggregates(ws, list)) {
             // The controller's aggregates box follows the flag.
-            UseSeasonalAggregates = false;
+            ws.UseSeasonalAggregates = false;
         }
     }
 
@@ -621,18 +610,18 @@ void readAllColumns(const std::string& fileName, const std::string& text,
             ReportError(true, kReaderTag, "",
                         fileName + "\rNo years in the selected period " + intText(SBeg) + " - " +
                             intText(SEnd));
-        for (int32_t k = 1; k <= SeriesCount; ++k) {
-            if (!cutToYears(list[k], SBeg, SEnd)) {
+        for (int32_t k = 1; k <= ws.SeriesCount; ++k) {
+            if (!cutToYears(ws, list[k], SBeg, SEnd)) {
                 ReportError(true, kReaderTag, "", " Could not finish copying parts of Series ... ");
                 break;
             }
         }
     }
-    for (int32_t k = 1; k <= SeriesCount; ++k) applyExtremesAndTransform(list[k]);
+    for (int32_t k = 1; k <= ws.SeriesCount; ++k) applyExtremesAndTransform(ws, list[k]);
 }
 
 // One series of single values or of pairs.
-void readOneSeries(const std::string& fileName, const std::string& text,
+void readOneSeries(Workspace& ws, const std::string& fileName, const std::string& text,
                    const TokenizedText& tokens, int32_t columns, Series& series,
                    SeriesListArray& list) {
     for (int k = 1; k <= MaxSeriesCount; ++k) ZrusFrontu(list[k]);
@@ -669,19 +658,19 @@ void readOneSeries(const std::string& fileName, const std::string& text,
         // years get the missing value, and every value stays at its year.
         if (r.repeatLine > 0) throw SeriesReadError(r.repeatText());
         fillSkippedYears(built.ref(), r.gaps, columns == 2 ? Missing_Values : 0.0);
-        if (!QuietLoad)
-            ask(platform::DlgKind::Warning, r.gapText(fileName, intText(years)),
+        if (!ws.QuietLoad)
+            ask(ws, platform::DlgKind::Warning, r.gapText(fileName, intText(years)),
                 platform::Buttons::OKCancel, platform::Answer::OK);
         PlaySignal(3);
     }
-    FileKind = columns == 2 ? 2 : 1;
-    if (monthly) FileKind = 11;
+    ws.FileKind = columns == 2 ? 2 : 1;
+    if (monthly) ws.FileKind = 11;
 
     if (PartSeries && periodSharesYears(static_cast<int32_t>(first), static_cast<int32_t>(last))) {
-        if (!cutToYears(built.ref(), SBeg, SEnd))
+        if (!cutToYears(ws, built.ref(), SBeg, SEnd))
             ReportError(true, kReaderTag, "", " Could not finish copying parts of Series ... ");
     }
-    applyExtremesAndTransform(built.ref());
+    applyExtremesAndTransform(ws, built.ref());
     series = built.release();
     CopyFrontu(1, series, list[1]);
 }
@@ -816,20 +805,20 @@ bool ReadShortDate(std::string_view text, int nowYear, double& dateValue, int32_
 
 bool FixSeparators(std::string& fileName) {
     std::string text;
-    if (!fileExists(fileName) || !loadText(fileName, text)) return false;
-    return fixSeparatorsInText(fileName, text);
+    if (!FileExists(fileName) || !loadText(fileName, text)) return false;
+    return fixSeparatorsInText(ProgramWorkspace(), fileName, text);
 }
 
 int32_t PocetRad(const std::string& fileName) {
     try {
-        if (!fileExists(fileName)) return 0;
+        if (!FileExists(fileName)) return 0;
         std::string text;
         if (!loadText(fileName, text)) {
-            accessMessage();
+            accessMessage(ProgramWorkspace());
             return 0;
         }
         const ColumnCount c = CountValueColumns(text, no_skip_rows, no_skip_columns);
-        if (c.endNotFound) warnOK(fileName + "\rEnd of file not found ");
+        if (c.endNotFound) warnOK(ProgramWorkspace(), fileName + "\rEnd of file not found ");
         return c.columns;
     } catch (const std::exception& e) {
         ReportException(true, kCountTag, e);
@@ -837,31 +826,31 @@ int32_t PocetRad(const std::string& fileName) {
     }
 }
 
-bool ReadHeaderFile(const std::string& fileName, Series& series) {
-    FileKind = 0;
+bool ReadHeaderFile(Workspace& ws, const std::string& fileName, Series& series) {
+    ws.FileKind = 0;
     std::string text;
-    if (!fileExists(fileName) || !loadText(fileName, text)) {
+    if (!FileExists(fileName) || !loadText(fileName, text)) {
         ZrusFrontu(series);
         return false;
     }
     TokenizedText tokens;
     TokenizeText(text, tokens);
-    return readHeaderText(text, tokens, series);
+    return readHeaderText(ws, text, tokens, series);
 }
 
-bool VstupSoub(std::string& fileName, Series& series, SeriesListArray& list) {
+bool VstupSoub(Workspace& ws, std::string& fileName, Series& series, SeriesListArray& list) {
     ZrusFrontu(series);
-    if (!fileExists(fileName)) {
+    if (!FileExists(fileName)) {
         if (!fileName.empty())
             ReportError(true, kReaderTag, "", " File \"" + fileName + "\" does NOT exist ");
-        FileKind = 0;
+        ws.FileKind = 0;
         return false;
     }
     // One message for a file that cannot be read, naming what was wrong.
     auto refuse = [&](const std::string& what) {
-        if (!QuietLoad) ReportError(true, kReaderTag, "", fileName + "\r" + what);
+        if (!ws.QuietLoad) ReportError(true, kReaderTag, "", fileName + "\r" + what);
         ZrusFrontu(series);
-        FileKind = 0;
+        ws.FileKind = 0;
         return false;
     };
     std::string text;
@@ -869,15 +858,15 @@ bool VstupSoub(std::string& fileName, Series& series, SeriesListArray& list) {
     ColumnCount count;
     try {
         if (!loadText(fileName, text)) {
-            accessMessage();
-            FileKind = 0;
+            accessMessage(ws);
+            ws.FileKind = 0;
             return false;
         }
         // A program or picture renamed to .txt is refused before any question.
         const std::string binary = notTextReason(text, no_skip_rows);
         if (!binary.empty())
             return refuse("File is not suitable for this Software \r(not a text file: " + binary + ")");
-        fixSeparatorsInText(fileName, text);
+        fixSeparatorsInText(ws, fileName, text);
         TokenizeText(text, tokens);
         const size_t dataLine = std::min(static_cast<size_t>(no_skip_rows), tokens.lineCount());
         if (tokens.lineStart[dataLine] == tokens.values.size())
@@ -888,18 +877,18 @@ bool VstupSoub(std::string& fileName, Series& series, SeriesListArray& list) {
             return refuse("End of file not found \r(no line ends after a year and at most 98 values)");
     } catch (const std::exception& e) {
         ReportException(true, kCountTag, e);
-        FileKind = 0;
+        ws.FileKind = 0;
         return false;
     }
     const int32_t columns = count.columns;
-    DateSeries = false;
-    SeriesCount = 0;
+    ws.DateSeries = false;
+    ws.SeriesCount = 0;
 
     if (columns == 0) {
         // One series per file: "all series" does not carry over to the next.
-        OpenAllSeries = false;
+        ws.OpenAllSeries = false;
         std::string reason;
-        if (!readHeaderText(text, tokens, series, &reason)) {
+        if (!readHeaderText(ws, text, tokens, series, &reason)) {
             if (reason.empty() && !tokens.badTokens.empty()) {
                 const uint32_t bad = tokens.badTokens.front();
                 reason = "File is not suitable for this Software \r(line " +
@@ -913,18 +902,18 @@ bool VstupSoub(std::string& fileName, Series& series, SeriesListArray& list) {
 
     // Two columns become two series in a differences or ratios mode; the
     // single monthly and daily modes (11, 31) are no such mode.
-    const bool pairMode = IsTwoSeriesMode(SeriesMode);
-    const bool allSeries = columns > 2 || (columns == 2 && OpenAllSeries) ||
-                           (columns >= 1 && ForceAllSeries) || (columns == 2 && pairMode);
+    const bool pairMode = IsTwoSeriesMode(ws.SeriesMode);
+    const bool allSeries = columns > 2 || (columns == 2 && ws.OpenAllSeries) ||
+                           (columns >= 1 && ws.ForceAllSeries) || (columns == 2 && pairMode);
     try {
         if (allSeries) {
             bool cancelled = false;
-            readAllColumns(fileName, text, tokens, columns, list, cancelled);
+            readAllColumns(ws, fileName, text, tokens, columns, list, cancelled);
             if (cancelled) return false;
         } else {
-            OpenAllSeries = false;
-            SeriesCount = 0;
-            readOneSeries(fileName, text, tokens, columns, series, list);
+            ws.OpenAllSeries = false;
+            ws.SeriesCount = 0;
+            readOneSeries(ws, fileName, text, tokens, columns, series, list);
         }
     } catch (const std::exception& e) {
         const bool layout = dynamic_cast<const SeriesReadError*>(&e) != nullptr;
@@ -935,9 +924,17 @@ bool VstupSoub(std::string& fileName, Series& series, SeriesListArray& list) {
         ZrusFrontu(series);
         // Nothing half-read is left in the list: the columns were built
         // apart and freed.
-        SeriesCount = 0;
-        FileKind = 0;
+        ws.SeriesCount = 0;
+        ws.FileKind = 0;
         return false;
     }
     return true;
+}
+
+bool ReadHeaderFile(const std::string& fileName, Series& series) {
+    return ReadHeaderFile(ProgramWorkspace(), fileName, series);
+}
+
+bool VstupSoub(std::string& fileName, Series& series, SeriesListArray& list) {
+    return VstupSoub(ProgramWorkspace(), fileName, series, list);
 }

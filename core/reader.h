@@ -16,9 +16,12 @@
 #include <vector>
 
 // Reads the file into the series (one series, or a pair series) or into the
-// list entries 1..V (one series per value column); sets FileKind,
+// list entries 1..V (one series per value column) of the workspace ws
+// (usually ws.CurrentSeries and ws.SeriesList); sets its FileKind,
 // SeriesCount, OpenAllSeries, DateSeries and friends. The name may be
 // replaced when the user saves a separator-corrected copy under another name.
+bool VstupSoub(Workspace& ws, std::string& fileName, Series& series, SeriesListArray& list);
+// The same into the program's workspace.
 bool VstupSoub(std::string& fileName, Series& series, SeriesListArray& list);
 
 // Offers to mend "," decimal and ";" list separators; true when the file
@@ -31,6 +34,7 @@ int32_t PocetRad(const std::string& fileName);
 
 // Reads a file that begins with a header line; sets FileKind, DateSeries,
 // FirstDateValue and FirstDateDay.
+bool ReadHeaderFile(Workspace& ws, const std::string& fileName, Series& series);
 bool ReadHeaderFile(const std::string& fileName, Series& series);
 
 // ---------------------------------------------------------------------------

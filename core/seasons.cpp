@@ -144,10 +144,10 @@ std::vector<SeasonRun> ParseSeasonsDefinition(const std::string& definition) {
     return runs;
 }
 
-bool Zprum(int32_t /*save*/, SeriesArray& source, SeriesArray& result) {
+bool Zprum(int32_t /*save*/, SeriesArray& source, SeriesArray& result, Workspace& ws) {
     const char* tag = "tramok.Zprum...";
     try {
-        const int32_t count = std::clamp(SeriesCount, 0, MaxSeriesCount);
+        const int32_t count = std::clamp(ws.SeriesCount, 0, MaxSeriesCount);
         double firstYear = 0.0;
         bool first = true;
         for (int i = 1; i <= count; ++i) {
@@ -186,16 +186,16 @@ bool Zprum(int32_t /*save*/, SeriesArray& source, SeriesArray& result) {
             if (s && !keep.count(s) && freed.insert(s).second) ZrusFrontu(s);
         }
         for (size_t i = 0; i < built.size(); ++i) result[i + 1] = built[i].release();
-        SeriesCount = static_cast<int32_t>(built.size());
+        ws.SeriesCount = static_cast<int32_t>(built.size());
         return true;
     } catch (const std::exception& e) {
         ReportException(true, tag, e);
-        SeriesCount = 0;
+        ws.SeriesCount = 0;
         return false;
     }
 }
 
-bool ReplaceWorkspaceByAggregates() { return Zprum(0, SeriesList, SeriesList); }
+bool ReplaceWorkspaceByAggregates(Workspace& ws) { return Zprum(0, ws.SeriesList, ws.SeriesList, ws); }
 
 void SeasonName(uint8_t season, uint8_t /*unused*/, std::string& text) {
     if (ownSeasonsInUse()) {
@@ -264,15 +264,15 @@ bool JoinMonthSeries(const SeriesArray& source, int32_t count, bool anomalies,
 
 PeriodQuery SeasonsPeriodQuery = nullptr;
 
-bool UtvRaduMesHodn(bool anomalies, bool save) {
+bool UtvRaduMesHodn(bool anomalies, bool save, Workspace& ws) {
     const char* tag = "tramok.UtvRaduMesHodn";
     try {
-        if (SeriesCount < 12) {
+        if (ws.SeriesCount < 12) {
             ReportError(true, tag, "", " There should be 12 Series in the file! ");
             return false;
         }
-        Series last = SeriesList[std::min(SeriesCount, MaxSeriesCount)];
-        if (!last || !SeriesList[1]) return false;
+        Series last = ws.SeriesList[std::min(ws.SeriesCount, MaxSeriesCount)];
+        if (!last || !ws.SeriesList[1]) return false;
         const double firstYear = std::trunc(last->X);
         double begin = firstYear;
         double end = firstYear + Velikost(last) - 1;
@@ -283,23 +283,23 @@ bool UtvRaduMesHodn(bool anomalies, bool save) {
             if (begin < firstYear || begin > 3000) begin = firstYear;
             if (end < begin) end = begin;
         }
-        const double start = std::trunc(SeriesList[1]->X);
+        const double start = std::trunc(ws.SeriesList[1]->X);
         std::array<double, 13> means{};
         for (int m = 1; m <= 12; ++m) {
-            if (!SeriesList[m] || std::trunc(SeriesList[m]->X) != start) {
+            if (!ws.SeriesList[m] || std::trunc(ws.SeriesList[m]->X) != start) {
                 ReportError(true, tag, "", " All the series has to have the same length ! ");
                 return false;
             }
             if (anomalies)
-                means[m] = GetAverage(false, 1, TruncToYear(begin), TruncToYear(end), SeriesList[m]);
+                means[m] = GetAverage(false, 1, TruncToYear(begin), TruncToYear(end), ws.SeriesList[m]);
         }
         SeriesOwner joined;
-        if (!JoinMonthSeries(SeriesList, std::min(SeriesCount, MaxSeriesCount), anomalies, means,
+        if (!JoinMonthSeries(ws.SeriesList, std::min(ws.SeriesCount, MaxSeriesCount), anomalies, means,
                              joined.ref()))
             return false;
         if (!save) return true;
         std::string name =
-            "Monthly_Val_" + std::filesystem::path(CurrentFileName).filename().string();
+            "Monthly_Val_" + std::filesystem::path(ws.CurrentFileName).filename().string();
         return Uloz1Frontu(13, 1, name, joined.get());
     } catch (const std::exception& e) {
         ReportException(true, tag, e);

@@ -1,7 +1,9 @@
 #pragma once
 // Seasonal and annual aggregates of a file of twelve monthly series (one
 // column per month, one row per year), the labels of the aggregate series,
-// and the joining of the twelve month series into one monthly series.
+// and the joining of the twelve month series into one monthly series. Each
+// works on the workspace passed (the program's unless a caller gives
+// another).
 
 #include "core/series.h"
 #include "core/workspace.h"
@@ -11,7 +13,7 @@
 #include <string>
 #include <vector>
 
-using SeriesArray = std::array<Series, MaxSeriesCount + 1>;
+using SeriesArray = SeriesListArray;
 
 // Replaces the twelve month series source[1..12] by their seasonal and annual
 // aggregates (winter XII-I-II, spring, summer, autumn, year), or by the own
@@ -23,12 +25,12 @@ using SeriesArray = std::array<Series, MaxSeriesCount + 1>;
 // different lists the source keeps its series and whatever result held
 // before is freed. On failure the lists are left as they were (SeriesCount
 // := 0 after an exception).
-bool Zprum(int32_t save, SeriesArray& source, SeriesArray& result);
+bool Zprum(int32_t save, SeriesArray& source, SeriesArray& result, Workspace& ws = ProgramWorkspace());
 
 // The workspace's month series replaced by their aggregates: the call the
 // controller's seasonal check box and the reader make. On failure
 // SeriesCount is 0 and the caller frees the workspace as usual.
-bool ReplaceWorkspaceByAggregates();
+bool ReplaceWorkspaceByAggregates(Workspace& ws = ProgramWorkspace());
 
 // One season of months: the first month of the run, its length, and whether
 // its first value is missing because it crosses the year end.
@@ -69,4 +71,4 @@ extern PeriodQuery SeasonsPeriodQuery;
 // as "Monthly_Val_" + the file name of CurrentFileName through the save
 // dialog. The joined series is not kept. True when it was formed (and, with
 // save, written).
-bool UtvRaduMesHodn(bool anomalies, bool save);
+bool UtvRaduMesHodn(bool anomalies, bool save, Workspace& ws = ProgramWorkspace());

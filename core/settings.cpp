@@ -302,7 +302,7 @@ std::string automatizeText() {
     return out;
 }
 
-// The Part's fixed-point form when it reads back exactly, else the shortest
+// The stored fixed-point form when it reads back exactly, else the shortest
 // exact form, so a stored value never drifts (-99.99 stays -99.99).
 template <typename Real>
 std::string realText(Real x, int decimals) {

@@ -24,12 +24,6 @@ bool IsMissing(double v) { return v == Missing_Values; }
 
 // Differences or ratios of a pair: the second value is a series of its own.
 
-int StepsPerYear() {
-    if (IsMonthlyCode(SeriesMode)) return 12;
-    if (IsDailyCode(SeriesMode)) return 31;
-    return 1;
-}
-
 // The data nodes of a series, read once into a work array.
 struct Values {
     std::vector<double> x, y;
@@ -187,26 +181,26 @@ bool OutlierFences(uint8_t column, Series series, float coef, double& lower, dou
     return true;
 }
 
-void ShowClosingMessage(bool removed) {
-    if (!InteractiveRun) return;
+void ShowClosingMessage(const Workspace& ws, bool removed) {
+    if (!ws.InteractiveRun) return;
     if (removed)
         platform::MessageDlg(platform::DlgKind::Warning, RemovedText, platform::Buttons::OK);
     else
         platform::MessageDlg(platform::DlgKind::Information, ChangedText, platform::Buttons::OK);
 }
 
-void Warn(const std::string& text) {
-    if (InteractiveRun) platform::MessageDlg(platform::DlgKind::Warning, text, platform::Buttons::OK);
+void Warn(const Workspace& ws, const std::string& text) {
+    if (ws.InteractiveRun) platform::MessageDlg(platform::DlgKind::Warning, text, platform::Buttons::OK);
 }
 
 } // namespace
 
 bool AdjustFrontu(bool showMessage, uint8_t op, uint8_t component, double value1, double value2,
-                  Series& series) {
+                  Series& series, Workspace& ws) {
     if (!series) return false;
     try {
         const double M = Missing_Values;
-        const bool pairs = IsTwoSeriesMode(SeriesMode);
+        const bool pairs = IsTwoSeriesMode(ws.SeriesMode);
         if ((op == OpLog10Shifted || op == OpLnShifted || op == OpSqrtShifted || op == OpLogit) &&
             value2 == M)
             value2 = 0.0;
@@ -273,16 +267,15 @@ bool AdjustFrontu(bool showMessage, uint8_t op, uint8_t component, double value1
 
         WriteValues(series, v);
         if (dropFirst && series->Next) {
-            SeriesNode* first = series->Next;
-            series->Next = first->Next;
-            delete first;
+            // The node stays in the series' storage until the series is freed.
+            series->Next = series->Next->Next;
             series->Index = static_cast<int32_t>(v.x.size() - 1);
             // The first value is gone: the series now starts one time step later.
-            const double step = 1.0 / StepsPerYear();
+            const double step = 1.0 / StepsPerYear(ws.SeriesMode);
             series->X += step;
             if (series->Y >= 1) series->Y += step;
         }
-        if (showMessage) ShowClosingMessage(removed);
+        if (showMessage) ShowClosingMessage(ws, removed);
         return true;
     } catch (const std::exception& e) {
         ReportException(true, "tramok.AdjustFrontu", e);
@@ -291,15 +284,15 @@ bool AdjustFrontu(bool showMessage, uint8_t op, uint8_t component, double value1
 }
 
 bool AdjustSeriesPart(uint8_t part, bool showMessage, uint8_t op, uint8_t component, int32_t year,
-                      double amount, Series& series) {
+                      double amount, Series& series, Workspace& ws) {
     if (!series) return false;
     const int64_t years = int64_t(year) - SeriesFirstYear(series);
-    const int64_t before = years * StepsPerYear();
+    const int64_t before = years * StepsPerYear(ws.SeriesMode);
     if (years < 0 || before > series->Index) {
-        if (showMessage) Warn(" Can not adjust series ");
+        if (showMessage) Warn(ws, " Can not adjust series ");
         return false;
     }
-    const bool single = !IsTwoSeriesMode(SeriesMode);
+    const bool single = !IsTwoSeriesMode(ws.SeriesMode);
     int64_t position = 0;
     for (SeriesNode* n = series->Next; n; n = n->Next, ++position) {
         const bool inPart = part == 1 ? position < before : position >= before;
@@ -313,11 +306,11 @@ bool AdjustSeriesPart(uint8_t part, bool showMessage, uint8_t op, uint8_t compon
             n->X = op == 3 ? amount * n->X : amount + n->X;
         } else {
             double& value = component == 1 ? n->X : n->Y;
-            if (IsRatiosMode(SeriesMode)) value *= amount;
+            if (IsRatiosMode(ws.SeriesMode)) value *= amount;
             else value += amount;
         }
     }
-    if (showMessage) ShowClosingMessage(false);
+    if (showMessage) ShowClosingMessage(ws, false);
     return true;
 }
 
@@ -359,7 +352,7 @@ double GetAverage(bool pairMissing, uint8_t kind, int32_t fromYear, int32_t toYe
     }
 }
 
-bool ExcludeExtremes(uint8_t mode, Series& series) {
+bool ExcludeExtremes(uint8_t mode, Series& series, Workspace& ws) {
     if (mode == 3) {
         if (!Exclude_MissVal) return false;
     } else if (mode == 1) {
@@ -367,7 +360,7 @@ bool ExcludeExtremes(uint8_t mode, Series& series) {
     } else {
         return false;
     }
-    if (MissingInTest != 0) {
+    if (ws.MissingInTest != 0) {
         ReportError(true, "tramok.ExcludeExtremes", "",
                     " Cannot work with more than one series with missing values ");
         return false;
@@ -383,7 +376,7 @@ bool ExcludeExtremes(uint8_t mode, Series& series) {
                 else if (useHigh && x > high) x = ReplaceExtremes_MissVal ? Missing_Values : high;
             }
         };
-        const bool pairs = IsTwoSeriesMode(SeriesMode);
+        const bool pairs = IsTwoSeriesMode(ws.SeriesMode);
         if (mode == 1) {
             apply(v.x, Exclude_LowLimit, Value_LowLimit, Exclude_HighLimit, Value_HighLimit);
             if (pairs)
@@ -402,13 +395,13 @@ bool ExcludeExtremes(uint8_t mode, Series& series) {
     }
 }
 
-int32_t UnifyMissingValues() {
-    if (SeriesCount <= 0) return 0;
-    const int32_t count = std::min<int32_t>(SeriesCount, MaxSeriesCount);
+int32_t UnifyMissingValues(Workspace& ws) {
+    if (ws.SeriesCount <= 0) return 0;
+    const int32_t count = std::min<int32_t>(ws.SeriesCount, MaxSeriesCount);
     std::vector<char> missingAt;
     for (int32_t j = 1; j <= count; ++j) {
         size_t i = 0;
-        for (SeriesNode* n = SeriesList[j] ? SeriesList[j]->Next : nullptr; n; n = n->Next, ++i) {
+        for (SeriesNode* n = ws.SeriesList[j] ? ws.SeriesList[j]->Next : nullptr; n; n = n->Next, ++i) {
             if (i >= missingAt.size()) missingAt.resize(i + 1, 0);
             if (IsMissing(n->X)) missingAt[i] = 1;
         }
@@ -418,7 +411,7 @@ int32_t UnifyMissingValues() {
     if (found == 0) return 0;
     for (int32_t j = 1; j <= count; ++j) {
         size_t i = 0;
-        for (SeriesNode* n = SeriesList[j] ? SeriesList[j]->Next : nullptr; n; n = n->Next, ++i) {
+        for (SeriesNode* n = ws.SeriesList[j] ? ws.SeriesList[j]->Next : nullptr; n; n = n->Next, ++i) {
             if (missingAt[i]) {
                 n->X = Missing_Values;
                 n->Y = Missing_Values;

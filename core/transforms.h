@@ -7,9 +7,11 @@
 //
 // "Pair modes" below means a SeriesMode above 1 other than 11 and 31
 // (differences or ratios of a pair): there the second value Y of every node
-// is transformed like X.
+// is transformed like X. The modes and flags are those of the workspace
+// passed (the program's unless a caller gives another).
 
 #include "core/series.h"
+#include "core/workspace.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -62,7 +64,7 @@ struct PresenceTable {
 // series, an unknown code, or an exception (reported under
 // "tramok.AdjustFrontu"; the series is then unchanged).
 bool AdjustFrontu(bool showMessage, uint8_t op, uint8_t component, double value1, double value2,
-                  Series& series);
+                  Series& series, Workspace& ws = ProgramWorkspace());
 
 // Adjusts the nodes before the year (part 1) or from the year on (part 0):
 // a single series (SeriesMode 1, 11, 31) gets amount * X for op 3, else
@@ -73,7 +75,7 @@ bool AdjustFrontu(bool showMessage, uint8_t op, uint8_t component, double value1
 // (with " Can not adjust series " when showMessage) for a year outside the
 // series.
 bool AdjustSeriesPart(uint8_t part, bool showMessage, uint8_t op, uint8_t component, int32_t year,
-                      double amount, Series& series);
+                      double amount, Series& series, Workspace& ws = ProgramWorkspace());
 
 // Mean (kinds 1 X, 2 Y) or standard deviation around that mean (kinds 3 X,
 // 4 Y; divisor count - Stat_Pop) of one column over the years
@@ -90,13 +92,13 @@ double GetAverage(bool pairMissing, uint8_t kind, int32_t fromYear, int32_t toYe
 // value beyond becomes missing with ReplaceExtremes_MissVal, else the limit
 // it crossed; missing values stay as they are. False when the settings ask
 // for nothing, or while MissingInTest is not 0.
-bool ExcludeExtremes(uint8_t mode, Series& series);
+bool ExcludeExtremes(uint8_t mode, Series& series, Workspace& ws = ProgramWorkspace());
 
 // In multi-series mode makes every position at which any of the series
 // SeriesList[1..SeriesCount] has a missing X missing (both values) in all of
 // them; positions beyond a shorter series are ignored. Gives the number of
 // such positions (0 in single-series mode).
-int32_t UnifyMissingValues();
+int32_t UnifyMissingValues(Workspace& ws = ProgramWorkspace());
 
 // A horizontal line for graphs: count nodes holding value (Y 0), or with
 // endsOnly the value at the first and the last node and missing between.

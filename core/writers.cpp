@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/settings.h"
+#include "core/paths.h"
 #include "core/workspace.h"
 #include "platform/platform.h"
 
@@ -77,10 +78,6 @@ std::string TableCell(uint8_t width, uint8_t decimals, double v) {
     return PadLeft(text, width);
 }
 
-std::string FileNameOnly(const std::string& name) {
-    return std::filesystem::path(name).filename().string();
-}
-
 // The folder of a file name, when it names one that exists; else empty.
 std::string ExistingFolderOf(const std::string& name) {
     const std::filesystem::path p(name);
@@ -151,23 +148,23 @@ bool MultiColumnText(const std::vector<Series>& columns, bool useY, bool withExt
 }
 
 // The columns of a multi-column workspace.
-bool MultiColumnText(uint8_t valueKind, int32_t count, std::string& text) {
+bool MultiColumnText(const Workspace& ws, uint8_t valueKind, int32_t count, std::string& text) {
     // The second value of merged pairs is the candidate; columns of one
     // file carry no second value, so they are written by X.
-    const bool merged = IsRatiosMode(FileKind);  // a file of two merged series
-    const bool useY = valueKind == 2 || (valueKind == 0 && IsTwoSeriesMode(SeriesMode) && merged);
+    const bool merged = IsRatiosMode(ws.FileKind);  // a file of two merged series
+    const bool useY = valueKind == 2 || (valueKind == 0 && IsTwoSeriesMode(ws.SeriesMode) && merged);
     // Monthly columns have twelve rows a year, labelled like a monthly series.
-    const int steps = IsMonthlyCode(SeriesMode) || IsMonthlyCode(FileKind) ? 12 : 1;
-    const std::vector<Series> columns(SeriesList.begin() + 1, SeriesList.begin() + 1 + count);
+    const int steps = IsMonthlyCode(ws.SeriesMode) || IsMonthlyCode(ws.FileKind) ? 12 : 1;
+    const std::vector<Series> columns(ws.SeriesList.begin() + 1, ws.SeriesList.begin() + 1 + count);
     return MultiColumnText(columns, useY, valueKind == 20, steps, Dec_Places, false, text);
 }
 
-void SingleSeriesText(uint8_t valueKind, Series series, std::string& text) {
+void SingleSeriesText(const Workspace& ws, uint8_t valueKind, Series series, std::string& text) {
     const int32_t first = SeriesFirstYear(series);
-    const bool monthly = IsMonthlyCode(SeriesMode) || IsMonthlyCode(FileKind);
+    const bool monthly = IsMonthlyCode(ws.SeriesMode) || IsMonthlyCode(ws.FileKind);
     // The second value goes with the first when the series holds pairs: in a
     // pair mode, or when its header carries the second component's year.
-    const bool pairs = IsTwoSeriesMode(SeriesMode) || series->Y >= 1;
+    const bool pairs = IsTwoSeriesMode(ws.SeriesMode) || series->Y >= 1;
     int64_t k = 0;
     for (const SeriesNode* n = series->Next; n; n = n->Next, ++k) {
         std::string line = monthly ? FormatNumber(0, 100, first + double(k) / 12.0)
@@ -222,38 +219,38 @@ bool ChooseSaveFile(std::string& name, const std::string& proposed, const std::s
     return true;
 }
 
-bool UlozDoSouboru(uint8_t valueKind, std::string& fileName, bool showDialog) {
+bool UlozDoSouboru(uint8_t valueKind, std::string& fileName, bool showDialog, Workspace& ws) {
     const char* tag = "tramok.UlozDoSouboru";
     try {
         // Daily data and date series have no layout that reads back yet:
         // refuse them before anything is written.
-        if (DateSeries || IsDailyCode(FileKind) || IsDailyCode(SeriesMode)) {
+        if (ws.DateSeries || IsDailyCode(ws.FileKind) || IsDailyCode(ws.SeriesMode)) {
             Warn(tag, DailyText);
             return false;
         }
-        int32_t count = SeriesCount;
+        int32_t count = ws.SeriesCount;
         if (count > MaxSeriesCount) {
             Warn(tag, " Can save at most " + std::to_string(MaxSeriesCount) + " Series!");
             count = MaxSeriesCount;
         }
         std::string text;
         if (count > 0) {
-            if (!MultiColumnText(valueKind, count, text)) return false;
+            if (!MultiColumnText(ws, valueKind, count, text)) return false;
         } else {
-            if (!CurrentSeries) return false;
-            SingleSeriesText(valueKind, CurrentSeries, text);
+            if (!ws.CurrentSeries) return false;
+            SingleSeriesText(ws, valueKind, ws.CurrentSeries, text);
         }
-        const bool merged = showDialog && FileKind == 3;
+        const bool merged = showDialog && ws.FileKind == 3;
         const std::string proposed =
-            merged ? "_" + FileNameOnly(PairSecondFile) : FileNameOnly(fileName);
+            merged ? "_" + FileNameOnly(ws.PairSecondFile) : FileNameOnly(fileName);
         // The dialog starts beside the data, so that Return saves over the
         // data file (after the overwrite question) and not a copy elsewhere.
         std::string name;
-        if (!ChooseFile(name, proposed, showDialog, " File \"", merged ? PairSecondFile : fileName))
+        if (!ChooseFile(name, proposed, showDialog, " File \"", merged ? ws.PairSecondFile : fileName))
             return false;
         WriteFileAtomically(name, text);
         fileName = name;
-        DataModified = false;
+        ws.DataModified = false;
         return true;
     } catch (const std::exception& e) {
         ReportException(true, tag, e);

@@ -10,6 +10,7 @@
 
 #include "core/series.h"
 #include "core/transforms.h"
+#include "core/workspace.h"
 
 #include <cstdint>
 #include <string>
@@ -22,8 +23,8 @@
 bool ChooseSaveFile(std::string& name, const std::string& proposed, const std::string& folder,
                     const std::string& overwritePrefix);
 
-// Writes the open data (CurrentSeries, or SeriesList[1..SeriesCount]) as a
-// series file. Value kinds: 0 automatic (single series: X, with the second
+// Writes the open data of the workspace (CurrentSeries, or
+// SeriesList[1..SeriesCount]) as a series file. Value kinds: 0 automatic (single series: X, with the second
 // value when the series holds pairs; multi-column: X, or the second value of
 // merged pairs in a differences or ratios mode), 1 X, 2 Y, 20 X and Y. With
 // showDialog the save dialog chooses the name (proposed: the given file
@@ -33,7 +34,8 @@ bool ChooseSaveFile(std::string& name, const std::string& proposed, const std::s
 // Daily data, date series and columns that cannot be aligned are refused
 // before anything is written. On success fileName becomes the name written,
 // DataModified is cleared and the result is true.
-bool UlozDoSouboru(uint8_t valueKind, std::string& fileName, bool showDialog);
+bool UlozDoSouboru(uint8_t valueKind, std::string& fileName, bool showDialog,
+                   Workspace& ws = ProgramWorkspace());
 
 // Writes the given series side by side as the columns of a file of several
 // series are written (value kinds 1 X, 2 Y, 20 X and Y; twelve rows a year

@@ -3,6 +3,7 @@
 // estimates, the stepwise tabs, the several-parts overview and the menu
 // commands.
 
+#include "core/reader.h"
 #include "core/settings.h"
 #include "core/workspace.h"
 #include "frame/commands.h"
@@ -10,6 +11,8 @@
 #include "frame/graph_form.h"
 #include "frame/query_dialogs.h"
 #include "homogeneity/windows/regression_window.h"
+#include "homogeneity/windows/window_test_support.h"
+#include "series_builders.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -21,6 +24,7 @@
 #include <QTabBar>
 
 #include <cmath>
+#include <filesystem>
 
 using testing_support::HomeTest;
 using testing_support::ReadFile;
@@ -28,27 +32,9 @@ using platform::Answer;
 
 namespace {
 
-Series MakeSeries(double firstYear, const std::vector<double>& xs, const std::vector<double>& ys = {}) {
-    SeriesCursor c;
-    Vytvor(0, ValuePair{firstYear, ys.empty() ? 0.1 : firstYear}, c);
-    Series s = c.Current;
-    for (size_t i = 0; i < xs.size(); ++i) Vloz(int32_t(i + 1), ValuePair{xs[i], ys.empty() ? 0.0 : ys[i]}, c);
-    s->Index = int32_t(xs.size());
-    return s;
-}
-
-void Settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
-
-std::vector<std::string> MemoLines(QPlainTextEdit* m) {
-    std::vector<std::string> out;
-    for (const QString& l : m->toPlainText().split('\n')) out.push_back(l.toStdString());
-    return out;
-}
+using series_builders::Make;
+using window_test::MemoLines;
+using window_test::Settle;
 
 bool Contains(const std::vector<std::string>& lines, const std::string& l) {
     return std::find(lines.begin(), lines.end(), l) != lines.end();
@@ -88,7 +74,7 @@ protected:
         FileKind = 1;
         std::vector<double> v;
         for (int i = 0; i < n; ++i) v.push_back(8 + 0.05 * i + std::sin(i * 1.3) * 0.4 + (i >= n / 2 ? 1.0 : 0.0));
-        CurrentSeries = MakeSeries(1961, v);
+        CurrentSeries = Make(1961, v);
     }
     void loadColumns(int count, int n = 30) {
         SeriesMode = 1;
@@ -97,7 +83,7 @@ protected:
         for (int s = 1; s <= count; ++s) {
             std::vector<double> v;
             for (int i = 0; i < n; ++i) v.push_back(5 + s + std::sin(i * (0.3 + 0.4 * s)) + (s == 1 ? 0.02 * i : 0.0));
-            SeriesList[size_t(s)] = MakeSeries(1961, v);
+            SeriesList[size_t(s)] = Make(1961, v);
         }
     }
 };
@@ -254,4 +240,53 @@ TEST_F(RegressionWindow, MenuCommandsOpenTheirWindows) {
     for (const char* c : {"polynomalRegresion1", "LinearRegresion1", "DetailMultivariateRegression1", "MoreLines1",
                           "PlotAdjustmentsvisualise1", "PlotVisualizeAdjustments1"})
         EXPECT_TRUE(HasCommand(c)) << c;
+}
+
+// Every regression on the shipped sample series, read by the reader: each
+// window opens, fits and asks nothing it should not.
+TEST_F(RegressionWindow, EveryItemWorksOnTheSampleSeries) {
+    const std::string dir = (std::filesystem::path(__FILE__).parent_path() / "../../../examples/series/").string();
+    struct Case {
+        const char* file;
+        uint8_t mode;
+        uint8_t kind;
+    };
+    const std::vector<Case> cases = {
+        {"annual_temperature.txt", 1, 120},   {"annual_temperature.txt", 1, 130},
+        {"annual_temperature.txt", 1, 135},   {"annual_two_columns.txt", 2, 122},
+        {"annual_two_columns.txt", 3, 132},   {"annual_two_columns.txt", 2, 136},
+        {"annual_three_stations.txt", 1, 124}, {"annual_three_stations.txt", 1, 125},
+        {"annual_three_stations.txt", 1, 120}, {"monthly_temperature.txt", 11, 130},
+        {"monthly_temperature.txt", 11, 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.kind));
+        std::string name = dir + c.file;
+        ASSERT_TRUE(VstupSoub(name, CurrentSeries, SeriesList));
+        CurrentFileName = name;
+        SeriesMode = c.mode;
+        if (c.kind == 120 || c.kind == 122) desk.expectInput("1");
+        if (c.kind == 130 || c.kind == 132)
+            desk.expectForm(RegressionPartsForm, [](platform::FormModel& m) {
+                m.fields["Edit1"] = "3";
+                m.fields["Edit2"] = "5";
+                m.fields["Method"] = "1";
+            });
+        if (c.kind == 135 || c.kind == 136) desk.expectForm(QueryTwoValuesForm, [](platform::FormModel&) {});
+        QPointer<TRegressionForm> w = TestRegression(c.kind);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->Fitted);
+        EXPECT_NE(w->Result.FittedValues.get(), nullptr);
+        EXPECT_GT(w->Memo1->toPlainText().size(), 50);
+        const size_t graphs = Graphs().size();
+        w->BitBtn2->click();
+        EXPECT_EQ(Graphs().size(), graphs + 1);
+        delete w.data();
+        for (TGrafForm1* g : Graphs()) delete g;
+        Settle();
+        ZrusFrontu(CurrentSeries);
+        for (int i = 1; i <= SeriesCount; ++i) ZrusFrontu(SeriesList[size_t(i)]);
+        SeriesCount = 0;
+        EXPECT_TRUE(desk.queueEmpty());
+    }
 }
