@@ -88,6 +88,46 @@ all_but_mann_kendall <- function(x) {
   list(moments(x), quartiles(x), trend(x), lag_one(x), snht_shift(x))
 }
 
+# The same statistics of the 1,000 short series in R's matrix form (one
+# column a series, whole-matrix arithmetic instead of a loop over series):
+# the fastest plain R way for many short series.
+annual_matrix <- do.call(cbind, annual)
+matrix_moments <- function(X) {
+  n <- nrow(X); m <- colMeans(X)
+  list(m, sqrt(colSums(sweep(X, 2, m)^2) / (n - 1)))
+}
+matrix_trend <- function(X) {
+  n <- nrow(X); t <- seq_len(n) - (n + 1) / 2; m <- colMeans(X)
+  b1 <- colSums(t * X) / sum(t^2)
+  e <- sweep(X, 2, m) - outer(t, b1)
+  list(m - b1 * (n + 1) / 2, b1, b1 / sqrt(colSums(e^2) / (n - 2) / sum(t^2)))
+}
+matrix_lag_one <- function(X) {
+  n <- nrow(X); a <- X[-n, , drop = FALSE]; b <- X[-1, , drop = FALSE]
+  a <- sweep(a, 2, colMeans(a)); b <- sweep(b, 2, colMeans(b))
+  r1 <- colSums(a * b) / sqrt(colSums(a^2) * colSums(b^2))
+  v <- n * colSums(diff(X)^2) / ((n - 1) * colSums(sweep(X, 2, colMeans(X))^2))
+  list(r1, v)
+}
+matrix_snht_shift <- function(X) {
+  n <- nrow(X); m <- colMeans(X)
+  Z <- sweep(sweep(X, 2, m), 2, sqrt(colSums(sweep(X, 2, m)^2) / (n - 1)), "/")
+  k <- seq_len(n - 1); C <- apply(Z, 2, cumsum)[k, , drop = FALSE]; tot <- colSums(Z)
+  T <- k * (C / k)^2 + (n - k) * ((rep(tot, each = n - 1) - C) / (n - k))^2
+  list(apply(T, 2, max), 1900 + apply(T, 2, which.max) + 1)
+}
+
+time_matrix <- function(name, f) {
+  best <- Inf; total <- 0
+  while (total < 0.5) {
+    t0 <- proc.time()[["elapsed"]]
+    f(annual_matrix)
+    dt <- proc.time()[["elapsed"]] - t0
+    total <- total + dt; best <- min(best, dt)
+  }
+  cat(sprintf("%-28s %-12s %10.2f ms\n", name, "1000 x 100 (matrix form)", 1000 * best))
+}
+
 time_pass <- function(name, set, f) {
   best <- Inf; total <- 0
   while (total < 0.5) {
@@ -113,3 +153,7 @@ time_pass("RefSnhtShift", annual, snht_shift)
 time_pass("RefSnhtShift", long, snht_shift)
 time_pass("RefReportAndSnhtRun", annual, report_and_snht)
 time_pass("RefAllButMannKendall", long, all_but_mann_kendall)
+time_matrix("RefMoments", matrix_moments)
+time_matrix("RefTrend", matrix_trend)
+time_matrix("RefLagOneCorrelation", matrix_lag_one)
+time_matrix("RefSnhtShift", matrix_snht_shift)

@@ -12,6 +12,38 @@
 
 namespace {
 
+// The fixed form of x with dec decimals by integer arithmetic, when that is
+// certain to give the correctly rounded text that std::to_chars gives: the
+// scaled value small enough that its one rounding error is far below the
+// distance to a tie. Writes into buf (at least 32 characters); false when
+// the exact conversion must decide.
+bool fastFixed(double x, int dec, char* buf, size_t& len) {
+    static constexpr double Pow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11};
+    if (dec < 0 || dec > 11) return false;
+    const double scaled = x * Pow10[dec];
+    if (!(std::fabs(scaled) < 1e11)) return false;  // NaN too
+    const double rounded = std::nearbyint(scaled);
+    if (std::fabs(scaled - rounded) > 0.4999) return false;
+    long long units = static_cast<long long>(rounded);
+    const bool negative = units < 0;
+    if (negative) units = -units;
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + units % 10);
+        units /= 10;
+    } while (units > 0);
+    while (n < dec + 1) digits[n++] = '0';
+    len = 0;
+    // A value that rounds to zero prints without its sign.
+    if (negative) buf[len++] = '-';
+    for (int i = n - 1; i >= 0; --i) {
+        buf[len++] = digits[i];
+        if (i == dec && dec > 0) buf[len++] = '.';
+    }
+    return true;
+}
+
 std::string toFixed(double x, int decimals) {
     char buf[512];
     auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
@@ -51,13 +83,27 @@ std::string padLeft(const std::string& s, size_t width) {
 
 } // namespace
 
+namespace {
+// Decimals 100, and every number of a monthly or daily series, mean
+// automatic decimals: none for whole numbers, else Dec_Places + 1.
+int decimalsFor(uint8_t decimals, double x) {
+    if (decimals == 100 || IsMonthlyCode(SeriesMode) || IsDailyCode(SeriesMode))
+        return (x - std::trunc(x) == 0.0) ? 0 : Dec_Places + 1;
+    return decimals;
+}
+} // namespace
+
 void FormatNumber(uint8_t width, uint8_t decimals, std::string& text, double x) {
-    int dec = decimals;
-    if (decimals == 100 || IsMonthlyCode(SeriesMode) || IsDailyCode(SeriesMode)) {
-        dec = (x - std::trunc(x) == 0.0) ? 0 : Dec_Places + 1;
-    }
+    const int dec = decimalsFor(decimals, x);
     if (!std::isfinite(x)) {
         text = padLeft(std::isnan(x) ? "NAN" : (x < 0 ? "-INF" : "INF"), width);
+        return;
+    }
+    char buf[32];
+    size_t len = 0;
+    if (fastFixed(x, dec, buf, len) && (width == 0 || len <= width)) {
+        text.assign(width > len ? width - len : 0, ' ');
+        text.append(buf, len);
         return;
     }
     text = padLeft(toFixed(x, dec), width);
@@ -65,6 +111,20 @@ void FormatNumber(uint8_t width, uint8_t decimals, std::string& text, double x) 
         int digits = std::clamp(int(width) - 8, 2, 18);
         text = padLeft(toScientific(x, digits), width);
     }
+}
+
+void AppendNumber(std::string& out, uint8_t width, uint8_t decimals, double x) {
+    const int dec = decimalsFor(decimals, x);
+    char buf[32];
+    size_t len = 0;
+    if (fastFixed(x, dec, buf, len) && (width == 0 || len <= width)) {
+        if (width > len) out.append(width - len, ' ');
+        out.append(buf, len);
+        return;
+    }
+    std::string text;
+    FormatNumber(width, decimals, text, x);
+    out += text;
 }
 
 std::string FormatNumber(uint8_t width, uint8_t decimals, double x) {

@@ -14,6 +14,9 @@
 void FormatNumber(uint8_t width, uint8_t decimals, std::string& text, double x);
 // The same, returning the text.
 std::string FormatNumber(uint8_t width, uint8_t decimals, double x);
+// The same, appended to out: for building many lines without a string per
+// number.
+void AppendNumber(std::string& out, uint8_t width, uint8_t decimals, double x);
 
 // k < 0: x rounded to |k| decimals; k > 0: to a multiple of 10^k; halves go
 // to the even neighbour.

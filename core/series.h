@@ -1,10 +1,12 @@
 #pragma once
 // Series lists: every time series is a singly linked list of nodes behind a
-// header node. The header holds the first time label in X, 0.1 or the first
+// header node. The nodes of a series are kept in blocks that belong to the
+// series and are freed together with it. The header holds the first time label in X, 0.1 or the first
 // year of the second component in Y, and the number of data nodes in Index.
 // Data nodes hold the value in X, the second value of a pair in Y (0 when
 // none) and their position 1..N in Index.
 
+#include <cstddef>
 #include <cstdint>
 
 struct SeriesNode {
@@ -12,6 +14,12 @@ struct SeriesNode {
     double Y = 0.0;
     int32_t Index = 0;
     SeriesNode* Next = nullptr;
+    // Nodes come only from Vytvor and Vloz, which keep them in the storage
+    // of their series; ZrusFrontu frees that storage as a whole.
+    static void* operator new(std::size_t) = delete;
+    static void* operator new[](std::size_t) = delete;
+    static void operator delete(void*) = delete;
+    static void operator delete[](void*) = delete;
 };
 
 // A series is a pointer to its header node; null means "no series".
@@ -27,15 +35,19 @@ struct SeriesCursor {
     SeriesNode* Last = nullptr;    // node after which the next node is appended
 };
 
-// Allocates one node and points both cursor fields at it; the caller keeps
-// cursor.Current as the new series.
+// Allocates one node, the first of a new series with storage of its own, and
+// points both cursor fields at it; the caller keeps cursor.Current as the new
+// series.
 void Vytvor(int32_t index, const ValuePair& pair, SeriesCursor& cursor);
-// Appends a node after cursor.Last.
+// Appends a node after cursor.Last, in the storage of cursor.Last's series
+// (a cursor without a last node starts a new series).
 void Vloz(int32_t index, const ValuePair& pair, SeriesCursor& cursor);
 // Reads the node under the cursor and advances; at the end yields (0,0) and 0.
 void Precti(int32_t& index, ValuePair& pair, SeriesCursor& cursor);
 bool SeriesAtEnd(const SeriesCursor& cursor);
-// Frees every node (iteratively) and nulls the variable.
+// Frees the series (every node of its storage, unlinked ones included) and
+// nulls the variable. A node that is not the first of a series is not freed
+// on its own: it goes with its series.
 void ZrusFrontu(Series& series);
 // Number of data nodes; warns when it differs from the header's count.
 int32_t Velikost(Series series);

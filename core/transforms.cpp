@@ -267,9 +267,8 @@ bool AdjustFrontu(bool showMessage, uint8_t op, uint8_t component, double value1
 
         WriteValues(series, v);
         if (dropFirst && series->Next) {
-            SeriesNode* first = series->Next;
-            series->Next = first->Next;
-            delete first;
+            // The node stays in the series' storage until the series is freed.
+            series->Next = series->Next->Next;
             series->Index = static_cast<int32_t>(v.x.size() - 1);
             // The first value is gone: the series now starts one time step later.
             const double step = 1.0 / StepsPerYear(ws.SeriesMode);

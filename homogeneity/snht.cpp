@@ -423,11 +423,17 @@ TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, Snht
                 const uint8_t d = Dec_Places;
                 const uint8_t valueDecimals = relation == SnhtRelation::Ratios ? uint8_t(d + 2) : d;
                 r.Lines.reserve(r.Lines.size() + c.Statistic.size() + 1);
+                // One allocation per line: the numbers are written into it.
                 for (size_t j = 0; j < c.Statistic.size(); ++j) {
                     const int32_t k = c.FirstSplit + int32_t(j);
-                    r.Lines.push_back(run.TimeText(k) + ":  " + FormatNumber(10, uint8_t(d + 2), c.Statistic[j]) +
-                                          " ; " + FormatNumber(10, uint8_t(d + 2), c.Z[size_t(k - 1)]) + " ; " +
-                                          FormatNumber(10, valueDecimals, q[size_t(k - 1)]));
+                    std::string& line = r.Lines.emplace_back(run.TimeText(k));
+                    line.reserve(line.size() + 48);
+                    line += ":  ";
+                    AppendNumber(line, 10, uint8_t(d + 2), c.Statistic[j]);
+                    line += " ; ";
+                    AppendNumber(line, 10, uint8_t(d + 2), c.Z[size_t(k - 1)]);
+                    line += " ; ";
+                    AppendNumber(line, 10, valueDecimals, q[size_t(k - 1)]);
                 }
             }
             r.Lines.push_back("");

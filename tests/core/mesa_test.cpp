@@ -159,20 +159,26 @@ TEST_F(MesaTest, TheSpectrumReplacesItsTargetEvenWhenItIsTheSource) {
 }
 
 TEST_F(MesaTest, LongSeriesIsUsedWhole) {
-    // Beyond 20,000 values the spectrum comes without a dialog, and an
-    // order beyond 20,000 is still an order of the data.
+    // Beyond 20,000 values the spectrum comes without a dialog and from every
+    // value: of order 1 it is flat at the variance of the centred series,
+    // which the three large values at the end dominate.
     std::vector<double> xs(20003);
-    for (size_t i = 0; i < xs.size(); ++i) xs[i] = std::sin(0.1 * double(i));
+    for (size_t i = 0; i < xs.size(); ++i) xs[i] = i >= 20000 ? 100.0 : std::sin(0.1 * double(i));
+    double mean = 0.0, squares = 0.0;
+    for (double x : xs) mean += x;
+    mean /= double(xs.size());
+    for (double x : xs) squares += (x - mean) * (x - mean);
+    const double variance = squares / double(xs.size());
     SeriesOwner s(MakeSeries(xs, 1.0));
-    for (int32_t M : {3, 20002}) {
-        Series spectrum = nullptr;
-        double power = 0;
-        Mespek(s.get(), M, 5, spectrum, power);
-        SeriesOwner owner(spectrum);
-        EXPECT_EQ(nodes(spectrum).size(), 6u) << M;
-        EXPECT_EQ(spectrum->X, 1.0);
-        EXPECT_TRUE(std::isfinite(power) && power > 0.0) << M;
-    }
+    Series spectrum = nullptr;
+    double power = 0;
+    Mespek(s.get(), 1, 5, spectrum, power);
+    SeriesOwner owner(spectrum);
+    EXPECT_NEAR(power, variance, 1e-9 * variance);
+    ASSERT_EQ(nodes(spectrum).size(), 6u);
+    for (const ValuePair& p : nodes(spectrum)) EXPECT_NEAR(p.Y, variance, 1e-9 * variance);
+    EXPECT_GT(variance, 1.0);  // the first 20,000 alone stay near 0.5
+    EXPECT_EQ(spectrum->X, 1.0);
     EXPECT_EQ(s.get()->Index, 20003);
 }
 

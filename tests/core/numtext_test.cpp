@@ -1,7 +1,12 @@
 #include "core/numtext.h"
 #include "test_support.h"
 
+#include <charconv>
 #include <clocale>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
 
 using testing_support::HomeTest;
 
@@ -22,6 +27,40 @@ TEST_F(NumTextTest, FormatNumberCases) {
     for (const auto& c : cases) {
         EXPECT_EQ(FormatNumber(c.width, c.dec, c.x), c.expected) << c.x;
     }
+}
+
+// The fixed form agrees with the exact conversion (std::to_chars) for every
+// magnitude and number of decimals, halves and near-halves included, and
+// the appending form gives the same text.
+TEST_F(NumTextTest, FixedFormAgreesWithTheExactConversion) {
+    auto exact = [](double x, int dec) {
+        char buf[400];
+        auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, dec);
+        std::string s(buf, r.ptr);
+        if (s[0] == '-' && s.find_first_not_of("0.", 1) == std::string::npos) s.erase(0, 1);
+        return s;
+    };
+    std::vector<double> xs = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.375, 1.005, 2.675, 1e-9, -1e-9,
+                              0.04999999999999999, 123456.785, 99999999999.5, 1e11, 1e15, -1e20,
+                              4503599627370497.0, 1.7976931348623157e308, 5e-324};
+    std::mt19937_64 gen(3);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-8, 14);
+    for (int i = 0; i < 5000; ++i) xs.push_back(mantissa(gen) * std::pow(10.0, exponent(gen)));
+    for (int i = -2000; i <= 2000; ++i) xs.push_back(i / 1000.0 + 0.0005);  // near halves
+    for (double x : xs)
+        for (int dec = 0; dec <= 12; ++dec) {
+            const std::string want = exact(x, dec);
+            ASSERT_EQ(FormatNumber(0, uint8_t(dec), x), want) << x << " " << dec;
+            std::string appended = "a";
+            AppendNumber(appended, 0, uint8_t(dec), x);
+            ASSERT_EQ(appended, "a" + want) << x << " " << dec;
+        }
+    std::string padded;
+    AppendNumber(padded, 10, 2, -3.14159);
+    AppendNumber(padded, 6, 1, 1234567.0);  // too wide: the scientific form
+    AppendNumber(padded, 5, 1, std::nan(""));
+    EXPECT_EQ(padded, "     -3.14 1.2E+0006  NAN");
 }
 
 TEST_F(NumTextTest, MonthlyAndDailyModesUseAutomaticDecimals) {

@@ -108,3 +108,52 @@ TEST_F(SeriesTest, OwnerFreesOnScopeExit) {
     EXPECT_EQ(Velikost(kept), 2);
     ZrusFrontu(kept);
 }
+
+// Series built side by side keep their nodes apart: each has storage of its
+// own, so freeing one leaves the others whole (the sanitizer run would see a
+// node freed with the wrong series), and a node unlinked from a series is
+// freed with it.
+TEST_F(SeriesTest, SeriesBuiltSideBySideKeepTheirOwnStorage) {
+    const int counts[] = {0, 1, 254, 255, 256, 5000};
+    std::vector<SeriesCursor> cursors(std::size(counts));
+    std::vector<Series> series;
+    for (size_t k = 0; k < cursors.size(); ++k) {
+        Vytvor(counts[k], ValuePair{double(1900 + k), 0.1}, cursors[k]);
+        series.push_back(cursors[k].Current);
+    }
+    for (int i = 1; i <= 5000; ++i)
+        for (size_t k = 0; k < cursors.size(); ++k)
+            if (i <= counts[k]) Vloz(i, ValuePair{double(k * 10000 + i), double(i)}, cursors[k]);
+    // A cursor without a last node starts a series of its own.
+    SeriesCursor loose;
+    Vloz(7, ValuePair{7, 7}, loose);
+    Series alone = loose.Current;
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(alone->Index, 7);
+
+    ZrusFrontu(series[3]);
+    ZrusFrontu(series[0]);
+    for (size_t k : {size_t(1), size_t(2), size_t(4), size_t(5)}) {
+        ASSERT_EQ(Velikost(series[k]), counts[k]) << k;
+        int i = 0;
+        for (SeriesNode* n = series[k]->Next; n; n = n->Next) {
+            ++i;
+            ASSERT_EQ(n->X, double(k * 10000 + i)) << k;
+            ASSERT_EQ(n->Index, i) << k;
+        }
+    }
+    // The first data node unlinked, as a transform drops it: it stays valid
+    // storage of the series until the series goes.
+    SeriesNode* dropped = series[5]->Next;
+    series[5]->Next = dropped->Next;
+    series[5]->Index -= 1;
+    EXPECT_EQ(dropped->X, 50001.0);
+    EXPECT_EQ(Velikost(series[5]), 4999);
+    // A data node handed to ZrusFrontu is not freed on its own.
+    Series middle = series[4]->Next->Next;
+    ZrusFrontu(middle);
+    EXPECT_EQ(middle, nullptr);
+    EXPECT_EQ(Velikost(series[4]), 256);
+    for (size_t k : {size_t(1), size_t(2), size_t(4), size_t(5)}) ZrusFrontu(series[k]);
+    ZrusFrontu(alone);
+}
