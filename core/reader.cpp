@@ -12,8 +12,10 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -122,7 +124,24 @@ std::string yearText(double year) {
 std::string notTextReason(const std::string& text, int skipRows) {
     size_t line = 1;
     const size_t n = text.size();
+    constexpr uint64_t ones = ~uint64_t(0) / 255, highs = ones * 0x80;
     for (size_t i = 0; i < n;) {
+        // Eight printable ASCII characters at once (no byte below ' ', none
+        // above '~'): nothing to check, no line end among them.
+        if (i + 8 <= n) {
+            uint64_t w;
+            std::memcpy(&w, text.data() + i, 8);
+            const uint64_t below = (w - ones * 0x20) & ~w & highs;
+            const uint64_t above = ((w + ones * (127 - 0x7E)) | w) & highs;
+            if ((below | above) == 0) {
+                i += 8;
+                continue;
+            }
+            // Straight to the first byte that needs a look (the lowest flag
+            // marks it exactly; carries only run towards later bytes).
+            if constexpr (std::endian::native == std::endian::little)
+                i += static_cast<size_t>(std::countr_zero(below | above)) / 8;
+        }
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c == '\n' || c == '\r') {
             if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
@@ -201,8 +220,15 @@ public:
         haveLast_ = false;
     }
     size_t lineOf(uint32_t token) const { return lineOfToken(t_, token); }
-    // Line number (from 1) of the last number read.
-    size_t lastLine() const { return lineOf(last_); }
+    // Line number (from 1) of the last number read: found forwards from the
+    // line the row began on, as it is asked for every row.
+    size_t lastLine() const {
+        const std::vector<uint32_t>& starts = t_.lineStart;
+        size_t l = line_;
+        if (l >= starts.size() || starts[l] > last_) return lineOf(last_);
+        while (l + 1 < starts.size() && starts[l + 1] <= last_) ++l;
+        return l + 1;
+    }
 
 private:
     std::string badTokenText(uint32_t token) const {

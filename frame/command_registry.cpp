@@ -1,5 +1,7 @@
 #include "analysis/windows/filter_window.h"
 #include "analysis/windows/missing_completion_window.h"
+#include "analysis/windows/period_adjustment_window.h"
+#include "analysis/windows/reference_series_window.h"
 #include "frame/commands.h"
 #include "frame/data_table.h"
 #include "frame/download.h"
@@ -13,6 +15,7 @@
 #include "homogeneity/windows/adjust_dialog.h"
 #include "homogeneity/windows/easterling_window.h"
 #include "homogeneity/windows/regression_window.h"
+#include "homogeneity/windows/single_series_window.h"
 #include "homogeneity/windows/snht_window.h"
 #include "homogeneity/windows/vincent_window.h"
 
@@ -26,6 +29,7 @@ void RegisterAllCommands() {
     RegisterSeasonCommands();
     RegisterStatisticsCommands();
     RegisterSnhtCommands();
+    RegisterSingleSeriesCommands();
     RegisterHelpCommands();
     RegisterOpenDataGraphCommands();
     RegisterDataWindowCommands();
@@ -37,4 +41,6 @@ void RegisterAllCommands() {
     RegisterEasterlingCommands();
     RegisterVincentCommands();
     RegisterFilterCommands();
+    RegisterPeriodAdjustmentCommands();
+    RegisterReferenceSeriesCommands();
 }

@@ -837,6 +837,24 @@ TEST_F(ReaderTest, FilesThatAreNoSeriesAreRefusedBeforeAnyQuestion) {
     no_skip_rows = 1;
     ASSERT_TRUE(Open("latin1.txt", "Station Br\xFCnn\n1961 5\n1962 6\n"));
     EXPECT_EQ(Values(CurrentSeries), (std::vector<double>{5, 6}));
+
+    // Plain characters are checked eight at a time: a bad byte is found at
+    // every place of a line, after long runs, and on the right line.
+    no_skip_rows = 0;
+    const std::pair<std::string, std::string> bad[] = {
+        {"\x01", "the control character 0x01"},
+        {"\x7F", "the control character 0x7F"},
+        {std::string(1, '\0'), "a NUL byte"},
+        {"\xE9", "characters that are not UTF-8 text"},
+    };
+    for (size_t at = 0; at < 18; ++at)
+        for (const auto& [byte, what] : bad) {
+            SCOPED_TRACE(std::to_string(at) + " " + what);
+            const std::string text = "1961 5.25 6.5 7.75\n1962 5 6 7\n1963 " + std::string(at, '8') + byte + " 1\n";
+            desk.advance(std::chrono::seconds(11));
+            desk.expect("(not a text file: " + what + " in line 3)", Answer::OK);
+            EXPECT_FALSE(Open("x.txt", text));
+        }
 }
 
 TEST_F(ReaderTest, SavingTheMendedCopyOverTheOriginalAsksFirst) {

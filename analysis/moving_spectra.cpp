@@ -1,0 +1,51 @@
+#include "analysis/moving_spectra.h"
+
+#include "core/mesa.h"
+
+#include <algorithm>
+#include <cmath>
+
+bool IsMovingMesaKind(uint8_t kind) { return kind == 33 || kind == 34 || kind == 36; }
+
+void MovingMesaCompute(const std::vector<double>& values, const MovingSpectraOptions& o, MovingSpectraResult& out) {
+    out = MovingSpectraResult{};
+    const int32_t n = int32_t(values.size());
+    std::vector<int32_t> starts = MovingWindowStarts(n, o.WindowLength, o.StartStep);
+    out.WindowCount = int32_t(starts.size());
+    // Windows past what one picture takes are not computed at all.
+    if (int32_t(starts.size()) > MaxReliefWindows) {
+        starts.resize(size_t(MaxReliefWindows));
+        out.Cut = true;
+    }
+    const int32_t l = o.WindowLength;
+    out.Spectra.reserve(starts.size());
+    for (int32_t d : starts) {
+        if (o.Stop && o.Stop()) {
+            out.Interrupted = true;
+            return;
+        }
+        SeriesCursor c;
+        const double label = o.Axis.Time(d);
+        Vytvor(0, ValuePair{label, 0.1}, c);
+        SeriesOwner window(c.Current);
+        for (int32_t i = 0; i < l; ++i) Vloz(i + 1, ValuePair{values[size_t(d - 1 + i)], 0.0}, c);
+        window.get()->Index = l;
+        SeriesOwner spectrum;
+        double power = 0.0;
+        Mespek(window.get(), o.Order, o.Frequencies, spectrum.ref(), power);
+        ReliefSpectrum s;
+        s.Start = std::trunc(label);
+        if (spectrum.get())
+            for (SeriesNode* node = spectrum.get()->Next; node; node = node->Next) s.Values.push_back(node->Y);
+        if (o.Kind == 34 || o.Kind == 36) {
+            const double q = (1.0 + 1.645 * std::sqrt(2.0 * o.Order / l)) * power;
+            for (double& y : s.Values) y = std::max(0.0, y - q);
+        }
+        if (o.Kind == 33 || o.Kind == 34) {
+            double sum = 0.0;
+            for (double y : s.Values) sum += y;
+            for (double& y : s.Values) y = sum != 0.0 ? 100.0 * y / sum : 0.0;
+        }
+        out.Spectra.push_back(std::move(s));
+    }
+}

@@ -1,0 +1,132 @@
+#pragma once
+// The pictures of the moving-window spectra, without any drawing library:
+// the turnable 3-D relief (one spectrum profile behind the other in an
+// oblique projection) and the band map (the significant frequency bands of
+// every window, linked into regions from one window to the next). Both are
+// built as a list of primitives in the logical picture of 640 x 460 units;
+// the window only paints the list, so that screen, clipboard, bitmap file
+// and printer show the same picture and the geometry is testable headless.
+
+#include "homogeneity/snht.h"  // StopRequest
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int32_t ReliefPictureWidth = 640;
+constexpr int32_t ReliefPictureHeight = 460;
+// The most windows one picture takes; a computation stops there.
+constexpr int32_t MaxReliefWindows = 995;
+
+struct ReliefPoint {
+    int32_t X = 0;
+    int32_t Y = 0;
+    bool operator==(const ReliefPoint& o) const { return X == o.X && Y == o.Y; }
+};
+
+enum class ReliefPrimitiveKind : uint8_t { Line, Polygon, Text };
+
+// Colour codes are those of the graph window (0 black, 1 blue, ... 100 the
+// background colour, 101 the text colour); style codes likewise (0 solid,
+// 1 dash, 2 dotted, ...).
+struct ReliefPrimitive {
+    ReliefPrimitiveKind Kind = ReliefPrimitiveKind::Line;
+    std::vector<ReliefPoint> Points;  // line: two points; polygon: its corners; text: its anchor
+    int32_t PenColour = 1;
+    int32_t PenStyle = 0;
+    int32_t BrushColour = -1;  // polygons: -1 no fill, else a colour code
+    bool Hatch = false;        // polygons: a diagonal cross hatch in the brush colour
+    int32_t Align = 0;         // text: 0 centred on the anchor, 1 left end at it, 2 right end
+    std::string Text;
+};
+
+using ReliefPicture = std::vector<ReliefPrimitive>;
+
+// One window's spectrum as handed over: its start label (the time of the
+// window's first value) and its values at the frequency steps 0..n-1.
+struct ReliefSpectrum {
+    double Start = 0.0;
+    std::vector<double> Values;
+};
+
+// What the user can turn and stretch; shared by both modes (the band map
+// reads OriginX/Y, YearsScaleX/Y as its origin and its column and row
+// scales).
+struct ReliefView {
+    double Angle = 0.0;            // alpha, radians
+    double Tilt = 0.0;             // beta, radians
+    int32_t OriginX = 0, OriginY = 0;
+    double YearsScaleX = 0.0, YearsScaleY = 0.0;
+    double FreqScaleX = 0.0, FreqScaleY = 0.0;
+    double VerticalScale = 100.0;
+    int32_t MoveX = 0, MoveY = 0;
+    double SizeFactor = 1.0;
+    int32_t LabelCountX = 5, LabelCountY = 4;
+    int32_t ChangeStep = 10;
+    bool WholeBox = false;
+    bool Net = false, Colours = false, OrderedColours = false;  // relief options
+    bool FillShapes = true, AddLines = true, UseContour = true; // band-map options
+    bool Legend = false;           // the "Dynamic MESA" / "Period" / "Frequency" words
+    uint8_t DecPlaces = 1;
+    double WindowLength = 0.0;     // in years
+    int32_t SettingsWidth = 500, SettingsHeight = 350;  // the window size of the settings (label offsets)
+};
+
+// round(zoom x) + shift.
+int32_t ScaleCoord(double zoom, double value, int32_t shift);
+
+// The default view of a relief of k windows and nf frequency steps.
+ReliefView ReliefDefaultView(int32_t k, int32_t nf, double windowLength);
+ReliefPicture DrawRelief(const std::vector<ReliefSpectrum>& spectra, int32_t nf, const ReliefView& view);
+// Rescales every value to (v - min) / (max - min) over all spectra, max at
+// least 0 (all zeros when max equals min).
+void NormaliseSpectra(std::vector<ReliefSpectrum>& spectra);
+
+// Keys that turn, shift and stretch the picture: Left, Right, Up, Down as
+// 'L', 'R', 'U', 'D', and the letters A, Z, H, J, N, M, Q, W. False for
+// any other key.
+bool ReliefKey(ReliefView& view, char key);
+
+// --- the band map ---------------------------------------------------------
+
+// A band of frequency steps (start..end) of one window.
+struct ReliefBand {
+    int32_t Start = 0;
+    int32_t End = 0;
+};
+struct BandWindow {
+    double Start = 0.0;  // the window's start label
+    std::vector<ReliefBand> Bands;
+};
+// A linked region: its outline (frequency step, row) and the bands it took.
+struct BandRegion {
+    std::vector<ReliefPoint> Outline;
+};
+struct BandMap {
+    std::vector<BandWindow> Windows;
+    std::vector<BandRegion> Regions;
+    std::vector<std::pair<ReliefPoint, ReliefPoint>> BandLines;  // (start, row) - (end, row)
+    int32_t Steps = 0;  // F
+};
+
+// The bands of one spectrum whose nodes are at the frequencies i/(2F): a
+// band opens at the first positive value and closes before the next value
+// that is not positive.
+std::vector<ReliefBand> SignificantBands(const std::vector<double>& values);
+// Links the bands of consecutive windows that overlap into regions; every
+// band belongs to one region at least.
+void LinkBands(BandMap& map);
+// The layout of the band map: false (and nothing set) for fewer than two
+// windows, which leave no row scale.
+bool BandMapDefaultView(const BandMap& map, ReliefView& view);
+ReliefPicture DrawBandMap(const BandMap& map, const ReliefView& view);
+
+// The title line of either picture (the caption without its "Plot of" and
+// file-type words); rows is the band map's row range (0 for the relief).
+ReliefPrimitive ReliefTitle(const std::string& caption, const ReliefView& view, int32_t rows);
+
+// --- moving windows -------------------------------------------------------
+
+// The first positions (1-based) of windows of length l, s apart (s below 1
+// taken as 1), over n values: 1, 1 + s, ... while the window fits.
+std::vector<int32_t> MovingWindowStarts(int32_t n, int32_t l, int32_t s);

@@ -1,0 +1,151 @@
+// The geometry of the relief and the band map on the numbers their layout
+// is defined by: the default view of 10 windows of 51 nodes, the window
+// starts, the bands of a spectrum and their linking into regions, the keys.
+
+#include "analysis/relief_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+TEST(ReliefGeometry, DefaultViewOfTenWindowsOfFiftySteps) {
+    const ReliefView v = ReliefDefaultView(10, 50, 30);
+    EXPECT_EQ(v.OriginX, 270);
+    EXPECT_EQ(v.OriginY, 401);
+    const double s = std::sin(Pi / 4), c = std::cos(Pi / 4);
+    EXPECT_NEAR(v.YearsScaleX * s * 10, 270, 1e-9);  // WX
+    EXPECT_NEAR(v.YearsScaleY * c * 10, 39, 1e-9);   // WY
+    EXPECT_NEAR(v.FreqScaleX * c * 50, 295, 1e-9);   // WZ
+    EXPECT_NEAR(v.FreqScaleY * s * 50, 197, 1e-9);   // WW
+    EXPECT_EQ(v.MoveX, 50);
+    EXPECT_EQ(v.MoveY, -20);
+}
+
+TEST(ReliefGeometry, WindowStarts) {
+    EXPECT_EQ(MovingWindowStarts(100, 30, 20), (std::vector<int32_t>{1, 21, 41, 61}));
+    EXPECT_EQ(MovingWindowStarts(100, 30, 0).size(), 71u);
+    EXPECT_TRUE(MovingWindowStarts(20, 30, 5).empty());
+}
+
+TEST(ReliefGeometry, KeysTurnShiftAndStretch) {
+    ReliefView v = ReliefDefaultView(10, 50, 30);
+    const double angle = v.Angle;
+    ASSERT_TRUE(ReliefKey(v, 'Q'));
+    EXPECT_NEAR(v.Angle - angle, 4.0 * Pi / 180.0, 1e-12);
+    EXPECT_EQ(v.MoveX, 70);
+    v.ChangeStep = 200;
+    ASSERT_TRUE(ReliefKey(v, 'U'));
+    EXPECT_EQ(v.MoveY, -20 - 144);
+    const double vertical = v.VerticalScale;
+    ASSERT_TRUE(ReliefKey(v, 'Z'));
+    EXPECT_NEAR(v.VerticalScale, vertical * -1.0, 1e-9);  // 1 - 200/100
+    EXPECT_FALSE(ReliefKey(v, 'X'));
+}
+
+TEST(ReliefGeometry, ReliefPicturePrimitives) {
+    std::vector<ReliefSpectrum> spectra(3);
+    for (int i = 0; i < 3; ++i) spectra[size_t(i)] = {1961.0 + 10 * i, {0.1, 0.5, 0.9, 0.2, 0.0}};
+    ReliefView v = ReliefDefaultView(3, 4, 30);
+    ReliefPicture picture = DrawRelief(spectra, 4, v);
+    size_t polygons = 0, texts = 0;
+    for (const ReliefPrimitive& p : picture) {
+        polygons += p.Kind == ReliefPrimitiveKind::Polygon;
+        texts += p.Kind == ReliefPrimitiveKind::Text;
+    }
+    EXPECT_EQ(polygons, 3u * 4u);  // one quadrilateral per window and step
+    bool startLabel = false;
+    for (const ReliefPrimitive& p : picture) startLabel |= p.Text == "1981";
+    EXPECT_TRUE(startLabel);
+    // The net adds a cell per step between neighbouring windows.
+    v.Net = true;
+    picture = DrawRelief(spectra, 4, v);
+    polygons = 0;
+    for (const ReliefPrimitive& p : picture) polygons += p.Kind == ReliefPrimitiveKind::Polygon;
+    EXPECT_EQ(polygons, 3u * 4u + 2u * 4u);
+    // A size of 0 % draws nothing; label counts of 0 divide by nothing.
+    v.SizeFactor = 0.0;
+    EXPECT_TRUE(DrawRelief(spectra, 4, v).empty());
+    v.SizeFactor = 1.0;
+    v.LabelCountX = v.LabelCountY = 0;
+    EXPECT_FALSE(DrawRelief(spectra, 4, v).empty());
+}
+
+TEST(ReliefGeometry, NormalisedValuesRunFromZeroToOne) {
+    std::vector<ReliefSpectrum> spectra = {{0, {2, 4}}, {1, {6, 10}}};
+    NormaliseSpectra(spectra);
+    EXPECT_DOUBLE_EQ(spectra[0].Values[0], 0.0);
+    EXPECT_DOUBLE_EQ(spectra[1].Values[1], 1.0);
+    EXPECT_DOUBLE_EQ(spectra[0].Values[1], 0.25);
+}
+
+TEST(BandMapGeometry, BandsOfASpectrum) {
+    const std::vector<double> values = {0, 0, 0, 1, 2, 1, 0, -1, 0, 3, 3};
+    const auto bands = SignificantBands(values);
+    ASSERT_EQ(bands.size(), 2u);
+    EXPECT_EQ(bands[0].Start, 3);
+    EXPECT_EQ(bands[0].End, 5);
+    EXPECT_EQ(bands[1].Start, 9);
+    EXPECT_EQ(bands[1].End, 10);
+}
+
+TEST(BandMapGeometry, OverlappingBandsLinkIntoRegions) {
+    struct Case {
+        std::vector<std::vector<ReliefBand>> windows;
+        size_t regions;
+    };
+    const Case cases[] = {
+        {{{{3, 5}}, {{5, 8}}}, 1},                // touching bands overlap
+        {{{{3, 5}}, {{6, 8}}}, 2},                // a gap between them
+        {{{{3, 9}}, {{2, 4}, {7, 8}}}, 2},        // only the first of two overlapping bands continues
+        {{{{3, 5}}, {{4, 6}}, {{5, 7}}}, 1},      // a chain over three windows
+    };
+    for (const Case& c : cases) {
+        BandMap map;
+        map.Steps = 10;
+        for (size_t w = 0; w < c.windows.size(); ++w) map.Windows.push_back({1961.0 + double(w), c.windows[w]});
+        LinkBands(map);
+        EXPECT_EQ(map.Regions.size(), c.regions);
+    }
+    // The outline: left points from the top down, then right points up.
+    BandMap map;
+    map.Steps = 10;
+    map.Windows = {{1961, {{3, 5}}}, {1962, {{4, 7}}}};
+    LinkBands(map);
+    ASSERT_EQ(map.Regions.size(), 1u);
+    EXPECT_EQ(map.Regions[0].Outline,
+              (std::vector<ReliefPoint>{{3, 1}, {4, 0}, {7, 0}, {5, 1}}));
+}
+
+TEST(BandMapGeometry, LayoutNeedsTwoWindowsAndKeepsLongRegions) {
+    BandMap map;
+    map.Steps = 50;
+    map.Windows = {{1961, {{1, 2}}}};
+    ReliefView v;
+    EXPECT_FALSE(BandMapDefaultView(map, v));
+    // A band present in every one of 900 windows is one region, drawn.
+    map.Windows.clear();
+    for (int w = 0; w < 900; ++w) map.Windows.push_back({1900.0 + w, {{10, 12}}});
+    LinkBands(map);
+    EXPECT_EQ(map.Regions.size(), 1u);
+    EXPECT_EQ(map.Regions[0].Outline.size(), 1800u);
+    ASSERT_TRUE(BandMapDefaultView(map, v));
+    EXPECT_NEAR(v.YearsScaleX, 541.0 / 51, 1e-12);
+    EXPECT_NEAR(v.YearsScaleY, 375.0 / 899, 1e-12);
+    const ReliefPicture picture = DrawBandMap(map, v);
+    bool half = false;
+    for (const ReliefPrimitive& p : picture) half |= p.Text == "0.5";
+    EXPECT_TRUE(half);
+}
+
+TEST(ReliefGeometry, TitleLosesThePlotWords) {
+    ReliefView v = ReliefDefaultView(10, 50, 30);
+    const ReliefPrimitive t = ReliefTitle(" Plots of tmax.txt ", v, 0);
+    EXPECT_EQ(t.Text, "tmax");
+    EXPECT_EQ(t.Points[0], (ReliefPoint{20, 15}));
+}
+
+}  // namespace
