@@ -1,5 +1,7 @@
 #include "analysis/windows/filter_window.h"
 #include "analysis/windows/missing_completion_window.h"
+#include "analysis/windows/period_adjustment_window.h"
+#include "analysis/windows/reference_series_window.h"
 #include "frame/commands.h"
 #include "frame/data_table.h"
 #include "frame/download.h"
@@ -37,4 +39,6 @@ void RegisterAllCommands() {
     RegisterEasterlingCommands();
     RegisterVincentCommands();
     RegisterFilterCommands();
+    RegisterPeriodAdjustmentCommands();
+    RegisterReferenceSeriesCommands();
 }

@@ -1,0 +1,229 @@
+// Adjustment by periods: the options and their operations, anomalies of a
+// file of twelve monthly series from their own 1961-1990 means, and every
+// refusal, each of which must leave the series and "Adjusted.txt" alone.
+
+#include "analysis/period_adjustment.h"
+
+#include "core/numtext.h"
+#include "core/settings.h"
+#include "core/transforms.h"
+#include "core/workspace.h"
+#include "series_builders.h"
+#include "test_support.h"
+
+#include <cmath>
+#include <filesystem>
+
+using testing_support::HomeTest;
+using namespace series_builders;
+
+namespace {
+
+constexpr double M = -999.0;
+constexpr const char* Changed = "The series has/have been changed";
+
+// 1951..2000: a seasonal level for month m and a small wiggle.
+std::vector<double> Month(int m) {
+    std::vector<double> v;
+    for (int y = 0; y < 50; ++y) v.push_back(std::round((m * 2.5 - 5 + 0.3 * ((y * 7 + m) % 5) + 0.02 * y) * 10) / 10);
+    return v;
+}
+
+double Mean(const std::vector<double>& v, size_t from, size_t to) {
+    double s = 0;
+    int n = 0;
+    for (size_t i = from; i <= to; ++i)
+        if (v[i] != M) {
+            s += v[i];
+            ++n;
+        }
+    return s / n;
+}
+
+class PeriodAdjustment : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        Missing_Values = M;
+        Dec_Places = 1;
+        CurrentFileName = path("station.txt");
+    }
+    void TearDown() override {
+        ZrusFrontu(CurrentSeries);
+        for (int i = 1; i <= SeriesCount; ++i) ZrusFrontu(SeriesList[size_t(i)]);
+        SeriesCount = 0;
+        HomeTest::TearDown();
+    }
+    void loadMonths() {
+        SeriesMode = 1;
+        FileKind = 1;
+        SeriesCount = 12;
+        for (int m = 1; m <= 12; ++m) SeriesList[size_t(m)] = Make(1951, Month(m));
+    }
+    bool adjusted() const { return std::filesystem::exists(path("Adjusted.txt")); }
+};
+
+TEST_F(PeriodAdjustment, OptionsChooseTheirOperation) {
+    using C = PeriodAdjustChoice;
+    struct Case {
+        C choice;
+        bool certain, natural, relative;
+        uint8_t op;
+    };
+    const Case cases[] = {
+        {C::Add, false, true, false, 0},          {C::Multiply, false, true, false, 1},
+        {C::Normalize, false, true, false, 3},    {C::Normalize, true, true, false, 30},
+        {C::Logarithms, false, true, false, 50},  {C::Logarithms, false, false, false, 5},
+        {C::LogShifted, false, true, false, 52},  {C::LogShifted, false, false, false, 51},
+        {C::SquareRoot, false, true, false, 8},   {C::SqrtShifted, false, true, false, 81},
+        {C::SqrtSum, false, true, false, 85},     {C::Logit, false, true, false, 59},
+        {C::Angular, false, true, false, 58},     {C::Differencing, false, true, false, 6},
+        {C::Differencing, false, true, true, 60}, {C::PairDifferences, false, true, false, 10},
+        {C::PairRatios, false, true, false, 11},  {C::None, false, true, false, 100},
+    };
+    for (const auto& c : cases) {
+        PeriodAdjustOptions o;
+        o.Choice = c.choice;
+        o.CertainPeriod = c.certain;
+        o.Natural = c.natural;
+        o.Relative = c.relative;
+        EXPECT_EQ(PeriodAdjustOperation(o), c.op) << int(c.choice);
+    }
+}
+
+TEST_F(PeriodAdjustment, AllMonthsBecomeAnomaliesFromTheirOwnMeans) {
+    loadMonths();
+    DataModified = false;
+    PeriodAdjustOptions o;
+    o.Choice = PeriodAdjustChoice::Add;
+    o.Averages = true;
+    o.PeriodBegin = 1961;
+    o.PeriodEnd = 1990;
+    desk.expect(Changed, platform::Answer::OK);  // once, for the last series
+    std::vector<std::string> report;
+    std::string problem;
+    ASSERT_TRUE(AdjustAllSeriesByPeriod(o, report, problem)) << problem;
+    ASSERT_EQ(report.size(), 2u + 12u);
+    EXPECT_EQ(report[1], " Series:  Adjustment: ");
+    for (int m = 1; m <= 12; ++m) {
+        const auto original = Month(m);
+        const double mean = Mean(original, 10, 39);  // 1961..1990
+        EXPECT_EQ(report[size_t(m + 1)], std::to_string(m) + ": " + FormatNumber(0, 4, -mean));
+        const auto now = Xs(SeriesList[size_t(m)]);
+        ASSERT_EQ(now.size(), original.size());
+        for (size_t y = 0; y < now.size(); ++y) EXPECT_NEAR(now[y], original[y] - mean, 1e-4) << m << " " << y;
+        EXPECT_NEAR(Mean(now, 10, 39), 0.0, 1e-3) << m;
+    }
+    EXPECT_TRUE(adjusted());
+    EXPECT_TRUE(DataModified);
+}
+
+TEST_F(PeriodAdjustment, NormalizingOverAPeriodUsesItsMeanAndDeviation) {
+    SeriesMode = 1;
+    CurrentSeries = Make(1961, {1, 2, 3, 4, 10, 20});
+    PeriodAdjustOptions o;
+    o.Choice = PeriodAdjustChoice::Normalize;
+    o.CertainPeriod = true;
+    o.PeriodBegin = 1961;
+    o.PeriodEnd = 1964;
+    std::string problem;
+    EXPECT_EQ(PeriodValueText(o, CurrentSeries, problem), "2.5000;1.2910");
+    desk.expect(Changed, platform::Answer::OK);
+    ASSERT_TRUE(AdjustShownSeries(o, 0, problem)) << problem;
+    const double sd = std::sqrt(5.0 / 3.0);
+    const auto now = Xs(CurrentSeries);
+    EXPECT_NEAR(now[0], (1 - 2.5) / 1.291, 1e-3);
+    EXPECT_NEAR(now[5], (20 - 2.5) / sd, 1e-3);
+    EXPECT_TRUE(adjusted());
+}
+
+TEST_F(PeriodAdjustment, RefusalsChangeNothing) {
+    using C = PeriodAdjustChoice;
+    struct Case {
+        const char* name;
+        C choice;
+        bool averages, certain;
+        std::string value;
+        int32_t begin, end;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"add, period after the last year", C::Add, true, false, "", 2001, 2010, " No values in the period  2001 - 2010 "},
+        {"add, period before the first year", C::Add, true, false, "", 1900, 1950, " No values in the period "},
+        {"multiply, empty period", C::Multiply, true, false, "", 2001, 2010, " No values in the period "},
+        {"multiply, mean of 0", C::Multiply, true, false, "", 1961, 1962, "is 0: the series cannot be divided"},
+        {"normalize, empty period", C::Normalize, false, true, "", 2001, 2010, " No values in the period "},
+        {"normalize, constant period", C::Normalize, false, true, "", 1963, 1964, "standard deviation"},
+        {"add, no number", C::Add, false, false, "ten", 1961, 1990, " Input error - amount of change "},
+        {"multiply, empty field", C::Multiply, false, false, "", 1961, 1990, " Input error - amount of change "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SeriesMode = 1;
+        CurrentSeries = Make(1961, {-1, 1, 5, 5, 7, 9});
+        DataModified = false;
+        PeriodAdjustOptions o;
+        o.Choice = c.choice;
+        o.Averages = c.averages;
+        o.CertainPeriod = c.certain;
+        o.ValueText = c.value;
+        o.PeriodBegin = c.begin;
+        o.PeriodEnd = c.end;
+        std::string problem;
+        EXPECT_FALSE(AdjustShownSeries(o, 0, problem));
+        EXPECT_NE(problem.find(c.message), std::string::npos) << problem;
+        EXPECT_EQ(Xs(CurrentSeries), (std::vector<double>{-1, 1, 5, 5, 7, 9}));
+        EXPECT_FALSE(adjusted());
+        EXPECT_FALSE(DataModified);
+        ZrusFrontu(CurrentSeries);
+    }
+}
+
+TEST_F(PeriodAdjustment, AllSeriesAreCheckedBeforeAnyChanges) {
+    loadMonths();
+    // June has no value in 1961..1990: no month may change.
+    for (SeriesNode* n = SeriesList[6]->Next; n; n = n->Next)
+        if (n->Index >= 11 && n->Index <= 40) n->X = M;
+    std::vector<std::vector<double>> before;
+    for (int m = 1; m <= 12; ++m) before.push_back(Xs(SeriesList[size_t(m)]));
+    DataModified = false;
+    PeriodAdjustOptions o;
+    o.Choice = PeriodAdjustChoice::Add;
+    o.Averages = true;
+    std::vector<std::string> report;
+    std::string problem;
+    EXPECT_FALSE(AdjustAllSeriesByPeriod(o, report, problem));
+    EXPECT_EQ(problem.substr(0, 11), " Series 6: ");
+    for (int m = 1; m <= 12; ++m) EXPECT_EQ(Xs(SeriesList[size_t(m)]), before[size_t(m - 1)]) << m;
+    EXPECT_FALSE(adjusted());
+    EXPECT_FALSE(DataModified);
+    // A value field that is no number stops before the first series too.
+    o.Averages = false;
+    o.ValueText = "1,5";
+    EXPECT_FALSE(AdjustAllSeriesByPeriod(o, report, problem));
+    EXPECT_EQ(problem, " Series 1: \r Input error - amount of change ");
+    EXPECT_EQ(Xs(SeriesList[1]), before[0]);
+}
+
+TEST_F(PeriodAdjustment, PairOperationsLeaveOneSeries) {
+    for (auto [mode, after] : {std::pair{2, 1}, {3, 1}, {12, 11}, {13, 11}}) {
+        SeriesMode = uint8_t(mode);
+        FileKind = uint8_t(mode);
+        CurrentSeries = Make(1961, {2, 4, M}, {3, 2, 1}, 1961);
+        PeriodAdjustOptions o;
+        o.Choice = mode % 10 == 2 ? PeriodAdjustChoice::PairDifferences : PeriodAdjustChoice::PairRatios;
+        desk.expect(Changed, platform::Answer::OK);
+        std::string problem;
+        ASSERT_TRUE(AdjustShownSeries(o, 0, problem)) << problem;
+        EXPECT_EQ(SeriesMode, after);
+        EXPECT_EQ(FileKind, after);
+        if (mode % 10 == 2) {
+            EXPECT_EQ(Xs(CurrentSeries), (std::vector<double>{1, -2, M}));
+        } else {
+            EXPECT_EQ(Xs(CurrentSeries), (std::vector<double>{1.5, 0.5, M}));
+        }
+        ZrusFrontu(CurrentSeries);
+    }
+}
+
+} // namespace

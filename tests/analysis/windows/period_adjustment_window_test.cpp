@@ -1,0 +1,117 @@
+// The adjustment window driven through the scripted desktop: one series
+// adjusted by a typed value, anomalies of all series of a file with their
+// report, and a period without values that is refused.
+
+#include "analysis/windows/period_adjustment_window.h"
+
+#include "core/numtext.h"
+#include "core/settings.h"
+#include "core/workspace.h"
+#include "frame/commands.h"
+#include "frame/edit_form.h"
+#include "series_builders.h"
+#include "test_support.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include <filesystem>
+
+using testing_support::HomeTest;
+using namespace series_builders;
+
+namespace {
+
+constexpr double M = -999.0;
+constexpr const char* Changed = "The series has/have been changed";
+
+class PeriodAdjustmentWindow : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        Missing_Values = M;
+        Dec_Places = 1;
+        CurrentFileName = path("station.txt");
+        FileKind = 1;
+        SeriesMode = 1;
+        RegisterAllCommands();
+    }
+    void TearDown() override {
+        std::vector<QPointer<QWidget>> open;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TEditForm*>(w)) open.emplace_back(w);
+        for (auto& w : open)
+            if (w) delete w.data();
+        ZrusFrontu(CurrentSeries);
+        for (int i = 1; i <= SeriesCount; ++i) ZrusFrontu(SeriesList[size_t(i)]);
+        SeriesCount = 0;
+        HomeTest::TearDown();
+    }
+};
+
+TEST_F(PeriodAdjustmentWindow, AddsATypedValueToOneSeriesAndCloses) {
+    CurrentSeries = Make(1961, {1, 2, M, 4});
+    DataModified = false;
+    desk.expectForm(AdjustFormName, [](platform::FormModel& m) {
+        EXPECT_EQ(m.get("Caption"), " Series Adjustment: station.txt");
+        EXPECT_EQ(m.get("Choice"), "RadioButton1");
+        EXPECT_EQ(m.get("Label1"), "1961 - 1990");
+        EXPECT_EQ(m.get("Button2"), "0");
+        EXPECT_EQ(m.get("Edit1Enabled"), "1");
+        m.fields["Edit1"] = "2.5";
+        m.fields["Action"] = "Adjust";
+    });
+    desk.expect(Changed, platform::Answer::OK);
+    ASSERT_TRUE(RunCommand("Adjust1"));
+    EXPECT_EQ(Xs(CurrentSeries), (std::vector<double>{3.5, 4.5, M, 6.5}));
+    EXPECT_TRUE(std::filesystem::exists(path("Adjusted.txt")));
+    EXPECT_TRUE(DataModified);
+}
+
+TEST_F(PeriodAdjustmentWindow, AnomaliesOfAllSeriesWithTheirReport) {
+    SeriesCount = 3;
+    for (int i = 1; i <= 3; ++i) SeriesList[size_t(i)] = Make(1960, {double(i), 2.0 * i, 3.0 * i, 10});
+    NormBeg = 1960;
+    NormEnd = 1962;
+    desk.expectForm(AdjustFormName, [](platform::FormModel& m) {
+        EXPECT_EQ(m.get("Tabs"), " 1| 2| 3");
+        EXPECT_EQ(m.get("Button2"), "1");
+        EXPECT_EQ(m.get("Button3Visible"), "0");
+        m.fields["CheckBox1"] = "1";
+        m.fields["Action"] = "Option";
+    });
+    desk.expectForm(AdjustFormName, [](platform::FormModel& m) {
+        EXPECT_EQ(m.get("Button3Visible"), "1");
+        EXPECT_EQ(m.get("Edit1"), "-2.0000");  // series 1: mean of 1, 2, 3
+        m.fields["Action"] = "AdjustAll";
+    });
+    desk.expect(Changed, platform::Answer::OK);
+    ASSERT_TRUE(RunCommand("Adjust1"));
+    EXPECT_TRUE(NormChecked);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(Xs(SeriesList[size_t(i)]), (std::vector<double>{-double(i), 0, double(i), 10.0 - 2 * i})) << i;
+    TEditForm* report = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* e = qobject_cast<TEditForm*>(w)) report = e;
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->windowTitle().toStdString(), "Adjustement of all series - Report");
+    EXPECT_FALSE(report->Modified());
+}
+
+TEST_F(PeriodAdjustmentWindow, APeriodWithoutValuesIsRefused) {
+    CurrentSeries = Make(1951, {1, 2, 3, 4});
+    NormChecked = true;
+    DataModified = false;
+    desk.expectForm(AdjustFormName, [](platform::FormModel& m) {
+        EXPECT_EQ(m.get("Edit1"), "");  // 1961..1990 holds no value
+        m.fields["Action"] = "Adjust";
+    });
+    desk.expect(" No values in the period  1961 - 1990 ", platform::Answer::OK);
+    desk.expectForm(AdjustFormName, [](platform::FormModel&) {}, false);
+    ASSERT_TRUE(RunCommand("Adjust1"));
+    EXPECT_EQ(Xs(CurrentSeries), (std::vector<double>{1, 2, 3, 4}));
+    EXPECT_FALSE(std::filesystem::exists(path("Adjusted.txt")));
+    EXPECT_FALSE(DataModified);
+}
+
+} // namespace

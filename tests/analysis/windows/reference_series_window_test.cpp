@@ -1,0 +1,130 @@
+// The reference-series window on three open files: the scan's labels, the
+// period question, the report, "ReferenceVal.txt" and
+// "Series_Count_Values.txt", and the open data that stay as they were; the
+// refusals of merged data and of a single open file.
+
+#include "analysis/windows/reference_series_window.h"
+
+#include "core/numtext.h"
+#include "frame/query_dialogs.h"
+#include "frame/frame_fixture.h"
+
+#include <sstream>
+
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+std::vector<double> Numbers(const std::string& line) {
+    std::vector<double> out;
+    std::istringstream in(line);
+    for (std::string t; in >> t;) out.push_back(ParseReal(t).value_or(-1e9));
+    return out;
+}
+
+class ReferenceSeriesWindow : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        RegisterAllCommands();
+        frame->UpdateMenus();
+        Missing_Values = -999;
+        Dec_Places = 1;
+        WriteFile(path("b.txt"), "1961 20 5\n1962 22 5\n1963 21 6\n1964 23 6\n1965 22 7\n1966 24 7\n");
+        WriteFile(path("c.txt"), "1962 30 1\n1963 31 0\n1964 -999 1\n1965 33 0\n1966 34 1\n1967 35 0\n");
+        WriteFile(path("a.txt"), "1961 10 1\n1962 11 2\n1963 12 3\n1964 13 4\n1965 14 5\n1966 15 6\n");
+    }
+};
+
+TEST_F(ReferenceSeriesWindow, DeviationsOfThreeFilesWithTheirFiles) {
+    ASSERT_TRUE(controller->VlozDoComboBoxu(path("a.txt")));
+    ASSERT_TRUE(controller->VlozDoComboBoxu(path("b.txt")));
+    ASSERT_TRUE(controller->VlozDoComboBoxu(path("c.txt")));
+    ASSERT_TRUE(controller->VlozDoComboBoxu(path("a.txt")));  // the candidate is the active file
+    const std::string active = CurrentFileName;
+    const Series shown = CurrentSeries;
+    const int32_t count = SeriesCount;
+    const uint8_t mode = SeriesMode;
+    ASSERT_TRUE(enabled("Average1"));
+
+    desk.expectForm(RefSerFormName, [](platform::FormModel& m) {
+        EXPECT_EQ(m.get("Label5"), "3");
+        EXPECT_EQ(m.get("Label6"), "2");
+        EXPECT_EQ(m.get("Label7"), "1962");
+        EXPECT_EQ(m.get("Label8"), "1966");
+        EXPECT_EQ(m.get("Label17"), "(5 y.)");
+        EXPECT_EQ(m.get("Label14"), "1961");
+        EXPECT_EQ(m.get("Label16"), "1967");
+        EXPECT_EQ(m.get("Method"), "2");
+        EXPECT_EQ(m.get("Width"), "345");
+        m.fields["Action"] = "OK";
+    });
+    desk.expectForm(QueryTwoValuesForm, [](platform::FormModel& m) {
+        EXPECT_EQ(m.get("Edit1"), "1962");
+        EXPECT_EQ(m.get("Edit2"), "1966");
+    });
+    desk.expectSaveFile(path("ReferenceVal.txt"));
+    std::string memo;
+    desk.expectForm(RefSerFormName, [&memo](platform::FormModel& m) {
+        EXPECT_EQ(m.get("Caption"), "Creating Reference Series - Report");
+        EXPECT_EQ(m.get("Width"), "690");
+        EXPECT_EQ(m.get("Button1"), "1");
+        EXPECT_EQ(m.get("BitBtn1OK"), "0");
+        memo = m.get("Memo1");
+    }, false);
+    ASSERT_TRUE(RunCommand("Average1"));
+
+    const auto report = Lines(memo);
+    ASSERT_GE(report.size(), 6u);
+    EXPECT_EQ(report[0], "Simple Average from All Files - Deviations from Mean:");
+    EXPECT_EQ(report[2], "Creating reference series from series of these open files:");
+    EXPECT_EQ(report[3], " 1.: a.txt  1961 - 1966  ; 6 years; 2 series");
+    EXPECT_EQ(report[4], " 2.: b.txt  1961 - 1966  ; 6 years; 2 series");
+    EXPECT_NE(memo.find(">      Saved to: " + path("ReferenceVal.txt")), std::string::npos);
+    EXPECT_NE(memo.find(">      Saved to: " + path("Series_Count_Values.txt")), std::string::npos);
+
+    // Means 1962..1966: a 13, b 22.4, c 32 (1964 missing); the first series.
+    const auto rows = Lines(ReadFile(path("ReferenceVal.txt")));
+    ASSERT_EQ(rows.size(), 5u);
+    const double expected[] = {((11 - 13) + (22 - 22.4) + (30 - 32)) / 3.0, ((12 - 13) + (21 - 22.4) + (31 - 32)) / 3.0,
+                               -999, ((14 - 13) + (22 - 22.4) + (33 - 32)) / 3.0,
+                               ((15 - 13) + (24 - 22.4) + (34 - 32)) / 3.0};
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const auto v = Numbers(rows[r]);
+        ASSERT_EQ(v.size(), 3u) << rows[r];
+        EXPECT_EQ(v[0], 1962 + double(r));
+        EXPECT_NEAR(v[1], expected[r], 0.05) << rows[r];
+    }
+    const auto counts = Lines(ReadFile(path("Series_Count_Values.txt")));
+    ASSERT_EQ(counts.size(), 5u);
+    for (size_t r = 0; r < counts.size(); ++r)
+        EXPECT_EQ(Numbers(counts[r]), (std::vector<double>{1962 + double(r), r == 2 ? 2.0 : 3.0, 3}));
+    // The open data never left the active file.
+    EXPECT_EQ(CurrentFileName, active);
+    EXPECT_EQ(CurrentSeries, shown);
+    EXPECT_EQ(SeriesCount, count);
+    EXPECT_EQ(SeriesMode, mode);
+}
+
+TEST_F(ReferenceSeriesWindow, RefusesMergedDataAndASingleFile) {
+    WriteFile(path("d.txt"), "1961 1\n1962 2\n");
+    ASSERT_TRUE(controller->VlozDoComboBoxu(path("d.txt")));
+    ASSERT_EQ(SeriesMode, 1);
+    desk.expect(" First open all needed files for creating reference series (at least two) ! ",
+                platform::Answer::OK);
+    ASSERT_TRUE(RunCommand("Average1"));
+    SeriesMode = 2;
+    desk.expect(" Do not merge files before runnning this! ", platform::Answer::OK);
+    ASSERT_TRUE(RunCommand("Average1"));
+    SeriesMode = 1;
+}
+
+} // namespace
