@@ -12,37 +12,18 @@
 
 namespace {
 
-// The reader reports what it read in the workspace's flags. They describe
-// the open data, so every one of them is put back after a file of the
-// reference series has been read, whatever happens meanwhile.
-class OpenDataFlagsKept {
-public:
-    OpenDataFlagsKept()
-        : fileKind_(FileKind), seriesMode_(SeriesMode), seriesCount_(SeriesCount), openAll_(OpenAllSeries),
-          forceAll_(ForceAllSeries), seasonal_(UseSeasonalAggregates), dateSeries_(DateSeries),
-          firstDateValue_(FirstDateValue), firstDateDay_(FirstDateDay), modified_(DataModified) {}
-    ~OpenDataFlagsKept() {
-        FileKind = fileKind_;
-        SeriesMode = seriesMode_;
-        SeriesCount = seriesCount_;
-        OpenAllSeries = openAll_;
-        ForceAllSeries = forceAll_;
-        UseSeasonalAggregates = seasonal_;
-        DateSeries = dateSeries_;
-        FirstDateValue = firstDateValue_;
-        FirstDateDay = firstDateDay_;
-        DataModified = modified_;
+// A workspace of the reference series' own for one file: the reader sets
+// its flags and fills its series, and the series are freed with it.
+struct FileWorkspace : Workspace {
+    FileWorkspace() {
+        const Workspace& program = ProgramWorkspace();
+        InteractiveRun = program.InteractiveRun;
+        QuietLoad = program.QuietLoad;
+        HomeDir = program.HomeDir;
+        ForceAllSeries = true;           // every column a series
+        UseSeasonalAggregates = false;   // the columns as they stand
     }
-    OpenDataFlagsKept(const OpenDataFlagsKept&) = delete;
-    OpenDataFlagsKept& operator=(const OpenDataFlagsKept&) = delete;
-
-private:
-    uint8_t fileKind_, seriesMode_;
-    int32_t seriesCount_;
-    bool openAll_, forceAll_, seasonal_, dateSeries_;
-    double firstDateValue_;
-    int32_t firstDateDay_;
-    bool modified_;
+    ~FileWorkspace() { FreeData(); }
 };
 
 std::string EmptyFileText(const std::string& name) {
@@ -105,31 +86,19 @@ bool ReadReferenceFile(const std::string& fileName, ReferenceFile& out, std::str
     out = ReferenceFile{};
     out.Name = fileName;
     problem.clear();
-    Series single = nullptr;
-    auto list = std::make_unique<SeriesListArray>();
-    list->fill(nullptr);
-    int32_t columns = 0;
-    bool annual = false;
-    bool read = false;
-    {
-        OpenDataFlagsKept kept;
-        ForceAllSeries = true;
-        UseSeasonalAggregates = false;  // the columns as they stand
-        std::string name = fileName;
-        read = VstupSoub(name, single, *list);
-        columns = read ? SeriesCount : 0;
-        annual = read && FileKind == 1 && !DateSeries;
-    }
-    SeriesOwner singleOwner(single);
+    auto ws = std::make_unique<FileWorkspace>();
+    std::string name = fileName;
+    const bool read = VstupSoub(*ws, name, ws->CurrentSeries, ws->SeriesList);
+    int32_t columns = read ? ws->SeriesCount : 0;
+    const bool annual = read && ws->FileKind == 1 && !ws->DateSeries;
+    SeriesListArray& list = ws->SeriesList;
     // A file of one series in the header layout is read as that series.
-    if (single && columns == 0) {
-        (*list)[1] = singleOwner.release();
-        columns = 1;
+    if (ws->CurrentSeries && columns == 0) {
+        list[1] = ws->CurrentSeries;
+        ws->CurrentSeries = nullptr;
+        ws->SeriesCount = columns = 1;
     }
-    std::vector<SeriesOwner> owned;
-    for (int32_t k = 1; k <= MaxSeriesCount; ++k)
-        if ((*list)[size_t(k)]) owned.emplace_back((*list)[size_t(k)]);
-    if (!read || (annual && (columns < 1 || !(*list)[1] || (*list)[1]->Index < 1))) {
+    if (!read || (annual && (columns < 1 || !list[1] || list[1]->Index < 1))) {
         problem = EmptyFileText(fileName);
         return false;
     }
@@ -137,12 +106,12 @@ bool ReadReferenceFile(const std::string& fileName, ReferenceFile& out, std::str
         problem = " Cannot proceed! \r  - Single Series Required: " + FileNameOnly(fileName);
         return false;
     }
-    out.FirstYear = int32_t(std::trunc((*list)[1]->X));
-    out.Years = (*list)[1]->Index;
+    out.FirstYear = int32_t(std::trunc(list[1]->X));
+    out.Years = list[1]->Index;
     for (int32_t k = 1; k <= columns; ++k) {
         std::vector<double> v;
         v.reserve(size_t(out.Years));
-        for (const SeriesNode* n = (*list)[size_t(k)]->Next; n; n = n->Next) v.push_back(n->X);
+        for (const SeriesNode* n = list[size_t(k)]->Next; n; n = n->Next) v.push_back(n->X);
         out.Series.push_back(std::move(v));
     }
     return true;

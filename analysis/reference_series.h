@@ -36,8 +36,8 @@ struct ReferenceFile {
     std::vector<std::vector<double>> Series;  // Series[k][t]: column k + 1, year FirstYear + t
 };
 
-// Reads one file with every column as a series, without touching the open
-// data of the program. False, with the message in problem, for a file that
+// Reads one file with every column as a series, into a workspace of its own:
+// the program's workspace (the data on screen) is not touched. False, with the message in problem, for a file that
 // cannot be read, holds no values or is not a file of annual series.
 bool ReadReferenceFile(const std::string& fileName, ReferenceFile& out, std::string& problem);
 

@@ -15,6 +15,7 @@
 #include "homogeneity/windows/adjust_dialog.h"
 #include "homogeneity/windows/easterling_window.h"
 #include "homogeneity/windows/regression_window.h"
+#include "homogeneity/windows/single_series_window.h"
 #include "homogeneity/windows/snht_window.h"
 #include "homogeneity/windows/vincent_window.h"
 
@@ -28,6 +29,7 @@ void RegisterAllCommands() {
     RegisterSeasonCommands();
     RegisterStatisticsCommands();
     RegisterSnhtCommands();
+    RegisterSingleSeriesCommands();
     RegisterHelpCommands();
     RegisterOpenDataGraphCommands();
     RegisterDataWindowCommands();

@@ -551,22 +551,23 @@ void TGrafForm1::SaveAs1Click() {
         ReportError(true, "mdigraf.SaveAs1Click", "", " Cannot write the file " + name + " ");
 }
 
-void TGrafForm1::Print1Click() {
+void TGrafForm1::Print1Click() { PrintPicture(exportPicture(), "mdigraf.Print1Click"); }
+
+void PrintPicture(const QImage& picture, const std::string& tag) {
     try {
         QPrinter printer(QPrinter::HighResolution);
         if (!ChoosePrinter(printer)) return;
         QPainter painter;
         if (!painter.begin(&printer)) {
-            ReportError(true, "mdigraf.Print1Click", "", " The printer is not available ");
+            ReportError(true, tag, "", " The printer is not available ");
             return;
         }
-        const QImage& pic = exportPicture();
-        const QRect target = GraphPrintRect(QSize(printer.width(), printer.height()),
-                                            printer.logicalDpiX(), printer.logicalDpiY(), pic.size());
-        painter.drawImage(target, pic);
+        const QRect target = GraphPrintRect(QSize(printer.width(), printer.height()), printer.logicalDpiX(),
+                                            printer.logicalDpiY(), picture.size());
+        painter.drawImage(target, picture);
         painter.end();
     } catch (const std::exception& e) {
-        ReportException(true, "mdigraf.Print1Click", e);
+        ReportException(true, tag, e);
     }
 }
 

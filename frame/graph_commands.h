@@ -4,6 +4,7 @@
 // drawing options, axis lock), the picture on the clipboard, in a bitmap
 // file and on paper, and pictures loaded from files.
 
+#include <QImage>
 #include <QRect>
 
 #include <string>
@@ -24,3 +25,5 @@ TGrafForm1* OpenPictureWindow(const std::string& fileName);
 // the left and top edges, as wide as the page less two inches, as high as
 // the picture's proportions make it (narrower when the page is too short).
 QRect GraphPrintRect(QSize page, int dpiX, int dpiY, QSize picture);
+// Prints a picture on one page (through the print dialog) in that rectangle.
+void PrintPicture(const QImage& picture, const std::string& tag);

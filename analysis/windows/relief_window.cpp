@@ -1,6 +1,9 @@
 #include "analysis/windows/relief_window.h"
 
+#include "analysis/moving_spectra.h"
 #include "core/errors.h"
+#include "core/modes.h"
+#include "core/time_axis.h"
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "core/workspace.h"
@@ -8,6 +11,7 @@
 #include "frame/graph_commands.h"
 #include "frame/menus.h"
 #include "frame/printing.h"
+#include "frame/qt_helpers.h"
 #include "platform/platform.h"
 #include "platform/qt_desktop.h"
 
@@ -23,7 +27,6 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QPainter>
-#include <QPrinter>
 
 #include <cmath>
 
@@ -364,22 +367,8 @@ void TGraf_RelForm1::Save1Click() {
 }
 
 void TGraf_RelForm1::Print1Click() {
-    try {
-        QPrinter printer(QPrinter::HighResolution);
-        if (!ChoosePrinter(printer)) return;
-        QPainter painter;
-        if (!painter.begin(&printer)) {
-            ReportError(true, "mdigr_r.Print1Click", "", " The printer is not available ");
-            return;
-        }
-        const QImage pic = RenderImage(picture_ && !picture_->size().isEmpty() ? picture_->size() : InitialClientSize);
-        painter.drawImage(GraphPrintRect(QSize(printer.width(), printer.height()), printer.logicalDpiX(),
-                                         printer.logicalDpiY(), pic.size()),
-                          pic);
-        painter.end();
-    } catch (const std::exception& e) {
-        ReportException(true, "mdigr_r.Print1Click", e);
-    }
+    PrintPicture(RenderImage(picture_ && !picture_->size().isEmpty() ? picture_->size() : InitialClientSize),
+                 "mdigr_r.Print1Click");
 }
 
 void TGraf_RelForm1::Options2Click() {
@@ -436,4 +425,43 @@ void TGraf_RelForm1::Options2Click() {
     } catch (const std::exception& e) {
         ReportException(true, "mdigr_r.OK1Click", e);
     }
+}
+
+TGraf_RelForm1* ShowMovingMesa(uint8_t kind, Series series, const std::string& caption, int32_t windowLength,
+                               int32_t startStep, int32_t order, int32_t frequencies) {
+    if (!series || !IsMovingMesaKind(kind)) return nullptr;
+    if (order <= 1) {
+        ReportError(true, "fanal.AnalyseSeries", "", " Incorrect  M - value ");
+        return nullptr;
+    }
+    std::vector<ValuePair> pairs;
+    MovingSpectraOptions options;
+    GapFreePairs(series, StepsPerYear(SeriesMode), Missing_Values, pairs, options.Axis);
+    std::vector<double> values;
+    values.reserve(pairs.size());
+    for (const ValuePair& p : pairs) values.push_back(p.X);
+    options.Kind = kind;
+    options.WindowLength = windowLength;
+    options.StartStep = startStep;
+    options.Order = order;
+    options.Frequencies = frequencies;
+    MovingSpectraResult result;
+    {
+        WaitCursor wait;
+        MovingMesaCompute(values, options, result);
+    }
+    if (result.Cut) ReportError(InteractiveRun, "mdigr_r.NastavGrafRel", "", " Out of range ! \r You should select larger step ");
+    auto* w = new TGraf_RelForm1();
+    w->setWindowTitle(QString::fromStdString(caption));
+    w->OutOfRangeWarned = true;  // said once above, before the windows were computed
+    const int32_t firstYear = series ? int32_t(std::floor(series->X)) : 0;
+    w->show();
+    if (kind == 36) {
+        for (const ReliefSpectrum& s : result.Spectra) w->NastavGrafPloch(true, s, frequencies, firstYear);
+        if (!w->NastavGrafPloch(false, {}, frequencies, firstYear)) return nullptr;
+    } else {
+        for (const ReliefSpectrum& s : result.Spectra) w->NastavGrafRel(true, true, s, windowLength, firstYear);
+        if (!w->NastavGrafRel(false, true, {}, windowLength, firstYear)) return nullptr;
+    }
+    return w;
 }

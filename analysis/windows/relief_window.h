@@ -5,6 +5,7 @@
 // size; the same picture is copied, saved as a bitmap and printed.
 
 #include "analysis/relief_geometry.h"
+#include "core/series.h"
 
 #include <QImage>
 #include <QMdiSubWindow>
@@ -60,3 +61,10 @@ private:
 // Height, Freq, Years (per cent), Net, Colours, Order, WholeBox, Step,
 // MoveX, MoveY, LabelsX, LabelsY, Size, Fill, Lines, Contour.
 void RegisterReliefOptionsForm();
+
+// Computes the spectra of the moving windows of a series (kinds 33, 34:
+// relief; 36: band map) and shows them in a new window; null when nothing
+// could be shown. With more windows than a picture takes the user is told
+// once and the first ones are drawn.
+TGraf_RelForm1* ShowMovingMesa(uint8_t kind, Series series, const std::string& caption, int32_t windowLength,
+                               int32_t startStep, int32_t order, int32_t frequencies);

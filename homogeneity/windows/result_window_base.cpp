@@ -292,7 +292,7 @@ void TTestWindowBase::RunStoppable(const std::function<void(const std::function<
 void TTestWindowBase::RunOverview(
     const std::string& firstLine, const std::string& headerLine,
     const std::function<void(int, const std::string&, std::vector<std::string>&)>& testSeries,
-    const std::string& footerLegend, const std::function<void()>& beforeSeries) {
+    const std::string& footerLegend, const std::function<void()>& beforeSeries, const OverviewFrame& frame) {
     ShowSeriesTabs();
     {
         const QSignalBlocker block(TabSet1);
@@ -310,7 +310,7 @@ void TTestWindowBase::RunOverview(
 
     auto* out = new TEditForm();
     if (FrameForm1 && FrameForm1->mdiArea()) FrameForm1->mdiArea()->addSubWindow(out);
-    out->setWindowTitle(QString::fromStdString("Homogenization Overview: " + FileNameOnly(CurrentFileName)));
+    out->setWindowTitle(QString::fromStdString(frame.Caption + FileNameOnly(CurrentFileName)));
     overview_ = out;
     Own(out);
 
@@ -331,21 +331,25 @@ void TTestWindowBase::RunOverview(
         testSeries(i, label, lines);
     }
 
-    // Footer from the last series of the list.
-    Series last = SeriesCount > 0 ? SeriesList[size_t(SeriesCount)] : nullptr;
-    const int32_t count = last ? Velikost(last) : 0;
-    const double first = last ? std::trunc(last->X) : 0.0;
-    std::string footer;
-    if (IsMonthlyCode(SeriesMode) || IsDailyCode(SeriesMode))
-        footer = " (" + PeriodText(SeriesMode, last ? last->X : 0.0, count);
-    else
-        footer = " ( " + PeriodText(SeriesMode, first, count);
-    footer += " ;  n = " + std::to_string(count) + " );   ";
-    if (IsDifferencesMode(SeriesMode)) footer += "(Differences)";
-    else if (IsRatiosMode(SeriesMode)) footer += "(Ratios)";
-    footer += footerLegend;
-    lines.push_back(footer);
-    lines.push_back("> Reference file: " + FileNameOnly(PairFirstFile));
+    if (frame.Closing) {
+        for (std::string& l : frame.Closing()) lines.push_back(std::move(l));
+    } else {
+        // Footer from the last series of the list.
+        Series last = SeriesCount > 0 ? SeriesList[size_t(SeriesCount)] : nullptr;
+        const int32_t count = last ? Velikost(last) : 0;
+        const double first = last ? std::trunc(last->X) : 0.0;
+        std::string footer;
+        if (IsMonthlyCode(SeriesMode) || IsDailyCode(SeriesMode))
+            footer = " (" + PeriodText(SeriesMode, last ? last->X : 0.0, count);
+        else
+            footer = " ( " + PeriodText(SeriesMode, first, count);
+        footer += " ;  n = " + std::to_string(count) + " );   ";
+        if (IsDifferencesMode(SeriesMode)) footer += "(Differences)";
+        else if (IsRatiosMode(SeriesMode)) footer += "(Ratios)";
+        footer += footerLegend;
+        lines.push_back(footer);
+        lines.push_back("> Reference file: " + FileNameOnly(PairFirstFile));
+    }
 
     std::string text;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -368,6 +372,22 @@ void TTestWindowBase::RunOverview(
     const QSignalBlocker block(TabSet1);
     TabSet1->setCurrentIndex(tab);
     if (tab != 0) SelectSeries(tab);
+}
+
+// Position that splits a series at the time y0 (the first position of the
+// part after it); ceil for the second part of monthly and daily series.
+int32_t TTestWindowBase::SplitPosition(Series s, double y0, bool secondPart) {
+    const double first = std::trunc(s->X);
+    if (IsMonthlyCode(SeriesMode) || IsDailyCode(SeriesMode)) {
+        const double v = (y0 - first) * StepsPerYear(SeriesMode);
+        return int32_t(secondPart ? std::ceil(v - 1e-9) : std::floor(v + 1e-9)) + 1;
+    }
+    return int32_t(std::trunc(y0 - first + 1));
+}
+
+std::string TTestWindowBase::PartPeriod(Series part) {
+    const int32_t count = Velikost(part);
+    return PeriodText(SeriesMode, part->X, count) + ",  n=" + std::to_string(count);
 }
 
 void TTestWindowBase::CloseLater() {

@@ -28,6 +28,14 @@ class QTabBar;
 class QVBoxLayout;
 class QHBoxLayout;
 
+// The overview window's caption (before the file name) and, when set, the
+// lines that close the overview text in place of the footer of the last
+// series with its relation and legend and the reference-file line.
+struct OverviewFrame {
+    std::string Caption = "Homogenization Overview: ";
+    std::function<std::vector<std::string>()> Closing;
+};
+
 class TTestWindowBase : public QMdiSubWindow {
     Q_OBJECT
 public:
@@ -84,7 +92,13 @@ public:
     void RunOverview(const std::string& firstLine, const std::string& headerLine,
                      const std::function<void(int, const std::string&, std::vector<std::string>&)>& testSeries,
                      const std::string& footerLegend,
-                     const std::function<void()>& beforeSeries = {});
+                     const std::function<void()>& beforeSeries = {},
+                     const OverviewFrame& frame = {});
+    // The position that cuts a series at the time y0 of a change (the first
+    // position of the part after it; ceil for the second part of monthly
+    // and daily series), and the period of a part with its count.
+    static int32_t SplitPosition(Series s, double y0, bool secondPart);
+    static std::string PartPeriod(Series part);
     TEditForm* OverviewWindow() const { return overview_; }
 
     // A stop request for long computations: lets the event loop run now

@@ -79,22 +79,6 @@ std::string DateText(double label) { return DateValueText(label + FirstDateValue
 
 std::string YearText(double year) { return DateSeries ? DateText(year) : FormatNumber(0, 100, year); }
 
-// Position that splits a series at the time y0 (the first position of the
-// part after it); ceil for the second part of monthly and daily series.
-int32_t SplitPosition(Series s, double y0, bool secondPart) {
-    const double first = std::trunc(s->X);
-    if (IsMonthlyCode(SeriesMode) || IsDailyCode(SeriesMode)) {
-        const double v = (y0 - first) * StepsPerYear(SeriesMode);
-        return int32_t(secondPart ? std::ceil(v - 1e-9) : std::floor(v + 1e-9)) + 1;
-    }
-    return int32_t(std::trunc(y0 - first + 1));
-}
-
-std::string PartPeriod(Series part) {
-    const int32_t count = Velikost(part);
-    return PeriodText(SeriesMode, part->X, count) + ",  n=" + std::to_string(count);
-}
-
 } // namespace
 
 TTestFormAB::TTestFormAB(QWidget* parent) : TTestWindowBase(parent) {
@@ -303,12 +287,12 @@ void TTestFormAB::TestAB12() {
             if (!parts || y0 == 0.0 || !whole) return;
             for (uint8_t part : {uint8_t(1), uint8_t(2)}) {
                 SeriesOwner cut;
-                const int32_t e = SplitPosition(whole, y0, part == 2);
+                const int32_t e = TTestWindowBase::SplitPosition(whole, y0, part == 2);
                 if (!CopyCastFronty(part, e, whole, cut.ref()) || !cut.get()) continue;
                 if (Velikost(cut.get()) < 10) continue;
                 if (RunTest(cut.get()) == TestOutcome::Locked || Closing()) return;
                 const std::string line = "   " + resultLine(label, SeriesCopy.get()) + ";  (" +
-                                         PartPeriod(SeriesCopy.get()) + ")";
+                                         TTestWindowBase::PartPeriod(SeriesCopy.get()) + ")";
                 if (line.find('<') != std::string::npos) lines.push_back(line);
             }
         },
@@ -330,7 +314,7 @@ void TTestFormAB::Button4FurtherClick() {
         const double y0 = ChangeYear;
         for (uint8_t part : {uint8_t(1), uint8_t(2)}) {
             SeriesOwner cut;
-            const int32_t e = SplitPosition(s, y0, part == 2);
+            const int32_t e = TTestWindowBase::SplitPosition(s, y0, part == 2);
             if (!CopyCastFronty(part, e, s, cut.ref()) || !cut.get()) continue;
             if (Velikost(cut.get()) <= 10) continue;
             auto* w = new TTestFormAB();

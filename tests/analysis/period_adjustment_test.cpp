@@ -51,7 +51,8 @@ protected:
     void TearDown() override {
         ZrusFrontu(CurrentSeries);
         for (int i = 1; i <= SeriesCount; ++i) ZrusFrontu(SeriesList[size_t(i)]);
-        SeriesCount = 0;
+        // Later tests in this process start from an empty workspace.
+        ResetWorkspace();
         HomeTest::TearDown();
     }
     void loadMonths() {

@@ -41,6 +41,12 @@ protected:
         Missing_Values = M;
         Dec_Places = 1;
     }
+    void TearDown() override {
+        // Later tests in this process start from an empty workspace.
+        ProgramWorkspace().FreeData();
+        ResetWorkspace();
+        HomeTest::TearDown();
+    }
     ReferenceFile read(const std::string& name, int firstYear, const std::vector<Vec>& columns) {
         WriteFile(path(name), FileText(firstYear, columns));
         ReferenceFile f;
@@ -310,5 +316,4 @@ TEST_F(ReferenceSeries, ReadingAFileLeavesTheOpenDataAlone) {
     EXPECT_FALSE(ReadReferenceFile(path("daily.txt"), f, problem));
     EXPECT_NE(problem.find("Single Series Required"), std::string::npos) << problem;
     EXPECT_EQ(FileKind, 11);
-    ZrusFrontu(CurrentSeries);
 }

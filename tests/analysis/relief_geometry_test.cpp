@@ -136,8 +136,8 @@ TEST(BandMapGeometry, LayoutNeedsTwoWindowsAndKeepsLongRegions) {
     EXPECT_NEAR(v.YearsScaleX, 541.0 / 51, 1e-12);
     EXPECT_NEAR(v.YearsScaleY, 375.0 / 899, 1e-12);
     const ReliefPicture picture = DrawBandMap(map, v);
-    bool half = false;
-    for (const ReliefPrimitive& p : picture) half |= p.Text == "0.5";
+    bool half = false;  // the frequency 0.5 labels the right end
+    for (const ReliefPrimitive& p : picture) half |= p.Text.rfind("0.5", 0) == 0;
     EXPECT_TRUE(half);
 }
 

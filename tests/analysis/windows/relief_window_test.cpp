@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+#include <cmath>
 #include <filesystem>
 
 using testing_support::HomeTest;
@@ -101,6 +102,40 @@ TEST_F(ReliefWindow, OneWindowIsNoBandMap) {
     w->NastavGrafPloch(true, {1961, {0, 1, 0}}, 2, 1961);
     desk.expect("At least two windows", platform::Answer::OK);
     EXPECT_FALSE(w->NastavGrafPloch(false, {}, 2, 1961));
+}
+
+}  // namespace
+
+namespace {
+
+Series WaveSeries(int n) {
+    SeriesCursor c;
+    Vytvor(0, ValuePair{1901, 0.1}, c);
+    Series s = c.Current;
+    for (int i = 0; i < n; ++i) Vloz(i + 1, ValuePair{std::sin(i * 0.9) + 0.3 * std::sin(i * 2.1), 0.0}, c);
+    s->Index = n;
+    return s;
+}
+
+TEST_F(ReliefWindow, MovingMesaOpensTheReliefAndTheBandMap) {
+    SeriesOwner series(WaveSeries(100));
+    w = ShowMovingMesa(33, series.get(), "Dynamic MESA: wave.txt", 30, 20, 9, 50);
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(w->DrawMode, 1);
+    ASSERT_EQ(w->Spectra.size(), 4u);
+    EXPECT_DOUBLE_EQ(w->Spectra[3].Start, 1961);
+    EXPECT_EQ(w->FreqSteps, 50);
+    delete w.data();
+
+    w = ShowMovingMesa(36, series.get(), "Dynamic MESA: wave.txt", 30, 5, 9, 50);
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(w->DrawMode, 2);
+    EXPECT_EQ(w->Bands.Windows.size(), 15u);
+    EXPECT_FALSE(w->Bands.Regions.empty());
+    delete w.data();
+
+    desk.expect(" Incorrect  M - value ", platform::Answer::OK);
+    EXPECT_EQ(ShowMovingMesa(33, series.get(), "x", 30, 20, 1, 50), nullptr);
 }
 
 }  // namespace

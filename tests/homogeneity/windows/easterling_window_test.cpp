@@ -9,6 +9,8 @@
 #include "frame/menus.h"
 #include "frame/series_controller.h"
 #include "homogeneity/windows/easterling_window.h"
+#include "homogeneity/windows/window_test_support.h"
+#include "series_builders.h"
 #include "test_support.h"
 
 #include <QAction>
@@ -28,27 +30,11 @@ using testing_support::WriteFile;
 
 namespace {
 
-Series MakeSeries(double firstYear, const std::vector<double>& xs, const std::vector<double>& ys = {}) {
-    SeriesCursor c;
-    Vytvor(0, ValuePair{firstYear, ys.empty() ? 0.1 : firstYear}, c);
-    Series s = c.Current;
-    for (size_t i = 0; i < xs.size(); ++i) Vloz(int32_t(i + 1), ValuePair{xs[i], ys.empty() ? 0.0 : ys[i]}, c);
-    s->Index = int32_t(xs.size());
-    return s;
-}
-
 // 40 years from 1951, +2 from 1976 on, with a little noise.
 std::vector<double> Step(double shift = 2.0) {
     std::vector<double> v;
     for (int i = 0; i < 40; ++i) v.push_back(10.0 + (i >= 25 ? shift : 0.0) + 0.2 * std::sin(i * 2.3));
     return v;
-}
-
-void Settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
 }
 
 class EasterlingWindow : public HomeTest {
@@ -61,14 +47,7 @@ protected:
         PairFirstFile = path("ref.txt");
     }
     void TearDown() override {
-        // Deleting one window can take the windows it owns along.
-        std::vector<QPointer<QWidget>> open;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TTestFormE*>(w) || qobject_cast<TGrafForm1*>(w) || qobject_cast<TEditForm*>(w))
-                open.emplace_back(w);
-        for (auto& w : open)
-            if (w) delete w.data();
-        Settle();
+        window_test::DeleteTopLevel<TTestFormE, TGrafForm1, TEditForm>();
         ZrusFrontu(CurrentSeries);
         for (int i = 1; i <= SeriesCount; ++i) ZrusFrontu(SeriesList[size_t(i)]);
         SeriesCount = 0;
@@ -82,7 +61,7 @@ protected:
 
 TEST_F(EasterlingWindow, AStepIsListedAndItsUValuesCanBeSaved) {
     SeriesMode = 1;
-    CurrentSeries = MakeSeries(1951, Step());
+    CurrentSeries = series_builders::Make(1951, Step());
     TTestFormE* w = Easter(0);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle().toStdString(), "Easterling & Peterson (Single Series):  cand.txt");
@@ -103,7 +82,7 @@ TEST_F(EasterlingWindow, AStepIsListedAndItsUValuesCanBeSaved) {
 
 TEST_F(EasterlingWindow, ShortSeriesAndMissingValues) {
     SeriesMode = 1;
-    CurrentSeries = MakeSeries(1951, std::vector<double>(10, 1.0));
+    CurrentSeries = series_builders::Make(1951, std::vector<double>(10, 1.0));
     desk.expect(" The series is too short ", platform::Answer::OK);
     TTestFormE* w = Easter(0);
     ASSERT_NE(w, nullptr);
@@ -116,7 +95,7 @@ TEST_F(EasterlingWindow, ShortSeriesAndMissingValues) {
     auto v = Step();
     v[3] = Missing_Values;
     ZrusFrontu(CurrentSeries);
-    CurrentSeries = MakeSeries(1951, v);
+    CurrentSeries = series_builders::Make(1951, v);
     w = Easter(0);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->HadMissing);
@@ -134,7 +113,7 @@ TEST_F(EasterlingWindow, OverviewListsSignificantChangesOfEverySeries) {
         std::vector<double> ref(40), cand = Step(i == 2 ? 3.0 : 0.0);
         for (int k = 0; k < 40; ++k) ref[size_t(k)] = 5.0 + 0.3 * std::sin(k * 1.7 + i);
         for (int k = 0; k < 40; ++k) cand[size_t(k)] += ref[size_t(k)];
-        SeriesList[size_t(i)] = MakeSeries(1951, ref, cand);
+        SeriesList[size_t(i)] = series_builders::Make(1951, ref, cand, 1951);
     }
     InteractiveRun = false;  // as the automation runs it: nothing may wait
     TTestFormE* w = Easter(1);
@@ -175,5 +154,5 @@ TEST_F(EasterlingWindow, MenuItemsOpenTheWindow) {
     ASSERT_NE(pairItem, nullptr);
     EXPECT_FALSE(pairItem->isEnabled());  // no pair is open
     frame.reset();
-    Settle();
+    window_test::Settle();
 }

@@ -6,6 +6,7 @@
 #include "frame/graph_form.h"
 #include "frame/edit_form.h"
 #include "homogeneity/windows/vincent_window.h"
+#include "homogeneity/windows/window_test_support.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -42,13 +43,6 @@ Series MakePair(int n, double shift, bool walk, unsigned seed) {
     return s;
 }
 
-void Settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QApplication::processEvents();
-    }
-}
-
 class VincentWindow : public HomeTest {
 protected:
     void SetUp() override {
@@ -60,13 +54,7 @@ protected:
         SeriesMode = 2;
     }
     void TearDown() override {
-        std::vector<QPointer<QWidget>> open;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TTestFormE2*>(w) || qobject_cast<TGrafForm1*>(w) || qobject_cast<TEditForm*>(w))
-                open.emplace_back(w);
-        for (auto& w : open)
-            if (w) delete w.data();
-        Settle();
+        window_test::DeleteTopLevel<TTestFormE2, TGrafForm1, TEditForm>();
         ZrusFrontu(CurrentSeries);
         for (int i = 1; i <= SeriesCount; ++i) ZrusFrontu(SeriesList[size_t(i)]);
         SeriesCount = 0;
@@ -145,7 +133,7 @@ TEST_F(VincentWindow, OverviewFollowsUpARejectedSeries) {
 
     // Unattended (the automation's code 100): only the step model follows up.
     delete w;
-    Settle();
+    window_test::Settle();
     InteractiveRun = false;
     w = Vincent(100);
     InteractiveRun = true;
