@@ -156,10 +156,13 @@ bool SlucSoubory(Series& series, SeriesListArray& list, Workspace& ws) {
     ws.SeriesCount = 0;
     ws.FileKind = 0;
     if (ws.PairFirstFile == ws.PairSecondFile) {
-        // An unattended run (the automation) must not wait for an answer.
+        // An unattended run (the automation) must not wait for an answer;
+        // the message goes to errors.log instead.
         if (ws.InteractiveRun)
             platform::MessageDlg(platform::DlgKind::Warning, " You can not merge the same files ",
                                  platform::Buttons::OK);
+        else
+            ReportError(false, "tramok.SlucSoubory", "", " You can not merge the same files ");
         ws.CurrentFileName.clear();
         return false;
     }

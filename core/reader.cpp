@@ -71,7 +71,15 @@ bool loadText(const std::string& name, std::string& text) {
 // default answer and shows nothing.
 platform::Answer ask(const Workspace& ws, platform::DlgKind kind, const std::string& text,
                      platform::Buttons buttons, platform::Answer unattended) {
-    if (!ws.InteractiveRun) return unattended;
+    if (!ws.InteractiveRun) {
+        // Nobody answers: the question and the answer taken go to errors.log.
+        ReportError(false, kReaderTag, "",
+                    text + (unattended == platform::Answer::Cancel ? " (Cancel)"
+                            : unattended == platform::Answer::No   ? " (No)"
+                            : unattended == platform::Answer::Yes  ? " (Yes)"
+                                                                   : " (OK)"));
+        return unattended;
+    }
     return platform::MessageDlg(kind, text, buttons);
 }
 
@@ -311,7 +319,12 @@ bool fixSeparatorsInText(const Workspace& ws, std::string& fileName, std::string
     const bool semicolons = text.find(';') != std::string::npos;
     if (!commas && !semicolons) return false;
     // An unattended run writes no file and reads the file as it stands.
-    if (!ws.InteractiveRun) return true;
+    if (!ws.InteractiveRun) {
+        ReportError(false, kReaderTag, "",
+                    FileNameOnly(fileName) + (commas ? ": commas" : ": semicolons") +
+                        " in the file are read as they stand (no corrected copy saved)");
+        return true;
+    }
 
     std::string fixed = text;
     for (char& c : fixed) {
@@ -589,15 +602,18 @@ void readAllColumns(Workspace& ws, const std::string& fileName, const std::strin
     const long long years = r.years();
     const long long rows = r.rows;
     const bool daily = rows == 31 * years;
+    // Twelve rows a year: monthly series, one per column (the automation
+    // reads every file this way).
+    const bool monthlyRows = rows == 12 * years && rows != years;
     // Rows that repeat a year are monthly or daily data or an error: the
     // file is refused rather than its values put at other years.
-    if (!r.annual() && !daily && r.repeatLine > 0) throw SeriesReadError(r.repeatText());
+    if (!r.annual() && !daily && !monthlyRows && r.repeatLine > 0) throw SeriesReadError(r.repeatText());
 
     for (int32_t k = 0; k < columns; ++k) list[k + 1] = built[k].release();
     ws.SeriesCount = columns;
     ws.FileKind = 1;
 
-    if (!r.annual() && !daily) {
+    if (!r.annual() && !daily && !monthlyRows) {
         // Skipped years: every value stays at its own year.
         for (int32_t k = 1; k <= columns; ++k) fillSkippedYears(list[k], r.gaps, 0.0);
         if (!ws.QuietLoad && !fileName.empty()) {
@@ -615,6 +631,8 @@ void readAllColumns(Workspace& ws, const std::string& fileName, const std::strin
         Series day = list[1];
         for (int32_t k = 1; k < columns; ++k) list[k] = list[k + 1];
         list[columns] = day;
+    } else if (monthlyRows) {
+        FileKind = 11;
     }
     // Filled columns already count their filled years.
     if (r.gaps.empty() || daily)

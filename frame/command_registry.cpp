@@ -1,3 +1,4 @@
+#include "analysis/windows/automation_window.h"
 #include "analysis/windows/filter_window.h"
 #include "analysis/windows/missing_completion_window.h"
 #include "analysis/windows/period_adjustment_window.h"
@@ -37,6 +38,7 @@ void RegisterAllCommands() {
     RegisterUserAdjustmentCommands();
     RegisterDownloadCommands();
     RegisterMissingCompletionCommands();
+    RegisterAutomationCommands();
     RegisterRegressionCommands();
     RegisterEasterlingCommands();
     RegisterVincentCommands();

@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
     platform::install(platform::qtDesktop());
     platform::setDialogParent([]() -> QWidget* { return FrameForm1; });
     ShowSplash();
-    const std::string last = argc > 0 ? argv[argc - 1] : std::string();
+    // Only a real argument names a batch list (argv[0] is the program).
+    const std::string last = argc > 1 ? argv[argc - 1] : std::string();
     return ProgramMain(app, last);
 }

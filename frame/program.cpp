@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/workspace.h"
+#include "frame/batch_mode.h"
 #include "frame/frame_form.h"
 #include "frame/series_controller.h"
 #include "platform/platform.h"
@@ -45,17 +46,23 @@ std::string RunLogLine() {
 }
 
 int ProgramMain(QApplication& app, const std::string& lastArgument, bool runEventLoop) {
-    (void)lastArgument; // handed to the batch entry once it exists
     QuitRequested = false;
     app.setApplicationName("Vemtar");
+    // A list on the command line may start a batch: from the start nothing
+    // may wait for a person (the installation check included).
+    const bool unattended = InstallBatchDesktop(lastArgument);
     auto frame = std::make_unique<TFrameForm1>();
     CreateSeriesController();
     int code = 0;
+    // A batch that cannot start because the installation is broken fails.
+    if (QuitRequested && unattended) code = 1;
+    if (!QuitRequested) Go_batch(lastArgument);
     if (!QuitRequested) {
         frame->show();
         if (runEventLoop) code = app.exec();
     }
     frame.reset();
+    RemoveBatchDesktop();
     FinishWorkspace();
     return code;
 }

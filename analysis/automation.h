@@ -1,0 +1,115 @@
+#pragma once
+// The automation over all open files, without the windows: the two lists of
+// what it gathers, the periods of the scanned files, the header lines, the
+// value part of one file's report line for what it computes itself (a year,
+// a whole series, the characteristics of items 1 to 8), the one-to-one
+// reference names, and the item numbers and list files of the batch mode.
+// The window (analysis/windows/) and the batch mode (frame/) open the files
+// and run the frame's commands.
+
+#include "core/series.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One entry of an item list. Command is the frame command that runs the
+// test or table over all series of the data in hand and leaves its text in
+// OverviewText; empty for the characteristics computed here (items 1 to 8
+// of the first list). Suffix names the report file.
+struct AutomationItem {
+    const char* Caption;
+    const char* Command;
+    const char* Suffix;
+};
+
+// The first list (single series, 14 items) and the second (merged series,
+// 11 items); list is 1 or 2. Item numbers are 1-based positions.
+const std::vector<AutomationItem>& AutomationItems(int list);
+// The graph items, which save pictures instead of running a command.
+constexpr int FirstListGraphItem = 14;
+constexpr int SecondListGraphItem = 11;
+// Items 1..8 of the first list are computed here, series by series.
+inline bool IsCharacteristicItem(int list, int item) { return list == 1 && item >= 1 && item <= 8; }
+
+// Number of years of a series of `nodes` time steps: divided by 12 for a
+// monthly and by 31 for a daily mode, rounded half to even.
+int32_t SeriesYears(int32_t nodes, int seriesMode);
+
+// The periods and series counts of the scanned files.
+struct AutomationScan {
+    int32_t Files = 0;
+    int32_t MinSeriesCount = 0, MaxSeriesCount = 0;
+    int32_t CommonStartYear = 0, CommonEndYear = 0;
+    int32_t WholeStartYear = 0, WholeEndYear = 0;
+    // One scanned file: its series count, the first year of its first series
+    // and that series' number of years.
+    void Add(int32_t seriesCount, int32_t firstYear, int32_t years);
+    // An empty common period becomes 0 - 0.
+    void Finish();
+};
+// "(20 y.)" for a period with both ends, else "(0y.)".
+std::string PeriodYearsText(int32_t start, int32_t end);
+
+// The first report line by gathering mode: 1 a year, 2 a series number, 3
+// and 4 the item's caption.
+std::string AutomationHeaderLine(int gatherMode, int32_t year, int32_t seriesNo, const std::string& caption);
+// The second line when files are merged: relation 2 differences, else
+// ratios; comparative names the mask or the comparative file.
+std::string AutomationMergeLine(int relation, bool ln, bool mergedItem, const std::string& comparative);
+
+// The prefix of a line of modes 1 to 3 (items 1 to 8): the file name
+// without folder and the period of the first series.
+std::string AutomationLinePrefix(const std::string& fileName, Series first, int seriesMode);
+
+// Mode 1: the value of the year in every series, each followed by " ; ";
+// -999 (the missing-value code) for a year outside a series.
+std::string YearValuesPart(const std::vector<Series>& series, int32_t year);
+// Mode 2: " >n.:" and the start year and every value of the series, or
+// " Not Available " when the file has no series of that number.
+std::string SeriesValuesPart(Series series, int32_t number);
+
+// Items 1 to 8 over every series of a file. Each series is computed on a
+// copy without its missing values (the missing-value protocol); Locked when
+// another computation still holds MissingInTest: nothing is gathered then.
+// A series without values (or too few for the item) gives the missing-value
+// code instead of a statistic.
+enum class GatherOutcome : uint8_t { Done, Locked };
+GatherOutcome CharacteristicsPart(int item, const std::vector<Series>& series, int seriesMode,
+                                  std::string& part);
+// The value of item 6 for rs of a series of n values: rs with three more
+// decimals than the data and " *" when it is significant at 5 %; the
+// missing-value code when n < 3.
+std::string SpearmanValueText(double rs, int32_t n);
+// The line that explains the mark of item 6.
+extern const char* const SpearmanLegend;
+
+// One-to-one merging: the reference name pattern of a candidate by the mask
+// "prefix,suffix": prefix + the candidate's name cut at its first point +
+// suffix; in the candidate's folder unless the mask climbs (".."), then
+// against currentDir.
+std::string OneToOneReference(const std::string& candidate, const std::string& mask,
+                              const std::string& currentDir);
+// "prefix...suffix" of the mask, as the window shows it.
+std::string MaskCaption(const std::string& mask);
+
+// The numbers of an item list text ("1, 3,,5"): each field read as a whole
+// number from its first non-blank character; 0 for a field without one.
+std::vector<int> AutomationItemNumbers(const std::string& text);
+
+// The data file names of a batch list: lines trimmed (also of "\r"), empty
+// lines dropped, a name without folder taken in the list file's folder.
+std::vector<std::string> BatchListNames(const std::string& listFile, const std::string& text);
+
+// The transposed output: the row labels and time steps of the whole period
+// (a year a row for annual data; for monthly and daily data one row per
+// month or day, labelled "year/step").
+struct TransposedRow {
+    std::string Label;
+    int32_t Year = 0;
+    int32_t Step = 0;  // 0-based position within the year
+};
+std::vector<TransposedRow> TransposedRows(int32_t wholeStart, int32_t wholeEnd, int seriesMode);
+// The column of one file: for every row the value of the series' node at
+// (year - first year) * steps per year + step + 1, or -999 outside it.
+std::vector<double> TransposedColumn(Series series, const std::vector<TransposedRow>& rows, int seriesMode);

@@ -1,0 +1,999 @@
+#include "analysis/windows/automation_window.h"
+
+#include "core/errors.h"
+#include "core/memory_info.h"
+#include "core/numtext.h"
+#include "core/paths.h"
+#include "core/pairs.h"
+#include "core/settings.h"
+#include "core/transforms.h"
+#include "core/workspace.h"
+#include "frame/batch_mode.h"
+#include "frame/busy_jobs.h"
+#include "frame/commands.h"
+#include "frame/edit_form.h"
+#include "frame/file_commands.h"
+#include "frame/frame_form.h"
+#include "frame/open_data_graphs.h"
+#include "frame/series_controller.h"
+#include "homogeneity/windows/vincent_window.h"
+#include "platform/platform.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+QPointer<TRadyZjistiForm1> RadyZjistiForm1;
+
+namespace {
+
+constexpr int MaxAutomationFiles = 1200;
+const char* const Caption = "Extract Certain Characteristics From Open Files ";
+
+QString q(const std::string& s) { return QString::fromStdString(s); }
+
+int periodOffset() { return PeriodOffset(FileKind); }
+
+// The relation the window merges with: 2 differences or 3 ratios.
+int relation() { return Use_Series == 3 ? 3 : 2; }
+
+// A message of the automation: a warning for the user, a line of errors.log
+// when nobody is there.
+void tell(const std::string& tag, const std::string& text) { ReportError(true, tag, "", text); }
+
+// The data files the controller holds (a merged entry is no file).
+std::vector<std::string> openFiles() {
+    std::vector<std::string> files;
+    if (!FCForm1) return files;
+    for (const std::string& f : FCForm1->fileNames())
+        if (!f.empty() && f[0] != '>') files.push_back(f);
+    return files;
+}
+
+// The seasonal aggregates of the automation in progress (see
+// OpenForAutomation).
+bool automationSeasonal = false;
+
+bool openThroughFrame(const std::string& name) { return OpenForAutomation(name, automationSeasonal); }
+
+std::vector<Series> workspaceSeries() {
+    std::vector<Series> list;
+    if (SeriesCount > 0) {
+        for (int32_t i = 1; i <= SeriesCount && i <= MaxSeriesCount; ++i) list.push_back(SeriesList[size_t(i)]);
+    } else if (CurrentSeries) {
+        list.push_back(CurrentSeries);
+    }
+    return list;
+}
+
+Series firstSeries() { return SeriesCount > 0 ? SeriesList[1] : CurrentSeries; }
+
+std::string withoutExtension(const std::string& name) {
+    std::string base = FileNameOnly(name);
+    return base.size() > 4 ? base.substr(0, base.size() - 4) : base;
+}
+
+class ScopedCursor {
+public:
+    ScopedCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~ScopedCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+bool OpenForAutomation(std::string name, bool seasonal) {
+    if (FCForm1 && FCForm1->CheckBox2->isChecked() != seasonal) FCForm1->CheckBox2->setChecked(seasonal);
+    UseSeasonalAggregates = seasonal;
+    if (FrameForm1) return FrameForm1->OpenDataFile(name);
+    return FCForm1 ? FCForm1->VlozDoComboBoxu(name) : false;
+}
+
+bool AutomationItemAvailable(int list, int item) {
+    const auto& items = AutomationItems(list);
+    if (item < 1 || item > int(items.size())) return false;
+    const AutomationItem& it = items[size_t(item - 1)];
+    if (*it.Command == '\0') return true;
+    return HasCommand(it.Command);
+}
+
+TRadyZjistiForm1::TRadyZjistiForm1(QWidget* parent) : QMdiSubWindow(parent) {
+    setObjectName("RadyZjistiForm1");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(Caption);
+    buildControls();
+}
+
+TRadyZjistiForm1::~TRadyZjistiForm1() {
+    if (!destroyed_) {
+        // The frame is going: only what needs no other window.
+        destroyed_ = true;
+        ForceAllSeries = false;
+        StoreAutomationChoices();
+    }
+    report_.Close();
+}
+
+void TRadyZjistiForm1::buildControls() {
+    auto* body = new QWidget(this);
+    auto* outer = new QVBoxLayout(body);
+    auto label = [body](const char* name, const QString& text) {
+        auto* l = new QLabel(text, body);
+        l->setObjectName(name);
+        return l;
+    };
+
+    CountsPanel = new QWidget(body);
+    auto* counts = new QGridLayout(CountsPanel);
+    counts->setContentsMargins(0, 0, 0, 0);
+    NumberFileLabel5 = label("NumberFileLabel5", "0");
+    Label6 = label("Label6", "");
+    LabelCSY = label("LabelCSY", "");
+    LabelCEY = label("LabelCEY", "");
+    LabelCN = label("LabelCN", "");
+    LabelWSY = label("LabelWSY", "");
+    LabelWEY = label("LabelWEY", "");
+    LabelWN = label("LabelWN", "");
+    counts->addWidget(label("Label1", "Number of Files:"), 0, 0);
+    counts->addWidget(NumberFileLabel5, 0, 1);
+    counts->addWidget(label("Label2", "Number of Series:"), 1, 0);
+    counts->addWidget(Label6, 1, 1);
+    counts->addWidget(label("Label11", "Common Period:"), 2, 0);
+    counts->addWidget(label("Label3", "Start Year:"), 2, 1);
+    counts->addWidget(LabelCSY, 2, 2);
+    counts->addWidget(label("Label4", "End  Year:"), 2, 3);
+    counts->addWidget(LabelCEY, 2, 4);
+    counts->addWidget(LabelCN, 2, 5);
+    counts->addWidget(label("Label12", "Whole Period:"), 3, 0);
+    counts->addWidget(label("Label13", "Start Year:"), 3, 1);
+    counts->addWidget(LabelWSY, 3, 2);
+    counts->addWidget(label("Label15", "End  Year:"), 3, 3);
+    counts->addWidget(LabelWEY, 3, 4);
+    counts->addWidget(LabelWN, 3, 5);
+    outer->addWidget(CountsPanel);
+    Label_nespocteno = label("Label_nespocteno", "Check proper option in Settings - General tab to see all the information ");
+    Label_nespocteno->setToolTip("Check all Files during \"MultiOpen Files\" option");
+    Label_nespocteno->setWordWrap(true);
+    Label_nespocteno->hide();
+    outer->addWidget(Label_nespocteno);
+
+    auto* merge = new QGridLayout;
+    CBMergeF1 = new QCheckBox("&Merge Files", body);
+    CBMergeF1->setObjectName("CBMergeF1");
+    Panel1 = new QFrame(body);
+    Panel1->setObjectName("Panel1");
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setToolTip("Click to change");
+    auto* panelLayout = new QHBoxLayout(Panel1);
+    panelLayout->setContentsMargins(2, 2, 2, 2);
+    LabDifRatio = new QLabel("Differences", Panel1);
+    LabDifRatio->setObjectName("LabDifRatio");
+    LabDifRatio->setToolTip("Click to change");
+    LabDifRatio->installEventFilter(this);
+    Panel1->installEventFilter(this);
+    panelLayout->addWidget(LabDifRatio);
+    CheckBox2 = new QCheckBox("ln", body);
+    CheckBox2->setObjectName("CheckBox2");
+    CheckBox2->setToolTip("In case of statistics for Merged series it means that differences of logarithmized original series are used");
+    CB1to1_3 = new QCheckBox("&One-to-one", body);
+    CB1to1_3->setObjectName("CB1to1_3");
+    BitBtn1 = new QPushButton("&Define", body);
+    BitBtn1->setObjectName("BitBtn1");
+    BitBtn1->setToolTip("Define mask for selecting files, use '?' for more parts of the same series");
+    LabCompFile = label("LabCompFile", "Comparative Files:");
+    LabNameCompFile = label("LabNameCompFile", " - ");
+    LabelReferFiles = label("LabelReferFiles", "*.*");
+    LabelReferFiles->hide();
+    merge->addWidget(CBMergeF1, 0, 0);
+    merge->addWidget(Panel1, 0, 1);
+    merge->addWidget(CheckBox2, 0, 2);
+    merge->addWidget(CB1to1_3, 1, 0);
+    merge->addWidget(BitBtn1, 1, 1);
+    merge->addWidget(LabCompFile, 2, 0);
+    merge->addWidget(LabNameCompFile, 2, 1, 1, 2);
+    outer->addLayout(merge);
+
+    GroupBox1 = new QGroupBox("Select From Open Files ", body);
+    GroupBox1->setObjectName("GroupBox1");
+    auto* g = new QGridLayout(GroupBox1);
+    RBYear1 = new QRadioButton("Certain &Year", GroupBox1);
+    RBYear1->setObjectName("RBYear1");
+    Edit1 = new QLineEdit("0000", GroupBox1);
+    Edit1->setObjectName("Edit1");
+    Edit1->setToolTip("Year you want to be extracted from all the open files");
+    RBSer2 = new QRadioButton("Certain S&eries", GroupBox1);
+    RBSer2->setObjectName("RBSer2");
+    UpDown1 = new QSpinBox(GroupBox1);
+    UpDown1->setObjectName("UpDown1");
+    UpDown1->setRange(0, 0);
+    CheckBoxTranspose = new QCheckBox("t&ranspose output", GroupBox1);
+    CheckBoxTranspose->setObjectName("CheckBoxTranspose");
+    CheckBoxTranspose->setToolTip("Ouput - columns will be transposed to rows");
+    RBOther3 = new QRadioButton("for 1 series S&tatistics", GroupBox1);
+    RBOther3->setObjectName("RBOther3");
+    RBOther3->setToolTip("1 series statistics: Select a characteristic to be extracted from all the open files (differences/ratios if files are merged)");
+    ComboBox1 = new QComboBox(GroupBox1);
+    ComboBox1->setObjectName("ComboBox1");
+    ComboBox1->setToolTip("Select a characteristic to be extracted from all the open files (differences/ratios if files are merged)");
+    RBHom4 = new QRadioButton("for &Merged Series (homog)", GroupBox1);
+    RBHom4->setObjectName("RBHom4");
+    RBHom4->setToolTip("Merged Series: Select a characteristic to be extracted from all the open files (for merged files)");
+    ComboBox2 = new QComboBox(GroupBox1);
+    ComboBox2->setObjectName("ComboBox2");
+    ComboBox2->setToolTip("Select a characteristic to be extracted from all the open files (relatively for merged files)");
+    RBOther3->setChecked(true);
+    g->addWidget(RBYear1, 0, 0);
+    g->addWidget(Edit1, 0, 1);
+    g->addWidget(RBSer2, 1, 0);
+    g->addWidget(UpDown1, 1, 1);
+    g->addWidget(CheckBoxTranspose, 2, 1);
+    g->addWidget(label("Label7", "Calculate statistics"), 3, 0);
+    g->addWidget(RBOther3, 4, 0);
+    g->addWidget(ComboBox1, 5, 0, 1, 2);
+    g->addWidget(RBHom4, 6, 0);
+    g->addWidget(ComboBox2, 7, 0, 1, 2);
+    outer->addWidget(GroupBox1);
+
+    Label19 = label("Label19", "Results:");
+    Memo1 = new QPlainTextEdit(body);
+    Memo1->setObjectName("Memo1");
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setToolTip("Press Ctrl+A or double click to mark the output, Ctrl+C for copy");
+    if (FrameForm1) Memo1->setFont(FrameForm1->documentFont());
+    Memo1->viewport()->installEventFilter(this);
+    ShowREsults = new QPushButton("Show in &EditF", body);
+    ShowREsults->setObjectName("ShowREsults");
+    ShowREsults->setToolTip("Show Results in Edit Form");
+    outer->addWidget(Label19);
+    outer->addWidget(Memo1, 1);
+
+    auto* buttons = new QHBoxLayout;
+    BitBtn1OK = new QPushButton("OK", body);
+    BitBtn1OK->setObjectName("BitBtn1OK");
+    Button1 = new QPushButton("Re&fresh", body);
+    Button1->setObjectName("Button1");
+    Button1->setToolTip("Restart Selecting Features");
+    BitBtnSave = new QPushButton("&Save", body);
+    BitBtnSave->setObjectName("BitBtnSave");
+    BitBtnSave->setToolTip("Save the Output");
+    BitBtn2 = new QPushButton("&Close", body);
+    BitBtn2->setObjectName("BitBtn2");
+    buttons->addWidget(BitBtn1OK);
+    buttons->addWidget(Button1);
+    buttons->addWidget(BitBtnSave);
+    buttons->addWidget(ShowREsults);
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn2);
+    outer->addLayout(buttons);
+    setWidget(body);
+
+    for (QRadioButton* r : {RBYear1, RBSer2, RBOther3, RBHom4})
+        connect(r, &QRadioButton::clicked, this, [this] { RBYear1Click(); });
+    connect(CBMergeF1, &QCheckBox::clicked, this, [this] { CBMergeF1Click(); });
+    connect(CB1to1_3, &QCheckBox::clicked, this, [this] { CB1to1_3Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn1OK, &QPushButton::clicked, this, [this] { BitBtn1OKClick(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(BitBtnSave, &QPushButton::clicked, this, [this] { BitBtnSaveClick(); });
+    connect(ShowREsults, &QPushButton::clicked, this, [this] { ShowREsultsClick(); });
+}
+
+bool TRadyZjistiForm1::itemAvailable(int list, int item) const { return AutomationItemAvailable(list, item); }
+
+void TRadyZjistiForm1::fillLists() {
+    for (int list : {1, 2}) {
+        QComboBox* box = list == 1 ? ComboBox1 : ComboBox2;
+        box->clear();
+        const auto& items = AutomationItems(list);
+        for (const AutomationItem& it : items) box->addItem(QString::fromUtf8(it.Caption));
+        // A test that is not built yet cannot be chosen.
+        if (auto* model = qobject_cast<QStandardItemModel*>(box->model())) {
+            for (int i = 0; i < int(items.size()); ++i)
+                if (QStandardItem* entry = model->item(i)) entry->setEnabled(itemAvailable(list, i + 1));
+        }
+        box->setCurrentIndex(0);
+    }
+}
+
+void TRadyZjistiForm1::FormCreate() {
+    resize(300, 430);
+    Memo1->hide();
+    Label19->hide();
+    ShowREsults->hide();
+    Memo1->clear();
+    MayFree = false;
+    ScanDone = false;
+    // 2.
+    FileName = CurrentFileName;
+    const std::vector<std::string> files = openFiles();
+    auto at = std::find(files.begin(), files.end(), FileName);
+    ActiveFileNo = at == files.end() ? (files.empty() ? 0 : 1) : int32_t(at - files.begin()) + 1;
+    // 3. The data in hand again: a merged pair gives its candidate alone.
+    const bool mergedPair = FileKind == 3 || FileKind == 13 || FileKind == 33;
+    if (mergedPair && FileExists(PairSecondFile)) {
+        openThroughFrame(PairSecondFile);
+    } else if (FileExists(CurrentFileName)) {
+        openThroughFrame(CurrentFileName);
+    }
+    // 4.
+    fillLists();
+    // 5.
+    LabelReferFiles->setText(q(MaskCaption(Affix_reference_series)));
+    RBYear1Click();
+    CBMergeF1Click();
+    // 6.
+    applyChoices();
+}
+
+void TRadyZjistiForm1::applyChoices() {
+    CBMergeF1->setChecked(Set_Automatize[1] > 0);
+    CBMergeF1Click();
+    CheckBox2->setChecked(Set_Automatize[2] > 0);
+    CB1to1_3->setChecked(Set_Automatize[3] > 0);
+    CB1to1_3Click();
+    if (Set_Automatize[4] == 1 && RBHom4->isEnabled()) RBHom4->setChecked(true);
+    RBYear1Click();
+    auto setIndex = [](QComboBox* box, int index) {
+        if (index >= 0 && index < box->count()) box->setCurrentIndex(index);
+    };
+    setIndex(ComboBox1, Set_Automatize[5]);
+    setIndex(ComboBox2, Set_Automatize[6]);
+}
+
+void TRadyZjistiForm1::StoreAutomationChoices() {
+    Set_Automatize[1] = CBMergeF1->isChecked() ? 1 : 0;
+    Set_Automatize[2] = CheckBox2->isChecked() ? 1 : 0;
+    Set_Automatize[3] = CB1to1_3->isChecked() ? 1 : 0;
+    Set_Automatize[4] = RBHom4->isChecked() ? 1 : 0;
+    Set_Automatize[5] = int8_t(std::max(0, ComboBox1->currentIndex()));
+    Set_Automatize[6] = int8_t(std::max(0, ComboBox2->currentIndex()));
+}
+
+void TRadyZjistiForm1::ShowChoosingControls(bool choosing) {
+    BitBtn1OK->setVisible(choosing);
+    GroupBox1->setVisible(choosing);
+    for (QWidget* w : {static_cast<QWidget*>(CBMergeF1), static_cast<QWidget*>(Panel1),
+                       static_cast<QWidget*>(CheckBox2), static_cast<QWidget*>(CB1to1_3),
+                       static_cast<QWidget*>(BitBtn1)})
+        w->setEnabled(choosing);
+    Button1->setVisible(!choosing);
+    BitBtnSave->setVisible(!choosing);
+}
+
+int TRadyZjistiForm1::GatherMode() const {
+    if (RBSer2->isChecked()) return 2;
+    if (RBOther3->isChecked()) return 3;
+    if (RBHom4->isChecked()) return 4;
+    return 1;
+}
+
+void TRadyZjistiForm1::RBYear1Click() {
+    Edit1->setEnabled(RBYear1->isChecked());
+    UpDown1->setEnabled(RBSer2->isChecked());
+    CheckBoxTranspose->setEnabled(RBSer2->isChecked());
+    ComboBox1->setEnabled(RBOther3->isChecked());
+    ComboBox2->setEnabled(RBHom4->isChecked());
+}
+
+void TRadyZjistiForm1::CBMergeF1Click() {
+    const bool m = CBMergeF1->isChecked();
+    LabCompFile->setVisible(m);
+    LabNameCompFile->setVisible(m);
+    Panel1->setVisible(m);
+    CheckBox2->setVisible(false);
+    const std::vector<std::string> files = openFiles();
+    if (ActiveFileNo >= 1 && ActiveFileNo <= int32_t(files.size()))
+        LabNameCompFile->setText(q(FileNameOnly(files[size_t(ActiveFileNo - 1)])));
+    CB1to1_3->setVisible(m);
+    RBHom4->setEnabled(m);
+    if (RBHom4->isChecked() && !m) RBOther3->setChecked(true);
+    CB1to1_3Click();
+    RBYear1Click();
+    if (m) {
+        SeriesMode = uint8_t(relation() + periodOffset());
+        LabDifRatio->setText(relation() == 2 ? "Differences" : "Ratios");
+        CheckBox2->setVisible(relation() == 3);
+        CB1to1_3Click();
+        CB1to1_3->setChecked(Mask_refer);
+        CB1to1_3Click();
+    } else {
+        SeriesMode = uint8_t(1 + periodOffset());
+    }
+}
+
+void TRadyZjistiForm1::CB1to1_3Click() {
+    const bool o = CB1to1_3->isChecked() && CB1to1_3->isVisible() && CBMergeF1->isChecked();
+    LabelReferFiles->hide();
+    BitBtn1->setVisible(o);
+    if (o) {
+        LabNameCompFile->setText(LabelReferFiles->text());
+        if (LabelReferFiles->text() == "*.*") BitBtn1Click();
+    } else {
+        const std::vector<std::string> files = openFiles();
+        if (ActiveFileNo >= 1 && ActiveFileNo <= int32_t(files.size()))
+            LabNameCompFile->setText(q(FileNameOnly(files[size_t(ActiveFileNo - 1)])));
+    }
+}
+
+void TRadyZjistiForm1::BitBtn1Click() {
+    if (!EditReferenceMask()) return;
+    LabelReferFiles->setText(q(MaskCaption(Affix_reference_series)));
+    LabNameCompFile->setText(LabelReferFiles->text());
+}
+
+void TRadyZjistiForm1::LabDifRatioClick() {
+    int s = SeriesMode == 1 ? RelationKind : SeriesMode;
+    // The relation is 2 or 3 whatever the data: monthly and daily data take
+    // their period offset in SeriesMode alone.
+    const int next = s % 10 == 3 ? 2 : 3;
+    RelationKind = uint8_t(next);
+    Use_Series = uint8_t(next);
+    UseDifferences = next == 2;
+    CBMergeF1Click();
+}
+
+void TRadyZjistiForm1::showScan() {
+    const bool counted = CheckAll_MultiOpen;
+    CountsPanel->setVisible(counted);
+    Label_nespocteno->setVisible(!counted);
+    Scan.Finish();
+    NumberFileLabel5->setText(QString::number(FileCount));
+    Label6->setText(QString("%1 - %2").arg(Scan.MinSeriesCount).arg(Scan.MaxSeriesCount));
+    LabelCSY->setText(QString::number(Scan.CommonStartYear));
+    LabelCEY->setText(QString::number(Scan.CommonEndYear));
+    LabelCN->setText(q(PeriodYearsText(Scan.CommonStartYear, Scan.CommonEndYear)));
+    LabelWSY->setText(QString::number(Scan.WholeStartYear));
+    LabelWEY->setText(QString::number(Scan.WholeEndYear));
+    LabelWN->setText(q(PeriodYearsText(Scan.WholeStartYear, Scan.WholeEndYear)));
+    Edit1->setText(QString::number(Scan.CommonStartYear));
+    UpDown1->setRange(1, std::max(1, Scan.MaxSeriesCount));
+    UpDown1->setValue(1);
+}
+
+void TRadyZjistiForm1::UtvRadyGo(bool batch) {
+    bool scanned = false;
+    try {
+        ActiveFileNo = 0;
+        ResultSuffix.clear();
+        ForceAllSeries = true;
+        std::vector<std::string> files = openFiles();
+        FileCount = int32_t(files.size());
+        if (FileCount > MaxAutomationFiles) {
+            tell("RadyZjistiForm.UtvRadyGo",
+                 " You can work with at most " + std::to_string(MaxAutomationFiles) + " Series!");
+            FileCount = MaxAutomationFiles;
+            files.resize(size_t(FileCount));
+        }
+        FileName = StartFileName = CurrentFileName;
+        auto at = std::find(files.begin(), files.end(), FileName);
+        ActiveFileNo = at == files.end() ? (files.empty() ? 0 : 1) : int32_t(at - files.begin()) + 1;
+        ReportLines.assign(1, std::string());
+        Memo1->clear();
+        Scan = AutomationScan{};
+        if (CheckAll_MultiOpen) {
+            BusyJob job(this, windowTitle());
+            for (int32_t k = 1; k <= FileCount; ++k) {
+                if (!job.step()) {
+                    FileCount = k - 1;
+                    Interrupted = true;
+                    showScan();
+                    MayFree = true;
+                    ScanDone = false;
+                    ForceAllSeries = false;
+                    BitBtn2Click();
+                    return;
+                }
+                const std::string name = files[size_t(k - 1)];
+                const bool opened = openThroughFrame(name);
+                Series first = SeriesCount > 0 ? SeriesList[1] : nullptr;
+                if (!opened || !first) {
+                    // One empty or unreadable file does not stop the others.
+                    tell("RadyZjistiForm.UtvRadyGo",
+                         std::string(Scan.Files == 0 ? " Cannot proceed! \r - Empty or Single Series Encountered: "
+                                                     : " Cannot proceed! \r  - Empty or Single Series Encountered: ") +
+                             name);
+                    continue;
+                }
+                Scan.Add(SeriesCount, int32_t(std::trunc(first->X)), SeriesYears(Velikost(first), SeriesMode));
+            }
+        }
+        showScan();
+        PlaySignal(0);
+        if (ActiveFileNo >= 1 && ActiveFileNo <= int32_t(files.size())) openThroughFrame(files[size_t(ActiveFileNo - 1)]);
+        scanned = true;
+    } catch (const std::exception& e) {
+        ForceAllSeries = false;
+        ReportException(true, "RadyZjistiForm.UtvRadyGo", e);
+    }
+    MayFree = true;
+    ScanDone = scanned;
+    if (batch) {
+        BitBtn1OKClick();
+        BitBtn2Click();
+    }
+}
+
+void TRadyZjistiForm1::addLine(const std::string& line, bool write) {
+    ReportLines.push_back(line);
+    if (write) report_.Write(line);
+}
+
+void TRadyZjistiForm1::freeWindowsSince(const std::vector<QPointer<QMdiSubWindow>>& before) {
+    if (!FrameForm1 || !FrameForm1->mdiArea()) return;
+    std::vector<QPointer<QMdiSubWindow>> created;
+    for (QMdiSubWindow* sub : FrameForm1->mdiArea()->subWindowList()) {
+        if (sub == this || (FCForm1 && sub->widget() == FCForm1)) continue;
+        if (std::find(before.begin(), before.end(), sub) != before.end()) continue;
+        created.emplace_back(sub);
+    }
+    for (QPointer<QMdiSubWindow>& sub : created) {
+        if (!sub) continue;
+        sub->hide();
+        delete sub.data();
+    }
+}
+
+std::string TRadyZjistiForm1::gather(int mode, bool& locked) {
+    locked = false;
+    std::string part;
+    if (mode == 1) return YearValuesPart(workspaceSeries(), ChosenYear);
+    if (mode == 2) {
+        Series s = ChosenSeriesNo >= 1 && ChosenSeriesNo <= SeriesCount ? SeriesList[size_t(ChosenSeriesNo)] : nullptr;
+        return SeriesValuesPart(s, ChosenSeriesNo);
+    }
+    const int list = mode == 3 ? 1 : 2;
+    const int index = (mode == 3 ? ComboBox1 : ComboBox2)->currentIndex();
+    const int item = index + 1;
+    if (IsCharacteristicItem(list, item)) {
+        ChosenItem1 = uint8_t(index);
+        if (CharacteristicsPart(item, workspaceSeries(), SeriesMode, part) == GatherOutcome::Locked) locked = true;
+        return part;
+    }
+    if (mode == 3) ChosenItem1 = uint8_t(index);
+    else ChosenItem2 = uint8_t(index);
+    const AutomationItem& it = AutomationItems(list)[size_t(index)];
+    OverviewText.clear();
+    if ((list == 1 && item == FirstListGraphItem) || (list == 2 && item == SecondListGraphItem))
+        SaveGraphPictures(list == 1 ? 100 : 101, "", "");
+    else
+        RunCommand(it.Command);
+    ResultSuffix = it.Suffix;
+    return " " + OverviewText;
+}
+
+bool TRadyZjistiForm1::transposedOutput(BusyJob& job) {
+    const std::vector<std::string> files = openFiles();
+    std::string line;
+    for (int32_t k = 1; k <= FileCount && k <= int32_t(files.size()); ++k) {
+        line += withoutExtension(files[size_t(k - 1)]) + " ; ";
+        if (!job.step()) return false;
+    }
+    addLine(line);
+    addLine("");
+    // Each file is read once; its column holds every row of the whole period.
+    std::vector<TransposedRow> rows;
+    std::vector<std::vector<double>> columns;
+    for (int32_t k = 1; k <= FileCount && k <= int32_t(files.size()); ++k) {
+        const bool opened = openThroughFrame(files[size_t(k - 1)]);
+        if (k == 1) rows = TransposedRows(Scan.WholeStartYear, Scan.WholeEndYear, SeriesMode);
+        Series s = opened && ChosenSeriesNo >= 1 && ChosenSeriesNo <= SeriesCount ? SeriesList[size_t(ChosenSeriesNo)]
+                                                                                   : nullptr;
+        columns.push_back(TransposedColumn(s, rows, SeriesMode));
+        if (!job.step()) return false;
+    }
+    for (size_t r = 0; r < rows.size(); ++r) {
+        std::string values;
+        for (const auto& column : columns) values += FormatNumber(0, Dec_Places, column[r]) + " ; ";
+        addLine(rows[r].Label + "  " + values);
+    }
+    return true;
+}
+
+void TRadyZjistiForm1::endEarly(bool wasInteractive) {
+    report_.Close();
+    for (const std::string& l : report_.TakeLog()) ReportError(false, "RadyZjistiForm.BtnOKClick", "", l);
+    reportPath_ = report_.Path();
+    InteractiveRun = wasInteractive;
+    AutomationRunning = false;
+    ForceAllSeries = false;
+}
+
+void TRadyZjistiForm1::BitBtn1OKClick() {
+    WorkWithRelation = false;
+    LogRatios = false;
+    if (!ScanDone || running_) return;
+    const int mode = GatherMode();
+    // An item whose test is not built (or a merged-series item without
+    // merging) has nothing to gather: no report is written.
+    if (mode >= 3) {
+        const int list = mode == 3 ? 1 : 2;
+        const int item = (mode == 3 ? ComboBox1 : ComboBox2)->currentIndex() + 1;
+        if (!itemAvailable(list, item) || (list == 2 && !CBMergeF1->isChecked())) {
+            tell("RadyZjistiForm.BtnOKClick", " The item \"" + std::string(AutomationItems(list)[size_t(item - 1)].Caption) +
+                                                  "\" is not available ");
+            return;
+        }
+    }
+    ScanDone = false;
+    running_ = true;
+    const bool wasInteractive = InteractiveRun;
+    const bool inBatch = AutomationMode && !wasInteractive;
+    AutomationReportNames* names = inBatch ? &BatchReportNames() : nullptr;
+    std::vector<std::string> log;
+    auto flushLog = [&log] {
+        for (const std::string& l : log) ReportError(false, "RadyZjistiForm.BtnOKClick", "", l);
+        log.clear();
+    };
+    bool longOutput = false;
+    try {
+        std::string error;
+        const std::string folder = platform::desktop().currentDir();
+        if (!report_.Create(folder, names, log, error)) {
+            flushLog();
+            tell("RadyZjistiForm.BtnOKClick", error);
+            running_ = false;
+            MayFree = true;
+            return;
+        }
+        flushLog();
+        // 3.
+        MayFree = false;
+        ScopedCursor cursor;
+        resize(700, 430);
+        Memo1->show();
+        Label19->show();
+        ShowREsults->show();
+        // 4.
+        bool ok = false;
+        const int year = Edit1->text().trimmed().toInt(&ok);
+        ChosenYear = ok ? year : Scan.CommonStartYear;
+        ChosenSeriesNo = UpDown1->value();
+        // 5.-7.
+        const std::string caption = mode == 3 ? ComboBox1->currentText().toStdString()
+                                              : ComboBox2->currentText().toStdString();
+        ReportLines.assign(1, std::string());
+        addLine(AutomationHeaderLine(mode, ChosenYear, ChosenSeriesNo, caption));
+        const bool merging = CBMergeF1->isChecked();
+        const bool oneToOne = merging && CB1to1_3->isChecked();
+        const bool ln = merging && CheckBox2->isChecked() && relation() == 3;
+        const std::vector<std::string> files = openFiles();
+        const std::string comparative =
+            ActiveFileNo >= 1 && ActiveFileNo <= int32_t(files.size()) ? files[size_t(ActiveFileNo - 1)] : std::string();
+        if (merging) {
+            // The report names the relation it computes.
+            RelationKind = uint8_t(relation());
+            addLine(AutomationMergeLine(relation(), ln, mode == 4,
+                                        oneToOne ? MaskCaption(Affix_reference_series) : comparative));
+        }
+        addLine("");
+        // 8.
+        std::optional<BusyJob> job(std::in_place, this, windowTitle());
+        InteractiveRun = false;
+        const std::string writer =
+            (mode == 3 ? "1-" + std::to_string(ComboBox1->currentIndex() + 1)
+                       : mode == 4 ? "2-" + std::to_string(ComboBox2->currentIndex() + 1)
+                                   : mode == 1 ? std::string("year") : std::string("series")) +
+            (automationSeasonal ? "s" : "");
+        bool early = false;
+        if (mode == 2 && CheckBoxTranspose->isChecked()) {
+            // 9.
+            if (!transposedOutput(*job)) {
+                Interrupted = true;
+                early = true;
+            }
+        } else {
+            // 10.
+            std::vector<QPointer<QMdiSubWindow>> before;
+            if (FrameForm1 && FrameForm1->mdiArea())
+                for (QMdiSubWindow* sub : FrameForm1->mdiArea()->subWindowList()) before.emplace_back(sub);
+            MarkDynMemoryBegin();
+            AutomationRunning = true;
+            // 11.
+            for (int32_t k = 1; k <= FileCount && k <= int32_t(files.size()); ++k) {
+                FileName = files[size_t(k - 1)];
+                bool opened = openThroughFrame(FileName);
+                std::string memory;
+                MemoryInfoText(memory);
+                if (FrameForm1) FrameForm1->ShowStatusText("Press ESC to interrupt ...   " + memory);
+                if (!job->step()) {
+                    addLine("");
+                    addLine(" ... interrupted! ");
+                    addLine("");
+                    Interrupted = true;
+                    break;
+                }
+                std::vector<std::string> references;
+                bool single = true;
+                if (merging) {
+                    single = false;
+                    std::string pattern;
+                    if (oneToOne) {
+                        pattern = OneToOneReference(FileName, Affix_reference_series, platform::desktop().currentDir());
+                    } else {
+                        pattern = comparative;
+                        if (k == ActiveFileNo) {
+                            addLine(FileNameOnly(FileName) + ":  Comparative File ");
+                            freeWindowsSince(before);
+                            continue;
+                        }
+                    }
+                    if (pattern.find_first_of("?*") != std::string::npos) references = MatchingFiles(pattern);
+                    else references.push_back(pattern);
+                    if (references.empty()) references.push_back(std::string());
+                }
+                const size_t passes = single ? 1 : references.size();
+                for (size_t r = 0; r < passes; ++r) {
+                    if (!single) {
+                        PairSecondFile = FileName;
+                        PairFirstFile = references[r];
+                        if (!FileExists(PairFirstFile) || !FileExists(PairSecondFile)) {
+                            addLine("File(s) not found: " + PairFirstFile + ", " + PairSecondFile);
+                            addLine("");
+                            continue;
+                        }
+                        FreeWorkspaceData();
+                        SeriesCount = 0;
+                        if (CurrentFileName.empty()) CurrentFileName = FileName;
+                        opened = SlucSoubory(CurrentSeries, SeriesList);
+                        CurrentFileName = "> Merged  series: " + FileNameOnly(PairFirstFile) + ", " +
+                                          FileNameOnly(PairSecondFile);
+                        SeriesMode = uint8_t(relation() + periodOffset());
+                        if (opened && mode <= 3) {
+                            DifPomery(ln);
+                        } else if (opened && mode == 4 && ln) {
+                            for (Series& s : SeriesList) {
+                                if (s) AdjustFrontu(false, 50, 0, 0.0, 0.0, s);
+                            }
+                            if (SeriesCount == 0 && CurrentSeries) AdjustFrontu(false, 50, 0, 0.0, 0.0, CurrentSeries);
+                            SeriesMode = uint8_t(2 + periodOffset());
+                        }
+                    }
+                    if (!opened) {
+                        // Nothing of the previous file may be gathered as this one's.
+                        addLine("Files not open: " + CurrentFileName + " " + PairFirstFile + " " + PairSecondFile);
+                        FreeWorkspaceData();
+                        SeriesCount = 0;
+                        continue;
+                    }
+                    if (FrameForm1) FrameForm1->ShowStatusText("Press ESC to interrupt ...   ");
+                    bool locked = false;
+                    std::string lineText = gather(mode, locked);
+                    if (locked) {
+                        early = true;
+                        break;
+                    }
+                    const int item = (mode == 3 ? ComboBox1->currentIndex() + 1 : 0);
+                    if (mode <= 2 || IsCharacteristicItem(1, item))
+                        lineText = AutomationLinePrefix(single ? FileName : PairSecondFile, firstSeries(), SeriesMode) +
+                                   lineText;
+                    addLine(lineText);
+                }
+                freeWindowsSince(before);
+                if (early) break;
+            }
+            job.reset();
+            if (early) {
+                endEarly(wasInteractive);
+                tell("RadyZjistiForm.BtnOKClick", " Cannot work with more than one series with missing values ");
+                running_ = false;
+                MayFree = true;
+                ShowChoosingControls(false);
+                return;
+            }
+            // 12.
+            if (mode == 3 && ComboBox1->currentIndex() == 5) addLine(SpearmanLegend, false);
+            SeriesMode = uint8_t(1 + periodOffset());
+        }
+        job.reset();
+        if (early) {
+            // Esc in the transposed output: the lines so far stay on disk.
+            endEarly(wasInteractive);
+            running_ = false;
+            MayFree = true;
+            BitBtn2Click();
+            return;
+        }
+        // 13.
+        InteractiveRun = wasInteractive;
+        SeriesMode = uint8_t(relation() + periodOffset());
+        if (FileExists(StartFileName)) openThroughFrame(StartFileName);
+        else if (FCForm1) FCForm1->UpravFCForm();
+        std::vector<std::string> memo(ReportLines.begin() + 1, ReportLines.end());
+        memo.insert(memo.end(), 3, std::string());
+        // 14.
+        std::string suffix = ResultSuffix;
+        if (!suffix.empty() && automationSeasonal) suffix += "s";
+        reportPath_ = report_.Finish(suffix, writer, names, log);
+        flushLog();
+        // 15.
+        memo.insert(memo.end() - 2, " Saved to " + reportPath_);
+        PlaySignal(2);
+        longOutput = memo.size() > 256;
+        memo.insert(memo.begin(), std::string());
+        QStringList text;
+        for (const std::string& l : memo) text << q(l);
+        Memo1->setPlainText(text.join('\n'));
+        setWindowTitle(QString(Caption) + "- Report");
+        Memo1->document()->setModified(false);
+        ReportLines.clear();
+        AutomationRunning = false;
+        ForceAllSeries = false;
+    } catch (const std::exception& e) {
+        InteractiveRun = wasInteractive;
+        AutomationRunning = false;
+        ForceAllSeries = false;
+        ReportException(true, "RadyZjistiForm.BtnOKClick", e);
+    }
+    // 17.
+    InteractiveRun = wasInteractive;
+    showNormal();
+    SavedActiveFileNo = ActiveFileNo;
+    ActiveFileNo = 0;
+    MayFree = true;
+    StoreAutomationChoices();
+    ShowChoosingControls(false);
+    Button1->setFocus();
+    report_.Close();
+    running_ = false;
+    // 18.
+    if (longOutput && !AutomationMode && InteractiveRun)
+        platform::ShowWarning(" Shown output is not complete ...\r Saved to " + reportPath_);
+}
+
+std::vector<std::string> TRadyZjistiForm1::MemoLines() const {
+    std::vector<std::string> lines;
+    const QStringList all = Memo1->toPlainText().split('\n');
+    for (int i = 1; i < all.size(); ++i) lines.push_back(all[i].toStdString());
+    return lines;
+}
+
+void TRadyZjistiForm1::Button1Click() {
+    applyChoices();
+    ActiveFileNo = SavedActiveFileNo;
+    ShowChoosingControls(true);
+    GroupBox1->setEnabled(true);
+    FormCreate();
+    UtvRadyGo(false);
+    showNormal();
+    if (ChosenItem1 < ComboBox1->count()) ComboBox1->setCurrentIndex(ChosenItem1);
+    if (ChosenItem2 < ComboBox2->count()) ComboBox2->setCurrentIndex(ChosenItem2);
+}
+
+void TRadyZjistiForm1::BitBtnSaveClick() {
+    platform::FileDialogRequest request;
+    request.title = "Save As";
+    request.filter = "Text files (*.txt);;All files (*)";
+    request.initialDir = platform::desktop().currentDir();
+    request.initialName = "Results.txt";
+    request.defaultSuffix = "txt";
+    std::string name;
+    if (!platform::desktop().saveFileDlg(request, name) || name.empty()) return;
+    if (FileNameOnly(name).find('.') == std::string::npos) name += ".txt";
+    if (FileExists(name)) {
+        const auto answer = platform::MessageDlg(platform::DlgKind::Confirmation,
+                                                 " File \"" + FileNameOnly(name) + "\" already exists; \r  Overwrite ? ",
+                                                 platform::Buttons::OKCancel);
+        if (answer != platform::Answer::OK) return;
+    }
+    try {
+        std::string text;
+        for (const QString& l : Memo1->toPlainText().split('\n')) text += l.toStdString() + "\n";
+        WriteFileAtomically(name, text);
+    } catch (const std::exception& e) {
+        ReportException(true, "RadyZjistiForm.BitBtnSaveClick", e);
+    }
+}
+
+void TRadyZjistiForm1::ShowREsultsClick() {
+    try {
+        std::vector<std::string> lines{std::string()};
+        for (const QString& l : Memo1->toPlainText().split('\n')) lines.push_back(l.toStdString());
+        TEditForm* form = ShowResultText(" Results for all open files: ", lines);
+        if (!form) return;
+        form->resize(400, 450);
+        QPointer<TEditForm> guarded(form);
+        connect(this, &QObject::destroyed, form, [guarded] {
+            if (guarded) guarded->close();
+        });
+    } catch (const std::exception& e) {
+        platform::ShowWarning("An " + ExceptionClassName(e) + " occurred");
+    }
+}
+
+void TRadyZjistiForm1::BitBtn2Click() {
+    MayFree = true;
+    close();
+}
+
+void TRadyZjistiForm1::formDestroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    ForceAllSeries = false;
+    StoreAutomationChoices();
+    SeriesMode = RelationKind;
+    if (Use_Series == 3) UseDifferences = false;
+    if (Use_Series == 2) UseDifferences = true;
+    SeriesMode = uint8_t(SeriesMode + periodOffset());
+    const std::vector<std::string> files = openFiles();
+    if (ActiveFileNo >= 1 && ActiveFileNo <= int32_t(files.size()) && FileExists(files[size_t(ActiveFileNo - 1)])) {
+        QuietLoad = true;
+        openThroughFrame(files[size_t(ActiveFileNo - 1)]);
+        QuietLoad = false;
+    } else if (FCForm1) {
+        // The mode set above must match the data in hand: the controller
+        // normalises it (a single file back to its single mode).
+        FCForm1->UpravFCForm();
+    }
+}
+
+bool TRadyZjistiForm1::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == LabDifRatio || watched == Panel1) && event->type() == QEvent::MouseButtonRelease) {
+        if (Panel1->isEnabled()) LabDifRatioClick();
+        return true;
+    }
+    if (watched == Memo1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        Memo1->selectAll();
+        return true;
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+void TRadyZjistiForm1::closeEvent(QCloseEvent* event) {
+    if (!MayFree || running_) {
+        // Until its scan or run has ended the window only gets out of the way.
+        event->ignore();
+        showMinimized();
+        return;
+    }
+    formDestroy();
+    QMdiSubWindow::closeEvent(event);
+}
+
+void RadyZjisti(bool batch) {
+    QPointer<TRadyZjistiForm1> w;
+    automationSeasonal = BatchRunning ? BatchSeasonalPass
+                                      : UseSeasonalAggregates || (FCForm1 && FCForm1->CheckBox2->isChecked());
+    try {
+        w = new TRadyZjistiForm1();
+        RadyZjistiForm1 = w;
+        if (FrameForm1 && FrameForm1->mdiArea()) FrameForm1->mdiArea()->addSubWindow(w);
+        w->FormCreate();
+        w->show();
+        w->UtvRadyGo(batch);
+        if (w && !batch) w->showNormal();
+    } catch (const std::exception& e) {
+        ReportException(true, "RadyZjistiForm.RadyZjisti", e);
+    }
+    // A batch window has closed itself; it is freed now, not when an event
+    // loop runs some day.
+    if (batch && w) delete w.data();
+}
+
+void SelFromFiles1Click() { RadyZjisti(false); }
+
+void RegisterAutomationCommands() {
+    RegisterCommand("SelFromFiles1", [] { SelFromFiles1Click(); });
+    // The Vincent test of all models over all series has no menu item: the
+    // automation's second list reaches it by this name.
+    RegisterCommand("VincentTestAutomation", [] { Vincent(100); });
+}

@@ -1,0 +1,357 @@
+// The automation without windows: periods of the scan, the characteristics
+// gathered per series (against straightforward twins), the item numbers and
+// list files of the batch mode, one-to-one reference names, and the report
+// file with its names.
+
+#include "analysis/automation.h"
+#include "analysis/automation_report.h"
+#include "core/numtext.h"
+#include "core/settings.h"
+#include "core/workspace.h"
+#include "series_builders.h"
+#include "test_support.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <numeric>
+
+using series_builders::Make;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+namespace {
+
+class AutomationTest : public testing_support::HomeTest {
+protected:
+    void TearDown() override {
+        for (Series& s : owned_) ZrusFrontu(s);
+        HomeTest::TearDown();
+    }
+    Series keep(Series s) {
+        owned_.push_back(s);
+        return s;
+    }
+    std::vector<Series> owned_;
+};
+
+std::string fixed(double v, int decimals) { return FormatNumber(0, uint8_t(decimals), v); }
+
+// The value fields of a gathered part ("a ; b ; ").
+std::vector<std::string> fields(const std::string& part) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (true) {
+        size_t end = part.find(" ; ", start);
+        if (end == std::string::npos) break;
+        out.push_back(part.substr(start, end - start));
+        start = end + 3;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(AutomationTest, ScanGivesCommonAndWholePeriods) {
+    struct Case {
+        std::vector<std::pair<int32_t, int32_t>> periods;
+        int32_t commonStart, commonEnd, wholeStart, wholeEnd;
+        const char* commonText;
+        const char* wholeText;
+    };
+    const Case cases[] = {
+        {{{1961, 2000}, {1951, 1990}, {1971, 2010}}, 1971, 1990, 1951, 2010, "(20 y.)", "(60 y.)"},
+        {{{1951, 1960}, {1971, 1980}}, 0, 0, 1951, 1980, "(0y.)", "(30 y.)"},
+        {{{1961, 1961}}, 1961, 1961, 1961, 1961, "(1 y.)", "(1 y.)"},
+    };
+    for (const Case& c : cases) {
+        AutomationScan scan;
+        int32_t counts = 1;
+        for (auto [first, last] : c.periods) scan.Add(counts++, first, last - first + 1);
+        scan.Finish();
+        EXPECT_EQ(scan.CommonStartYear, c.commonStart);
+        EXPECT_EQ(scan.CommonEndYear, c.commonEnd);
+        EXPECT_EQ(scan.WholeStartYear, c.wholeStart);
+        EXPECT_EQ(scan.WholeEndYear, c.wholeEnd);
+        EXPECT_EQ(PeriodYearsText(scan.CommonStartYear, scan.CommonEndYear), c.commonText);
+        EXPECT_EQ(PeriodYearsText(scan.WholeStartYear, scan.WholeEndYear), c.wholeText);
+        EXPECT_EQ(scan.MinSeriesCount, 1);
+        EXPECT_EQ(scan.MaxSeriesCount, int32_t(c.periods.size()));
+    }
+}
+
+TEST_F(AutomationTest, SeriesYearsRoundHalvesToEven) {
+    struct Case { int32_t nodes; int mode; int32_t years; };
+    const Case cases[] = {{40, 1, 40}, {480, 11, 40}, {18, 11, 2}, {30, 11, 2}, {42, 12, 4},
+                          {31 * 3, 31, 3}, {46, 31, 1}};
+    for (const Case& c : cases) EXPECT_EQ(SeriesYears(c.nodes, c.mode), c.years) << c.nodes << " " << c.mode;
+}
+
+TEST_F(AutomationTest, CharacteristicsMatchStraightforwardTwins) {
+    Dec_Places = 1;
+    Stat_Pop = true;
+    Missing_Values = -999.0;
+    // A missing value in the middle: every statistic works without it.
+    const std::vector<double> xs = {8.1, 8.4, -999.0, 7.9, 9.2, 8.8, 7.5, 9.9, 8.0, 8.6, 9.4, 8.2};
+    std::vector<double> v;
+    for (double x : xs)
+        if (x != -999.0) v.push_back(x);
+    const double n = double(v.size());
+    const double mean = std::accumulate(v.begin(), v.end(), 0.0) / n;
+    double ss = 0.0;
+    for (double x : v) ss += (x - mean) * (x - mean);
+    const double sd = std::sqrt(ss / (n - 1));
+    double st = 0.0, stt = 0.0, sx = 0.0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const double t = double(i + 1);
+        st += t;
+        stt += t * t;
+        sx += t * v[i];
+    }
+    const double tm = st / n;
+    const double slope = (sx - n * tm * mean) / (stt - n * tm * tm);
+    Series s = keep(Make(1961, xs));
+    const std::vector<std::string> expected = {
+        fixed(mean, 4), fixed(sd, 4), fixed(*std::max_element(v.begin(), v.end()), 4),
+        fixed(*std::min_element(v.begin(), v.end()), 4), fixed(slope, 4)};
+    for (int item = 1; item <= 5; ++item) {
+        std::string part;
+        ASSERT_EQ(CharacteristicsPart(item, {s, s}, 1, part), GatherOutcome::Done);
+        EXPECT_EQ(fields(part), std::vector<std::string>(2, expected[size_t(item - 1)])) << "item " << item;
+        EXPECT_EQ(MissingInTest, 0) << "the lock is released after each series";
+    }
+    // Spearman rs against time, from average ranks.
+    std::vector<size_t> order(v.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return v[a] < v[b]; });
+    std::vector<double> rank(v.size());
+    for (size_t i = 0; i < order.size();) {
+        size_t j = i;
+        while (j + 1 < order.size() && v[order[j + 1]] == v[order[i]]) ++j;
+        for (size_t k = i; k <= j; ++k) rank[order[k]] = (double(i + j) / 2.0) + 1.0;
+        i = j + 1;
+    }
+    double dsq = 0.0;
+    for (size_t i = 0; i < v.size(); ++i) dsq += (rank[i] - double(i + 1)) * (rank[i] - double(i + 1));
+    const double rs = 1.0 - 6.0 * dsq / (n * (n * n - 1.0));
+    // rs is read from the test's own text, which carries two more decimals
+    // than the data.
+    std::string part;
+    ASSERT_EQ(CharacteristicsPart(6, {s}, 1, part), GatherOutcome::Done);
+    EXPECT_EQ(fields(part), std::vector<std::string>{SpearmanValueText(RoundToDigits(-3, rs), int32_t(n))});
+}
+
+TEST_F(AutomationTest, SeriesWithoutEnoughValuesGiveTheMissingCode) {
+    Dec_Places = 1;
+    Stat_Pop = true;
+    Missing_Values = -999.0;
+    const std::string code = "-999.0000";
+    Series none = keep(Make(1961, {-999.0, -999.0, -999.0}));
+    Series one = keep(Make(1961, {-999.0, 5.0}));
+    Series two = keep(Make(1961, {4.0, 5.0}));
+    struct Case { int item; Series series; std::string value; };
+    const Case cases[] = {
+        {1, none, code}, {2, none, code}, {3, none, code}, {4, none, code}, {5, none, code}, {6, none, code},
+        {2, one, code}, {5, one, code}, {6, two, code},
+        {1, one, "5.0000"}, {3, two, "5.0000"}, {7, none, "/"},
+    };
+    for (const Case& c : cases) {
+        std::string part;
+        ASSERT_EQ(CharacteristicsPart(c.item, {c.series}, 1, part), GatherOutcome::Done);
+        EXPECT_EQ(fields(part), std::vector<std::string>{c.value}) << "item " << c.item;
+    }
+}
+
+TEST_F(AutomationTest, SpearmanMarksSignificantValues) {
+    Dec_Places = 1;
+    Missing_Values = -999.0;
+    struct Case { double rs; int32_t n; std::string text; };
+    const Case cases[] = {
+        {0.6, 12, "0.6000 *"},   // t = 0.6 sqrt(10 / 0.64) = 2.37 > 2.23
+        {0.5, 12, "0.5000"},     // t = 1.83
+        {-0.6, 12, "-0.6000 *"},
+        {1.0, 3, "1.0000 *"},    // a perfect rank order
+        {0.9, 2, "-999.0000"},   // m = 0: no test
+        {0.9, 1, "-999.0000"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SpearmanValueText(c.rs, c.n), c.text) << c.rs << " " << c.n;
+}
+
+TEST_F(AutomationTest, AnotherComputationHoldingMissingValuesLocksTheGathering) {
+    Series s = keep(Make(1961, {1.0, 2.0, 3.0}));
+    MissingInTest = 2;
+    std::string part = "kept";
+    EXPECT_EQ(CharacteristicsPart(1, {s}, 1, part), GatherOutcome::Locked);
+    EXPECT_EQ(part, "kept");
+    MissingInTest = 0;
+}
+
+TEST_F(AutomationTest, YearAndSeriesParts) {
+    Dec_Places = 1;
+    Series s = keep(Make(1961, {1.5, 2.0, 3.0}));
+    struct Case { int32_t year; std::string part; };
+    const Case cases[] = {{1961, "1.5 ; "}, {1963, "3.0 ; "}, {1964, "-999.0 ; "}, {1959, "-999.0 ; "}};
+    for (const Case& c : cases) EXPECT_EQ(YearValuesPart({s}, c.year), c.part) << c.year;
+    EXPECT_EQ(YearValuesPart({s, nullptr}, 1962), "2.0 ; -999.0 ; ");
+    EXPECT_EQ(SeriesValuesPart(nullptr, 3), " >3.: Not Available ");
+    EXPECT_EQ(SeriesValuesPart(s, 1), " >1.: Start year: 1961: 1.5 ; 2.0 ; 3.0 ; ");
+}
+
+TEST_F(AutomationTest, LinePrefixNamesFileAndPeriod) {
+    std::vector<double> forty(40, 1.0), monthly(480, 1.0);
+    Series annual = keep(Make(1961, forty));
+    Series months = keep(Make(1961, monthly));
+    Series single = keep(Make(1961, {1.0}));
+    EXPECT_EQ(AutomationLinePrefix("/d/a.txt", annual, 1), "a.txt (1961-2000):  ");
+    EXPECT_EQ(AutomationLinePrefix("/d/m.txt", months, 11), "m.txt (1961-2000):  ");
+    EXPECT_EQ(AutomationLinePrefix("/d/s.txt", single, 1), "s.txt (/):  ");
+    EXPECT_EQ(AutomationLinePrefix("/d/n.txt", nullptr, 1), "n.txt (/):  ");
+}
+
+TEST_F(AutomationTest, HeaderLines) {
+    EXPECT_EQ(AutomationHeaderLine(1, 1975, 0, ""), "Selecting Year > 1975 < from all open files:");
+    EXPECT_EQ(AutomationHeaderLine(2, 0, 3, ""), "Selecting Series > 3 < from all open files:");
+    EXPECT_EQ(AutomationHeaderLine(3, 0, 0, "Averages"), "Selecting Averages from all open files:");
+    EXPECT_EQ(AutomationMergeLine(2, false, false, "/d/ref.txt"),
+              "Using Differences (2-1) ;  Comparative files: /d/ref.txt");
+    EXPECT_EQ(AutomationMergeLine(3, false, true, "r_...txt"), "Using Ratios (2/1) ;  Comparative files: r_...txt");
+    EXPECT_EQ(AutomationMergeLine(3, true, true, "x"),
+              "Using  ln - Ratios (2/1) (i.e. differences of ln(orig.series) ) ;  Comparative files: x");
+}
+
+TEST_F(AutomationTest, ItemNumbersOfTheSettings) {
+    struct Case { const char* text; std::vector<int> numbers; };
+    const Case cases[] = {{"1, 3", {1, 3}},   {"1,,3", {1, 0, 3}}, {"0", {0}},
+                          {" 12abc,x", {12, 0}}, {"", {0}},          {"14,200", {14, 200}}};
+    for (const Case& c : cases) EXPECT_EQ(AutomationItemNumbers(c.text), c.numbers) << c.text;
+}
+
+TEST_F(AutomationTest, BatchListNamesTakeTheListFolder) {
+    const std::string text = "a.txt\r\n\r\n  /abs/b.txt  \r\nsub/c.txt\n   \nlast.txt";
+    EXPECT_EQ(BatchListNames("/home/x/list.txt", text),
+              (std::vector<std::string>{"/home/x/a.txt", "/abs/b.txt", "sub/c.txt", "/home/x/last.txt"}));
+    EXPECT_EQ(BatchListNames("list.txt", "a.txt\r\n"), std::vector<std::string>{"a.txt"});
+    EXPECT_TRUE(BatchListNames("list.txt", "\r\n\n").empty());
+}
+
+TEST_F(AutomationTest, OneToOneReferenceNames) {
+    struct Case { const char* candidate; const char* mask; const char* expected; };
+    const Case cases[] = {
+        {"/d/stat1.txt", "ref_,.txt", "/d/ref_stat1.txt"},
+        {"/d/st.a.txt", ",_r.txt", "/d/st_r.txt"},          // cut at the first point
+        {"/d/s1.txt", "../ref/,.txt", "/w/../ref/s1.txt"},  // a climbing mask is taken from the current directory
+        {"s1.txt", "r_,.txt", "r_s1.txt"},
+        {"/d/s1.txt", "r?_,.txt", "/d/r?_s1.txt"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OneToOneReference(c.candidate, c.mask, "/w"), c.expected) << c.mask;
+    EXPECT_EQ(MaskCaption("ref_,.txt"), "ref_....txt");
+}
+
+TEST_F(AutomationTest, TransposedRowsAndColumns) {
+    Dec_Places = 1;
+    const auto annual = TransposedRows(1961, 1963, 1);
+    ASSERT_EQ(annual.size(), 3u);
+    EXPECT_EQ(annual[2].Label, "1963");
+    const auto months = TransposedRows(1961, 1962, 11);
+    ASSERT_EQ(months.size(), 24u);
+    EXPECT_EQ(months[0].Label, "1961/01");
+    EXPECT_EQ(months[23].Label, "1962/12");
+    std::vector<double> thirteen;
+    for (int i = 1; i <= 13; ++i) thirteen.push_back(i);
+    Series early = keep(Make(1961, thirteen));
+    Series late = keep(Make(1962, {50.0, 51.0}));
+    const auto a = TransposedColumn(early, months, 11);
+    const auto b = TransposedColumn(late, months, 11);
+    EXPECT_EQ(a[0], 1.0);
+    EXPECT_EQ(a[12], 13.0);
+    EXPECT_EQ(a[13], -999.0);
+    EXPECT_EQ(b[11], -999.0);
+    EXPECT_EQ(b[12], 50.0);
+    EXPECT_EQ(TransposedColumn(nullptr, annual, 1), std::vector<double>(3, -999.0));
+}
+
+// --- The report file ------------------------------------------------------
+
+namespace {
+
+struct Written {
+    std::string suffix, writer;
+};
+
+// Writes one report with a single line naming its writer.
+std::string writeReport(const std::string& folder, const Written& w, AutomationReportNames* names,
+                        std::vector<std::string>& log) {
+    AutomationReportFile report;
+    std::string error;
+    EXPECT_TRUE(report.Create(folder, names, log, error)) << error;
+    report.Write("by " + w.writer);
+    return report.Finish(w.suffix, w.writer, names, log);
+}
+
+} // namespace
+
+TEST_F(AutomationTest, ReportsOfOneBatchNeverReplaceEachOther) {
+    const std::string folder = home().string();
+    AutomationReportNames names;
+    std::vector<std::string> log;
+    // The first pass, then the seasonal pass of the same items.
+    const std::vector<Written> batch = {
+        {"", "1-1"}, {"", "1-2"}, {"_A", "1-11"}, {"_A", "2-1"}, {"_allstat", "1-13"},
+        {"", "1-1s"}, {"_As", "1-11s"}, {"_As", "2-1s"},
+    };
+    for (const Written& w : batch) writeReport(folder, w, &names, log);
+    const std::map<std::string, std::string> expected = {
+        {"SaveResults.txt", "by 1-1s"},        {"SaveResults_1-1.txt", "by 1-1"},
+        {"SaveResults_1-2.txt", "by 1-2"},     {"SaveResults_A.txt", "by 2-1"},
+        {"SaveResults_A_1-11.txt", "by 1-11"}, {"SaveResults_allstat.txt", "by 1-13"},
+        {"SaveResults_As.txt", "by 2-1s"},     {"SaveResults_As_1-11s.txt", "by 1-11s"},
+    };
+    std::map<std::string, std::string> found;
+    for (const auto& e : std::filesystem::directory_iterator(home())) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("SaveResults", 0) == 0) found[name] = ReadFile(e.path()).substr(0, ReadFile(e.path()).size() - 1);
+    }
+    EXPECT_EQ(found, expected);
+    // Every report kept under another name is logged, and nothing else.
+    for (const char* kept : {"SaveResults_1-1.txt", "SaveResults_1-2.txt", "SaveResults_A_1-11.txt",
+                             "SaveResults_As_1-11s.txt"})
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(),
+                                [&](const std::string& l) { return l.find(kept) != std::string::npos; }))
+            << kept;
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) { return l.find(" kept as ") != std::string::npos; }),
+              4);
+}
+
+TEST_F(AutomationTest, OutsideABatchTheNewReportReplacesTheOld) {
+    const std::string folder = home().string();
+    WriteFile(home() / "SaveResults_A.txt", "from yesterday\n");
+    std::vector<std::string> log;
+    EXPECT_EQ(writeReport(folder, {"", "1-1"}, nullptr, log), (home() / "SaveResults.txt").string());
+    writeReport(folder, {"", "1-2"}, nullptr, log);
+    EXPECT_EQ(ReadFile(home() / "SaveResults.txt"), "by 1-2\n");
+    EXPECT_EQ(writeReport(folder, {"_A", "1-11"}, nullptr, log), (home() / "SaveResults_A.txt").string());
+    EXPECT_EQ(ReadFile(home() / "SaveResults_A.txt"), "by 1-11\n");
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(std::filesystem::exists(home() / "SaveResults_1-1.txt"));
+}
+
+TEST_F(AutomationTest, ReportInAFolderThatCannotTakeItFailsCleanly) {
+    AutomationReportFile report;
+    std::vector<std::string> log;
+    std::string error;
+    EXPECT_FALSE(report.Create((home() / "no" / "such" / "folder").string(), nullptr, log, error));
+    EXPECT_NE(error.find("SaveResults.txt"), std::string::npos);
+    EXPECT_FALSE(report.Write("lost"));
+}
+
+TEST_F(AutomationTest, LinesAreOnDiskAsSoonAsWritten) {
+    AutomationReportFile report;
+    std::vector<std::string> log;
+    std::string error;
+    ASSERT_TRUE(report.Create(home().string(), nullptr, log, error));
+    report.Write("first");
+    EXPECT_EQ(ReadFile(home() / "SaveResults.txt"), "first\n");
+    report.Close();
+}

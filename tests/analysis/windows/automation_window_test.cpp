@@ -1,0 +1,335 @@
+// The automation window in a running frame, driven through the scripted
+// desktop: the scan of the open files, a run per gathering mode with its
+// report file, the relation toggle, the refusal of items whose test is not
+// built, a file that does not read, and the state left behind on close.
+
+#include "analysis/windows/automation_window.h"
+#include "core/errors.h"
+#include "core/settings.h"
+#include "core/workspace.h"
+#include "frame/commands.h"
+#include "frame/batch_mode.h"
+#include "frame/frame_form.h"
+#include "frame/program.h"
+#include "frame/frame_fixture.h"
+#include "homogeneity/windows/single_series_window.h"
+#include "homogeneity/windows/snht_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStandardItemModel>
+
+#include <filesystem>
+#include <sstream>
+
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+namespace {
+
+class AutomationWindowTest : public FrameTest {
+protected:
+    void TearDown() override {
+        if (RadyZjistiForm1) delete RadyZjistiForm1.data();
+        FrameTest::TearDown();
+    }
+
+    // An annual file of `columns` series from first to last; values are
+    // year + column / 10.
+    std::string annual(const std::string& name, int first, int last, int columns = 1) {
+        std::ostringstream text;
+        for (int y = first; y <= last; ++y) {
+            text << y;
+            for (int c = 1; c <= columns; ++c) text << " " << (y - 1900) + c / 10.0;
+            text << "\n";
+        }
+        WriteFile(path(name), text.str());
+        return path(name);
+    }
+    std::string monthly(const std::string& name, int first, int last) {
+        std::ostringstream text;
+        for (int y = first; y <= last; ++y)
+            for (int m = 1; m <= 12; ++m) text << y << " " << m + (y - first) / 10.0 << "\n";
+        WriteFile(path(name), text.str());
+        return path(name);
+    }
+    void open(const std::string& file) {
+        std::string name = file;
+        ASSERT_TRUE(frame->OpenDataFile(name)) << file;
+    }
+    TRadyZjistiForm1* window() {
+        RunCommand("SelFromFiles1");
+        EXPECT_TRUE(RadyZjistiForm1);
+        return RadyZjistiForm1.data();
+    }
+    std::vector<std::string> reportLines(const std::string& name = "SaveResults.txt") {
+        std::vector<std::string> lines;
+        std::istringstream in(ReadFile(path(name)));
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        return lines;
+    }
+};
+
+} // namespace
+
+TEST_F(AutomationWindowTest, ScanShowsCountsAndPeriodsOfAllOpenFiles) {
+    open(annual("a.txt", 1961, 2000));
+    open(annual("b.txt", 1951, 1990, 2));
+    open(annual("c.txt", 1971, 2010));
+    TRadyZjistiForm1* w = window();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->ScanDone);
+    EXPECT_EQ(w->NumberFileLabel5->text(), "3");
+    EXPECT_EQ(w->Label6->text(), "1 - 2");
+    EXPECT_EQ(w->LabelCSY->text(), "1971");
+    EXPECT_EQ(w->LabelCEY->text(), "1990");
+    EXPECT_EQ(w->LabelCN->text(), "(20 y.)");
+    EXPECT_EQ(w->LabelWSY->text(), "1951");
+    EXPECT_EQ(w->LabelWEY->text(), "2010");
+    EXPECT_EQ(w->LabelWN->text(), "(60 y.)");
+    EXPECT_EQ(w->Edit1->text(), "1971");
+    EXPECT_EQ(w->UpDown1->maximum(), 2);
+    // The file that was active when the scan began is active again.
+    EXPECT_EQ(CurrentFileName, path("c.txt"));
+}
+
+TEST_F(AutomationWindowTest, YearAndSeriesRunsWriteTheirReport) {
+    Dec_Places = 1;
+    open(annual("a.txt", 1961, 2000));
+    open(annual("b.txt", 1951, 1990, 2));
+    TRadyZjistiForm1* w = window();
+    ASSERT_TRUE(w);
+    // A year after the last year of a file gives the missing code there.
+    w->RBYear1->setChecked(true);
+    w->RBYear1Click();
+    w->Edit1->setText("1995");
+    w->BitBtn1OKClick();
+    EXPECT_EQ(reportLines(), (std::vector<std::string>{"Selecting Year > 1995 < from all open files:", "",
+                                                        "a.txt (1961-2000):  95.1 ; ",
+                                                        "b.txt (1951-1990):  -999.0 ; -999.0 ; "}));
+    EXPECT_EQ(w->ReportPath(), path("SaveResults.txt"));
+    const auto memo = w->MemoLines();
+    ASSERT_GE(memo.size(), 4u);
+    EXPECT_EQ(memo[0], "Selecting Year > 1995 < from all open files:");
+    EXPECT_NE(std::find(memo.begin(), memo.end(), " Saved to " + path("SaveResults.txt")), memo.end());
+
+    // A series number above a file's count: " Not Available ".
+    w->Button1Click();
+    w->RBSer2->setChecked(true);
+    w->RBYear1Click();
+    w->UpDown1->setValue(2);
+    w->BitBtn1OKClick();
+    const auto lines = reportLines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[2], "a.txt (1961-2000):   >2.: Not Available ");
+    EXPECT_EQ(lines[3].rfind("b.txt (1951-1990):   >2.: Start year: 1951: 51.2 ; 52.2 ; ", 0), 0u);
+}
+
+TEST_F(AutomationWindowTest, TransposedOutputHasAYearPerRow) {
+    Dec_Places = 1;
+    open(annual("a.txt", 1961, 1963));
+    open(annual("b.txt", 1962, 1964));
+    TRadyZjistiForm1* w = window();
+    ASSERT_TRUE(w);
+    w->RBSer2->setChecked(true);
+    w->RBYear1Click();
+    w->CheckBoxTranspose->setChecked(true);
+    w->BitBtn1OKClick();
+    EXPECT_EQ(reportLines(), (std::vector<std::string>{"Selecting Series > 1 < from all open files:", "",
+                                                        "a ; b ; ", "", "1961  61.1 ; -999.0 ; ",
+                                                        "1962  62.1 ; 62.1 ; ", "1963  63.1 ; 63.1 ; ",
+                                                        "1964  -999.0 ; 64.1 ; "}));
+}
+
+TEST_F(AutomationWindowTest, RelationToggleKeepsTheRelationCodeOfMonthlyData) {
+    open(monthly("m1.txt", 1961, 1970));
+    open(monthly("m2.txt", 1961, 1970));
+    Use_Series = 2;
+    TRadyZjistiForm1* w = window();
+    ASSERT_TRUE(w);
+    w->CBMergeF1->setChecked(true);
+    w->CBMergeF1Click();
+    EXPECT_EQ(w->LabDifRatio->text(), "Differences");
+    EXPECT_EQ(SeriesMode, 12);
+    w->LabDifRatioClick();
+    EXPECT_EQ(w->LabDifRatio->text(), "Ratios");
+    EXPECT_EQ(RelationKind, 3);
+    EXPECT_EQ(Use_Series, 3);
+    EXPECT_EQ(SeriesMode, 13);
+    EXPECT_FALSE(w->CheckBox2->isHidden());
+    w->LabDifRatioClick();
+    EXPECT_EQ(RelationKind, 2);
+    EXPECT_EQ(Use_Series, 2);
+    EXPECT_EQ(SeriesMode, 12);
+    EXPECT_TRUE(w->CheckBox2->isHidden());
+}
+
+TEST_F(AutomationWindowTest, MergedRunGathersRatiosAgainstTheComparativeFile) {
+    Dec_Places = 1;
+    // Candidates are twice the reference: every ratio is 2.
+    WriteFile(path("ref.txt"), "1961 1\n1962 2\n1963 4\n");
+    WriteFile(path("c1.txt"), "1961 2\n1962 4\n1963 8\n");
+    WriteFile(path("c2.txt"), "1962 4\n1963 -999\n");
+    open(path("c1.txt"));
+    open(path("c2.txt"));
+    open(path("ref.txt"));
+    Use_Series = 3;
+    TRadyZjistiForm1* w = window();
+    ASSERT_TRUE(w);
+    w->CBMergeF1->setChecked(true);
+    w->CBMergeF1Click();
+    w->ComboBox1->setCurrentIndex(0);  // Averages
+    w->BitBtn1OKClick();
+    EXPECT_EQ(reportLines(),
+              (std::vector<std::string>{"Selecting Averages from all open files:",
+                                        "Using Ratios (2/1) ;  Comparative files: " + path("ref.txt"), "",
+                                        "c1.txt (1961-1963):  2.0000 ; ", "c2.txt (1962-1963):  2.0000 ; ",
+                                        "ref.txt:  Comparative File "}));
+}
+
+TEST_F(AutomationWindowTest, ItemsWithoutTheirTestAreRefusedUntilItRegisters) {
+    open(annual("a.txt", 1961, 1990));
+    // As before the normal distribution test was built.
+    UnregisterCommand("Normal1");
+    TRadyZjistiForm1* w = window();
+    ASSERT_TRUE(w);
+    auto* model = qobject_cast<QStandardItemModel*>(w->ComboBox1->model());
+    ASSERT_TRUE(model);
+    EXPECT_FALSE(model->item(8)->isEnabled());   // Normal Distribution
+    EXPECT_TRUE(model->item(10)->isEnabled());   // SNHT
+    EXPECT_FALSE(w->RBHom4->isEnabled());        // the second list needs merging
+    // Chosen anyway: nothing runs and no report is written.
+    w->ComboBox1->setCurrentIndex(8);
+    desk.expect("is not available", platform::Answer::OK);
+    w->BitBtn1OKClick();
+    EXPECT_FALSE(std::filesystem::exists(path("SaveResults.txt")));
+    EXPECT_TRUE(w->ScanDone);
+    delete w;
+
+    RegisterCommand("Normal1", [] { OverviewText = "normal of " + FileNameOnly(CurrentFileName); });
+    w = window();
+    model = qobject_cast<QStandardItemModel*>(w->ComboBox1->model());
+    EXPECT_TRUE(model->item(8)->isEnabled());
+    w->ComboBox1->setCurrentIndex(8);
+    w->BitBtn1OKClick();
+    EXPECT_EQ(reportLines().back(), " normal of a.txt");
+    RegisterSingleSeriesCommands();
+}
+
+TEST_F(AutomationWindowTest, SnhtItemWritesItsSuffixedReportAndFreesItsWindows) {
+    open(annual("a.txt", 1961, 2000));
+    open(annual("b.txt", 1961, 2000));
+    TRadyZjistiForm1* w = window();
+    ASSERT_TRUE(w);
+    w->ComboBox1->setCurrentIndex(10);
+    w->BitBtn1OKClick();
+    EXPECT_EQ(w->ReportPath(), path("SaveResults_A.txt"));
+    const std::string text = ReadFile(path("SaveResults_A.txt"));
+    EXPECT_NE(text.find(" > a.txt:  A"), std::string::npos);
+    EXPECT_NE(text.find(" > b.txt:  A"), std::string::npos);
+    EXPECT_TRUE(frame->findChildren<TTestFormAB*>().empty());
+    EXPECT_TRUE(InteractiveRun);
+}
+
+TEST_F(AutomationWindowTest, AFileThatDoesNotReadIsSkippedAndNamedInTheReport) {
+    Dec_Places = 1;
+    open(annual("a.txt", 1961, 1970));
+    open(annual("b.txt", 1961, 1970));
+    // Listed, but empty by now.
+    WriteFile(path("a.txt"), "");
+    // The scan is interactive: the reader's messages, then the automation's.
+    desk.expect("File is not suitable", platform::Answer::OK);
+    desk.expect(" Cannot proceed! \r - Empty or Single Series Encountered: " + path("a.txt"), platform::Answer::OK);
+    TRadyZjistiForm1* w = window();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->ScanDone);
+    EXPECT_EQ(w->LabelWSY->text(), "1961");
+    w->ComboBox1->setCurrentIndex(0);
+    // The unattended run logs the reader's messages instead of asking.
+    w->BitBtn1OKClick();
+    // The file that does not read gives no values (at most a line that
+    // says it did not open), the other one its own.
+    const auto lines = reportLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.back(), "b.txt (1961-1970):  65.6000 ; ");
+    for (const std::string& l : lines) EXPECT_NE(l.rfind("a.txt (", 0), 0u) << l;
+    EXPECT_NE(ReadFile(path("errors.log")).find("Empty or Single Series Encountered"), std::string::npos);
+}
+
+TEST_F(AutomationWindowTest, ClosingAfterARunLeavesTheSingleFileInItsSingleMode) {
+    open(annual("a.txt", 1961, 1990));
+    open(annual("b.txt", 1961, 1990));
+    TRadyZjistiForm1* w = window();
+    ASSERT_TRUE(w);
+    w->CBMergeF1->setChecked(true);
+    w->CBMergeF1Click();
+    w->BitBtn1OKClick();
+    ASSERT_TRUE(std::filesystem::exists(path("SaveResults.txt")));
+    w->BitBtn2Click();
+    delete RadyZjistiForm1.data();
+    EXPECT_EQ(SeriesMode, 1);
+    EXPECT_TRUE(CurrentSeries || SeriesCount > 0);
+    EXPECT_FALSE(CurrentFileName.empty());
+}
+
+TEST_F(AutomationWindowTest, SaveAsksBeforeReplacingAFile) {
+    open(annual("a.txt", 1961, 1970));
+    TRadyZjistiForm1* w = window();
+    ASSERT_TRUE(w);
+    w->BitBtn1OKClick();
+    desk.expectSaveFile(path("out"));
+    w->BitBtnSaveClick();
+    const std::string saved = ReadFile(path("out.txt"));
+    EXPECT_NE(saved.find("Selecting Averages from all open files:"), std::string::npos);
+    WriteFile(path("out.txt"), "mine");
+    desk.expectSaveFile(path("out.txt"));
+    desk.expect(" File \"out.txt\" already exists; \r  Overwrite ? ", platform::Answer::Cancel);
+    w->BitBtnSaveClick();
+    EXPECT_EQ(ReadFile(path("out.txt")), "mine");
+}
+
+TEST_F(AutomationWindowTest, BatchWindowRunsTheChosenItemAndFreesItself) {
+    open(annual("a.txt", 1961, 1970));
+    Set_Automatize = {0, 0, 0, 0, 0, 1, 0};  // item 2 of the first list
+    InteractiveRun = false;
+    RadyZjisti(true);
+    InteractiveRun = true;
+    EXPECT_FALSE(RadyZjistiForm1);
+    const auto lines = reportLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "Selecting Standard Deviations from all open files:");
+    EXPECT_EQ(lines[2], "a.txt (1961-1970):  3.0277 ; ");
+}
+
+TEST_F(AutomationWindowTest, WithoutItemsTheListOpensForTheUser) {
+    annual("a.txt", 1961, 1970);
+    annual("b.txt", 1961, 1970);
+    WriteFile(path("list.txt"), "a.txt\nb.txt\n");
+    QuitRequested = false;
+    desk.expect("Open all the 2 files?", platform::Answer::Yes);
+    Go_batch(path("list.txt"));
+    EXPECT_FALSE(QuitRequested);
+    EXPECT_TRUE(InteractiveRun);
+    EXPECT_FALSE(AutomationMode);
+    EXPECT_EQ(controller->fileCount(), 2);
+    ASSERT_TRUE(RadyZjistiForm1);
+    EXPECT_TRUE(RadyZjistiForm1->ScanDone);
+}
+
+TEST_F(AutomationWindowTest, WithItemsButNoUsableListTheProgramStaysInteractive) {
+    Set_automate_test1 = "1";
+    WriteFile(path("blank.txt"), "\r\n\r\n");
+    for (const char* list : {"missing.txt", "blank.txt", ""}) {
+        QuitRequested = false;
+        Go_batch(list);
+        EXPECT_FALSE(QuitRequested) << list;
+        EXPECT_TRUE(InteractiveRun) << list;
+        EXPECT_TRUE(AutomationMode) << list;
+    }
+    EXPECT_FALSE(std::filesystem::exists(path("SaveResults.txt")));
+}

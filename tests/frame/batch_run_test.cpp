@@ -1,0 +1,256 @@
+// The batch mode through the real program: `vemtar LIST` in a home made
+// from examples/home, headless, with a time limit. The runs assert the exit
+// code, the report names and their values against an independent
+// computation, the lines of errors.log, and the settings left behind.
+
+#include "test_support.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <regex>
+#include <sstream>
+
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class BatchRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home_ = testing_support::MakeTempDir("vemtar-batch");
+        for (const auto& e : fs::directory_iterator(fs::path(VEMTAR_EXAMPLES) / "home"))
+            fs::copy_file(e.path(), home_ / e.path().filename());
+        fs::create_directory(home_ / "data");
+        fs::copy_file(fs::path(VEMTAR_EXAMPLES) / "series" / "annual_temperature.txt",
+                      home_ / "data" / "annual_temperature.txt");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(home_, ec);
+    }
+
+    // Replaces (or adds) key=value lines of [COMMON] in Tesk.ini.
+    void settings(const std::vector<std::pair<std::string, std::string>>& values) {
+        std::string text = ReadFile(home_ / "Tesk.ini");
+        for (const auto& [key, value] : values) {
+            std::regex line("(^|\n)" + key + "=[^\n]*");
+            if (std::regex_search(text, line)) {
+                text = std::regex_replace(text, line, "$1" + key + "=" + value);
+            } else {
+                text.insert(text.find("[COMMON]\n") + 9, key + "=" + value + "\n");
+            }
+        }
+        WriteFile(home_ / "Tesk.ini", text);
+    }
+
+    // Runs the program in the home folder; the exit code, or -1 when it
+    // did not end within the time limit.
+    int run(const std::string& argument) {
+        QProcess p;
+        p.setWorkingDirectory(QString::fromStdString(home_.string()));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        p.setProcessEnvironment(env);
+        p.start(VEMTAR_PROGRAM, QStringList{QString::fromStdString(argument)});
+        if (!p.waitForStarted(10000)) return -2;
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished(5000);
+            return -1;
+        }
+        stderr_ = p.readAllStandardError().toStdString();
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -3;
+    }
+
+    std::string file(const std::string& name) const { return ReadFile(home_ / name); }
+    bool exists(const std::string& name) const { return fs::exists(home_ / name); }
+    std::vector<std::string> reports() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(home_))
+            if (e.path().filename().string().rfind("SaveResults", 0) == 0) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // The report line of a file (it starts with the file's name).
+    std::string lineOf(const std::string& report, const std::string& start) const {
+        std::istringstream in(file(report));
+        for (std::string l; std::getline(in, l);)
+            if (l.rfind(start, 0) == 0) return l;
+        return {};
+    }
+
+    fs::path home_;
+    std::string stderr_;
+};
+
+struct Sample {
+    int first = 0;
+    std::vector<double> values;
+};
+
+Sample readSample(const fs::path& p) {
+    Sample s;
+    std::ifstream in(p);
+    double year = 0, value = 0;
+    while (in >> year >> value) {
+        if (s.values.empty()) s.first = int(year);
+        s.values.push_back(value);
+    }
+    return s;
+}
+
+std::string fixed(double v, int decimals) {
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    out.precision(decimals);
+    out << v;
+    return out.str();
+}
+
+} // namespace
+
+TEST_F(BatchRunTest, ListOfStationsGivesReportsWithoutAnyoneAtTheScreen) {
+    // A twelve-column station for the seasonal pass, a file with decimal
+    // commas, one with a missing row, an empty one and a name that is not
+    // there; the list is written with Windows line ends.
+    std::ostringstream twelve;
+    for (int y = 1961; y <= 1990; ++y) {
+        twelve << y;
+        for (int m = 1; m <= 12; ++m) twelve << " " << fixed(m + (y % 7) * 0.3, 1);
+        twelve << "\n";
+    }
+    WriteFile(home_ / "data" / "twelve.txt", twelve.str());
+    WriteFile(home_ / "data" / "comma.txt", "1961 1,5\n1962 2,5\n1963 3,5\n");
+    WriteFile(home_ / "data" / "gap.txt", "1961 1.0\n1962 2.0\n1964 4.0\n1965 5.0\n");
+    WriteFile(home_ / "data" / "empty.txt", "");
+    WriteFile(home_ / "data" / "stations.txt",
+              "annual_temperature.txt\r\ntwelve.txt\r\ncomma.txt\r\ngap.txt\r\nempty.txt\r\nnothing.txt\r\n");
+    settings({{"Set_automate_test1", "1,2,5,11,15"}, {"AveragesSums", "2"}, {"Dec_Places", "1"}});
+
+    // The list is given with quotes and without its folder's files beside
+    // the program: names are taken in the list's folder.
+    ASSERT_EQ(run("'data/stations.txt'"), 0) << stderr_;
+
+    // The report names: every report of the batch is kept.
+    EXPECT_EQ(reports(), (std::vector<std::string>{"SaveResults.txt", "SaveResults_1-1.txt", "SaveResults_1-1s.txt",
+                                                   "SaveResults_1-2.txt", "SaveResults_1-2s.txt", "SaveResults_1-5.txt",
+                                                   "SaveResults_A.txt", "SaveResults_As.txt"}));
+
+    // The values of the sample series, computed here.
+    const Sample s = readSample(home_ / "data" / "annual_temperature.txt");
+    const double n = double(s.values.size());
+    const double mean = std::accumulate(s.values.begin(), s.values.end(), 0.0) / n;
+    double ss = 0.0, st = 0.0, stt = 0.0, stx = 0.0;
+    for (size_t i = 0; i < s.values.size(); ++i) {
+        ss += (s.values[i] - mean) * (s.values[i] - mean);
+        const double t = double(i + 1);
+        st += t;
+        stt += t * t;
+        stx += t * s.values[i];
+    }
+    const double sd = std::sqrt(ss / (n - 1));
+    const double slope = (stx - st * mean) / (stt - st * st / n);
+    const std::string period = "annual_temperature.txt (" + std::to_string(s.first) + "-" +
+                               std::to_string(s.first + int(n) - 1) + "):  ";
+    EXPECT_EQ(lineOf("SaveResults_1-1.txt", "annual_temperature"), period + fixed(mean, 4) + " ; ");
+    EXPECT_EQ(lineOf("SaveResults_1-2.txt", "annual_temperature"), period + fixed(sd, 4) + " ; ");
+    EXPECT_EQ(lineOf("SaveResults_1-5.txt", "annual_temperature"), period + fixed(slope, 4) + " ; ");
+    // The seasonal pass of the twelve-column station works on its five
+    // seasonal averages; the first pass on its twelve months.
+    auto count = [](const std::string& line) { return std::count(line.begin(), line.end(), ';'); };
+    EXPECT_EQ(count(lineOf("SaveResults_1-1.txt", "twelve.txt")), 12);
+    EXPECT_EQ(count(lineOf("SaveResults_1-1s.txt", "twelve.txt")), 5);
+    // A file that was not read gives no line, and no value of another file.
+    EXPECT_EQ(lineOf("SaveResults_1-1.txt", "comma.txt"), "");
+    EXPECT_EQ(lineOf("SaveResults_1-1.txt", "empty.txt"), "");
+
+    // SNHT of the single series: the year after the change and T0.
+    std::vector<double> z(s.values);
+    for (double& v : z) v = (v - mean) / sd;
+    double best = -1.0;
+    size_t at = 0;
+    for (size_t k = 1; k < z.size(); ++k) {
+        const double m1 = std::accumulate(z.begin(), z.begin() + long(k), 0.0) / double(k);
+        const double m2 = std::accumulate(z.begin() + long(k), z.end(), 0.0) / double(z.size() - k);
+        const double t = double(k) * m1 * m1 + double(z.size() - k) * m2 * m2;
+        if (t > best) {
+            best = t;
+            at = k;
+        }
+    }
+    const std::string snht = file("SaveResults_A.txt");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(snht, m, std::regex(" > annual_temperature.txt:  A\r?\n[^\n]*\n +1: +(\\d+) [<> ]*, +([0-9.]+),")))
+        << snht;
+    EXPECT_EQ(std::stoi(m[1]), s.first + int(at));
+    EXPECT_EQ(m[2].str(), fixed(best, 3));
+    EXPECT_NE(file("SaveResults_As.txt").find(" > twelve.txt:  As"), std::string::npos);
+
+    // What nobody could be asked went to errors.log.
+    const std::string log = file("errors.log");
+    for (const char* piece : {"comma.txt: commas in the file are read as they stand",
+                              "gap.txt\rIncorrect year counting", "empty.txt", "File not found - skipped: ",
+                              "nothing.txt",
+                              "Automation item 1-15 does not exist",
+                              " Averages for seasons and year can NOT be calculated ",
+                              "Report SaveResults.txt of item 1-1 kept as SaveResults_1-1.txt"})
+        EXPECT_NE(log.find(piece), std::string::npos) << piece << "\n" << log;
+
+    // The user's settings are as they were.
+    const std::string ini = file("Tesk.ini");
+    for (const char* line : {"\nAveragesSums=2\n", "\nSet_automate_test1=1,2,5,11,15\n", "\nSet_automate_test2=\n",
+                             "\nInclude_seasons=1\n"})
+        EXPECT_NE(ini.find(line), std::string::npos) << line;
+    EXPECT_TRUE(exists("log_vm.txt"));
+}
+
+TEST_F(BatchRunTest, MergedPairsByTheReferenceMask) {
+    // The candidate has a missing value; its reference follows from the mask.
+    WriteFile(home_ / "data" / "st1.txt", "1961 10\n1962 12\n1963 -999\n1964 15\n1965 11\n1966 12\n");
+    WriteFile(home_ / "data" / "ref_st1.txt", "1961 9\n1962 10\n1963 11\n1964 12\n1965 10\n1966 10\n");
+    WriteFile(home_ / "data" / "st2.txt", "1961 1\n1962 2\n");
+    WriteFile(home_ / "list.txt", "data/st1.txt\ndata/st2.txt\n");
+    settings({{"Set_automate_test1", "1"}, {"Set_automate_test2", "1"}, {"Set_Automatize", "101000"},
+              {"Mask_refer", "1"}, {"Affix_reference_series", "ref_,.txt"}, {"Include_seasons", "0"},
+              {"Dec_Places", "1"}, {"Use_Series", "2"}});
+    ASSERT_EQ(run("list.txt"), 0) << stderr_;
+    EXPECT_EQ(reports(), (std::vector<std::string>{"SaveResults.txt", "SaveResults_A.txt"}));
+    // Differences 1, 2, 3, 1, 2 without the missing year.
+    EXPECT_EQ(lineOf("SaveResults.txt", "st1.txt"), "st1.txt (1961-1966):  1.8000 ; ");
+    const std::string averages = file("SaveResults.txt");
+    EXPECT_NE(averages.find("Using Differences (2-1) ;  Comparative files: ref_....txt"), std::string::npos);
+    EXPECT_NE(averages.find("File(s) not found: data/ref_st2.txt, data/st2.txt"), std::string::npos)
+        << averages;
+    EXPECT_NE(file("SaveResults_A.txt").find(" > st1.txt:  A"), std::string::npos);
+}
+
+TEST_F(BatchRunTest, AFileMergedWithItselfIsLoggedNotAsked) {
+    WriteFile(home_ / "list.txt", "data/annual_temperature.txt\n");
+    // The default mask makes every file its own reference.
+    settings({{"Set_automate_test1", "1"}, {"Set_Automatize", "101000"}, {"Include_seasons", "0"}});
+    ASSERT_EQ(run("list.txt"), 0) << stderr_;
+    EXPECT_NE(file("errors.log").find(" You can not merge the same files "), std::string::npos);
+    EXPECT_NE(file("SaveResults.txt").find("Files not open: "), std::string::npos);
+}
+
+TEST_F(BatchRunTest, BrokenInstallationEndsTheBatchWithAnError) {
+    fs::remove(home_ / "Help_Vemtar.doc");
+    WriteFile(home_ / "list.txt", "data/annual_temperature.txt\n");
+    settings({{"Set_automate_test1", "1"}});
+    EXPECT_EQ(run("list.txt"), 1);
+    EXPECT_NE(file("errors.log").find(" Cannot continue! "), std::string::npos);
+    EXPECT_NE(stderr_.find("Cannot continue!"), std::string::npos);
+    EXPECT_TRUE(reports().empty());
+}
