@@ -2,7 +2,7 @@
 
 #include "core/errors.h"
 #include "core/settings.h"
-#include "core/workspace.h"
+#include "core/modes.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -86,15 +86,15 @@ std::string padLeft(const std::string& s, size_t width) {
 namespace {
 // Decimals 100, and every number of a monthly or daily series, mean
 // automatic decimals: none for whole numbers, else Dec_Places + 1.
-int decimalsFor(uint8_t decimals, double x) {
-    if (decimals == 100 || IsMonthlyCode(SeriesMode) || IsDailyCode(SeriesMode))
+int decimalsFor(uint8_t decimals, double x, uint8_t seriesMode) {
+    if (decimals == 100 || IsMonthlyCode(seriesMode) || IsDailyCode(seriesMode))
         return (x - std::trunc(x) == 0.0) ? 0 : Dec_Places + 1;
     return decimals;
 }
 } // namespace
 
-void FormatNumber(uint8_t width, uint8_t decimals, std::string& text, double x) {
-    const int dec = decimalsFor(decimals, x);
+void FormatNumber(uint8_t width, uint8_t decimals, std::string& text, double x, uint8_t seriesMode) {
+    const int dec = decimalsFor(decimals, x, seriesMode);
     if (!std::isfinite(x)) {
         text = padLeft(std::isnan(x) ? "NAN" : (x < 0 ? "-INF" : "INF"), width);
         return;
@@ -113,8 +113,8 @@ void FormatNumber(uint8_t width, uint8_t decimals, std::string& text, double x) 
     }
 }
 
-void AppendNumber(std::string& out, uint8_t width, uint8_t decimals, double x) {
-    const int dec = decimalsFor(decimals, x);
+void AppendNumber(std::string& out, uint8_t width, uint8_t decimals, double x, uint8_t seriesMode) {
+    const int dec = decimalsFor(decimals, x, seriesMode);
     char buf[32];
     size_t len = 0;
     if (fastFixed(x, dec, buf, len) && (width == 0 || len <= width)) {
@@ -123,13 +123,13 @@ void AppendNumber(std::string& out, uint8_t width, uint8_t decimals, double x) {
         return;
     }
     std::string text;
-    FormatNumber(width, decimals, text, x);
+    FormatNumber(width, decimals, text, x, seriesMode);
     out += text;
 }
 
-std::string FormatNumber(uint8_t width, uint8_t decimals, double x) {
+std::string FormatNumber(uint8_t width, uint8_t decimals, double x, uint8_t seriesMode) {
     std::string t;
-    FormatNumber(width, decimals, t, x);
+    FormatNumber(width, decimals, t, x, seriesMode);
     return t;
 }
 

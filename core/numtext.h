@@ -9,13 +9,17 @@
 
 // Writes x into text: fixed point with the given decimals, right-aligned in
 // at least width characters; scientific notation when it does not fit.
-// Decimals 100 (and every call in a monthly or daily SeriesMode) means
-// automatic decimals.
+// Decimals 100 means automatic decimals, and so does every call for the
+// data of a monthly or daily series mode (11..13, 31..33).
+void FormatNumber(uint8_t width, uint8_t decimals, std::string& text, double x, uint8_t seriesMode);
+std::string FormatNumber(uint8_t width, uint8_t decimals, double x, uint8_t seriesMode);
+// The same for the data on screen: the series mode of the program's
+// workspace (defined with the workspace, which this file does not know).
 void FormatNumber(uint8_t width, uint8_t decimals, std::string& text, double x);
-// The same, returning the text.
 std::string FormatNumber(uint8_t width, uint8_t decimals, double x);
 // The same, appended to out: for building many lines without a string per
 // number.
+void AppendNumber(std::string& out, uint8_t width, uint8_t decimals, double x, uint8_t seriesMode);
 void AppendNumber(std::string& out, uint8_t width, uint8_t decimals, double x);
 
 // k < 0: x rounded to |k| decimals; k > 0: to a multiple of 10^k; halves go

@@ -1,5 +1,6 @@
 #include "core/workspace.h"
 
+#include "core/numtext.h"
 #include "core/settings.h"
 
 void Workspace::Reset() {
@@ -88,6 +89,18 @@ bool& AxisLockX = programWorkspace.AxisLockX;
 bool& AxisLockY = programWorkspace.AxisLockY;
 bool& AxisLockBoth = programWorkspace.AxisLockBoth;
 std::vector<std::string>& ResultLines = programWorkspace.ResultLines;
+
+void FormatNumber(uint8_t width, uint8_t decimals, std::string& text, double x) {
+    FormatNumber(width, decimals, text, x, programWorkspace.SeriesMode);
+}
+
+std::string FormatNumber(uint8_t width, uint8_t decimals, double x) {
+    return FormatNumber(width, decimals, x, programWorkspace.SeriesMode);
+}
+
+void AppendNumber(std::string& out, uint8_t width, uint8_t decimals, double x) {
+    AppendNumber(out, width, decimals, x, programWorkspace.SeriesMode);
+}
 
 void ResetWorkspace() { programWorkspace.Reset(); }
 

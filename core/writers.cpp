@@ -54,9 +54,12 @@ double DataValue(double v) {
 // saving never changes the data. The missing-value code is written exactly as
 // it is set. With fixedDecimals (computed results such as filtered series)
 // the value keeps exactly the given decimals, rounded, whatever the mode.
-std::string ValueCell(uint8_t width, uint8_t decimals, double v, bool fixedDecimals = false) {
+// The mode is that of the workspace written (the one on screen by default).
+std::string ValueCell(uint8_t width, uint8_t decimals, double v, bool fixedDecimals = false,
+                      uint8_t seriesMode = SeriesMode) {
     if (IsMissing(v)) return PadLeft(ExactRealText(v), width);
-    std::string text = fixedDecimals ? FixedText(v, decimals) : FormatNumber(0, decimals, v);
+    std::string text =
+        fixedDecimals ? FixedText(v, decimals) : FormatNumber(0, decimals, v, seriesMode);
     auto back = ParseReal(text);
     if (fixedDecimals) {
         if (!back || *back == Missing_Values) text = ExactRealText(v);
@@ -106,7 +109,8 @@ bool ChooseFile(std::string& name, const std::string& proposed, bool dialog,
 // a column starts before it. With fixedDecimals the values keep the given
 // decimals whatever the open data's mode.
 bool MultiColumnText(const std::vector<Series>& columns, bool useY, bool withExtra, int steps,
-                     uint8_t decimals, bool fixedDecimals, std::string& text) {
+                     uint8_t decimals, bool fixedDecimals, std::string& text,
+                     uint8_t seriesMode = SeriesMode) {
     const size_t count = columns.size();
     if (count == 0 || !columns.back()) return false;
     const int32_t start = SeriesFirstYear(columns.back());
@@ -118,7 +122,7 @@ bool MultiColumnText(const std::vector<Series>& columns, bool useY, bool withExt
             return false;
         }
     }
-    auto cell = [&](double v) { return ValueCell(6, decimals, v, fixedDecimals); };
+    auto cell = [&](double v) { return ValueCell(6, decimals, v, fixedDecimals, seriesMode); };
     std::vector<const SeriesNode*> cursor(count, nullptr);
     std::vector<int64_t> delay(count, 0);
     for (size_t j = 0; j < count; ++j) {
@@ -156,7 +160,8 @@ bool MultiColumnText(const Workspace& ws, uint8_t valueKind, int32_t count, std:
     // Monthly columns have twelve rows a year, labelled like a monthly series.
     const int steps = IsMonthlyCode(ws.SeriesMode) || IsMonthlyCode(ws.FileKind) ? 12 : 1;
     const std::vector<Series> columns(ws.SeriesList.begin() + 1, ws.SeriesList.begin() + 1 + count);
-    return MultiColumnText(columns, useY, valueKind == 20, steps, Dec_Places, false, text);
+    return MultiColumnText(columns, useY, valueKind == 20, steps, Dec_Places, false, text,
+                           ws.SeriesMode);
 }
 
 void SingleSeriesText(const Workspace& ws, uint8_t valueKind, Series series, std::string& text) {
@@ -169,9 +174,10 @@ void SingleSeriesText(const Workspace& ws, uint8_t valueKind, Series series, std
     for (const SeriesNode* n = series->Next; n; n = n->Next, ++k) {
         std::string line = monthly ? FormatNumber(0, 100, first + double(k) / 12.0)
                                    : std::to_string(first + k);
-        line += " " + ValueCell(6, Dec_Places, valueKind == 2 ? n->Y : n->X) + " ";
-        if (valueKind == 0 && pairs) line += ValueCell(8, Dec_Places, n->Y);
-        else if (valueKind == 20) line += ValueCell(6, Dec_Places, n->Y);
+        const uint8_t mode = ws.SeriesMode;
+        line += " " + ValueCell(6, Dec_Places, valueKind == 2 ? n->Y : n->X, false, mode) + " ";
+        if (valueKind == 0 && pairs) line += ValueCell(8, Dec_Places, n->Y, false, mode);
+        else if (valueKind == 20) line += ValueCell(6, Dec_Places, n->Y, false, mode);
         text += line + "\n";
     }
 }

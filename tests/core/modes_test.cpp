@@ -1,4 +1,5 @@
 #include "core/modes.h"
+#include "core/numtext.h"
 #include "core/paths.h"
 #include "test_support.h"
 
@@ -95,3 +96,26 @@ TEST(PathsTest, OnlyAnExistingRegularFileExists) {
 }
 
 } // namespace
+
+// Numbers of monthly and daily data get automatic decimals whatever the
+// caller asks, for the mode passed and not for the one on screen.
+class NumberModeTest : public testing_support::HomeTest {};
+
+TEST_F(NumberModeTest, MonthlyAndDailyModesMakeDecimalsAutomatic) {
+    SeriesMode = 11;  // on screen: monthly data
+    const struct {
+        int mode, decimals;
+        double x;
+        std::string text;
+    } cases[] = {
+        {1, 3, 2.5, "2.500"}, {2, 0, 2.25, "2"},     {11, 3, 2.5, "2.50"},
+        {13, 0, 2.25, "2.25"}, {31, 3, 2.0, "2"},    {0, 100, 2.0, "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FormatNumber(0, uint8_t(c.decimals), c.x, uint8_t(c.mode)), c.text);
+    }
+    EXPECT_EQ(FormatNumber(0, 3, 2.5), "2.50");  // the mode on screen
+    SeriesMode = 1;
+    EXPECT_EQ(PeriodText(11, 1961.0, 13), "1961 - 1962");
+}

@@ -101,7 +101,8 @@ TEST_F(WorkspaceTest, TwoFilesInTwoWorkspacesLeaveTheProgramsAlone) {
     ASSERT_TRUE(UlozDoSouboru(1, annualOut, false, *annual));
     ASSERT_TRUE(UlozDoSouboru(1, monthlyOut, false, *monthly));
     EXPECT_EQ(ReadFile(annualOut).substr(0, 5), "1961 ");
-    EXPECT_NE(ReadFile(monthlyOut).find("\n1961.08 "), std::string::npos);
+    // Monthly values with automatic decimals, as monthly data are shown.
+    EXPECT_NE(ReadFile(monthlyOut).find("\n1961.08   2.50 "), std::string::npos) << ReadFile(monthlyOut);
     EXPECT_EQ(FileKind, 0);
 
     annual->FreeData();

@@ -254,3 +254,12 @@ TEST_F(BatchRunTest, BrokenInstallationEndsTheBatchWithAnError) {
     EXPECT_NE(stderr_.find("Cannot continue!"), std::string::npos);
     EXPECT_TRUE(reports().empty());
 }
+
+TEST_F(BatchRunTest, MergedSeriesItemsWithoutMergingAreSkippedWithALogLine) {
+    WriteFile(home_ / "list.txt", "data/annual_temperature.txt\n");
+    settings({{"Set_automate_test2", "1"}, {"Set_Automatize", "000000"}, {"Include_seasons", "0"}});
+    ASSERT_EQ(run("list.txt"), 0) << stderr_;
+    EXPECT_TRUE(reports().empty());
+    EXPECT_NE(file("errors.log").find("Automation item 2-1 (SNHT (Alexandersson test) (1)) needs merged files"),
+              std::string::npos);
+}
