@@ -352,12 +352,17 @@ void TRegressionForm::ChangeSettingsClick() {
         const auto d = AskDegree(SummaryText);
         if (d && *d > 0) RegressionDegree = int32_t(std::min<long long>(*d, 1000));
     } else if (TestKind == 130 || TestKind == 132) {
-        if (!QueryRegressionParts(Parts)) return;
-        if (Parts.Method < 0) {
+        RegressionPartsQuery q = Parts;
+        if (!QueryRegressionParts(q)) return;
+        if (q.Method < 0) {
             ReportError(true, "ftest1....", "", " Error on Input ");
             return;
         }
-        RegressionDegree = Parts.Method;
+        Parts = q;
+        No_lines = q.Parts;
+        No_fromEnd = q.MinValues;
+        Type_Regression = q.Method;
+        RegressionDegree = q.Method;
     } else if (TestKind >= 135) {
         double year = AdjustYear, period = AdjustPeriod;
         if (!QueryTwoValues(20, year, period)) return;

@@ -290,3 +290,28 @@ TEST_F(RegressionWindow, EveryItemWorksOnTheSampleSeries) {
         EXPECT_TRUE(desk.queueEmpty());
     }
 }
+
+TEST_F(RegressionWindow, ChangedPartsSettingsRecompute) {
+    loadSingle(40);
+    desk.expectForm(RegressionPartsForm, [](platform::FormModel& m) { m.fields["Method"] = "0"; });
+    QPointer<TRegressionForm> w = TestRegression(130);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Velikost(w->Result.FittedValues.get()), 40);
+    desk.expectForm(RegressionPartsForm, [](platform::FormModel& m) {
+        m.fields["Edit1"] = "3";
+        m.fields["Method"] = "2";
+        m.fields["spin_edit1"] = "2";
+    });
+    w->BitBtnChInt->click();
+    EXPECT_EQ(w->RegressionDegree, 2);
+    EXPECT_EQ(No_lines, 3);
+    EXPECT_EQ(Type_Regression, 2);
+    EXPECT_TRUE(w->Fitted);
+    EXPECT_TRUE(Contains(MemoLines(w->Memo1), " Number of cases: 40, Degree of polynom: 2"));
+    // A method the search cannot use is refused and changes nothing.
+    desk.expectForm(RegressionPartsForm, [](platform::FormModel& m) { m.fields["Method"] = "-1"; });
+    desk.expect("Error on Input", Answer::OK);
+    w->BitBtnChInt->click();
+    EXPECT_EQ(w->RegressionDegree, 2);
+    EXPECT_EQ(Type_Regression, 2);
+}
