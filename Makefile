@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 RUN_HOME   ?= $(CURDIR)/run-home
 JOBS       ?= $(shell nproc)
 
-.PHONY: deps build run test test-main test-asan bench home clean
+.PHONY: deps build run test test-main test-asan bench home clean fuzz
 
 deps:
 	@scripts/install-deps
@@ -35,8 +35,23 @@ test-asan: deps
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
+# libFuzzer targets of the reader and the settings parser (not part of
+# `make test`): builds them with clang, then runs each for FUZZ_SECONDS from a
+# corpus seeded with examples/series (fuzz-corpus/ keeps what they find).
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz:
+	@command -v clang++ >/dev/null || (apt-get update && apt-get install -y clang)
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEMTAR_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	mkdir -p fuzz-corpus/reader fuzz-corpus/settings
+	cp examples/series/*.txt fuzz-corpus/reader/
+	cp examples/home/Tesk.ini fuzz-corpus/settings/
+	$(FUZZ_BUILD)/reader_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=65536 fuzz-corpus/reader
+	$(FUZZ_BUILD)/settings_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=16384 fuzz-corpus/settings
+
 bench: build
 	$(BUILD)/vemtar_bench
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

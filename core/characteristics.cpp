@@ -181,8 +181,11 @@ bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, dou
         } else {
             add(" Coefficient of Variance: " + num(std::fabs(100 * SD / mean), 1) + "%");
         }
-        add(" Coefficient of Skew     : " + num(skew, 3));
-        add(" Coefficient of Kurtosis : " + num(kurtosis, 3));
+        // Without spread, or with too few values, there is no skew or
+        // kurtosis: marked like the coefficient of variance, not printed as
+        // the missing-value code as if it were one.
+        add(" Coefficient of Skew     : " + (skew == Missing_Values ? std::string(" - ") : num(skew, 3)));
+        add(" Coefficient of Kurtosis : " + (kurtosis == Missing_Values ? std::string(" - ") : num(kurtosis, 3)));
         const std::string yearWord = SeriesCount == 0 ? "Year: " : "";
         add(" Maximal Value : " + num(maxValue, 0) + "   (" + yearWord + joinLabels(series, first, maxAt) + ")");
         add(" Minimal Value  : " + num(minValue, 0) + "   (" + yearWord + joinLabels(series, first, minAt) + ")");

@@ -47,8 +47,12 @@ ValuePair quantileOf(std::vector<double>& values, double p) {
     const double pos = n * p + 0.5;
     const double kReal = std::trunc(pos);
     double q;
-    if (!(kReal >= 1.0)) {
-        q = 0.0;  // below the first sorted value the position gives 0
+    if (n == 0) {
+        q = 0.0;
+    } else if (!(kReal >= 1.0)) {
+        // Before the first sorted value (one value and p below one half):
+        // the quantile is that value, never a number outside the data.
+        q = *std::min_element(values.begin(), values.end());
     } else if (kReal >= n) {
         // No sorted value follows the last one; it is its own partner.
         q = *std::max_element(values.begin(), values.end());

@@ -4,7 +4,9 @@
 #include "core/settings.h"
 #include "core/workspace.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cxxabi.h>
 #include <filesystem>
 #include <fstream>
@@ -105,42 +107,74 @@ bool ReportError(bool showDialog, const std::string& tagIn, const std::string& c
     } catch (const std::exception& e) {
         if (showDialog && InteractiveRun) {
             platform::MessageDlg(platform::DlgKind::Warning,
-                                 "> An " + ExceptionClassName(e) + " occurred",
+                                 "> An " + ExceptionClassName(e) + " occurred:\r" + e.what(),
                                  platform::Buttons::OK);
         }
         return false;
     }
 }
 
+namespace {
+// What the system said about the last failed file operation.
+std::string reasonText() {
+    const int code = errno;
+    return code ? std::string(": ") + std::strerror(code) : std::string();
+}
+} // namespace
+
 bool AppendErrorLog(const std::string& line) {
-    std::ofstream out(HomePath("errors.log"), std::ios::app | std::ios::binary);
-    if (!out) throw std::ios_base::failure("cannot open errors.log for appending");
+    const std::string name = HomePath("errors.log");
+    errno = 0;
+    std::ofstream out(name, std::ios::app | std::ios::binary);
+    if (!out) throw std::ios_base::failure("cannot open \"" + name + "\" for appending" + reasonText());
     out << line << '\n';
     out.flush();
-    if (!out) throw std::ios_base::failure("cannot write errors.log");
+    if (!out) throw std::ios_base::failure("cannot write \"" + name + "\"" + reasonText());
     return true;
 }
 
 void WriteFileAtomically(const std::string& fileName, const std::string& contents) {
     const std::string temp = fileName + ".tmp~";
     {
+        errno = 0;
         std::ofstream out(temp, std::ios::trunc | std::ios::binary);
-        if (!out) throw std::ios_base::failure("cannot create " + temp);
+        if (!out) throw std::ios_base::failure("cannot create \"" + temp + "\"" + reasonText());
         out << contents;
         out.flush();
         if (!out) {
+            const std::string reason = reasonText();
             out.close();
             std::error_code ec;
             std::filesystem::remove(temp, ec);
-            throw std::ios_base::failure("cannot write " + fileName);
+            throw std::ios_base::failure("cannot write \"" + fileName + "\"" + reason);
         }
     }
     std::error_code ec;
     std::filesystem::rename(temp, fileName, ec);
     if (ec) {
+        const std::string reason = ": " + ec.message();
         std::filesystem::remove(temp, ec);
-        throw std::ios_base::failure("cannot replace " + fileName);
+        throw std::ios_base::failure("cannot replace \"" + fileName + "\"" + reason);
     }
+}
+
+std::string HomeWriteProblem() {
+    const std::string probe = HomePath("vemtar-write-check.tmp~");
+    errno = 0;
+    {
+        std::ofstream out(probe, std::ios::trunc | std::ios::binary);
+        if (out && (out << "x").flush()) {
+            out.close();
+            std::error_code ec;
+            std::filesystem::remove(probe, ec);
+            return {};
+        }
+    }
+    const std::string reason = reasonText();
+    std::error_code ec;
+    std::filesystem::remove(probe, ec);
+    return " The home folder \"" + HomeDir + "\" can not be written" + reason +
+           " \r The settings, the error log and the run log will not be saved. ";
 }
 
 bool WriteLineFile(const std::string& fileName, const std::string& line) {

@@ -39,3 +39,7 @@ std::string LongTime(platform::Clock::time_point t);
 // that a crash or a full disk never leaves a truncated file. Throws
 // std::ios_base::failure when it cannot write.
 void WriteFileAtomically(const std::string& fileName, const std::string& contents);
+
+// Empty when files can be written in the home directory; otherwise the
+// warning for the user, naming the folder and the reason.
+std::string HomeWriteProblem();

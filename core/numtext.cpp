@@ -68,6 +68,16 @@ std::string toScientific(double x, int digits) {
     auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific,
                            digits - 1);
     std::string s(buf, r.ptr); // e.g. "1.2e+06"
+    double back = 0;
+    auto b = std::from_chars(buf, r.ptr, back);
+    if (b.ec != std::errc() || !std::isfinite(back)) {
+        // Rounding went past the largest number (1.8e+308): cut the
+        // digits instead, so the text still reads as a number.
+        r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, 17);
+        s.assign(buf, r.ptr);
+        const size_t keep = digits > 1 ? size_t(digits) + 1 : 1;
+        s = s.substr(0, keep) + s.substr(s.find('e'));
+    }
     auto e = s.find('e');
     std::string mantissa = s.substr(0, e);
     char sign = s[e + 1];

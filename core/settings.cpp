@@ -8,6 +8,10 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <cmath>
+#include <utility>
+#include <optional>
+#include <limits>
 
 std::string DataPath;
 std::string LastOpen1;
@@ -220,7 +224,9 @@ std::map<std::string, Section> parseIni(const std::string& fileName) {
     if (!in) return ini;
     std::string line, section;
     while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // "\r\n" line ends, and carriage returns at the end of a value,
+        // which the next write would not keep.
+        while (!line.empty() && line.back() == '\r') line.pop_back();
         std::string t = Trim(line);
         if (t.empty() || t[0] == ';') continue;
         if (t.front() == '[' && t.back() == ']') {
@@ -306,6 +312,31 @@ std::string realText(Real x, int decimals) {
     return ExactRealText(double(x));
 }
 
+// The values an integer key may take: those the settings dialog allows, the
+// relation codes 2 and 3, and otherwise what its variable holds. A value
+// outside gives the key's default, so that no setting wraps around (-3 rows
+// to skip becoming 253).
+std::pair<long long, long long> rangeOf(const Entry& e) {
+    static const std::map<std::string, std::pair<long long, long long>> ranges = {
+        {"USE_SERIES", {2, 3}},   {"DEC_PLACES", {0, 15}},    {"AVERAGESSUMS", {0, 4}},
+        {"TREND_LENGTH", {1, 255}}, {"HEIGHT", {0, 10000}},    {"WIDTH", {0, 10000}},
+        {"NORMLINEWIDTH", {0, 20}}, {"SPECLINEWIDTH", {0, 20}}, {"FONTSIZE", {1, 500}},
+    };
+    auto it = ranges.find(UpperCase(e.key));
+    if (it != ranges.end()) return it->second;
+    switch (e.kind) {
+    case Kind::U8: return {0, 255};
+    case Kind::HistoU8: return {-128, 255};
+    default: return {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+    }
+}
+
+// A real that a 32-bit real holds: finite and within its range.
+std::optional<float> floatValue(std::optional<double> v) {
+    if (!v || !(std::fabs(*v) <= double(std::numeric_limits<float>::max()))) return std::nullopt;
+    return float(*v);
+}
+
 void readEntries(std::vector<Entry>& entries, const Section* sec, bool& limitBad,
                  bool& highBad) {
     for (auto& e : entries) {
@@ -317,11 +348,12 @@ void readEntries(std::vector<Entry>& entries, const Section* sec, bool& limitBad
             break;
         case Kind::U8:
         case Kind::HistoU8:
-            if (auto v = readInt(sec, e.key))
+            if (auto v = readInt(sec, e.key); v && *v >= rangeOf(e).first && *v <= rangeOf(e).second)
                 *static_cast<uint8_t*>(e.var) = static_cast<uint8_t>(*v & 0xFF);
             break;
         case Kind::I32:
-            if (auto v = readInt(sec, e.key)) *static_cast<int32_t*>(e.var) = int32_t(*v);
+            if (auto v = readInt(sec, e.key); v && *v >= rangeOf(e).first && *v <= rangeOf(e).second)
+                *static_cast<int32_t*>(e.var) = int32_t(*v);
             break;
         case Kind::Text:
         case Kind::DataPathKey:
@@ -329,21 +361,24 @@ void readEntries(std::vector<Entry>& entries, const Section* sec, bool& limitBad
             break;
         case Kind::LimitReal:
             if (raw) {
-                if (auto v = ParseReal(*raw)) {
-                    *static_cast<float*>(e.var) = float(*v);
+                if (auto v = floatValue(ParseReal(*raw))) {
+                    *static_cast<float*>(e.var) = *v;
                 } else {
                     (e.var == &Value_LowLimit ? limitBad : highBad) = true;
                 }
             }
             break;
         case Kind::CoefReal:
-            if (raw) *static_cast<float*>(e.var) = float(ParseReal(*raw).value_or(3.0));
+            if (raw) *static_cast<float*>(e.var) = floatValue(ParseReal(*raw)).value_or(3.0f);
             break;
         case Kind::MissingReal:
             if (raw) {
-                // Only the first ten characters are converted; a text that
-                // is no number gives the default code.
-                double v = ParseReal(Trim(*raw).substr(0, 10)).value_or(-999.0);
+                // A number is read whole, so that a code written longer
+                // than ten characters (1e15 in fixed point) reads back;
+                // otherwise only the first ten characters are converted,
+                // and a text that is no number gives the default code.
+                const std::string t = Trim(*raw);
+                double v = ParseReal(t).value_or(ParseReal(t.substr(0, 10)).value_or(-999.0));
                 Missing_Values = (v == 0.0) ? -999.0 : v;
             }
             break;
@@ -412,8 +447,9 @@ bool ReadSettings() {
     // Fix-ups that depend on other keys or on the value read.
     if (AveragesSums == 0) AveragesSums = 2;
     if (Trim(Seasons_Definition).empty()) Seasons_Definition = DefaultSeasonsDefinition;
-    if (lowBad) Value_LowLimit = float(Missing_Values);
-    if (highBad) Value_HighLimit = float(Missing_Values);
+    const float missingLimit = floatValue(Missing_Values).value_or(-999.0f);
+    if (lowBad) Value_LowLimit = missingLimit;
+    if (highBad) Value_HighLimit = missingLimit;
     for (std::string* t : {&Set_automate_test1, &Set_automate_test2}) {
         *t = Trim(*t);
         if (!t->empty() && !(t->front() >= '0' && t->front() <= '9')) t->clear();
@@ -443,8 +479,10 @@ void WriteSettings() {
     try {
         WriteFileAtomically(SettingsFilePath(), SettingsText());
     } catch (const std::exception& e) {
+        // Name the file and the reason: the settings of this run are lost.
         platform::MessageDlg(platform::DlgKind::Warning,
-                             "An " + ExceptionClassName(e) + " occurred", platform::Buttons::OK);
+                             " The settings could not be saved: \r " + std::string(e.what()) + " ",
+                             platform::Buttons::OK);
     }
 }
 

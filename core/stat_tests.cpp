@@ -292,7 +292,10 @@ void SpearWildMKend(uint8_t kind, Series series, std::string& text) {
                                      " <? Tkrit_97.5% = " + StatNumber(tcrit, 2);
             ResultLines.push_back(" Test of Randomness (against Trend): ");
             ResultLines.push_back("  Spearman Rank Statistic  rs : ");
-            ResultLines.push_back(line + (std::fabs(t) > std::fabs(tcrit) ? " (out) " : "   (O.K.) "));
+            // Too few values give no statistic: no verdict either.
+            const bool none = t == Missing_Values || tcrit == Missing_Values;
+            ResultLines.push_back(line + (none ? "   (missing: too few values) "
+                                               : std::fabs(t) > std::fabs(tcrit) ? " (out) " : "   (O.K.) "));
             ResultLines.push_back(LinePrefix + "        Degrees of Freedom: " + intText(n - 2));
             text = line;
             break;
@@ -339,7 +342,9 @@ void SpearWildMKend(uint8_t kind, Series series, std::string& text) {
             const std::string line = LinePrefix + "    t = " + StatNumber(tau, 2) + " <? Tkrit_95% = " +
                                      StatNumber(taucrit, 2);
             ResultLines.push_back("  Mann-Kendall Rank Statistic : ");
-            ResultLines.push_back(line + (std::fabs(tau) > std::fabs(taucrit) ? " (out) " : "   (O.K.) "));
+            const bool none = tau == Missing_Values || taucrit == Missing_Values;
+            ResultLines.push_back(line + (none ? "   (missing: too few values) "
+                                               : std::fabs(tau) > std::fabs(taucrit) ? " (out) " : "   (O.K.) "));
             text = line;
             break;
         }

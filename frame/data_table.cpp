@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenu>
@@ -278,19 +279,27 @@ bool TGridForm1::Fill() {
             }
         }
 
-        // Column widths from the widest text, then the window shrinks to
-        // what the table needs.
-        int widest = 0;
-        for (int c = 0; c < grid_->columnCount(); ++c) {
-            if (auto* h = grid_->horizontalHeaderItem(c)) widest = std::max<int>(widest, h->text().size());
+        // Column widths from the widest text as the font draws it (with the
+        // cell's margins), so that no value shows as "112..."; then the
+        // window shrinks to what the table needs.
+        const QFontMetrics metrics(grid_->font());
+        const int margin = 2 * grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 12;
+        auto widestText = [&](int c) {
+            QString longest;
+            if (auto* h = grid_->horizontalHeaderItem(c)) longest = h->text();
             for (int row = 0; row < grid_->rowCount(); ++row)
-                if (auto* it = grid_->item(row, c)) widest = std::max<int>(widest, it->text().size());
-        }
-        defaultColumnWidth_ = widest * 6 + 6;
+                if (auto* it = grid_->item(row, c); it && it->text().size() > longest.size()) longest = it->text();
+            // Digits are the widest characters of a number.
+            return std::max(metrics.horizontalAdvance(longest),
+                            metrics.horizontalAdvance(QString(longest.size(), QLatin1Char('0')))) + margin;
+        };
+        defaultColumnWidth_ = 0;
+        for (int c = ColumnOffset + 1; c < grid_->columnCount(); ++c)
+            defaultColumnWidth_ = std::max(defaultColumnWidth_, widestText(c));
+        if (defaultColumnWidth_ == 0) defaultColumnWidth_ = widestText(0);
         grid_->horizontalHeader()->setDefaultSectionSize(defaultColumnWidth_);
         for (int c = 0; c < grid_->columnCount(); ++c) grid_->setColumnWidth(c, defaultColumnWidth_);
-        grid_->setColumnWidth(0, 42);
-        if (DateSeries && grid_->columnCount() > 1) grid_->setColumnWidth(1, 56);
+        for (int c = 0; c <= ColumnOffset && c < grid_->columnCount(); ++c) grid_->setColumnWidth(c, widestText(c));
         const int rowHeight = grid_->verticalHeader()->defaultSectionSize();
         int w = defaultColumnWidth_ * (grid_->columnCount() + 1);
         if (DateSeries) w += defaultColumnWidth_;

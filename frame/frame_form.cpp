@@ -27,6 +27,8 @@
 #include <QDropEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -34,6 +36,8 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 #include <filesystem>
 
@@ -134,8 +138,12 @@ void TFrameForm1::NaVzniku() {
     if (QAction* a = FrameAction("DownloadfromKemvora1"))
         a->setVisible(FileExists(HomePath(LoaderProgram)));
     UpdateMenus();
-    // 18. Installation check.
-    checkInstallation();
+    // 18. Installation check; a home folder that cannot be written would
+    // lose the settings at exit without a word before.
+    if (checkInstallation()) {
+        if (const std::string problem = HomeWriteProblem(); !problem.empty())
+            platform::ShowWarning(problem);
+    }
 }
 
 void TFrameForm1::placeWindow() {
@@ -145,7 +153,23 @@ void TFrameForm1::placeWindow() {
         setWindowState(windowState() & ~Qt::WindowMaximized);
         resize(winW > 100 ? winW : 730, winH > 100 ? winH : 500);
         move(windL, windT);
+        keepOnScreen();
     }
+}
+
+// A placement saved on a monitor that is gone would put the frame out of
+// sight: it then comes onto the primary screen, no larger than that screen.
+void TFrameForm1::keepOnScreen() {
+    const QRect wanted(QPoint(windL, windT), size());
+    // The top strip of the frame (its title) must be on some screen.
+    const QRect title(wanted.topLeft(), QSize(std::max(1, std::min(wanted.width(), 100)), 20));
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().intersects(title)) return;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary) return;
+    const QRect area = primary->availableGeometry();
+    resize(std::min(width(), area.width()), std::min(height(), area.height()));
+    move(area.topLeft() + QPoint(std::min(10, area.width() - width()), std::min(10, area.height() - height())));
 }
 
 bool TFrameForm1::checkInstallation() {

@@ -109,6 +109,7 @@ protected:
 
 private:
     void placeWindow();
+    void keepOnScreen();
     bool checkInstallation();
     bool acceptsDrop(const QMimeData* data) const;
     void buildMediaPlayer();

@@ -24,6 +24,7 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 uint8_t CurveSpareFlag = 0;
@@ -372,10 +373,22 @@ void TGrafForm1::PopisOs(uint8_t AxisType, uint8_t Kind) {
         };
         const double xLine = XTickLine(Axes, AxisType, Frame);
         const int top = AxisPosY(Axes, Axes.YMax);
+        // A label that would run into the one before it (a hundred years
+        // in a small window: "18711881...") is left out; its tick stays.
+        const QFontMetricsF metrics(painter_->font(), painter_->device());
+        const double gap = metrics.horizontalAdvance(QStringLiteral(" "));
+        double lastRight = -std::numeric_limits<double>::infinity();
         for (const AxisTick& t : XTicks(Axes, AxisType, Kind)) {
             const int half = t.labelled ? 6 : 3;
             DrawLine(sx(t.pos), sy(xLine - half), sx(t.pos), sy(xLine + half));
-            if (t.labelled) DrawLabel(sx(t.pos), sy(xLine + 22), t.label, 0);
+            if (t.labelled) {
+                const double width = metrics.horizontalAdvance(QString::fromStdString(t.label));
+                const double centre = toDevice(sx(t.pos), sy(xLine + 22)).x();
+                if (centre - width / 2.0 >= lastRight + gap) {
+                    DrawLabel(sx(t.pos), sy(xLine + 22), t.label, 0);
+                    lastRight = centre + width / 2.0;
+                }
+            }
             if (GridX) gridLine(sx(t.pos), sy(xLine), sx(t.pos), sy(top));
         }
         if (Axes.YMax == 0.0) Axes.YMax = 0.1;
@@ -447,7 +460,9 @@ void TGrafForm1::Doplnky() {
         if (kind != "x" && kind != "xx") {
             for (int i = 1; i <= 2; ++i) {
                 const std::string& text = LegendNames[size_t(i)];
-                if (text.empty()) break;
+                // No entry for a curve that is not drawn (the second name of
+                // a single series would show as a black line).
+                if (text.empty() || i > count) break;
                 const double w = textWidth(text);
                 // Centred at 540, but never over the end of its line.
                 entries.push_back({i, text, 430, 480, std::max(540 - w / 2, 485.0), w});

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QSysInfo>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -208,7 +209,8 @@ QDialog* CreateAboutDialog(QWidget* parent, const platform::FormModel& model) {
     grid->addWidget(programIcon, 1, 0);
     grid->addWidget(product, 1, 1);
     grid->addWidget(picture, 1, 2, 3, 1);
-    grid->addWidget(named("Platform", "for Windows"), 2, 1);
+    // The system the program runs on, not the one it once came from.
+    grid->addWidget(named("Platform", "for " + QSysInfo::prettyProductName()), 2, 1);
     grid->addWidget(named("Purpose", "(Determined for Earth Sciences)"), 3, 1);
     grid->addWidget(named("VersionLabel", "Version: "), 4, 0);
     grid->addWidget(named("Version", qs(model.get("Version"))), 4, 1);

@@ -279,7 +279,10 @@ void SnhtCompute(uint8_t kind, const std::vector<double>& q, const SnhtOptions& 
     switch (variant) {
     case SnhtVariant::Shift:
         ShiftSearch(n, p, out);
-        out.Amount = ShiftAmount(kind, q, out.K0, options.RelationKind);
+        // Without spread there is no change: a single series says so (0, or
+        // 1 for ratios) instead of comparing its first values with nothing.
+        if (out.T0 == 0.0 && kind == 5) out.Amount = options.RelationKind == 2 ? 0.0 : 1.0;
+        else out.Amount = ShiftAmount(kind, q, out.K0, options.RelationKind);
         break;
     case SnhtVariant::VersionII:
         VersionIISearch(n, p, options.RelationKind, out);
@@ -294,6 +297,11 @@ void SnhtCompute(uint8_t kind, const std::vector<double>& q, const SnhtOptions& 
         TrendSearch(n, p, options.TrendLength, options.Stop, out);
         break;
     }
+}
+
+int32_t SnhtShortestSeries(uint8_t kind, uint8_t trendLength) {
+    if (SnhtVariantOf(kind) == SnhtVariant::Trend) return std::max<int32_t>(4, int32_t(trendLength) + 1);
+    return 4;
 }
 
 double CritValShift95(int32_t n) {
@@ -359,6 +367,15 @@ TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, Snht
         const PairArray& pairs = run.Pairs();
         const SnhtVariant variant = SnhtVariantOf(kind);
         const SnhtRelation relation = SnhtRelationOf(kind);
+        // Every form needs a split with values on both sides; a trend needs
+        // its minimal length and a value before it.
+        const int32_t shortest = SnhtShortestSeries(kind, trendLength);
+        if (n < shortest) {
+            ReportError(true, AlexTag, "",
+                        " The series is too short for the test: " + std::to_string(n) + " values, at least " +
+                            std::to_string(shortest) + " are needed ");
+            return TestOutcome::Failed;
+        }
 
         r.Lines.clear();
         r.Lines.push_back(" Alexandersson Test");
@@ -384,6 +401,8 @@ TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, Snht
         r.N = n;
         r.ToValue = c.T0;
         r.ChangeAmount = c.Amount;
+        // No spread, no change: no year of change either.
+        const bool noChange = c.T0 == 0.0;
         const double first = run.First();
         Series values = nullptr;
         int32_t firstPosition = 1;
@@ -413,6 +432,7 @@ TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, Snht
             break;
         }
         SeriesOwner owned(values);
+        if (noChange) r.ChangeYear = r.SecondChangeYear = 0.0;
 
         if (run.Missing() > 0) {
             if (variant != SnhtVariant::DoubleShift) run.RestoreGaps(owned.ref(), firstPosition);

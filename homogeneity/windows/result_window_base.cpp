@@ -328,7 +328,16 @@ void TTestWindowBase::RunOverview(
         const std::string label = UseSeasonalAggregates
                                       ? AggregationName(AveragesSums) + " " + SeasonName(i)
                                       : FormatNumber(3, 0, double(i));
+        const size_t before = lines.size();
         testSeries(i, label, lines);
+        // Esc during this series: its computation stopped half way, so its
+        // line would show zeros as results. It is left out.
+        if (job && job->interrupted()) {
+            lines.resize(before);
+            lines.push_back(" ... interrupted! ");
+            lines.push_back("");
+            break;
+        }
     }
 
     if (frame.Closing) {

@@ -388,9 +388,27 @@ TEST_F(CharacteristicsTest, OneSeriesEdgeCases) {
     ASSERT_GE(ResultLines.size(), 20u);
     EXPECT_EQ(ResultLines[5], " Standard Deviation : 0.0000");
     EXPECT_EQ(ResultLines[7], " Coefficient of Variance:  - ");
-    EXPECT_EQ(ResultLines[8], " Coefficient of Skew     : -999.0000");
-    EXPECT_EQ(ResultLines[9], " Coefficient of Kurtosis : -999.0000");
+    EXPECT_EQ(ResultLines[8], " Coefficient of Skew     :  - ");
+    EXPECT_EQ(ResultLines[9], " Coefficient of Kurtosis :  - ");
     EXPECT_EQ(ResultLines[10], " Maximal Value : 0.0   (Year: 1961,1962,1963,1964)");
+
+    // One value: its quartiles are the value itself, and skew and kurtosis
+    // are marked as not available rather than printed as the missing code.
+    Series one = own(makeSeries(1961, {12.5}));
+    ASSERT_TRUE(Charakt_1(one));
+    ASSERT_GE(ResultLines.size(), 15u);
+    EXPECT_EQ(ResultLines[8], " Coefficient of Skew     :  - ");
+    EXPECT_EQ(ResultLines[9], " Coefficient of Kurtosis :  - ");
+    EXPECT_EQ(ResultLines[12], " 1st Quartile (25%) : 12.5");
+    EXPECT_EQ(ResultLines[13], " Median               : 12.5");
+    EXPECT_EQ(ResultLines[14], " 3rd Quartile (75%) : 12.5");
+    // The missing code stands only where the line says it is missing, and
+    // no verdict is given on it.
+    for (const std::string& line : ResultLines)
+        if (line.find("-999") != std::string::npos) {
+            EXPECT_NE(line.find("(missing: too few values)"), std::string::npos) << line;
+            EXPECT_EQ(line.find("O.K."), std::string::npos) << line;
+        }
     EXPECT_EQ(ResultLines[19], ":      D= 0.000 (p=0.000, out)");
 
     // Three values: kurtosis 0 and no limits for the standard deviation.
@@ -456,8 +474,8 @@ TEST_F(CharacteristicsTest, ConstantValuesWithoutAnExactBinaryMeanHaveNoSpread) 
     ASSERT_GE(ResultLines.size(), 10u);
     EXPECT_EQ(ResultLines[5], " Standard Deviation : 0.0000");
     EXPECT_EQ(ResultLines[7], " Coefficient of Variance: 0.00%");
-    EXPECT_EQ(ResultLines[8], " Coefficient of Skew     : -999.0000");
-    EXPECT_EQ(ResultLines[9], " Coefficient of Kurtosis : -999.0000");
+    EXPECT_EQ(ResultLines[8], " Coefficient of Skew     :  - ");
+    EXPECT_EQ(ResultLines[9], " Coefficient of Kurtosis :  - ");
     double mean = 0, sd = 1;
     ASSERT_TRUE(Charakt1(flat, nullptr, 0, mean, sd));
     EXPECT_EQ(sd, 0.0);

@@ -62,14 +62,14 @@ TEST_F(DescriptiveTest, SectionStatisticsDropTheValuesMissingInTheirColumn) {
     EXPECT_TRUE(desk.dialogs().empty());
 }
 
-TEST_F(DescriptiveTest, QuantilePositionsNpPlusHalfWithZeroBelowTheFirst) {
+TEST_F(DescriptiveTest, QuantilePositionsNpPlusHalfWithTheFirstValueBelowIt) {
     // pos = n p + 0.5, k = trunc(pos), q = a[k] + (pos - k)(a[k+1] - a[k]).
     struct Case { std::vector<double> xs; double p; double q; double k; };
     const Case cases[] = {
         {{4, 1, 3, 2}, 0.5, 2.5, 2},
         {{4, 1, 3, 2}, 0.25, 1.5, 1},
         {{10, 20, 30, 40, 50}, 0.75, 42.5, 4},      // pos 4.25
-        {{7}, 0.25, 0.0, 0},                        // k = 0 gives 0
+        {{7}, 0.25, 7.0, 0},                        // k = 0: the first value, not 0
         {{7}, 0.5, 7.0, 1},
         {{7}, 0.75, 7.0, 1},                        // k = n: the last value
         {{3, 9}, 1.0, 9.0, 2},

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -138,4 +139,20 @@ TEST_F(NumTextTest, StrReplaceN) {
     // A replacement that contains the searched text ends after one pass.
     StrReplaceN("a-a", "a", "aa", 0, r);
     EXPECT_EQ(r, "aa-aa");
+}
+
+// The scientific form of the largest numbers still reads back as a number:
+// rounding 1.797...e308 up to 1.8E+0308 would overflow.
+TEST(NumTextEdges, ScientificFormOfHugeValuesReadsBack) {
+    const double max = std::numeric_limits<double>::max();
+    for (double x : {max, -max, 9.99e307, 1.7e308}) {
+        for (uint8_t width : {6, 9, 12, 20}) {
+            const std::string text = FormatNumber(width, 1, x);
+            auto back = ParseReal(text);
+            ASSERT_TRUE(back.has_value()) << text;
+            EXPECT_LE(std::fabs(*back), max) << text;
+            EXPECT_NEAR(*back / x, 1.0, 0.1) << text;
+        }
+    }
+    EXPECT_EQ(FormatNumber(9, 1, max), " 1.7E+0308");
 }

@@ -1,6 +1,11 @@
 #include "core/settings.h"
 #include "test_support.h"
 
+#include "core/errors.h"
+
+#include <string>
+#include <vector>
+
 using testing_support::HomeTest;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
@@ -138,4 +143,60 @@ TEST_F(SettingsTest, FileLayoutAndOrder) {
     EXPECT_LT(text.find("LD_closeopenfiles="), graph);
     EXPECT_EQ(text.substr(text.size() - 4), "0\n\n\n");
     EXPECT_FALSE(std::filesystem::exists(path("Tesk.ini.tmp~")));
+}
+
+// Values out of range get the key's default instead of wrapping around, and
+// every value read is written so that it reads back the same.
+TEST_F(SettingsTest, OutOfRangeValuesTakeTheirDefaults) {
+    struct Case {
+        std::string line;
+        std::string key;
+        std::string written;
+    };
+    const std::vector<Case> cases{
+        {"[COMMON]\nno_skip_rows=-3", "no_skip_rows", "0"},
+        {"[COMMON]\nno_skip_columns=256", "no_skip_columns", "0"},
+        {"[COMMON]\nDec_Places=250", "Dec_Places", "1"},
+        {"[COMMON]\nDec_Places=15", "Dec_Places", "15"},
+        {"[COMMON]\nTrend_length=-1", "Trend_length", "5"},
+        {"[COMMON]\nUse_Series=999", "Use_Series", "2"},
+        {"[COMMON]\nUse_Series=3", "Use_Series", "3"},
+        {"[COMMON]\nwinW=99999999999", "winW", "730"},
+        {"[Graph]\nHeight=-5", "Height", "230"},
+        {"[Graph]\nHisto=-1", "Histo", "-1"},
+        {"[Graph]\nHisto=300", "Histo", "0"},
+        {"[COMMON]\nExtreme_Val_Coef=1e39", "Extreme_Val_Coef", "3.0"},
+        {"[COMMON]\nValue_HighLimit=-1e300", "Value_HighLimit", "-999.00000"},
+        {"[COMMON]\nMissing_Values=1e15", "Missing_Values", "1000000000000000.0"},
+        {"[COMMON]\nMissing_Values=-99.99", "Missing_Values", "-99.99"},
+        {"[COMMON]\nLastOpen1=a.txt\r\r\n", "LastOpen1", "a.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        load(c.line + "\n");
+        WriteSettings();
+        EXPECT_EQ(valueOf(c.key), c.written);
+        // What was written reads back to the same file.
+        const std::string first = ReadFile(path("Tesk.ini"));
+        ReadSettings();
+        WriteSettings();
+        EXPECT_EQ(ReadFile(path("Tesk.ini")), first);
+    }
+}
+
+// An unwritable home is said at start, and the message at exit names the
+// file and the reason.
+TEST_F(SettingsTest, UnwritableHomeIsNamed) {
+    EXPECT_EQ(HomeWriteProblem(), "");
+    // A home that is no folder cannot be written, whoever runs the test.
+    WriteFile(path("plain"), "x");
+    HomeDir = path("plain");
+    const std::string problem = HomeWriteProblem();
+    EXPECT_NE(problem.find("\"" + HomeDir + "\" can not be written: Not a directory"), std::string::npos)
+        << problem;
+    desk.expect("The settings could not be saved: \r cannot create \"" + SettingsFilePath() +
+                    ".tmp~\": Not a directory",
+                platform::Answer::OK);
+    WriteSettings();
+    HomeDir = home().string();
 }

@@ -9,6 +9,7 @@
 #include "frame_fixture.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenuBar>
@@ -86,7 +87,12 @@ TEST_F(DataWindowsTest, AnnualFileOfSeveralSeriesFillsLabelsHeadersAndCells) {
                                   {"1963", "3.0", "30.0"}};
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 3; ++c) EXPECT_EQ(t->CellText(r, c), expected[r][c]) << r << "," << c;
-    EXPECT_EQ(t->Grid()->columnWidth(0), 42);
+    // Every column is as wide as its widest text is drawn.
+    const QFontMetrics metrics(t->Grid()->font());
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 4; ++r)
+            EXPECT_GT(t->Grid()->columnWidth(c), metrics.horizontalAdvance(QString::fromStdString(t->CellText(r, c))))
+                << r << "," << c;
     // The controller's "Table" button opens another table of the same data.
     controller->SpeedButton2->click();
     EXPECT_EQ(frame->findChildren<TGridForm1*>().size(), 2);
@@ -95,6 +101,17 @@ TEST_F(DataWindowsTest, AnnualFileOfSeveralSeriesFillsLabelsHeadersAndCells) {
     FlushDeletes();
     EXPECT_FALSE(DataModified);
     EXPECT_DOUBLE_EQ(Values(SeriesList[2])[2].X, 30.04);
+}
+
+// Large values with decimals are shown whole: "1123.456", not "112...".
+TEST_F(DataWindowsTest, ColumnsAreSizedToTheirValues) {
+    Dec_Places = 3;
+    load("big.txt", 1, nullptr, {makeSeries(1961, {1123.456, -19678.25}), makeSeries(1961, {1, 2})});
+    TGridForm1* t = openTable();
+    ASSERT_NE(t, nullptr);
+    const QFontMetrics metrics(t->Grid()->font());
+    EXPECT_GT(t->Grid()->columnWidth(1), metrics.horizontalAdvance("-19678.250") + 4);
+    EXPECT_GT(t->Grid()->columnWidth(2), metrics.horizontalAdvance("-19678.250") + 4);
 }
 
 TEST_F(DataWindowsTest, MonthlySeriesShowsYearMonthAndValueColumns) {
@@ -375,7 +392,8 @@ TEST_F(DataWindowsTest, DailyAndDateSeriesGetTheirSecondLabelColumn) {
     EXPECT_EQ(t->CellText(1, 1), DateValueText(36526));
     EXPECT_EQ(t->CellText(2, 1), DateValueText(36527));
     EXPECT_EQ(t->CellText(2, 2), "2.5");
-    EXPECT_EQ(t->Grid()->columnWidth(1), 56);
+    EXPECT_GT(t->Grid()->columnWidth(1), QFontMetrics(t->Grid()->font()).horizontalAdvance(
+                                              QString::fromStdString(DateValueText(36527))));
     // The edit goes to the value column; the series keeps its first label.
     Edit(t, 2, 2, "4");
     desk.expect("The series has/have been changed", Answer::OK);

@@ -427,3 +427,45 @@ TEST_F(GraphFormTest, TitleEndsBeforeTheLegend) {
     }
     Legend2 = false;
 }
+
+// A hundred years in the default small graph: the year labels that would
+// run together are left out, the others stand apart.
+TEST_F(GraphFormTest, YearLabelsNeverOverlap) {
+    for (QSize size : {QSize(320, 230), QSize(200, 150), QSize(640, 460)}) {
+        SCOPED_TRACE(size.width());
+        Width = size.width();
+        Height = size.height();
+        TGrafForm1 g;
+        SeriesOwner s(Years(1871, Ramp(5, 15, 100)));
+        ASSERT_TRUE(g.NastavPlochu(100, s.get()));
+        g.GrafNorm(1, 100, s.get(), 1, 0, CurveSpareFlag);
+        g.RedrawGraph();
+        const QFontMetricsF fm(g.font(), &g.picture());
+        const double axisY = AxisPosY(g.Axes, g.Axes.YMin) * (g.picture().height() / 460.0);
+        std::vector<std::pair<double, double>> spans;
+        for (const auto& t : g.drawnTexts()) {
+            if (t.at.y() <= axisY + 2 || t.text.size() != 4) continue;  // the year labels below the axis
+            spans.push_back({t.at.x(), t.at.x() + fm.horizontalAdvance(QString::fromStdString(t.text))});
+        }
+        std::sort(spans.begin(), spans.end());
+        EXPECT_GE(spans.size(), 2u);
+        for (size_t i = 1; i < spans.size(); ++i) EXPECT_LT(spans[i - 1].second, spans[i].first) << i;
+    }
+}
+
+// A single series gets one legend entry, not a second one in black for a
+// curve that is not there.
+TEST_F(GraphFormTest, LegendHasNoEntryForACurveNotDrawn) {
+    TGrafForm1 g;
+    g.LegendNames[1] = "first";
+    g.LegendNames[2] = "second";
+    SeriesOwner s(Years(1961, Ramp(1, 2, 30)));
+    ASSERT_TRUE(g.NastavPlochu(100, s.get()));
+    g.GrafNorm(1, 100, s.get(), 1, 0, CurveSpareFlag);
+    g.RedrawGraph();
+    EXPECT_TRUE(HasText(g, "first"));
+    EXPECT_FALSE(HasText(g, "second"));
+    g.GrafNorm(1, 100, s.get(), 2, 0, CurveSpareFlag);
+    g.RedrawGraph();
+    EXPECT_TRUE(HasText(g, "second"));
+}

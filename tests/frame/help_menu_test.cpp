@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QSysInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -152,9 +153,12 @@ TEST_F(HelpMenuTest, AboutBoxShowsVersionAndItsLinksOpenThroughTheShell) {
     EXPECT_EQ(dlg->windowTitle(), "Vemtar");
     QStringList texts;
     for (QLabel* l : dlg->findChildren<QLabel*>()) texts << l->text();
-    for (const char* t : {"Software for Time Series Analysis  ", "Vemtar", "for Windows",
+    for (const char* t : {"Software for Time Series Analysis  ", "Vemtar",
                           "(Determined for Earth Sciences)", "Version: ", "5.025", "Web page:", "Contact:"})
         EXPECT_TRUE(texts.contains(t)) << t;
+    // The system it runs on.
+    EXPECT_EQ(dlg->findChild<QLabel*>("Platform")->text(), "for " + QSysInfo::prettyProductName());
+    EXPECT_FALSE(texts.contains("for Windows"));
     emit dlg->findChild<QLabel*>("WebPage")->linkActivated("#");
     emit dlg->findChild<QLabel*>("Contact")->linkActivated("#");
     ASSERT_EQ(desk.shellCalls().size(), 2u);

@@ -5,6 +5,8 @@
 #include "test_support.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -111,4 +113,29 @@ TEST_F(StartupTest, ShutDownWritesSettingsOnceAndTheRunLog) {
     std::string log = ReadFile(path("log_vm.txt"));
     EXPECT_NE(log.find(" INTERRUPTED\n"), std::string::npos);
     EXPECT_EQ(MissingPositions, nullptr);
+}
+
+// A placement from a monitor that is gone brings the frame onto the screen.
+TEST_F(StartupTest, FrameFromAMissingMonitorComesOnScreen) {
+    WriteFile(path("Tesk.ini"), "[COMMON]\nwinW=800\nwinH=600\nwindL=2600\nwindT=1200\nSave_Dir=0\n");
+    WriteFile(path("Help_Vemtar.doc"), "help");
+    TFrameForm1 frame;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(frame.geometry().topLeft())) << frame.x() << "," << frame.y();
+    EXPECT_LE(frame.width(), screen.width());
+    EXPECT_LE(frame.height(), screen.height());
+    // A placement on the screen stays as it was.
+    WriteFile(path("Tesk.ini"), "[COMMON]\nwinW=300\nwinH=200\nwindL=20\nwindT=30\nSave_Dir=0\n");
+    TFrameForm1 second;
+    EXPECT_EQ(second.pos(), QPoint(20, 30));
+}
+
+// A home folder that cannot be written is said at start.
+TEST_F(StartupTest, UnwritableHomeIsSaidAtStart) {
+    install();
+    // Only the probe file can not be made: a folder stands in its place.
+    std::filesystem::create_directory(path("vemtar-write-check.tmp~"));
+    desk.expect("can not be written", platform::Answer::OK);
+    TFrameForm1 frame;
+    std::filesystem::remove(path("vemtar-write-check.tmp~"));
 }

@@ -173,6 +173,45 @@ TEST_F(SnhtRun, VersionIIWithoutSpreadFailsCleanly) {
     EXPECT_FALSE(std::isnan(r.ChangeAmount));
 }
 
+// Too short a series is refused with a message instead of a year and an
+// amount from nothing; a series without spread reports no change.
+TEST_F(SnhtRun, TooShortOrConstantSeries) {
+    struct Short {
+        uint8_t kind;
+        std::vector<double> values;
+        const char* message;
+    };
+    for (const Short& c : {Short{5, {7.5}, "too short for the test: 1 values, at least 4 are needed"},
+                           Short{5, {3, 3.5, 4}, "3 values, at least 4"},
+                           Short{5, {3, NAN, NAN, 4, 5}, "3 values, at least 4"},
+                           Short{25, {1, 2, 3}, "3 values, at least 4"},
+                           Short{52, {1, 2, 3, 4, 5}, "5 values, at least 6"}}) {
+        SCOPED_TRACE(c.message);
+        desk.advance(std::chrono::seconds(11)); // past the repeat guard of the error report
+        ZrusFrontu(series);
+        series = MakeSeries(1961, c.values);
+        desk.expect(c.message, platform::Answer::OK);
+        EXPECT_EQ(Alexandersson(c.kind, 5, series, r, tv), TestOutcome::Failed);
+        EXPECT_EQ(tv, nullptr);
+        EXPECT_EQ(r.ChangeYear, 0.0);
+        EXPECT_EQ(r.ChangeAmount, 0.0);
+    }
+    // Constant values: no change, no year, no amount.
+    for (uint8_t kind : {uint8_t(5), uint8_t(0), uint8_t(1), uint8_t(25), uint8_t(52)}) {
+        SCOPED_TRACE(int(kind));
+        ZrusFrontu(series);
+        ZrusFrontu(tv);
+        series = kind == 5 || kind == 25 || kind == 52
+                     ? MakeSeries(1961, std::vector<double>(10, 5.0))
+                     : MakeSeries(1961, std::vector<double>(10, 2.0), std::vector<double>(10, 6.0));
+        ASSERT_EQ(Alexandersson(kind, 5, series, r, tv), TestOutcome::Done);
+        EXPECT_EQ(r.ToValue, 0.0);
+        EXPECT_EQ(r.ChangeYear, 0.0);
+        EXPECT_EQ(r.SecondChangeYear, 0.0);
+        EXPECT_EQ(r.ChangeAmount, 0.0);
+    }
+}
+
 TEST_F(SnhtRun, DoubleShiftAndTrendYears) {
     // Levels 0, 3, 0 with changes after 1970 and 1980.
     std::vector<double> v;

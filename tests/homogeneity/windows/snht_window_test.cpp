@@ -360,6 +360,27 @@ TEST_F(TestFormAB, EscInterruptsTheOverview) {
     EXPECT_EQ(OverviewText.find("       6:"), std::string::npos);
 }
 
+// Esc at any point of an overview, also inside the search of a series,
+// leaves out the series being computed instead of a line of zeros.
+TEST_F(TestFormAB, EscInsideASeriesAddsNoLineForIt) {
+    loadMany(3);
+    for (int at = 2; at <= 6; ++at) {
+        SCOPED_TRACE(at);
+        int steps = 0;
+        desk.onProcessEvents = [&] {
+            if (++steps == at) AskToInterruptBusyJob();
+        };
+        desk.expect("Terminate the process? ", platform::Answer::Yes);
+        TTestFormAB* w = keep(TestAlex(30));
+        ASSERT_NE(w, nullptr);
+        desk.onProcessEvents = nullptr;
+        ASSERT_NE(OverviewText.find(" ... interrupted! "), std::string::npos) << OverviewText;
+        // Every series line that is there carries the years of a result.
+        EXPECT_EQ(OverviewText.find(":     0 / 0"), std::string::npos) << OverviewText;
+        EXPECT_EQ(OverviewText.find(":     0 "), std::string::npos) << OverviewText;
+    }
+}
+
 TEST_F(TestFormAB, DoubleShiftAndTrendLinesInTheOverview) {
     loadMany(2);
     TestAlex(20);
