@@ -5,9 +5,12 @@
 #   apt-get install -y r-base-core      # Debian; for measuring only
 #   Rscript bench/r_reference.R
 #
-# Every line gives the milliseconds of one pass over the whole set, the
-# minimum over repeated passes of at least half a second in all, to be set
-# beside the benchmark of the same name (BM_Ref...) of vemtar_bench.
+# Every line gives the milliseconds of one pass over the whole set (the
+# median of five timings of repeated passes), to be set beside the median of
+# the benchmark of the same name (BM_Ref...) of vemtar_bench, which also
+# covers the whole set:
+#   build/vemtar_bench --benchmark_filter=Ref --benchmark_repetitions=5 \
+#     --benchmark_report_aggregates_only=true
 
 reference_values <- function(s, n) {
   seed <- (12345 + 7919 * s) %% 2147483647
@@ -118,26 +121,32 @@ matrix_snht_shift <- function(X) {
 }
 
 time_matrix <- function(name, f) {
-  best <- Inf; total <- 0
-  while (total < 0.5) {
+  ms <- best_ms(function() f(annual_matrix))
+  cat(sprintf("%-28s %-12s %10.3f ms\n", name, "1000 x 100 (matrix form)", ms))
+}
+
+# Milliseconds of one call of g: the median of five timings, each of as
+# many calls as make at least 0.1 s (the clock of R counts milliseconds).
+best_ms <- function(g) {
+  reps <- 1
+  repeat {
     t0 <- proc.time()[["elapsed"]]
-    f(annual_matrix)
-    dt <- proc.time()[["elapsed"]] - t0
-    total <- total + dt; best <- min(best, dt)
+    for (r in seq_len(reps)) g()
+    if (proc.time()[["elapsed"]] - t0 >= 0.1) break
+    reps <- reps * 2
   }
-  cat(sprintf("%-28s %-12s %10.2f ms\n", name, "1000 x 100 (matrix form)", 1000 * best))
+  times <- numeric(5)
+  for (k in 1:5) {
+    t0 <- proc.time()[["elapsed"]]
+    for (r in seq_len(reps)) g()
+    times[k] <- (proc.time()[["elapsed"]] - t0) / reps
+  }
+  1000 * median(times)
 }
 
 time_pass <- function(name, set, f) {
-  best <- Inf; total <- 0
-  while (total < 0.5) {
-    t0 <- proc.time()[["elapsed"]]
-    for (x in set) f(x)
-    dt <- proc.time()[["elapsed"]] - t0
-    total <- total + dt; best <- min(best, dt)
-  }
-  cat(sprintf("%-28s %-12s %10.2f ms\n", name, if (length(set) == 1000) "1000 x 100" else "200 x 20000",
-              1000 * best))
+  ms <- best_ms(function() for (x in set) f(x))
+  cat(sprintf("%-28s %-12s %10.3f ms\n", name, if (length(set) == 1000) "1000 x 100" else "200 x 20000", ms))
 }
 
 time_pass("RefMoments", annual, moments)

@@ -119,8 +119,9 @@ void Kvantily_P(uint8_t column, Series series, ValuePair& result, double p) {
             return;
         }
         const uint8_t col = column == 2 ? 2 : 1;
-        if (CountMissingValues(col, series) > 0) WarnMissingValues();
         std::vector<double> a = SeriesColumn(series, col);
+        // Missing values counted in the copy: one walk of the list.
+        if (std::find(a.begin(), a.end(), Missing_Values) != a.end()) WarnMissingValues();
         if (a.empty()) {
             result = ValuePair{Missing_Values, 0.0};
             return;

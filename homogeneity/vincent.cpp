@@ -1,5 +1,6 @@
 #include "homogeneity/vincent.h"
 
+#include "core/least_squares.h"
 #include "core/numtext.h"
 #include "core/stat_arrays.h"
 #include "core/stat_tests.h"
@@ -160,7 +161,10 @@ bool FitModel(const std::vector<ValuePair>& pairs, uint8_t model, size_t p, Fit&
     const auto columns = Columns(pairs, model, p);
     std::vector<double> y(pairs.size());
     for (size_t k = 0; k < pairs.size(); ++k) y[k] = pairs[k].Y;
-    if (!VincentLeastSquares(columns, y, fit.b)) return false;
+    // The statistics library's report-free fit; the constant is its own.
+    const LsFit solved = FitLinear(y, std::vector<std::vector<double>>(columns.begin() + 1, columns.end()), false);
+    if (!solved.Ok()) return false;
+    fit.b = solved.B;
     fit.fitted.assign(y.size(), 0.0);
     fit.residuals.assign(y.size(), 0.0);
     fit.sse = 0.0;
@@ -282,45 +286,6 @@ DurbinWatsonBounds DurbinWatsonBoundsOf(uint8_t k, int32_t n) {
     b.Lower = quartic(coefficients[row][0]);
     b.Upper = quartic(coefficients[row][1]);
     return b;
-}
-
-bool VincentLeastSquares(const std::vector<std::vector<double>>& columns, const std::vector<double>& y,
-                         std::vector<double>& coefficients) {
-    // Modified Gram-Schmidt: Q R = A, then R b = Q^T y.
-    const size_t k = columns.size(), n = y.size();
-    if (k == 0 || n < k) return false;
-    std::vector<std::vector<double>> q = columns;
-    std::vector<std::vector<double>> r(k, std::vector<double>(k, 0.0));
-    std::vector<double> norms(k, 0.0);
-    for (size_t j = 0; j < k; ++j) {
-        for (double v : columns[j]) norms[j] += v * v;
-        norms[j] = std::sqrt(norms[j]);
-    }
-    for (size_t j = 0; j < k; ++j) {
-        for (size_t i = 0; i < j; ++i) {
-            double dot = 0.0;
-            for (size_t t = 0; t < n; ++t) dot += q[i][t] * q[j][t];
-            r[i][j] = dot;
-            for (size_t t = 0; t < n; ++t) q[j][t] -= dot * q[i][t];
-        }
-        double norm = 0.0;
-        for (double v : q[j]) norm += v * v;
-        norm = std::sqrt(norm);
-        // A column that is (nearly) a combination of the earlier ones.
-        if (norms[j] == 0.0 || norm <= 1e-10 * norms[j]) return false;
-        r[j][j] = norm;
-        for (double& v : q[j]) v /= norm;
-    }
-    std::vector<double> qty(k, 0.0);
-    for (size_t j = 0; j < k; ++j)
-        for (size_t t = 0; t < n; ++t) qty[j] += q[j][t] * y[t];
-    coefficients.assign(k, 0.0);
-    for (size_t j = k; j-- > 0;) {
-        double s = qty[j];
-        for (size_t i = j + 1; i < k; ++i) s -= r[j][i] * coefficients[i];
-        coefficients[j] = s / r[j][j];
-    }
-    return true;
 }
 
 void VincentCompute(uint8_t model, const std::vector<ValuePair>& pairs, const VincentOptions& o,

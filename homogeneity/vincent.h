@@ -75,8 +75,3 @@ constexpr int32_t VincentStepMinValues = 7;
 // (X the reference, Y the candidate).
 void VincentCompute(uint8_t model, const std::vector<ValuePair>& pairs, const VincentOptions& options,
                     VincentComputation& out);
-
-// Least squares of y on the columns (each of length n; a constant column is
-// not added). False when the system is singular.
-bool VincentLeastSquares(const std::vector<std::vector<double>>& columns, const std::vector<double>& y,
-                         std::vector<double>& coefficients);

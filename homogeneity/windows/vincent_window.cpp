@@ -54,6 +54,25 @@ std::string PartSuffix(Series part) {
     return " ; (" + PeriodText(SeriesMode, part->X, Velikost(part)) + ",  n=" + std::to_string(Velikost(part)) + ")";
 }
 
+// The footer of the overview: the period of the last series and the legend,
+// without the relation text of the other tests.
+OverviewFrame VincentOverviewFrame() {
+    OverviewFrame frame;
+    frame.Closing = [] {
+        std::vector<std::string> lines;
+        Series last = SeriesCount > 0 ? SeriesList[size_t(SeriesCount)] : nullptr;
+        const int32_t count = last ? Velikost(last) : 0;
+        const double first = last ? (IsMonthlyCode(SeriesMode) || IsDailyCode(SeriesMode) ? last->X : std::trunc(last->X)) : 0.0;
+        lines.push_back(" ( " + PeriodText(SeriesMode, first, count) + " ;  n = " + std::to_string(count) +
+                        " );   " +
+                        "  (Mark \"<\" after a Year is used where significant change was found; mark \"<\" before "
+                        "correlation means that at least 3 of 4 tests are significant (D,r1,V, No of lags) ");
+        lines.push_back("> Reference file: " + FileNameOnly(PairFirstFile));
+        return lines;
+    };
+    return frame;
+}
+
 }  // namespace
 
 TTestFormE2::TTestFormE2(QWidget* parent) : TTestWindowBase(parent) {
@@ -356,8 +375,7 @@ void TTestFormE2::TestE2_12() {
                 if (pass == 1) splitAt = Result.StepFullPosition;
             }
         },
-        "  (Mark \"<\" after a Year is used where significant change was found; mark \"<\" before "
-        "correlation means that at least 3 of 4 tests are significant (D,r1,V, No of lags) ");
+        "", {}, VincentOverviewFrame());
     VincentModel = EntryModel;
     ContinueBitBtn5->setEnabled(true);
     ShowVincentLabels();

@@ -4,6 +4,8 @@
 
 #include "homogeneity/vincent.h"
 
+#include "core/least_squares.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -45,8 +47,9 @@ size_t BruteBestSplit(const std::vector<ValuePair>& pairs, uint8_t model, std::v
                 c[4][k] = k + 1 >= p ? pos : 0.0;
             }
         }
-        std::vector<double> coefficients;
-        if (!VincentLeastSquares(c, y, coefficients)) continue;
+        const LsFit solved = FitLinear(y, std::vector<std::vector<double>>(c.begin() + 1, c.end()), false);
+        if (!solved.Ok()) continue;
+        const std::vector<double>& coefficients = solved.B;
         double sse = 0.0;
         for (size_t k = 0; k < n; ++k) {
             double f = 0.0;
@@ -60,24 +63,6 @@ size_t BruteBestSplit(const std::vector<ValuePair>& pairs, uint8_t model, std::v
         }
     }
     return best;
-}
-
-TEST(Vincent, LeastSquaresRecoversAnExactModel) {
-    std::vector<std::vector<double>> c(3, std::vector<double>(20, 1.0));
-    std::vector<double> y(20);
-    for (size_t k = 0; k < 20; ++k) {
-        c[1][k] = std::sin(double(k));
-        c[2][k] = double(k + 1);
-        y[k] = 2.0 - 3.0 * c[1][k] + 0.25 * c[2][k];
-    }
-    std::vector<double> b;
-    ASSERT_TRUE(VincentLeastSquares(c, y, b));
-    EXPECT_NEAR(b[0], 2.0, 1e-10);
-    EXPECT_NEAR(b[1], -3.0, 1e-10);
-    EXPECT_NEAR(b[2], 0.25, 1e-10);
-    // A column that repeats another is singular.
-    c[2] = c[0];
-    EXPECT_FALSE(VincentLeastSquares(c, y, b));
 }
 
 TEST(Vincent, StepModelsFindTheSplitOfTheDirectFits) {

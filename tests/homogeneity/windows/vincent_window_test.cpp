@@ -130,6 +130,10 @@ TEST_F(VincentWindow, OverviewFollowsUpARejectedSeries) {
     EXPECT_NE(OverviewText.find(";: Trend "), std::string::npos) << OverviewText;
     EXPECT_NE(OverviewText.find(";: Trends & Step "), std::string::npos) << OverviewText;
     EXPECT_NE(OverviewText.find(";: Step "), std::string::npos) << OverviewText;
+    // The footer has no relation text before the legend.
+    EXPECT_NE(OverviewText.find(" ( 1951 - 2010 ;  n = 60 );     (Mark \"<\" after a Year"), std::string::npos)
+        << OverviewText;
+    EXPECT_NE(OverviewText.find("> Reference file: ref.txt"), std::string::npos);
 
     // Unattended (the automation's code 100): only the step model follows up.
     delete w;
