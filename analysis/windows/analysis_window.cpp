@@ -1,4 +1,6 @@
 #include "analysis/windows/analysis_window.h"
+#include "analysis/moving_spectra.h"
+#include "analysis/windows/relief_window.h"
 
 #include "core/errors.h"
 #include "core/numtext.h"
@@ -387,6 +389,10 @@ void TAnalForm1::RunAnalysis() {
         SelectSeries(tab);
     } else if (!IsMovingWindowKind(kind)) {
         Analyse(CurrentSeries);
+    } else if (IsMovingMesaKind(kind)) {
+        // A single series: the relief or band map stays, this window goes.
+        ShowMovingMesa(kind, CurrentSeries, BaseCaption, StepLength, StartStep, LagM, FreqCount);
+        CloseLater();
     }
 }
 
@@ -414,7 +420,14 @@ void TAnalForm1::CheckBox3Click() {
 }
 
 void TAnalForm1::Graph1Click() {
-    // The moving-window kinds draw through their relief and band-map windows.
+    // The moving-window kinds draw through their relief and band-map windows,
+    // which close with this window.
+    if (IsMovingMesaKind(AnalysisKind)) {
+        if (auto* relief = ShowMovingMesa(AnalysisKind, sourceSeries(), windowTitle().toStdString(), StepLength,
+                                          StartStep, LagM, FreqCount))
+            Own(relief);
+        return;
+    }
     if (IsMovingWindowKind(AnalysisKind) || !Result.Result.Present) return;
     TabSuffix.clear();
     if (SeriesCount > 0 && TabSet1->count() > 0) {
@@ -585,6 +598,9 @@ void RegisterAnalysisCommands() {
         {"PhaseAngle1", k::PhaseAngle},
         {"CrossSpectralAnal1", k::CrossSpectrum},
         {"CoherenceAnalysis1", k::Coherency},
+        {"PSdynamicMESA1", 33},
+        {"Dyn3dsygn1", 34},
+        {"Dyn2d1", 36},
     };
     for (const auto& [action, kind] : items) {
         const uint8_t code = kind;

@@ -6,6 +6,7 @@
 // owns, and series with many missing values.
 
 #include "analysis/windows/analysis_window.h"
+#include "analysis/windows/relief_window.h"
 
 #include "core/numtext.h"
 #include "core/settings.h"
@@ -211,10 +212,10 @@ TEST_F(AnalysisWindowTest, MenusAndToolButtonsOfBothAnalyseMenus) {
     loadOne(Wave(50));
     for (const char* item : {"Autocorrelation1", "Periodogram1", "PowerSpectrumWMO1", "PSBlackmanTukey1", "PSMESA1"})
         EXPECT_TRUE(enabled(item)) << item;
-    for (const char* b : {"tbAutocorrelation", "tbPSBlackmanTukey", "tbPSMESA"}) EXPECT_TRUE(button(b)) << b;
-    for (const char* item : {"PSdynamicMESA1", "Dyn3dsygn1", "Dyn2d1", "ParcialAutocorrelation1"})
-        EXPECT_FALSE(enabled(item)) << item;
-    for (const char* b : {"tbPSdynamicMESA", "tbDyn2d"}) EXPECT_FALSE(button(b)) << b;
+    for (const char* b : {"tbAutocorrelation", "tbPSBlackmanTukey", "tbPSMESA", "tbPSdynamicMESA", "tbDyn2d"})
+        EXPECT_TRUE(button(b)) << b;
+    for (const char* item : {"PSdynamicMESA1", "Dyn3dsygn1", "Dyn2d1"}) EXPECT_TRUE(enabled(item)) << item;
+    EXPECT_FALSE(enabled("ParcialAutocorrelation1"));
     loadPairMode(Wave(50), Wave(50, 1.0));
     for (const char* item : {"CorrAnalysis1", "PSforbothSeries1", "PSforbothSeriesMESA1", "Cospectrum1",
                              "Quadraturspectrum1", "Amplitude1", "PhaseAngle1", "CrossSpectralAnal1",
@@ -455,6 +456,39 @@ TEST_F(AnalysisWindowTest, MovingWindowKindsKeepTheirCompactFaceWithoutSaveAll) 
     EXPECT_FALSE(w->TabSet1->isHidden());
     EXPECT_EQ(w->LagCaption->text().toStdString(), "M = 9");
     EXPECT_EQ(w->Label15->text().toStdString(), "Starting each 20 year");
+    // "&Graph" opens the relief of the selected series, owned by this window.
+    w->BitBtn4->click();
+    TGraf_RelForm1* relief = frame->findChild<TGraf_RelForm1*>();
+    if (!relief)
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* r = qobject_cast<TGraf_RelForm1*>(top)) relief = r;
+    ASSERT_NE(relief, nullptr);
+    EXPECT_EQ(relief->DrawMode, 1);
+    EXPECT_EQ(relief->Spectra.size(), size_t((400 - 30) / 20 + 1));
+    QPointer<TGraf_RelForm1> guard(relief);
+    delete w;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_TRUE(guard.isNull());
+}
+
+// A single series: the band map opens and the analysis window closes.
+TEST_F(AnalysisWindowTest, MovingMesaOfOneSeriesLeavesItsBandMap) {
+    loadOne(Wave(400));
+    desk.expectForm(AnalysisParametersForm, {});
+    QPointer<TAnalForm1> w = StartAnalysis(36);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    TGraf_RelForm1* map = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* r = qobject_cast<TGraf_RelForm1*>(top)) map = r;
+    for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
+        if (auto* r = qobject_cast<TGraf_RelForm1*>(sub)) map = r;
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->DrawMode, 2);
+    delete map;
 }
 
 // 100 values of which 70 are missing: M = 20 passes the dialog but the 30
