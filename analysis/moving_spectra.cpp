@@ -1,11 +1,47 @@
 #include "analysis/moving_spectra.h"
 
+#include "analysis/spectral_analysis.h"
 #include "core/mesa.h"
 
 #include <algorithm>
 #include <cmath>
 
 bool IsMovingMesaKind(uint8_t kind) { return kind == 33 || kind == 34 || kind == 36; }
+bool IsMovingCoherencyKind(uint8_t kind) { return kind == 43 || kind == 44 || kind == 46; }
+
+void MovingCoherencyCompute(const std::vector<ValuePair>& pairs, const MovingSpectraOptions& o,
+                            MovingSpectraResult& out) {
+    out = MovingSpectraResult{};
+    std::vector<int32_t> starts = MovingWindowStarts(int32_t(pairs.size()), o.WindowLength, o.StartStep);
+    out.WindowCount = int32_t(starts.size());
+    if (int32_t(starts.size()) > MaxReliefWindows) {
+        starts.resize(size_t(MaxReliefWindows));
+        out.Cut = true;
+    }
+    const int32_t l = o.WindowLength, m = o.Order;
+    const double nu = m > 0 ? (2.0 * l - m / 2.0) / m : 0.0;
+    const double limit = nu > 1.0 ? std::sqrt(1.0 - std::pow(0.05, 1.0 / (nu - 1.0))) : 0.0;
+    SpectralWork work;  // one set of work arrays for every window
+    AnalysisOptions options;
+    options.LagM = m;
+    options.Work = &work;
+    std::vector<ValuePair> window(static_cast<size_t>(std::max(l, 0)));
+    for (int32_t d : starts) {
+        if (o.Stop && o.Stop()) {
+            out.Interrupted = true;
+            return;
+        }
+        std::copy(pairs.begin() + (d - 1), pairs.begin() + (d - 1 + l), window.begin());
+        AnalysisComputation c;
+        if (AnalysisCompute(16, window, options, c) != AnalysisStatus::Done) continue;
+        ReliefSpectrum s;
+        s.Start = o.Axis.Time(d);
+        for (const AnalysisPoint& p : c.Result.Points) s.Values.push_back(p.Y);
+        if (o.Kind == 44 || o.Kind == 46)
+            for (double& y : s.Values) y = std::max(0.0, y - limit);
+        out.Spectra.push_back(std::move(s));
+    }
+}
 
 void MovingMesaCompute(const std::vector<double>& values, const MovingSpectraOptions& o, MovingSpectraResult& out) {
     out = MovingSpectraResult{};

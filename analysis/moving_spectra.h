@@ -31,6 +31,14 @@ struct MovingSpectraResult {
 };
 
 bool IsMovingMesaKind(uint8_t kind);
+// Kinds 43 (relief), 44 (relief, above the 95 % limit) and 46 (band map):
+// the coherency of a pair in every window.
+bool IsMovingCoherencyKind(uint8_t kind);
 // values[0] is gap-free position 1.
 void MovingMesaCompute(const std::vector<double>& values, const MovingSpectraOptions& options,
                        MovingSpectraResult& out);
+// The coherency at k = 0..M of every window of the gap-free pairs; kinds 44
+// and 46 keep what lies above the window's 95 % limit
+// sqrt(1 - 0.05^(1/(nu - 1))), nu = (2L - M/2)/M.
+void MovingCoherencyCompute(const std::vector<ValuePair>& pairs, const MovingSpectraOptions& options,
+                            MovingSpectraResult& out);

@@ -389,9 +389,9 @@ void TAnalForm1::RunAnalysis() {
         SelectSeries(tab);
     } else if (!IsMovingWindowKind(kind)) {
         Analyse(CurrentSeries);
-    } else if (IsMovingMesaKind(kind)) {
+    } else if (IsMovingMesaKind(kind) || IsMovingCoherencyKind(kind)) {
         // A single series: the relief or band map stays, this window goes.
-        ShowMovingMesa(kind, CurrentSeries, BaseCaption, StepLength, StartStep, LagM, FreqCount);
+        showMovingWindows(CurrentSeries, BaseCaption);
         CloseLater();
     }
 }
@@ -419,13 +419,17 @@ void TAnalForm1::CheckBox3Click() {
     Analyse(sourceSeries());
 }
 
+TGraf_RelForm1* TAnalForm1::showMovingWindows(Series series, const std::string& caption) {
+    if (IsMovingCoherencyKind(AnalysisKind))
+        return ShowMovingCoherency(AnalysisKind, series, caption, StepLength, StartStep, LagM);
+    return ShowMovingMesa(AnalysisKind, series, caption, StepLength, StartStep, LagM, FreqCount);
+}
+
 void TAnalForm1::Graph1Click() {
     // The moving-window kinds draw through their relief and band-map windows,
     // which close with this window.
-    if (IsMovingMesaKind(AnalysisKind)) {
-        if (auto* relief = ShowMovingMesa(AnalysisKind, sourceSeries(), windowTitle().toStdString(), StepLength,
-                                          StartStep, LagM, FreqCount))
-            Own(relief);
+    if (IsMovingMesaKind(AnalysisKind) || IsMovingCoherencyKind(AnalysisKind)) {
+        if (auto* relief = showMovingWindows(sourceSeries(), windowTitle().toStdString())) Own(relief);
         return;
     }
     if (IsMovingWindowKind(AnalysisKind) || !Result.Result.Present) return;
@@ -601,6 +605,10 @@ void RegisterAnalysisCommands() {
         {"PSdynamicMESA1", 33},
         {"Dyn3dsygn1", 34},
         {"Dyn2d1", 36},
+        {"Plotas3D1", 43},
+        {"Plotas3D2", 43},
+        {"Plotas3DSignificant1", 44},
+        {"Plotas2D1", 46},
     };
     for (const auto& [action, kind] : items) {
         const uint8_t code = kind;

@@ -25,6 +25,8 @@ class QRadioButton;
 
 extern const char* const AnalysisParametersForm;
 
+class TGraf_RelForm1;
+
 class TAnalForm1 : public TTestWindowBase {
     Q_OBJECT
 public:
@@ -78,6 +80,8 @@ public:
 
 private:
     AnalysisOptions options();
+    // The relief or band map of the moving-window kinds for one series.
+    TGraf_RelForm1* showMovingWindows(Series series, const std::string& caption);
     // The series the window shows: the selected tab's, or the open one.
     Series sourceSeries() const;
     // One computation with the window's options and its normalisation.

@@ -427,6 +427,52 @@ void TGraf_RelForm1::Options2Click() {
     }
 }
 
+namespace {
+
+// Opens the window and hands the spectra over; null when nothing was shown.
+TGraf_RelForm1* ShowSpectra(const MovingSpectraResult& result, bool bandMap, bool normalise, const std::string& caption,
+                            int32_t windowLength, int32_t steps, Series series) {
+    if (result.Cut)
+        ReportError(InteractiveRun, "mdigr_r.NastavGrafRel", "", " Out of range ! \r You should select larger step ");
+    auto* w = new TGraf_RelForm1();
+    w->setWindowTitle(QString::fromStdString(caption));
+    w->OutOfRangeWarned = true;  // said once above, before the windows were computed
+    const int32_t firstYear = series ? int32_t(std::floor(series->X)) : 0;
+    w->show();
+    if (bandMap) {
+        for (const ReliefSpectrum& s : result.Spectra) w->NastavGrafPloch(true, s, steps, firstYear);
+        if (!w->NastavGrafPloch(false, {}, steps, firstYear)) return nullptr;
+    } else {
+        for (const ReliefSpectrum& s : result.Spectra) w->NastavGrafRel(true, normalise, s, windowLength, firstYear);
+        if (!w->NastavGrafRel(false, normalise, {}, windowLength, firstYear)) return nullptr;
+    }
+    return w;
+}
+
+}  // namespace
+
+TGraf_RelForm1* ShowMovingCoherency(uint8_t kind, Series series, const std::string& caption, int32_t windowLength,
+                                    int32_t startStep, int32_t order) {
+    if (!series || !IsMovingCoherencyKind(kind)) return nullptr;
+    if (order <= 1) {
+        ReportError(true, "fanal.AnalyseSeries", "", " Incorrect  M - value ");
+        return nullptr;
+    }
+    MovingSpectraOptions options;
+    std::vector<ValuePair> pairs;
+    GapFreePairs(series, StepsPerYear(SeriesMode), Missing_Values, pairs, options.Axis);
+    options.Kind = kind;
+    options.WindowLength = windowLength;
+    options.StartStep = startStep;
+    options.Order = order;
+    MovingSpectraResult result;
+    {
+        WaitCursor wait;
+        MovingCoherencyCompute(pairs, options, result);
+    }
+    return ShowSpectra(result, kind == 46, false, caption, windowLength, order, series);
+}
+
 TGraf_RelForm1* ShowMovingMesa(uint8_t kind, Series series, const std::string& caption, int32_t windowLength,
                                int32_t startStep, int32_t order, int32_t frequencies) {
     if (!series || !IsMovingMesaKind(kind)) return nullptr;
@@ -450,18 +496,5 @@ TGraf_RelForm1* ShowMovingMesa(uint8_t kind, Series series, const std::string& c
         WaitCursor wait;
         MovingMesaCompute(values, options, result);
     }
-    if (result.Cut) ReportError(InteractiveRun, "mdigr_r.NastavGrafRel", "", " Out of range ! \r You should select larger step ");
-    auto* w = new TGraf_RelForm1();
-    w->setWindowTitle(QString::fromStdString(caption));
-    w->OutOfRangeWarned = true;  // said once above, before the windows were computed
-    const int32_t firstYear = series ? int32_t(std::floor(series->X)) : 0;
-    w->show();
-    if (kind == 36) {
-        for (const ReliefSpectrum& s : result.Spectra) w->NastavGrafPloch(true, s, frequencies, firstYear);
-        if (!w->NastavGrafPloch(false, {}, frequencies, firstYear)) return nullptr;
-    } else {
-        for (const ReliefSpectrum& s : result.Spectra) w->NastavGrafRel(true, true, s, windowLength, firstYear);
-        if (!w->NastavGrafRel(false, true, {}, windowLength, firstYear)) return nullptr;
-    }
-    return w;
+    return ShowSpectra(result, kind == 36, true, caption, windowLength, frequencies, series);
 }

@@ -66,5 +66,8 @@ void RegisterReliefOptionsForm();
 // relief; 36: band map) and shows them in a new window; null when nothing
 // could be shown. With more windows than a picture takes the user is told
 // once and the first ones are drawn.
+// The same for the coherency kinds (43, 44: relief; 46: band map) of a pair.
+TGraf_RelForm1* ShowMovingCoherency(uint8_t kind, Series series, const std::string& caption, int32_t windowLength,
+                                    int32_t startStep, int32_t order);
 TGraf_RelForm1* ShowMovingMesa(uint8_t kind, Series series, const std::string& caption, int32_t windowLength,
                                int32_t startStep, int32_t order, int32_t frequencies);

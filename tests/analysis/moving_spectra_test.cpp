@@ -99,3 +99,31 @@ TEST(MovingSpectra, LabelsCountRemovedValuesAndLongRunsStopAtThePictureLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MovingSpectra, CoherencyOfAPairWithItselfIsOneInEveryWindow) {
+    const auto v = Wave(200);
+    std::vector<ValuePair> pairs;
+    for (double x : v) pairs.push_back({x, x});
+    MovingSpectraOptions o;
+    o.Kind = 43;
+    o.WindowLength = 60;
+    o.StartStep = 20;
+    o.Order = 12;
+    MovingSpectraResult out;
+    MovingCoherencyCompute(pairs, o, out);
+    ASSERT_EQ(out.Spectra.size(), 8u);
+    for (const ReliefSpectrum& s : out.Spectra) {
+        ASSERT_EQ(s.Values.size(), 13u);  // k = 0..M
+        for (double y : s.Values) EXPECT_NEAR(y, 1.0, 1e-9);
+    }
+    // Above the window's 95 % limit only.
+    o.Kind = 44;
+    MovingCoherencyCompute(pairs, o, out);
+    const double nu = (2.0 * 60 - 12 / 2.0) / 12;
+    const double limit = std::sqrt(1.0 - std::pow(0.05, 1.0 / (nu - 1.0)));
+    EXPECT_NEAR(out.Spectra[0].Values[3], 1.0 - limit, 1e-9);
+}
+
+}  // namespace

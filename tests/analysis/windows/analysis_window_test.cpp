@@ -221,7 +221,7 @@ TEST_F(AnalysisWindowTest, MenusAndToolButtonsOfBothAnalyseMenus) {
                              "Quadraturspectrum1", "Amplitude1", "PhaseAngle1", "CrossSpectralAnal1",
                              "CoherenceAnalysis1"})
         EXPECT_TRUE(enabled(item)) << item;
-    for (const char* item : {"Plotas3D1", "Plotas3D2", "Plotas2D1"}) EXPECT_FALSE(enabled(item)) << item;
+    for (const char* item : {"Plotas3D1", "Plotas3D2", "Plotas2D1"}) EXPECT_TRUE(enabled(item)) << item;
     // The Coh button opens the coherency.
     ASSERT_TRUE(button("tbCoherence"));
     desk.expectForm(AnalysisParametersForm, {});
@@ -470,6 +470,29 @@ TEST_F(AnalysisWindowTest, MovingWindowKindsKeepTheirCompactFaceWithoutSaveAll) 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
     EXPECT_TRUE(guard.isNull());
+}
+
+// The coherency of a pair in moving windows: the relief of every window.
+TEST_F(AnalysisWindowTest, DynamicCoherencyOfAPairOpensItsRelief) {
+    loadPairMode(Wave(300), Wave(300, 1.0));
+    desk.expectForm(AnalysisParametersForm, {});
+    StartAnalysis(43);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    TGraf_RelForm1* relief = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* r = qobject_cast<TGraf_RelForm1*>(top)) relief = r;
+    for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
+        if (auto* r = qobject_cast<TGraf_RelForm1*>(sub)) relief = r;
+    ASSERT_NE(relief, nullptr);
+    EXPECT_EQ(relief->DrawMode, 1);
+    ASSERT_FALSE(relief->Spectra.empty());
+    for (const ReliefSpectrum& s : relief->Spectra)
+        for (double y : s.Values) {
+            EXPECT_GE(y, 0.0);
+            EXPECT_LE(y, 1.0);
+        }
+    delete relief;
 }
 
 // A single series: the band map opens and the analysis window closes.
