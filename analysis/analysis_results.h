@@ -5,7 +5,7 @@
 // frequencies and harmonics, the series that graphs and saves take, and the
 // parameters asked before a window opens. Qt-free.
 
-#include "analysis/spectral_analysis.h"
+#include "analysis/correlation_spectra.h"
 #include "core/series.h"
 
 #include <cstdint>

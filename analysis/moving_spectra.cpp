@@ -1,6 +1,6 @@
 #include "analysis/moving_spectra.h"
 
-#include "analysis/spectral_analysis.h"
+#include "analysis/correlation_spectra.h"
 #include "core/mesa.h"
 
 #include <algorithm>

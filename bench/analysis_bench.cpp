@@ -3,7 +3,7 @@
 // the periodogram at every Fourier frequency), one work object reused as a
 // window reuses it.
 #include "analysis/analysis_results.h"
-#include "analysis/spectral_analysis.h"
+#include "analysis/correlation_spectra.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,7 +13,7 @@
 // (S), and "Edit4Visible", "Label13Visible", "StepVisible" ("1" shown).
 
 #include "analysis/analysis_results.h"
-#include "analysis/spectral_analysis.h"
+#include "analysis/correlation_spectra.h"
 #include "homogeneity/windows/result_window_base.h"
 
 #include <cstdint>

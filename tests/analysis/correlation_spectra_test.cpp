@@ -7,7 +7,7 @@
 // curve's scale on small fixtures, longer synthetic series and the shipped
 // sample series.
 
-#include "analysis/spectral_analysis.h"
+#include "analysis/correlation_spectra.h"
 
 #include "core/mesa.h"
 #include "core/stat_arrays.h"

@@ -1,4 +1,4 @@
-#include "analysis/spectral_analysis.h"
+#include "analysis/correlation_spectra.h"
 
 #include "core/mesa.h"
 #include "core/stat_arrays.h"
