@@ -1,4 +1,5 @@
 #include "analysis/windows/automation_window.h"
+#include "frame/qt_helpers.h"
 
 #include "core/errors.h"
 #include "core/memory_info.h"
@@ -50,7 +51,6 @@ namespace {
 constexpr int MaxAutomationFiles = 1200;
 const char* const Caption = "Extract Certain Characteristics From Open Files ";
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 int periodOffset() { return PeriodOffset(FileKind); }
 
@@ -338,7 +338,7 @@ void TRadyZjistiForm1::FormCreate() {
     // 4.
     fillLists();
     // 5.
-    LabelReferFiles->setText(q(MaskCaption(Affix_reference_series)));
+    LabelReferFiles->setText(qs(MaskCaption(Affix_reference_series)));
     RBYear1Click();
     CBMergeF1Click();
     // 6.
@@ -403,7 +403,7 @@ void TRadyZjistiForm1::CBMergeF1Click() {
     CheckBox2->setVisible(false);
     const std::vector<std::string> files = openFiles();
     if (ActiveFileNo >= 1 && ActiveFileNo <= int32_t(files.size()))
-        LabNameCompFile->setText(q(FileNameOnly(files[size_t(ActiveFileNo - 1)])));
+        LabNameCompFile->setText(qs(FileNameOnly(files[size_t(ActiveFileNo - 1)])));
     CB1to1_3->setVisible(m);
     RBHom4->setEnabled(m);
     if (RBHom4->isChecked() && !m) RBOther3->setChecked(true);
@@ -431,13 +431,13 @@ void TRadyZjistiForm1::CB1to1_3Click() {
     } else {
         const std::vector<std::string> files = openFiles();
         if (ActiveFileNo >= 1 && ActiveFileNo <= int32_t(files.size()))
-            LabNameCompFile->setText(q(FileNameOnly(files[size_t(ActiveFileNo - 1)])));
+            LabNameCompFile->setText(qs(FileNameOnly(files[size_t(ActiveFileNo - 1)])));
     }
 }
 
 void TRadyZjistiForm1::BitBtn1Click() {
     if (!EditReferenceMask()) return;
-    LabelReferFiles->setText(q(MaskCaption(Affix_reference_series)));
+    LabelReferFiles->setText(qs(MaskCaption(Affix_reference_series)));
     LabNameCompFile->setText(LabelReferFiles->text());
 }
 
@@ -461,10 +461,10 @@ void TRadyZjistiForm1::showScan() {
     Label6->setText(QString("%1 - %2").arg(Scan.MinSeriesCount).arg(Scan.MaxSeriesCount));
     LabelCSY->setText(QString::number(Scan.CommonStartYear));
     LabelCEY->setText(QString::number(Scan.CommonEndYear));
-    LabelCN->setText(q(PeriodYearsText(Scan.CommonStartYear, Scan.CommonEndYear)));
+    LabelCN->setText(qs(PeriodYearsText(Scan.CommonStartYear, Scan.CommonEndYear)));
     LabelWSY->setText(QString::number(Scan.WholeStartYear));
     LabelWEY->setText(QString::number(Scan.WholeEndYear));
-    LabelWN->setText(q(PeriodYearsText(Scan.WholeStartYear, Scan.WholeEndYear)));
+    LabelWN->setText(qs(PeriodYearsText(Scan.WholeStartYear, Scan.WholeEndYear)));
     Edit1->setText(QString::number(Scan.CommonStartYear));
     UpDown1->setRange(1, std::max(1, Scan.MaxSeriesCount));
     UpDown1->setValue(1);
@@ -831,7 +831,7 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
         longOutput = memo.size() > 256;
         memo.insert(memo.begin(), std::string());
         QStringList text;
-        for (const std::string& l : memo) text << q(l);
+        for (const std::string& l : memo) text << qs(l);
         Memo1->setPlainText(text.join('\n'));
         setWindowTitle(QString(Caption) + "- Report");
         Memo1->document()->setModified(false);
