@@ -261,27 +261,30 @@ void LinRegrese2(uint8_t print, Series series, double& r2, double mean1, double 
     }
 }
 
+PairSums CentredPairSums(const std::vector<ValuePair>& pairs) {
+    PairSums s;
+    const size_t n = pairs.size();
+    if (n == 0) return s;
+    for (const ValuePair& p : pairs) {
+        s.MeanX += p.X;
+        s.MeanY += p.Y;
+    }
+    s.MeanX /= double(n);
+    s.MeanY /= double(n);
+    for (const ValuePair& p : pairs) {
+        s.Sxx += (p.X - s.MeanX) * (p.X - s.MeanX);
+        s.Syy += (p.Y - s.MeanY) * (p.Y - s.MeanY);
+        s.Sxy += (p.X - s.MeanX) * (p.Y - s.MeanY);
+    }
+    return s;
+}
+
 double Korelace(Series series) {
     try {
         const std::vector<ValuePair> pairs = completePairs(series);
-        const size_t n = pairs.size();
-        if (n < 2) return 0.0;
-        double m1 = 0.0, m2 = 0.0;
-        for (const ValuePair& p : pairs) {
-            m1 += p.X;
-            m2 += p.Y;
-        }
-        m1 /= double(n);
-        m2 /= double(n);
-        double ss1 = 0.0, ss2 = 0.0, sp = 0.0;
-        for (const ValuePair& p : pairs) {
-            ss1 += (p.X - m1) * (p.X - m1);
-            ss2 += (p.Y - m2) * (p.Y - m2);
-            sp += (p.X - m1) * (p.Y - m2);
-        }
+        if (pairs.size() < 2) return 0.0;
         // The common divisor of covariance and deviations cancels.
-        if (ss1 == 0.0 || ss2 == 0.0) return 0.0;
-        return sp / (std::sqrt(ss1) * std::sqrt(ss2));
+        return CentredPairSums(pairs).Correlation();
     } catch (const std::exception& e) {
         ReportException(true, "uvypocet.Korelace", e);
         return 0.0;

@@ -5,7 +5,9 @@
 
 #include "core/series.h"
 
+#include <cmath>
 #include <cstdint>
+#include <vector>
 #include <string>
 
 // kind 1 mean of column 1, 2 mean of column 2, 3 standard deviation of
@@ -36,6 +38,13 @@ void LinRegrese2(uint8_t print, Series series, double& r2, double mean1, double 
 // Pearson correlation of the two columns of a pair series; 0 when either
 // column does not vary.
 double Korelace(Series series);
+// Means and centred sums of squares and products of pairs (X, Y), and their
+// Pearson correlation (0 when either column does not vary).
+struct PairSums {
+    double MeanX = 0.0, MeanY = 0.0, Sxx = 0.0, Syy = 0.0, Sxy = 0.0;
+    double Correlation() const { return Sxx == 0.0 || Syy == 0.0 ? 0.0 : Sxy / (std::sqrt(Sxx) * std::sqrt(Syy)); }
+};
+PairSums CentredPairSums(const std::vector<ValuePair>& pairs);
 // Correlation of SeriesList[i] and SeriesList[j] on their common time steps.
 double Korelace2fdrz(uint8_t i, uint8_t j);
 // Correlation of two series on their common time steps.

@@ -1,5 +1,6 @@
 #include "homogeneity/vincent.h"
 
+#include "core/descriptive.h"
 #include "core/least_squares.h"
 #include "core/numtext.h"
 #include "core/stat_arrays.h"
@@ -300,22 +301,11 @@ void VincentCompute(uint8_t model, const std::vector<ValuePair>& pairs, const Vi
     out.Lines.push_back("");
 
     // Model 1 in closed form, always first.
-    double mx = 0.0, my = 0.0;
-    for (const ValuePair& p : pairs) {
-        mx += p.X;
-        my += p.Y;
-    }
-    mx /= double(n);
-    my /= double(n);
-    double sxy = 0.0, sxx = 0.0, syy = 0.0;
-    for (const ValuePair& p : pairs) {
-        sxy += (p.X - mx) * (p.Y - my);
-        sxx += (p.X - mx) * (p.X - mx);
-        syy += (p.Y - my) * (p.Y - my);
-    }
-    const double correlation = sxx > 0.0 && syy > 0.0 ? sxy / (std::sqrt(sxx) * std::sqrt(syy)) : 0.0;
-    if (sxx == 0.0) sxx = 0.001;
-    const double c1 = sxy / sxx, a1 = my - c1 * mx;
+    const PairSums sums = CentredPairSums(pairs);
+    const double correlation = sums.Correlation();
+    // A constant reference: the slope's divisor is taken as 0.001.
+    const double sxx = sums.Sxx == 0.0 ? 0.001 : sums.Sxx;
+    const double c1 = sums.Sxy / sxx, a1 = sums.MeanY - c1 * sums.MeanX;
     out.Lines.push_back(Headings[0]);
     out.Lines.push_back(Formulas[0]);
     out.Lines.push_back("    a1 (b_0) =" + Num(o, a1, 3));
