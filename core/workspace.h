@@ -93,6 +93,7 @@ struct Workspace {
 // The program's workspace: the data on screen.
 Workspace& ProgramWorkspace();
 
+#ifndef VEMTAR_WORKSPACE_NO_ALIASES
 extern std::string& CurrentFileName;
 extern std::string& PairFirstFile;
 extern std::string& PairSecondFile;
@@ -130,6 +131,8 @@ extern bool& AxisLockX;
 extern bool& AxisLockY;
 extern bool& AxisLockBoth;
 extern std::vector<std::string>& ResultLines;
+#endif
+
 
 // Module start: gives every workspace variable its start value.
 void ResetWorkspace();
