@@ -78,9 +78,9 @@ TEST_F(WorkspaceTest, TwoFilesInTwoWorkspacesLeaveTheProgramsAlone) {
     EXPECT_EQ(values(annual->CurrentSeries).size(), 30u);
     EXPECT_EQ(values(monthly->CurrentSeries).size(), 36u);
     // The program's workspace saw nothing of it.
-    EXPECT_EQ(FileKind, 0);
-    EXPECT_EQ(CurrentSeries, nullptr);
-    EXPECT_TRUE(CurrentFileName.empty());
+    EXPECT_EQ(ProgramWorkspace().FileKind, 0);
+    EXPECT_EQ(ProgramWorkspace().CurrentSeries, nullptr);
+    EXPECT_TRUE(ProgramWorkspace().CurrentFileName.empty());
 
     // The SNHT on each workspace's values: the annual step is found at 1976.
     annual->SeriesMode = 1;
@@ -103,7 +103,7 @@ TEST_F(WorkspaceTest, TwoFilesInTwoWorkspacesLeaveTheProgramsAlone) {
     EXPECT_EQ(ReadFile(annualOut).substr(0, 5), "1961 ");
     // Monthly values with automatic decimals, as monthly data are shown.
     EXPECT_NE(ReadFile(monthlyOut).find("\n1961.08   2.50 "), std::string::npos) << ReadFile(monthlyOut);
-    EXPECT_EQ(FileKind, 0);
+    EXPECT_EQ(ProgramWorkspace().FileKind, 0);
 
     annual->FreeData();
     monthly->FreeData();
@@ -117,7 +117,7 @@ TEST_F(WorkspaceTest, SeasonalAggregatesOfAWorkspaceOfItsOwn) {
     // Winter, spring, summer, autumn and the year replace the twelve months.
     EXPECT_EQ(ws->SeriesCount, 5);
     EXPECT_EQ(values(ws->SeriesList[5]), (std::vector<double>{6.5, 6.5, 6.5, 6.5}));
-    EXPECT_EQ(SeriesCount, 0);
-    EXPECT_EQ(SeriesList[1], nullptr);
+    EXPECT_EQ(ProgramWorkspace().SeriesCount, 0);
+    EXPECT_EQ(ProgramWorkspace().SeriesList[1], nullptr);
     ws->FreeData();
 }
