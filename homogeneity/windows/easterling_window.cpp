@@ -113,6 +113,7 @@ bool TTestFormE::EasterlingPet(Series series) {
         EasterlingOptions options;
         options.ShowAll = ShowAll;
         options.DecPlaces = Dec_Places;
+        options.SeriesMode = ws.SeriesMode;
         options.Axis = Axis;
         WaitCursor wait;
         RunStoppable([&](const std::function<bool()>& stop) {

@@ -157,6 +157,7 @@ void TTestFormE2::VincentProc(uint8_t model, Series series) {
         options.MissingCount = GapFreePairs(series, StepsPerYear(ws.SeriesMode), Missing_Values, pairs, Axis);
         options.Axis = Axis;
         options.DecPlaces = Dec_Places;
+        options.SeriesMode = ws.SeriesMode;
         options.MissingValue = Missing_Values;
         RunStoppable([&](const std::function<bool()>& stop) {
             options.Stop = stop;
