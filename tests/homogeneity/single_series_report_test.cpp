@@ -202,6 +202,7 @@ TEST_F(SingleSeriesReport, NormalDistributionLabels) {
 
 TEST_F(SingleSeriesReport, MonthlyStatisticsStartAtTheirOwnMonth) {
     ws.SeriesMode = 11;
+    ProgramWorkspace().SeriesMode = 11;  // the gap-free run still labels by the program's mode
     const SingleTestReport t = Run(5, Noise(48, 10, 24, 3.0), 1990);
     EXPECT_NEAR(t.TestValues.get()->X, 1990 + 2.0 / 12, 1e-12);
     const SingleTestReport p = Run(9, Noise(48, 10, 24, 3.0), 1990);
