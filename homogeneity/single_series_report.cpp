@@ -280,7 +280,7 @@ TestOutcome RunSingleSeriesTest(Workspace& ws, uint8_t kind, Series series, cons
     r = SingleTestReport{};
     GapFreeRun run;
     try {
-        const GapFreeRun::Start start = run.Begin(series, TagOf(kind));
+        const GapFreeRun::Start start = ReportLocked(run.Begin(series), TagOf(kind));
         if (start == GapFreeRun::Start::Locked) return r.Outcome = TestOutcome::Locked;
         std::vector<double> x;
         if (start == GapFreeRun::Start::Ready) {
