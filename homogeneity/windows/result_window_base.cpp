@@ -202,7 +202,9 @@ void TTestWindowBase::ShowDetails() {
     Button3->setText("Ta&ble");
     QStringList lines;
     lines << "" << QString::fromStdString(DetailsHeading) << "";
-    for (const auto& l : DetailLines) lines << qs(l);
+    const std::vector<std::string>& details = ShownDetailLines();
+    lines.reserve(qsizetype(details.size()) + 3);
+    for (const auto& l : details) lines << qs(l);
     Memo1->setPlainText(lines.join('\n'));
     Memo1->moveCursor(QTextCursor::Start);
 }

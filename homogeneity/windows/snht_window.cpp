@@ -181,9 +181,11 @@ uint8_t TTestFormAB::TrendLength() const {
 }
 
 TestOutcome TTestFormAB::RunTest(Series series) {
+    Workspace& ws = ProgramWorkspace();
     ChangeYear = ToValue = ChangeAmount = SecondChangeYear = 0.0;
     N = 0;
     DetailLines.clear();
+    snht_ = SnhtResults{};
     SeriesCopy.reset();
     CopyFrontu(1, series, SeriesCopy.ref());
     WaitCursor wait;
@@ -205,18 +207,22 @@ TestOutcome TTestFormAB::RunTest(Series series) {
         }
         SnhtResults r;
         RunStoppable([&](const std::function<bool()>& stop) {
-            outcome = Alexandersson(SnhtKind, len, SeriesCopy.get(), r, TestValues, stop);
+            outcome = Alexandersson(SnhtKind, len, SeriesCopy.get(), r, TestValues, stop, ws);
         });
         N = r.N;
         ChangeYear = r.ChangeYear;
         SecondChangeYear = r.SecondChangeYear;
         ToValue = r.ToValue;
         ChangeAmount = r.ChangeAmount;
-        DetailLines = std::move(r.Lines);
+        snht_ = std::move(r);
     }
     LastOutcome = outcome;
     if (outcome == TestOutcome::Locked) CloseLater();
     return outcome;
+}
+
+const std::vector<std::string>& TTestFormAB::ShownDetailLines() const {
+    return TestFamilyTag == 'A' ? snht_.Lines() : DetailLines;
 }
 
 void TTestFormAB::ShowResults() {

@@ -160,13 +160,21 @@ TEST_F(TestFormAB, SingleSeriesShowsResultTableAndDetails) {
 // window on the same data has run a different test.
 TEST_F(TestFormAB, DetailsShowTheLinesOfTheirOwnWindow) {
     loadSingle(Step());
+    // The lines each kind gives on these data.
+    auto linesOf = [](uint8_t kind) {
+        SnhtResults r;
+        Series values = nullptr;
+        EXPECT_EQ(Alexandersson(kind, 5, CurrentSeries, r, values), TestOutcome::Done);
+        ZrusFrontu(values);
+        return r.Lines();
+    };
+    const std::vector<std::string> shiftLines = linesOf(5);
+    const std::vector<std::string> secondLines = linesOf(110);
+    ASSERT_NE(shiftLines, secondLines);
     TTestFormAB* shift = keep(TestAlex(5));
     ASSERT_NE(shift, nullptr);
-    const std::vector<std::string> shiftLines = ResultLines;
     TTestFormAB* second = keep(TestAlex(110));
     ASSERT_NE(second, nullptr);
-    const std::vector<std::string> secondLines = ResultLines;
-    ASSERT_NE(shiftLines, secondLines);
 
     const struct {
         TTestFormAB* window;
