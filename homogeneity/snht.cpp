@@ -437,7 +437,7 @@ TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, Snht
     // reads (and keeps) the lines of a run still under way.
     std::shared_ptr<SnhtDetails> details;
     try {
-        switch (run.Begin(series, AlexTag)) {
+        switch (ReportLocked(run.Begin(series), AlexTag)) {
         case GapFreeRun::Start::Locked: return TestOutcome::Locked;
         case GapFreeRun::Start::Empty: return TestOutcome::Empty;
         case GapFreeRun::Start::Ready: break;
