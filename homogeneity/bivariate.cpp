@@ -143,7 +143,7 @@ TestOutcome BivariateTest(Series series, BivariateResults& r, Series& testValues
     ZrusFrontu(testValues);
     GapFreeRun run;
     try {
-        switch (run.Begin(series, tag)) {
+        switch (ReportLocked(run.Begin(series), tag)) {
         case GapFreeRun::Start::Locked: return TestOutcome::Locked;
         case GapFreeRun::Start::Empty: return TestOutcome::Empty;
         case GapFreeRun::Start::Ready: break;

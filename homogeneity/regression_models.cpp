@@ -110,7 +110,7 @@ RegressionOutcome PolynomialRegression(uint8_t mode, int32_t degree, Series seri
     try {
         ResultLines.clear();
         GapFreeRun run;
-        switch (run.Begin(series, KmncTag)) {
+        switch (ReportLocked(run.Begin(series), KmncTag)) {
         case GapFreeRun::Start::Locked: return RegressionOutcome::Locked;
         case GapFreeRun::Start::Empty: out.Memo = ReportMemoLines(ResultLines); return RegressionOutcome::Done;
         case GapFreeRun::Start::Ready: break;

@@ -266,7 +266,7 @@ TestOutcome RunSingleSeriesTest(uint8_t kind, Series series, const SingleTestOpt
     r = SingleTestReport{};
     GapFreeRun run;
     try {
-        const GapFreeRun::Start start = run.Begin(series, TagOf(kind));
+        const GapFreeRun::Start start = ReportLocked(run.Begin(series), TagOf(kind));
         if (start == GapFreeRun::Start::Locked) return r.Outcome = TestOutcome::Locked;
         std::vector<double> x;
         if (start == GapFreeRun::Start::Ready) {

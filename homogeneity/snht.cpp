@@ -358,7 +358,7 @@ TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, Snht
     ZrusFrontu(testValues);
     GapFreeRun run;
     try {
-        switch (run.Begin(series, AlexTag)) {
+        switch (ReportLocked(run.Begin(series), AlexTag)) {
         case GapFreeRun::Start::Locked: return TestOutcome::Locked;
         case GapFreeRun::Start::Empty: return TestOutcome::Empty;
         case GapFreeRun::Start::Ready: break;
