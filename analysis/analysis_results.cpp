@@ -47,7 +47,7 @@ AnalysisOutcome ComputeAnalysis(Workspace& ws, uint8_t kind, Series series, Anal
             Tell(ws, platform::DlgKind::Warning, " Incorrect  M - value ");
             return AnalysisOutcome::IncorrectLag;
         }
-        GapFreeRun run;
+        GapFreeRun run(ws);
         switch (ReportLocked(run.Begin(series), tag)) {
         case GapFreeRun::Start::Locked: return AnalysisOutcome::Locked;
         case GapFreeRun::Start::Empty: return AnalysisOutcome::Empty;

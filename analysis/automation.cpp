@@ -203,7 +203,7 @@ GatherOutcome CharacteristicsPart(Workspace& ws, int item, const std::vector<Ser
                 CopyFrontu(1, s, work.ref());
             } else {
                 ZrusFrontu(ws.SavedSeriesWithMissing);
-                CopyFrontuBezChybi(10, s, work.ref());
+                CopyFrontuBezChybi(10, s, work.ref(), ws);
             }
         }
         ws.MissingInTest = missing;

@@ -209,8 +209,9 @@ TEST(AnalysisParametersTest, ReadingTheDialogCorrectsAndSaysSo) {
 
 class ComputeAnalysisTest : public testing_support::HomeTest {
 protected:
-    // The missing-value lock that the gap-free copy takes is the program's.
-    Workspace& ws = ProgramWorkspace();
+    // The data the analysis runs on and its missing-value lock: not the
+    // program's.
+    Workspace ws;
 };
 
 // 100 header values of which 70 are missing: M = 20 passes the dialog's
@@ -271,6 +272,22 @@ TEST_F(ComputeAnalysisTest, RefusalsSayWhy) {
     EXPECT_EQ(ComputeAnalysis(ws, k::Autocorrelation, gappy.get(), o, c), AnalysisOutcome::Locked);
     EXPECT_EQ(ws.MissingInTest, 4);
     ws.MissingInTest = 0;
+}
+
+TEST_F(ComputeAnalysisTest, OnlyTheLockOfItsOwnWorkspaceStopsAComputation) {
+    // The data on screen are held by another computation; a workspace of
+    // its own still computes and leaves that lock alone.
+    Workspace& program = ProgramWorkspace();
+    program.MissingInTest = 4;
+    SeriesOwner gappy(series_builders::Make(1901, {1, -999, 3, 2, 1, 2, 5, 4, 3, 3}));
+    AnalysisOptions o;
+    o.LagM = 3;
+    AnalysisComputation c;
+    EXPECT_EQ(ComputeAnalysis(ws, k::Autocorrelation, gappy.get(), o, c), AnalysisOutcome::Done);
+    EXPECT_EQ(c.N, 9);
+    EXPECT_EQ(ws.MissingInTest, 0);
+    EXPECT_EQ(program.MissingInTest, 4);
+    program.MissingInTest = 0;
 }
 
 TEST(AnalysisSeries, CurvesBecomeSeriesAndLevelLinesFillTheirColumn) {
