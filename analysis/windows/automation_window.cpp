@@ -1,5 +1,4 @@
 #include "analysis/windows/automation_window.h"
-#include "frame/qt_helpers.h"
 
 #include "core/errors.h"
 #include "core/memory_info.h"
@@ -15,12 +14,12 @@
 #include "frame/edit_form.h"
 #include "frame/file_commands.h"
 #include "frame/frame_form.h"
+#include "frame/qt_helpers.h"
 #include "frame/open_data_graphs.h"
 #include "frame/series_controller.h"
 #include "homogeneity/windows/vincent_window.h"
 #include "platform/platform.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -92,12 +91,6 @@ std::string withoutExtension(const std::string& name) {
     std::string base = FileNameOnly(name);
     return base.size() > 4 ? base.substr(0, base.size() - 4) : base;
 }
-
-class ScopedCursor {
-public:
-    ScopedCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~ScopedCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -671,7 +664,7 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
         flushLog();
         // 3.
         MayFree = false;
-        ScopedCursor cursor;
+        WaitCursor cursor;
         resize(700, 430);
         Memo1->show();
         Label19->show();
