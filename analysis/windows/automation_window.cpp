@@ -760,18 +760,18 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
                         FreeWorkspaceData();
                         ws.SeriesCount = 0;
                         if (ws.CurrentFileName.empty()) ws.CurrentFileName = FileName;
-                        opened = SlucSoubory(ws.CurrentSeries, ws.SeriesList);
+                        opened = SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws);
                         ws.CurrentFileName = "> Merged  series: " + FileNameOnly(ws.PairFirstFile) + ", " +
                                              FileNameOnly(ws.PairSecondFile);
                         ws.SeriesMode = uint8_t(relation() + periodOffset(ws));
                         if (opened && mode <= 3) {
-                            DifPomery(ln);
+                            DifPomery(ln, ws);
                         } else if (opened && mode == 4 && ln) {
                             for (Series& s : ws.SeriesList) {
-                                if (s) AdjustFrontu(false, 50, 0, 0.0, 0.0, s);
+                                if (s) AdjustFrontu(false, 50, 0, 0.0, 0.0, s, ws);
                             }
                             if (ws.SeriesCount == 0 && ws.CurrentSeries)
-                                AdjustFrontu(false, 50, 0, 0.0, 0.0, ws.CurrentSeries);
+                                AdjustFrontu(false, 50, 0, 0.0, 0.0, ws.CurrentSeries, ws);
                             ws.SeriesMode = uint8_t(2 + periodOffset(ws));
                         }
                     }
