@@ -60,11 +60,10 @@ int relation() { return Use_Series == 3 ? 3 : 2; }
 // when nobody is there.
 void tell(const std::string& tag, const std::string& text) { ReportError(true, tag, "", text); }
 
-// The data files the controller holds (a merged entry is no file).
+// The open data files of the program (a merged entry is no file).
 std::vector<std::string> openFiles() {
     std::vector<std::string> files;
-    if (!FCForm1) return files;
-    for (const std::string& f : FCForm1->fileNames())
+    for (const std::string& f : ProgramWorkspace().OpenFiles)
         if (!f.empty() && f[0] != '>') files.push_back(f);
     return files;
 }
