@@ -60,14 +60,15 @@ bool parseNumber(const char* first, const char* last, double& value) {
 // storage of text is reused: reading file after file then neither allocates
 // nor clears memory for each.
 bool loadText(const std::string& name, std::string& text) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(name, ec);
-    if (ec) return false;
     std::FILE* file = std::fopen(name.c_str(), "rb");
     if (!file) return false;
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, &std::fclose);
     // Unbuffered: the read goes straight into the text.
     std::setvbuf(file, nullptr, _IONBF, 0);
+    if (std::fseek(file, 0, SEEK_END) != 0) return false;
+    const long size = std::ftell(file);
+    // A directory or device gives no size of its own.
+    if (size < 0 || size == std::numeric_limits<long>::max() || std::fseek(file, 0, SEEK_SET) != 0) return false;
     text.resize(static_cast<size_t>(size));
     if (size > 0 && std::fread(text.data(), 1, text.size(), file) != text.size()) return false;
     // Editors often save UTF-8 with a byte-order mark; it is no data.
@@ -398,8 +399,10 @@ bool cutToYears(const Workspace& ws, Series& series, int32_t fromYear, int32_t t
     return true;
 }
 
-// Extreme values and the value transformation of the settings.
-void applyExtremesAndTransform(Workspace& ws, Series& series) {
+// Extreme values and the value transformation of the settings; false when
+// the settings ask for neither (the series is left as it is).
+bool applyExtremesAndTransform(Workspace& ws, Series& series) {
+    if (!Exclude_LowLimit && !Exclude_HighLimit && !Exclude_MissVal && Transform_values == 0) return false;
     bool ok = true;
     if (Exclude_LowLimit || Exclude_HighLimit) ok = ExcludeExtremes(1, series, ws) && ok;
     if (Exclude_MissVal) ok = ExcludeExtremes(3, series, ws) && ok;
@@ -407,6 +410,7 @@ void applyExtremesAndTransform(Workspace& ws, Series& series) {
     // No offset to give at load: the missing-value code stands for none.
     if (Transform_values != 0)
         AdjustFrontu(false, Transform_values, 1, Missing_Values, Missing_Values, series, ws);
+    return true;
 }
 
 bool periodSharesYears(int32_t first, int32_t last) { return SBeg <= last && SEnd >= first; }
@@ -619,16 +623,13 @@ public:
         int64_t years;    // years skipped
     };
     void add(double year, size_t line) {
-        if (!saneYear(year))
-            throw SeriesReadError("File is not suitable for this Software \r(line " + std::to_string(line) +
-                                  ": the year " + yearText(year) + " lies outside -100000 .. 100000)");
-        const long long y = static_cast<long long>(std::trunc(year));
+        if (!saneYear(year)) throwOutOfRange(year, line);
+        // Truncation, as the year lies in range.
+        const long long y = static_cast<long long>(year);
         if (rows == 0) {
             firstYear = year;
         } else if (y < last_) {
-            throw SeriesReadError("Incorrect year counting \r(line " + std::to_string(line) + ": the year " +
-                                  std::to_string(y) + " follows the year " + std::to_string(last_) +
-                                  "; the years must not go backwards)");
+            throwBackwards(y, line);
         } else if (y == last_) {
             if (repeatLine == 0) {
                 repeatLine = line;
@@ -668,6 +669,16 @@ public:
     int64_t skipped = 0;
 
 private:
+    [[noreturn, gnu::cold, gnu::noinline]] static void throwOutOfRange(double year, size_t line) {
+        throw SeriesReadError("File is not suitable for this Software \r(line " + std::to_string(line) +
+                              ": the year " + yearText(year) + " lies outside -100000 .. 100000)");
+    }
+    [[noreturn, gnu::cold, gnu::noinline]] void throwBackwards(long long y, size_t line) const {
+        throw SeriesReadError("Incorrect year counting \r(line " + std::to_string(line) + ": the year " +
+                              std::to_string(y) + " follows the year " + std::to_string(last_) +
+                              "; the years must not go backwards)");
+    }
+
     long long last_ = 0;
 };
 
@@ -842,6 +853,17 @@ void readAllColumns(Workspace& ws, const std::string& fileName, const std::strin
     for (int32_t k = 1; k <= ws.SeriesCount; ++k) applyExtremesAndTransform(ws, list[k]);
 }
 
+// The copy of a read series in list entry 1, built from its values.
+void storeCopy(const ValuePair& header, const std::vector<double>& x, const std::vector<double>* y,
+               Series& result) {
+    ZrusFrontu(result);
+    try {
+        result = buildSeries(header, x, y);
+    } catch (const std::exception& e) {
+        ReportException(true, "tramok.CopyFrontu", e);
+    }
+}
+
 // An exact copy of a series as a read leaves it (nodes numbered 1..N),
 // written in one run; any other series is copied node by node.
 void copySeries(Series source, Series& result) {
@@ -858,16 +880,8 @@ void copySeries(Series source, Series& result) {
         }
         numbered = numbered && x.size() == static_cast<size_t>(source->Index);
     }
-    if (!numbered) {
-        CopyFrontu(1, source, result);
-        return;
-    }
-    ZrusFrontu(result);
-    try {
-        result = buildSeries(ValuePair{source->X, source->Y}, x, &y);
-    } catch (const std::exception& e) {
-        ReportException(true, "tramok.CopyFrontu", e);
-    }
+    if (numbered) storeCopy(ValuePair{source->X, source->Y}, x, &y, result);
+    else CopyFrontu(1, source, result);
 }
 
 // One series of single values or of pairs.
@@ -881,8 +895,9 @@ void readOneSeries(Workspace& ws, const std::string& fileName, const std::string
     std::vector<double> x, y;
     gatherColumn(tokens, rowStarts, 0, x);
     if (columns == 2) gatherColumn(tokens, rowStarts, 1, y);
-    SeriesOwner built(
-        buildSeries(ValuePair{r.firstYear, columns == 2 ? r.firstYear : 0.1}, x, columns == 2 ? &y : nullptr));
+    const ValuePair header{r.firstYear, columns == 2 ? r.firstYear : 0.1};
+    SeriesOwner built(buildSeries(header, x, columns == 2 ? &y : nullptr));
+    bool changed = false; // since it was built from x and y
 
     const long long first = r.first();
     const long long last = r.last();
@@ -895,6 +910,7 @@ void readOneSeries(Workspace& ws, const std::string& fileName, const std::string
         // years get the missing value, and every value stays at its year.
         if (r.repeatLine > 0) throw SeriesReadError(r.repeatText());
         fillSkippedYears(built.ref(), r.gaps, columns == 2 ? Missing_Values : 0.0);
+        changed = true;
         if (!ws.QuietLoad)
             ask(ws, platform::DlgKind::Warning, r.gapText(fileName, intText(years)),
                 platform::Buttons::OKCancel, platform::Answer::OK);
@@ -906,10 +922,13 @@ void readOneSeries(Workspace& ws, const std::string& fileName, const std::string
     if (PartSeries && periodSharesYears(static_cast<int32_t>(first), static_cast<int32_t>(last))) {
         if (!cutToYears(ws, built.ref(), SBeg, SEnd))
             ReportError(true, kReaderTag, "", " Could not finish copying parts of Series ... ");
+        changed = true;
     }
-    applyExtremesAndTransform(ws, built.ref());
+    if (applyExtremesAndTransform(ws, built.ref())) changed = true;
     series = built.release();
-    copySeries(series, list[1]);
+    // List entry 1 holds a copy of the series.
+    if (changed) copySeries(series, list[1]);
+    else storeCopy(header, x, columns == 2 ? &y : nullptr, list[1]);
 }
 
 } // namespace
@@ -919,42 +938,43 @@ namespace {
 constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 // A number of at most seven characters, [-]digits[.digits], read from the
-// eight bytes at p (p + 8 <= end of the text, *p no blank): the digits are
-// combined in the word, and one division by an exact power of ten rounds as
-// the full parse would. False for any other token (read the long way).
-inline bool readShortNumber(const char* p, double& value) {
+// eight bytes at p (p + 8 <= end of the text; the token is p[0, length)):
+// the digits are combined in the word, and one division by an exact power of
+// ten rounds as the full parse would. False for any other token (read the
+// long way).
+inline bool readShortNumber(const char* p, size_t length, double& value) {
     const uint64_t w = load8(p);
-    const uint64_t blanks = bytesAbove(w, ' ') ^ kHighs;
-    if (blanks == 0) return false; // eight characters or more
-    const size_t length = firstByte(blanks);
     const bool negative = (w & 0xFF) == '-';
-    const uint64_t body = negative ? w >> 8 : w;
     const size_t chars = length - (negative ? 1 : 0);
-    if (chars == 0) return false;
-    const uint64_t inToken = (uint64_t(1) << (8 * chars)) - 1;
-    uint64_t digits = body ^ (kOnes * '0'); // '0'..'9' become 0..9
-    const uint64_t other = bytesAbove(digits, 9) & inToken;
-    const uint64_t dot = bytesEqual(body, '.') & inToken;
-    if (other != dot || (dot & (dot - 1)) != 0) return false; // only digits and at most one dot
-    size_t count = chars;
+    if (chars == 0 || chars > 7) return false;
+    // The characters after the sign at the top of the word, '0'..'9' as
+    // 0..9; the bytes below them become leading zeros.
+    uint64_t digits = ((w >> (negative ? 8 : 0)) ^ (kOnes * '0')) << (8 * (8 - chars));
+    const uint64_t other = bytesAbove(digits, 9);
     size_t fraction = 0;
-    if (dot) {
-        const size_t at = firstByte(dot);
+    if (other) {
+        // One dot and digits only: the dot goes, the digits before it move up.
+        if ((other & (other - 1)) != 0 || chars == 1) return false;
+        const size_t at = firstByte(other);
+        if (((digits >> (8 * at)) & 0xFF) != ('.' ^ '0')) return false;
         const uint64_t before = (uint64_t(1) << (8 * at)) - 1;
-        digits = (digits & before) | ((digits >> 8) & ~before);
-        --count;
-        fraction = chars - at - 1;
-        if (count == 0) return false;
+        digits = (digits & ((~uint64_t(0) << 8) << (8 * at))) | ((digits & before) << 8);
+        fraction = 7 - at;
     }
-    // The digits into the top bytes (zeros before them), then combined in
-    // pairs, fours and eights; the first character is the lowest byte.
-    digits = (digits & ((uint64_t(1) << (8 * count)) - 1)) << (8 * (8 - count));
+    // Pairs, fours and eights of digits; the first digit is the lowest byte.
     digits = (digits * 2561) >> 8;
     digits = ((digits & 0x00FF00FF00FF00FF) * 6553601) >> 16;
     digits = ((digits & 0x0000FFFF0000FFFF) * 42949672960001) >> 32;
     const double v = static_cast<double>(digits) / kPow10[fraction];
     value = negative ? -v : v;
     return true;
+}
+
+// The same where the token's length is not known: it ends at the first
+// blank of the eight bytes.
+inline bool readShortNumber(const char* p, double& value) {
+    const uint64_t blanks = bytesAbove(load8(p), ' ') ^ kHighs;
+    return blanks != 0 && readShortNumber(p, firstByte(blanks), value);
 }
 
 // A token read byte by byte from s (its first character) on: false when it
@@ -1044,6 +1064,12 @@ public:
         if (kWordScan && end_ - s >= 8 && readShortNumber(s, v)) values_.push(v);
         else longToken(s);
     }
+    // The token that starts at s and has this length (0: not known).
+    [[gnu::always_inline]] void token(const char* s, size_t length) {
+        double v;
+        if (kWordScan && length > 0 && end_ - s >= 8 && readShortNumber(s, length, v)) values_.push(v);
+        else longToken(s);
+    }
     void lineEnd() { lines_.push(static_cast<uint32_t>(values_.size())); }
     void finish() {
         lineEnd();
@@ -1104,7 +1130,9 @@ void TokenizeText(std::string_view text, TokenizedText& out) {
         afterCR = (crs >> 63) != 0;
         for (uint64_t events = starts | lineEnds; events; events &= events - 1) {
             const int at = std::countr_zero(events);
-            if ((starts >> at) & 1) output.token(p + at);
+            // The token's length when it ends inside the block.
+            const uint64_t after = ~tokenBytes >> at;
+            if ((starts >> at) & 1) output.token(p + at, after ? static_cast<size_t>(std::countr_zero(after)) : 0);
             else output.lineEnd();
         }
     }
