@@ -622,7 +622,7 @@ public:
         int32_t afterRow; // rows read before the skipped years
         int64_t years;    // years skipped
     };
-    void add(double year, size_t line) {
+    [[gnu::always_inline]] void add(double year, size_t line) {
         if (!saneYear(year)) throwOutOfRange(year, line);
         // Truncation, as the year lies in range.
         const long long y = static_cast<long long>(year);
@@ -1067,8 +1067,10 @@ public:
     // The token that starts at s and has this length (0: not known).
     [[gnu::always_inline]] void token(const char* s, size_t length) {
         double v;
-        if (kWordScan && length > 0 && end_ - s >= 8 && readShortNumber(s, length, v)) values_.push(v);
-        else longToken(s);
+        if (kWordScan && end_ - s >= 8 && (length ? readShortNumber(s, length, v) : readShortNumber(s, v)))
+            values_.push(v);
+        else
+            longToken(s);
     }
     void lineEnd() { lines_.push(static_cast<uint32_t>(values_.size())); }
     void finish() {
