@@ -603,7 +603,12 @@ bool readHeaderText(Workspace& ws, const std::string& text, const TokenizedText&
     std::vector<double> x, y;
     gatherColumn(tokens, rowStarts, 0, x);
     if (pairs) gatherColumn(tokens, rowStarts, 1, y);
-    series = buildSeries(ValuePair{headerX, pairs ? headerX : 0.1}, x, pairs ? &y : nullptr);
+    try {
+        series = buildSeries(ValuePair{headerX, pairs ? headerX : 0.1}, x, pairs ? &y : nullptr);
+    } catch (const std::exception& e) {
+        ReportException(true, kReaderTag, e);
+        return false;
+    }
     ws.DateSeries = isDate;
     if (isDate) {
         ws.FirstDateValue = dateValue;
