@@ -122,14 +122,15 @@ std::string PeriodText(int32_t b, int32_t e) { return std::to_string(b) + " - " 
 } // namespace
 
 void TReplaceForm1::Prepare() {
-    Series s = SeriesCount > 0 ? SeriesList[1] : CurrentSeries;
+    const Workspace& ws = ProgramWorkspace();
+    Series s = ws.SeriesCount > 0 ? ws.SeriesList[1] : ws.CurrentSeries;
     SeriesLength = s ? s->Index : 0;
     FirstYear = s ? int32_t(std::trunc(s->X)) : 0;
     PeriodBegin = FirstYear;
     PeriodEnd = FirstYear + SeriesLength - 1;
     LabelYears = PeriodText(PeriodBegin, PeriodEnd);
-    LabelRefSer = FileNameOnly(PairFirstFile);
-    LabelCompleteSer = FileNameOnly(PairSecondFile);
+    LabelRefSer = FileNameOnly(ws.PairFirstFile);
+    LabelCompleteSer = FileNameOnly(ws.PairSecondFile);
 }
 
 void TReplaceForm1::RadioButton4Click() {
@@ -149,7 +150,8 @@ void TReplaceForm1::BitBtn2Click() {
 
 void TReplaceForm1::BitBtnGoClick() {
     try {
-        ReplaceLines = CompleteMissingValues(PeriodBegin, PeriodEnd, Count);
+        Workspace& ws = ProgramWorkspace();
+        ReplaceLines = CompleteMissingValues(ws, PeriodBegin, PeriodEnd, Count);
         Memo.clear();
         for (size_t i = 1; i < ReplaceLines.size(); ++i) Memo += ReplaceLines[i] + "\n";
         Width = 681;
@@ -157,7 +159,7 @@ void TReplaceForm1::BitBtnGoClick() {
         platform::ShowInfo(" Series has/have been changed; \r to make changes permanent  save the series into file ");
         // The working copy; an open data file of that name is not replaced unasked.
         SaveAdjustedData();
-        DataModified = true;
+        ws.DataModified = true;
         GoVisible = false;
     } catch (const std::exception& e) {
         ReportException(true, "fReplace.BitBtnOKClick...", e);
@@ -182,7 +184,7 @@ void TReplaceForm1::Run() {
 
 void GoReplace() {
     try {
-        if (IsSingleMode(SeriesMode)) {
+        if (IsSingleMode(ProgramWorkspace().SeriesMode)) {
             platform::MessageDlg(platform::DlgKind::Warning,
                                  "Merge \"Reference Series\" and \"Series to be Completed\" before running this! ",
                                  platform::Buttons::OK);

@@ -191,7 +191,8 @@ bool TGraf_RelForm1::storeWindow() {
     if (received_ > MaxReliefWindows) return false;
     if (received_ == MaxReliefWindows && !OutOfRangeWarned) {
         OutOfRangeWarned = true;
-        ReportError(InteractiveRun, "mdigr_r.NastavGrafRel", "", " Out of range ! \r You should select larger step ");
+        ReportError(ProgramWorkspace().InteractiveRun, "mdigr_r.NastavGrafRel", "",
+                    " Out of range ! \r You should select larger step ");
     }
     return true;
 }
@@ -218,7 +219,7 @@ bool TGraf_RelForm1::NastavGrafRel(bool add, bool normalise, const ReliefSpectru
         if (normalise) NormaliseSpectra(Spectra);
         // Monthly and daily windows are counted in months (as the program
         // always has); the labels show years.
-        const double length = SeriesMode >= 11 ? windowLength / 12.0 : windowLength;
+        const double length = ProgramWorkspace().SeriesMode >= 11 ? windowLength / 12.0 : windowLength;
         const ReliefView keep = View;
         View = ReliefDefaultView(int32_t(Spectra.size()), FreqSteps, length);
         View.Net = keep.Net;
@@ -349,10 +350,11 @@ void TGraf_RelForm1::Copy1Click() {
 }
 
 void TGraf_RelForm1::Save1Click() {
+    Workspace& ws = ProgramWorkspace();
     platform::FileDialogRequest request;
     request.title = "Save Graph";
     request.filter = "BitMap  Files   (*.bmp)";
-    std::string proposed = CurrentFileName;
+    std::string proposed = ws.CurrentFileName;
     const size_t dot = proposed.find_last_of('.');
     const size_t slash = proposed.find_last_of("/\\");
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) proposed.erase(dot);
@@ -433,7 +435,8 @@ namespace {
 TGraf_RelForm1* ShowSpectra(const MovingSpectraResult& result, bool bandMap, bool normalise, const std::string& caption,
                             int32_t windowLength, int32_t steps, Series series) {
     if (result.Cut)
-        ReportError(InteractiveRun, "mdigr_r.NastavGrafRel", "", " Out of range ! \r You should select larger step ");
+        ReportError(ProgramWorkspace().InteractiveRun, "mdigr_r.NastavGrafRel", "",
+                    " Out of range ! \r You should select larger step ");
     auto* w = new TGraf_RelForm1();
     w->setWindowTitle(QString::fromStdString(caption));
     w->OutOfRangeWarned = true;  // said once above, before the windows were computed
@@ -460,7 +463,7 @@ TGraf_RelForm1* ShowMovingCoherency(uint8_t kind, Series series, const std::stri
     }
     MovingSpectraOptions options;
     std::vector<ValuePair> pairs;
-    GapFreePairs(series, StepsPerYear(SeriesMode), Missing_Values, pairs, options.Axis);
+    GapFreePairs(series, StepsPerYear(ProgramWorkspace().SeriesMode), Missing_Values, pairs, options.Axis);
     options.Kind = kind;
     options.WindowLength = windowLength;
     options.StartStep = startStep;
@@ -482,7 +485,7 @@ TGraf_RelForm1* ShowMovingMesa(uint8_t kind, Series series, const std::string& c
     }
     std::vector<ValuePair> pairs;
     MovingSpectraOptions options;
-    GapFreePairs(series, StepsPerYear(SeriesMode), Missing_Values, pairs, options.Axis);
+    GapFreePairs(series, StepsPerYear(ProgramWorkspace().SeriesMode), Missing_Values, pairs, options.Axis);
     std::vector<double> values;
     values.reserve(pairs.size());
     for (const ValuePair& p : pairs) values.push_back(p.X);
