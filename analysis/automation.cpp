@@ -224,8 +224,7 @@ GatherOutcome CharacteristicsPart(Workspace& ws, int item, const std::vector<Ser
             std::string text = "/";
             if (n > 0) {
                 double lower = 0.0, upper = 0.0;
-                const bool single = seriesMode == 1 || seriesMode == 11 || seriesMode == 31;
-                OutLiers(1, single ? 1 : 0, work.get(), float(item == 7 ? 1 : 2), lower, upper, text);
+                OutLiers(1, IsSingleMode(seriesMode) ? 1 : 0, work.get(), float(item == 7 ? 1 : 2), lower, upper, text);
             }
             line += text + " ; ";
         }

@@ -7,6 +7,7 @@
 #include "core/workspace.h"
 #include "frame/commands.h"
 #include "frame/query_dialogs.h"
+#include "frame/qt_helpers.h"
 #include "frame/series_controller.h"
 #include "homogeneity/adjustment.h"
 #include "platform/platform.h"
@@ -44,7 +45,7 @@ void ToModel(const TReplaceForm1& w, platform::FormModel& m) {
 bool RunQtForm(QWidget* parent, platform::FormModel& model) {
     QDialog dlg(parent);
     dlg.setObjectName("ReplaceForm1");
-    dlg.setWindowTitle(QString::fromStdString(model.get("Caption")));
+    dlg.setWindowTitle(qs(model.get("Caption")));
     dlg.resize(std::stoi(model.get("Width", "365")), std::stoi(model.get("Height", "295")));
     auto* grid = new QGridLayout(&dlg);
     auto* title = new QLabel("Completing missing values", &dlg);
@@ -71,15 +72,15 @@ bool RunQtForm(QWidget* parent, platform::FormModel& model) {
     grid->addWidget(rb6, 4, 0, 1, 2);
     grid->addWidget(setLength, 4, 2);
     grid->addWidget(new QLabel("Average for period:", &dlg), 5, 0);
-    auto* years = new QLabel(QString::fromStdString(model.get("LabelYears")), &dlg);
+    auto* years = new QLabel(qs(model.get("LabelYears")), &dlg);
     years->setObjectName("LabelYears");
     grid->addWidget(years, 5, 1, 1, 2);
     grid->addWidget(new QLabel("Reference Series: ", &dlg), 6, 0);
-    auto* ref = new QLabel(QString::fromStdString(model.get("LabelRefSer")), &dlg);
+    auto* ref = new QLabel(qs(model.get("LabelRefSer")), &dlg);
     ref->setObjectName("LabelRefSer");
     grid->addWidget(ref, 6, 1, 1, 2);
     grid->addWidget(new QLabel("Series to be Completed: ", &dlg), 7, 0);
-    auto* can = new QLabel(QString::fromStdString(model.get("LabelCompleteSer")), &dlg);
+    auto* can = new QLabel(qs(model.get("LabelCompleteSer")), &dlg);
     can->setObjectName("LabelCompleteSer");
     grid->addWidget(can, 7, 1, 1, 2);
     auto* go = new QPushButton("&Go", &dlg);
@@ -93,7 +94,7 @@ bool RunQtForm(QWidget* parent, platform::FormModel& model) {
     auto* resLabel = new QLabel("Results", &dlg);
     resLabel->setObjectName("LabelResult");
     resLabel->setVisible(results);
-    auto* memo = new QPlainTextEdit(QString::fromStdString(model.get("Memo1")), &dlg);
+    auto* memo = new QPlainTextEdit(qs(model.get("Memo1")), &dlg);
     memo->setObjectName("Memo1");
     memo->setVisible(results);
     grid->addWidget(resLabel, 0, 3);
@@ -158,7 +159,7 @@ void TReplaceForm1::BitBtnGoClick() {
         ResultsVisible = true;
         platform::ShowInfo(" Series has/have been changed; \r to make changes permanent  save the series into file ");
         // The working copy; an open data file of that name is not replaced unasked.
-        SaveAdjustedData();
+        SaveAdjustedData(ws);
         ws.DataModified = true;
         GoVisible = false;
     } catch (const std::exception& e) {

@@ -90,10 +90,10 @@ void Paint(QPainter& p, const ReliefPicture& picture, const ReliefView& view, QS
             if (item.Points.empty()) break;
             const QPointF at = device(item.Points[0]);
             const QFontMetricsF metrics(p.font());
-            const double w = metrics.horizontalAdvance(QString::fromStdString(item.Text));
+            const double w = metrics.horizontalAdvance(qs(item.Text));
             const double x = item.Align == 0 ? at.x() - w / 2 : item.Align == 2 ? at.x() - w : at.x();
             p.drawText(QPointF(x, at.y() + metrics.ascent() / 2 - metrics.descent() / 2),
-                       QString::fromStdString(item.Text));
+                       qs(item.Text));
             break;
         }
         }
@@ -117,7 +117,7 @@ bool RunOptionsDialog(QWidget* parent, platform::FormModel& model) {
     std::map<std::string, QLineEdit*> lineEdits;
     std::map<std::string, QCheckBox*> checks;
     for (const auto& [key, label] : edits) {
-        auto* e = new QLineEdit(QString::fromStdString(model.get(key)));
+        auto* e = new QLineEdit(qs(model.get(key)));
         form->addRow(label, e);
         lineEdits[key] = e;
     }
@@ -364,7 +364,7 @@ void TGraf_RelForm1::Save1Click() {
     const size_t nameSlash = name.find_last_of("/\\");
     if (name.find('.', nameSlash == std::string::npos ? 0 : nameSlash) == std::string::npos) name += ".bmp";
     const QSize size = picture_ && !picture_->size().isEmpty() ? picture_->size() : InitialClientSize;
-    if (!RenderImage(size).save(QString::fromStdString(name), "BMP"))
+    if (!RenderImage(size).save(qs(name), "BMP"))
         ReportError(true, "mdigr_r.Save1Click", "", " Cannot write the file " + name + " ");
 }
 
@@ -438,7 +438,7 @@ TGraf_RelForm1* ShowSpectra(const MovingSpectraResult& result, bool bandMap, boo
         ReportError(ProgramWorkspace().InteractiveRun, "mdigr_r.NastavGrafRel", "",
                     " Out of range ! \r You should select larger step ");
     auto* w = new TGraf_RelForm1();
-    w->setWindowTitle(QString::fromStdString(caption));
+    w->setWindowTitle(qs(caption));
     w->OutOfRangeWarned = true;  // said once above, before the windows were computed
     const int32_t firstYear = series ? int32_t(std::floor(series->X)) : 0;
     w->show();
