@@ -48,7 +48,7 @@ AnalysisOutcome ComputeAnalysis(uint8_t kind, Series series, AnalysisOptions opt
             return AnalysisOutcome::IncorrectLag;
         }
         GapFreeRun run;
-        switch (run.Begin(series, tag)) {
+        switch (ReportLocked(run.Begin(series), tag)) {
         case GapFreeRun::Start::Locked: return AnalysisOutcome::Locked;
         case GapFreeRun::Start::Empty: return AnalysisOutcome::Empty;
         case GapFreeRun::Start::Ready: break;

@@ -75,12 +75,12 @@ void CopyWarning(const char* tag) {
 
 } // namespace
 
-std::vector<double>& MissingPositionsVector() {
-    if (!MissingPositions) {
-        MissingPositions = new std::vector<double>();
-        MissingPositions->reserve(MissingPositionsSize);
+std::vector<double>& MissingPositionsVector(Workspace& ws) {
+    if (!ws.MissingPositions) {
+        ws.MissingPositions = new std::vector<double>();
+        ws.MissingPositions->reserve(MissingPositionsSize);
     }
-    return *MissingPositions;
+    return *ws.MissingPositions;
 }
 
 bool CopyFrontu(uint8_t mode, Series source, Series& result) {
@@ -101,7 +101,7 @@ bool CopyFrontu(uint8_t mode, Series source, Series& result) {
     });
 }
 
-bool CopyCastFronty(uint8_t part, int32_t n, Series source, Series& result) {
+bool CopyCastFronty(uint8_t part, int32_t n, Series source, Series& result, const Workspace& ws) {
     if (n < 0) n = 1;
     if (source && (n == 0 || n > source->Index)) {
         ZrusFrontu(result); // the target of a failed copy is null
@@ -123,8 +123,8 @@ bool CopyCastFronty(uint8_t part, int32_t n, Series source, Series& result) {
         } else {
             const double first = SeriesFirstYear(source);
             double time = first + (n - 1);
-            if (IsMonthlyCode(SeriesMode)) time = first + (n - 1) / 12.0;
-            else if (IsDailyCode(SeriesMode)) time = first + (n - 1) / 31.0;
+            if (IsMonthlyCode(ws.SeriesMode)) time = first + (n - 1) / 12.0;
+            else if (IsDailyCode(ws.SeriesMode)) time = first + (n - 1) / 31.0;
             b.header(time, source->Y + (n - 1));
             for (int32_t pos = 1; pos < n && node; ++pos) node = node->Next;
             if (!node) CopyWarning("tramok.CopyCastFronty");
@@ -179,10 +179,10 @@ bool PridejCastFronty(int32_t fromYear, int32_t toYear, Series source, Series& r
     });
 }
 
-bool CopyFrontuBezChybi(uint8_t mode, Series source, Series& result) {
+bool CopyFrontuBezChybi(uint8_t mode, Series source, Series& result, Workspace& ws) {
     const bool drops = mode >= 10 && mode <= 12;
     return MakeCopy("tramok.CopyFrontuBezChybi", source, result, [&](Series& out) {
-        std::vector<double>& positions = MissingPositionsVector();
+        std::vector<double>& positions = MissingPositionsVector(ws);
         if (drops) positions.assign(1, 0.0); // entry 0 is unused
         Builder b;
         b.header(mode == 0 ? 0.0 : source->X, source->Y);
@@ -206,15 +206,15 @@ bool CopyFrontuBezChybi(uint8_t mode, Series source, Series& result) {
     });
 }
 
-bool CopyFrontuVlozChybi(Series source, Series& result) {
+bool CopyFrontuVlozChybi(Series source, Series& result, Workspace& ws) {
     return MakeCopy("tramok.CopyFrontuVlozChybi", source, result, [&](Series& out) {
         int32_t kept = 0;
         for (SeriesNode* n = source->Next; n; n = n->Next) ++kept;
         // How many missing nodes stand before kept node j; slot kept + 1
         // collects the ones after the last kept node.
         std::vector<int32_t> before(size_t(kept) + 2, 0);
-        const std::vector<double>& positions = MissingPositionsVector();
-        const int64_t entries = std::min<int64_t>(MissingInTest, int64_t(positions.size()) - 1);
+        const std::vector<double>& positions = MissingPositionsVector(ws);
+        const int64_t entries = std::min<int64_t>(ws.MissingInTest, int64_t(positions.size()) - 1);
         for (int64_t k = 1; k <= entries; ++k) {
             double e = positions[size_t(k)];
             int64_t j = std::isfinite(e) ? int64_t(e) : kept + 1;
@@ -246,24 +246,24 @@ int32_t ChybiPozorovani(uint8_t column, Series series) {
     return count;
 }
 
-int32_t ChybiPozorovaniSouboru(uint8_t column) {
-    if (SeriesCount == 0) return ChybiPozorovani(column, CurrentSeries);
+int32_t ChybiPozorovaniSouboru(uint8_t column, const Workspace& ws) {
+    if (ws.SeriesCount == 0) return ChybiPozorovani(column, ws.CurrentSeries);
     int32_t count = 0;
-    for (int32_t k = 1; k <= SeriesCount && k <= MaxSeriesCount; ++k)
-        count += ChybiPozorovani(column, SeriesList[size_t(k)]);
+    for (int32_t k = 1; k <= ws.SeriesCount && k <= MaxSeriesCount; ++k)
+        count += ChybiPozorovani(column, ws.SeriesList[size_t(k)]);
     return count;
 }
 
-void RokySouboru(int32_t& years, std::string& text) {
+void RokySouboru(int32_t& years, std::string& text, const Workspace& ws) {
     years = 0;
     text.clear();
     try {
-        Series s = SeriesCount == 0 ? CurrentSeries
-                                    : SeriesList[size_t(std::clamp(SeriesCount, 1, MaxSeriesCount))];
+        Series s = ws.SeriesCount == 0 ? ws.CurrentSeries
+                                       : ws.SeriesList[size_t(std::clamp(ws.SeriesCount, 1, MaxSeriesCount))];
         const int32_t count = Velikost(s);
         years = count;
-        if (count > 0 && IsMonthlyCode(SeriesMode)) years = (count - 1) / 12 + 1;
-        else if (count > 0 && IsDailyCode(SeriesMode)) years = (count - 1) / 31 + 1;
+        if (count > 0 && IsMonthlyCode(ws.SeriesMode)) years = (count - 1) / 12 + 1;
+        else if (count > 0 && IsDailyCode(ws.SeriesMode)) years = (count - 1) / 31 + 1;
         if (!s || years <= 1) {
             text = "/";
             return;
@@ -278,27 +278,27 @@ void RokySouboru(int32_t& years, std::string& text) {
 
 namespace {
 // Number of removed values that stood before compacted position p.
-int32_t RemovedBefore(double p) {
-    if (!MissingPositions) return 0;
-    const std::vector<double>& positions = *MissingPositions;
-    const int64_t entries = std::min<int64_t>(MissingInTest, int64_t(positions.size()) - 1);
+int32_t RemovedBefore(double p, const Workspace& ws) {
+    if (!ws.MissingPositions) return 0;
+    const std::vector<double>& positions = *ws.MissingPositions;
+    const int64_t entries = std::min<int64_t>(ws.MissingInTest, int64_t(positions.size()) - 1);
     int32_t k = 0;
     for (int64_t i = 1; i <= entries && positions[size_t(i)] <= p; ++i) ++k;
     return k;
 }
 } // namespace
 
-double YearOfGapFreeIndex(Series series, double label) {
+double YearOfGapFreeIndex(Series series, double label, const Workspace& ws) {
     const int32_t first = SeriesFirstYear(series);
-    return label + RemovedBefore(std::trunc(label) - first + 1);
+    return label + RemovedBefore(std::trunc(label) - first + 1, ws);
 }
 
-double TimeOfGapFreeIndex(Series series, double label) {
+double TimeOfGapFreeIndex(Series series, double label, const Workspace& ws) {
     const int32_t first = SeriesFirstYear(series);
-    double result = YearOfGapFreeIndex(series, label);
+    double result = YearOfGapFreeIndex(series, label, ws);
     const double e = std::trunc(result - first + 1);
-    if (IsMonthlyCode(SeriesMode)) result = first + (e - 1) / 12.0;
-    else if (IsDailyCode(SeriesMode)) result = first + (e - 1) / 31.0;
+    if (IsMonthlyCode(ws.SeriesMode)) result = first + (e - 1) / 12.0;
+    else if (IsDailyCode(ws.SeriesMode)) result = first + (e - 1) / 31.0;
     return result;
 }
 
@@ -314,12 +314,12 @@ std::string DateValueText(double dateValue) {
 }
 
 void FormatTimeOfGapFreeIndex(Series series, uint8_t width, uint8_t decimals, double label,
-                              std::string& text) {
-    const double t = TimeOfGapFreeIndex(series, label);
-    if (DateSeries) {
-        text = DateValueText(std::nearbyint(t) + FirstDateValue - SeriesFirstYear(series));
+                              std::string& text, const Workspace& ws) {
+    const double t = TimeOfGapFreeIndex(series, label, ws);
+    if (ws.DateSeries) {
+        text = DateValueText(std::nearbyint(t) + ws.FirstDateValue - SeriesFirstYear(series));
     } else {
-        FormatNumber(width, decimals, text, t);
+        FormatNumber(width, decimals, text, t, ws.SeriesMode);
     }
 }
 

@@ -8,7 +8,8 @@
 // source itself; then the source is freed after the copy and replaced by it.
 // A null source gives a null result and false. On failure the result is null.
 //
-// The missing-value protocol of tests, filters and analyses:
+// The missing-value protocol of tests, filters and analyses, on the
+// workspace whose data they work on (see GapFreeRun):
 //   1. when a series holds missing values and MissingInTest is 0, keep it in
 //      SavedSeriesWithMissing and compute on CopyFrontuBezChybi(10, ...);
 //   2. MissingInTest := number of removed values (the caller sets it);
@@ -35,7 +36,9 @@ bool CopyFrontu(uint8_t mode, Series source, Series& result);
 // Part 1: positions 1..n-1; part 2: positions n..N, its header X the time of
 // position n and header Y increased by n - 1. Running positions from 1.
 // n < 0 counts as 1; n = 0 or n beyond the series gives null and false.
-bool CopyCastFronty(uint8_t part, int32_t n, Series source, Series& result);
+// The time of part 2 counts steps of the series mode of ws.
+bool CopyCastFronty(uint8_t part, int32_t n, Series source, Series& result,
+                    const Workspace& ws = ProgramWorkspace());
 
 // The years fromYear..toYear (fromYear raised to the first year); a period
 // outside the data gives a series without nodes and true.
@@ -50,28 +53,30 @@ bool PridejCastFronty(int32_t fromYear, int32_t toYear, Series source, Series& r
                       const Workspace& ws = ProgramWorkspace());
 
 // Modes 10 (either value missing), 11 (X missing), 12 (Y missing) drop
-// nodes and record their positions in MissingPositions (cleared first);
-// 0 (header X := 0), 1 and 2 (X and Y exchanged) drop nothing.
+// nodes and record their positions in the MissingPositions of ws (cleared
+// first); 0 (header X := 0), 1 and 2 (X and Y exchanged) drop nothing.
 // MissingInTest is not changed.
-bool CopyFrontuBezChybi(uint8_t mode, Series source, Series& result);
+bool CopyFrontuBezChybi(uint8_t mode, Series source, Series& result, Workspace& ws = ProgramWorkspace());
 
-// Puts missing pairs back at the positions of MissingPositions entries
-// 1..MissingInTest; every node of the result gets its running position.
-bool CopyFrontuVlozChybi(Series source, Series& result);
+// Puts missing pairs back at the positions of the MissingPositions entries
+// 1..MissingInTest of ws; every node of the result gets its running position.
+bool CopyFrontuVlozChybi(Series source, Series& result, Workspace& ws = ProgramWorkspace());
 
 // Missing values of column 1 (X), 2 (Y) or 0 (either, each node once).
 int32_t ChybiPozorovani(uint8_t column, Series series);
-// The same over CurrentSeries or summed over SeriesList 1..SeriesCount.
-int32_t ChybiPozorovaniSouboru(uint8_t column);
+// The same over the CurrentSeries of ws or summed over its SeriesList
+// 1..SeriesCount.
+int32_t ChybiPozorovaniSouboru(uint8_t column, const Workspace& ws = ProgramWorkspace());
 
-// The period label of the open data: "first - last  (n=years)", or "/".
-void RokySouboru(int32_t& years, std::string& text);
+// The period label of the data of ws: "first - last  (n=years)", or "/".
+void RokySouboru(int32_t& years, std::string& text, const Workspace& ws = ProgramWorkspace());
 
-// Moves a label of the compacted series to the time axis before compaction.
-double TimeOfGapFreeIndex(Series series, double label);
-double YearOfGapFreeIndex(Series series, double label);
+// Moves a label of the compacted series to the time axis before compaction
+// (the removal recorded in ws, its series mode and dates).
+double TimeOfGapFreeIndex(Series series, double label, const Workspace& ws = ProgramWorkspace());
+double YearOfGapFreeIndex(Series series, double label, const Workspace& ws = ProgramWorkspace());
 void FormatTimeOfGapFreeIndex(Series series, uint8_t width, uint8_t decimals, double label,
-                              std::string& text);
+                              std::string& text, const Workspace& ws = ProgramWorkspace());
 
 // The date text "yy/mm/dd" of a date value (days since 1899-12-30).
 std::string DateValueText(double dateValue);
@@ -83,5 +88,5 @@ std::string DateValueText(double dateValue);
 // entries gives no series.
 bool ULOzPoleDoFronty(const PairArray& pairs, Series& series);
 
-// MissingPositions, allocated when nobody has done so yet.
-std::vector<double>& MissingPositionsVector();
+// The MissingPositions of ws, allocated when nobody has done so yet.
+std::vector<double>& MissingPositionsVector(Workspace& ws);

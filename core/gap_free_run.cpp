@@ -14,26 +14,29 @@ GapFreeRun::~GapFreeRun() { Finish(); }
 void GapFreeRun::Finish() {
     if (!owned_) return;
     owned_ = false;
-    MissingInTest = 0;
-    ZrusFrontu(SavedSeriesWithMissing);
+    ws_.MissingInTest = 0;
+    ZrusFrontu(ws_.SavedSeriesWithMissing);
 }
 
-GapFreeRun::Start GapFreeRun::Begin(Series series, const std::string& tag) {
-    if (MissingInTest != 0) {
+GapFreeRun::Start ReportLocked(GapFreeRun::Start start, const std::string& tag) {
+    if (start == GapFreeRun::Start::Locked)
         ReportError(true, tag, "", " Cannot work with more than one series with missing values ");
-        return Start::Locked;
-    }
+    return start;
+}
+
+GapFreeRun::Start GapFreeRun::Begin(Series series) {
+    if (ws_.MissingInTest != 0) return Start::Locked;
     owned_ = true;
     if (!CopyFrontu(1, series, work_.ref())) return Start::Empty;
     missing_ = ChybiPozorovani(0, work_.get());
-    MissingInTest = missing_;
+    ws_.MissingInTest = missing_;
     if (missing_ > 0) {
-        ZrusFrontu(SavedSeriesWithMissing);
-        CopyFrontu(1, series, SavedSeriesWithMissing);
-        if (!CopyFrontuBezChybi(10, work_.get(), work_.ref())) return Start::Empty;
+        ZrusFrontu(ws_.SavedSeriesWithMissing);
+        CopyFrontu(1, series, ws_.SavedSeriesWithMissing);
+        if (!CopyFrontuBezChybi(10, work_.get(), work_.ref(), ws_)) return Start::Empty;
     }
     pairs_ = NewPairArray();
-    VstupDoPole(InteractiveRun, *pairs_, work_.get());
+    VstupDoPole(ws_.InteractiveRun, *pairs_, work_.get());
     n_ = int32_t((*pairs_)[0].X);
     if (n_ <= 0) {
         n_ = 0;
@@ -45,24 +48,24 @@ GapFreeRun::Start GapFreeRun::Begin(Series series, const std::string& tag) {
 }
 
 double GapFreeRun::Time(int32_t position) const {
-    return TimeOfGapFreeIndex(work_.get(), first_ + position - 1);
+    return TimeOfGapFreeIndex(work_.get(), first_ + position - 1, ws_);
 }
 
 std::string GapFreeRun::TimeText(int32_t position) const {
     std::string text;
-    FormatTimeOfGapFreeIndex(work_.get(), 0, 100, first_ + position - 1, text);
+    FormatTimeOfGapFreeIndex(work_.get(), 0, 100, first_ + position - 1, text, ws_);
     return text;
 }
 
 bool GapFreeRun::RestoreGaps(Series& values, int32_t firstPosition) const {
     if (missing_ == 0 || !values) return true;
-    std::vector<double>& positions = MissingPositionsVector();
+    std::vector<double>& positions = MissingPositionsVector(ws_);
     const int32_t shift = firstPosition - 1;
     const size_t last = std::min<size_t>(size_t(missing_), positions.size() - 1);
     std::vector<double> saved(positions.begin(), positions.begin() + long(last) + 1);
     // A gap before the first node's position goes in front of that node.
     for (size_t k = 1; k <= last; ++k) positions[k] = std::max(1.0, positions[k] - shift);
-    const bool ok = CopyFrontuVlozChybi(values, values);
+    const bool ok = CopyFrontuVlozChybi(values, values, ws_);
     std::copy(saved.begin(), saved.end(), positions.begin());
     return ok;
 }

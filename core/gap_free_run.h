@@ -1,12 +1,13 @@
 #pragma once
 // The missing-value protocol that every test computation follows: a test
 // runs on a copy of its series without missing values, holds the number
-// removed in MissingInTest (so that no second computation compacts a series
-// meanwhile), labels its results with the times of the full series and puts
-// its result series back on the full time axis. Qt-free.
+// removed in the workspace's MissingInTest (so that no second computation
+// compacts a series meanwhile), labels its results with the times of the full
+// series and puts its result series back on the full time axis. Qt-free.
 
 #include "core/series.h"
 #include "core/stat_arrays.h"
+#include "core/workspace.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +17,9 @@ class GapFreeRun {
 public:
     enum class Start : uint8_t { Ready, Empty, Locked };
 
-    GapFreeRun() = default;
+    // The run locks, labels and restores through ws (its MissingInTest,
+    // SavedSeriesWithMissing, MissingPositions, modes and dates).
+    explicit GapFreeRun(Workspace& ws = ProgramWorkspace()) : ws_(ws) {}
     GapFreeRun(const GapFreeRun&) = delete;
     GapFreeRun& operator=(const GapFreeRun&) = delete;
     // Releases the lock (MissingInTest := 0, SavedSeriesWithMissing freed)
@@ -24,10 +27,9 @@ public:
     ~GapFreeRun();
 
     // Locked: another computation works on a series without its missing
-    // values; " Cannot work with more than one series with missing values "
-    // has been reported under tag. Empty: no values (the lock is released).
-    // Ready: Pairs() holds the N gap-free pairs.
-    Start Begin(Series series, const std::string& tag);
+    // values (nothing is reported: see ReportLocked). Empty: no values (the
+    // lock is released). Ready: Pairs() holds the N gap-free pairs.
+    Start Begin(Series series);
 
     int32_t N() const { return n_; }
     int32_t Missing() const { return missing_; }
@@ -55,6 +57,7 @@ public:
     void Finish();
 
 private:
+    Workspace& ws_;
     std::unique_ptr<PairArray> pairs_;
     SeriesOwner work_;
     int32_t n_ = 0;
@@ -62,3 +65,8 @@ private:
     double first_ = 0.0;
     bool owned_ = false;
 };
+
+// The user's side of a refused start: reports " Cannot work with more than
+// one series with missing values " under tag when start is Locked, and hands
+// start back, so that a caller writes `switch (ReportLocked(run.Begin(s), tag))`.
+GapFreeRun::Start ReportLocked(GapFreeRun::Start start, const std::string& tag);

@@ -28,7 +28,7 @@ struct Workspace {
     // would free them twice.
     Workspace(const Workspace&) = delete;
     Workspace& operator=(const Workspace&) = delete;
-    ~Workspace() = default;
+    ~Workspace() { delete MissingPositions; }
 
     // --- The loaded data
     std::string CurrentFileName;
