@@ -75,7 +75,7 @@ void prepareWorkspace() {
     ResetWorkspace();
     ws.InteractiveRun = false;
     ws.QuietLoad = true;
-    MissingPositionsVector();
+    MissingPositionsVector(ws);
 }
 
 // range 0: 1,000 x 100; range 1: 200 x 20,000.

@@ -179,7 +179,8 @@ void Warn(const std::string& text) { platform::MessageDlg(platform::DlgKind::War
 
 // Lets Esc stop a long loop of this window.
 std::function<bool()> StopOf(std::unique_ptr<BusyJob>& job) {
-    if (!InteractiveRun) return [] { return false; };
+    Workspace& ws = ProgramWorkspace();
+    if (!ws.InteractiveRun) return [] { return false; };
     job = std::make_unique<BusyJob>(nullptr, "Create Reference Series");
     BusyJob* j = job.get();
     return [j] { return !j->step(); };
@@ -189,6 +190,7 @@ std::function<bool()> StopOf(std::unique_ptr<BusyJob>& job) {
 
 bool TRefSerForm1::UtvorRefRaduGo() {
     try {
+        const Workspace& ws = ProgramWorkspace();
         Files.clear();
         Computed = false;
         Report.clear();
@@ -209,7 +211,7 @@ bool TRefSerForm1::UtvorRefRaduGo() {
         std::string problem;
         for (size_t i = 0; i < names.size(); ++i) {
             if (stop()) return false;
-            if (!ReadReferenceFile(names[i], Files[i], problem)) {
+            if (!ReadReferenceFile(names[i], ws, Files[i], problem)) {
                 Inform(problem);
                 return false;
             }
@@ -417,7 +419,8 @@ void UtvorRefRadu(uint8_t saveResults) {
 
 void RegisterReferenceSeriesCommands() {
     RegisterCommand("Average1", [] {
-        if (SeriesMode == 0 || IsSingleMode(SeriesMode)) UtvorRefRadu(1);
+        const uint8_t mode = ProgramWorkspace().SeriesMode;
+        if (mode == 0 || IsSingleMode(mode)) UtvorRefRadu(1);
         else Warn(" Do not merge files before runnning this! ");
     });
 }
