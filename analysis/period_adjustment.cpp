@@ -151,7 +151,7 @@ void Finish(Workspace& ws, uint8_t op) {
         ws.FileKind = ws.SeriesMode;
     }
     // The working copy; an open data file of that name is not replaced unasked.
-    SaveAdjustedData();
+    SaveAdjustedData(ws);
     ws.DataModified = true;
 }
 
@@ -161,7 +161,7 @@ bool AdjustShownSeries(Workspace& ws, const PeriodAdjustOptions& options, int32_
     Series& s = *ShownSeries(ws, series);
     PreparedAdjustment p;
     if (!PreparePeriodAdjustment(options, s, p, problem)) return false;
-    if (!AdjustFrontu(true, p.Op, 1, p.Value1, p.Value2, s)) return false;
+    if (!AdjustFrontu(true, p.Op, 1, p.Value1, p.Value2, s, ws)) return false;
     Finish(ws, p.Op);
     return true;
 }
@@ -184,7 +184,7 @@ bool AdjustAllSeriesByPeriod(Workspace& ws, const PeriodAdjustOptions& options, 
         const PreparedAdjustment& p = prepared[size_t(i - 1)];
         if (p.Op == OpAdd || p.Op == OpMultiply || p.Op == OpScale)
             report.push_back(std::to_string(i) + ": " + p.ValueText);
-        AdjustFrontu(i == count, p.Op, 1, p.Value1, p.Value2, ws.SeriesList[size_t(i)]);
+        AdjustFrontu(i == count, p.Op, 1, p.Value1, p.Value2, ws.SeriesList[size_t(i)], ws);
     }
     Finish(ws, prepared.front().Op);
     return true;

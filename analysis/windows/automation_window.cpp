@@ -60,11 +60,10 @@ int relation() { return Use_Series == 3 ? 3 : 2; }
 // when nobody is there.
 void tell(const std::string& tag, const std::string& text) { ReportError(true, tag, "", text); }
 
-// The data files the controller holds (a merged entry is no file).
+// The open data files of the program (a merged entry is no file).
 std::vector<std::string> openFiles() {
     std::vector<std::string> files;
-    if (!FCForm1) return files;
-    for (const std::string& f : FCForm1->fileNames())
+    for (const std::string& f : ProgramWorkspace().OpenFiles)
         if (!f.empty() && f[0] != '>') files.push_back(f);
     return files;
 }
@@ -760,18 +759,18 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
                         FreeWorkspaceData();
                         ws.SeriesCount = 0;
                         if (ws.CurrentFileName.empty()) ws.CurrentFileName = FileName;
-                        opened = SlucSoubory(ws.CurrentSeries, ws.SeriesList);
+                        opened = SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws);
                         ws.CurrentFileName = "> Merged  series: " + FileNameOnly(ws.PairFirstFile) + ", " +
                                              FileNameOnly(ws.PairSecondFile);
                         ws.SeriesMode = uint8_t(relation() + periodOffset(ws));
                         if (opened && mode <= 3) {
-                            DifPomery(ln);
+                            DifPomery(ln, ws);
                         } else if (opened && mode == 4 && ln) {
                             for (Series& s : ws.SeriesList) {
-                                if (s) AdjustFrontu(false, 50, 0, 0.0, 0.0, s);
+                                if (s) AdjustFrontu(false, 50, 0, 0.0, 0.0, s, ws);
                             }
                             if (ws.SeriesCount == 0 && ws.CurrentSeries)
-                                AdjustFrontu(false, 50, 0, 0.0, 0.0, ws.CurrentSeries);
+                                AdjustFrontu(false, 50, 0, 0.0, 0.0, ws.CurrentSeries, ws);
                             ws.SeriesMode = uint8_t(2 + periodOffset(ws));
                         }
                     }

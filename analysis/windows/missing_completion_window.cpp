@@ -159,7 +159,7 @@ void TReplaceForm1::BitBtnGoClick() {
         ResultsVisible = true;
         platform::ShowInfo(" Series has/have been changed; \r to make changes permanent  save the series into file ");
         // The working copy; an open data file of that name is not replaced unasked.
-        SaveAdjustedData();
+        SaveAdjustedData(ws);
         ws.DataModified = true;
         GoVisible = false;
     } catch (const std::exception& e) {

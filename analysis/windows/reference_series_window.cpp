@@ -13,7 +13,6 @@
 #include "frame/graph_form.h"
 #include "frame/qt_helpers.h"
 #include "frame/query_dialogs.h"
-#include "frame/series_controller.h"
 #include "platform/platform.h"
 #include "platform/qt_desktop.h"
 
@@ -195,7 +194,7 @@ bool TRefSerForm1::UtvorRefRaduGo() {
         Computed = false;
         Report.clear();
         Caption = "Create Reference Series";
-        std::vector<std::string> names = FCForm1 ? FCForm1->fileNames() : std::vector<std::string>{};
+        std::vector<std::string> names = ws.OpenFiles;
         if (names.size() < 2) {
             Warn(" First open all needed files for creating reference series (at least two) ! ");
             return false;
@@ -204,7 +203,7 @@ bool TRefSerForm1::UtvorRefRaduGo() {
             Warn(" You can work with at most " + std::to_string(ReferenceMaxFiles) + " Series!");
             names.resize(size_t(ReferenceMaxFiles));
         }
-        const int32_t candidate = FCForm1 ? FCForm1->selectedIndex() + 1 : 0;
+        const int32_t candidate = ws.ActiveFile + 1;
         std::unique_ptr<BusyJob> job;
         const auto stop = StopOf(job);
         Files.resize(names.size());

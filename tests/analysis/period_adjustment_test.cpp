@@ -50,12 +50,10 @@ protected:
     }
     void TearDown() override {
         ws.FreeData();
-        // Later tests in this process start from an empty workspace.
-        ResetWorkspace();
         HomeTest::TearDown();
     }
-    // The working copy "Adjusted.txt" is written from the program's data.
-    Workspace& ws = ProgramWorkspace();
+    // The data adjusted: not the program's.
+    Workspace ws;
     void loadMonths() {
         ws.SeriesMode = 1;
         ws.FileKind = 1;
