@@ -22,8 +22,8 @@ bool OneOf(uint8_t kind, std::initializer_list<uint8_t> kinds) {
     return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
 }
 
-void Tell(platform::DlgKind kind, const std::string& text) {
-    if (InteractiveRun) platform::MessageDlg(kind, text, platform::Buttons::OK);
+void Tell(const Workspace& ws, platform::DlgKind kind, const std::string& text) {
+    if (ws.InteractiveRun) platform::MessageDlg(kind, text, platform::Buttons::OK);
 }
 
 std::vector<AnalysisCurve*> Curves(AnalysisComputation& c) {
@@ -38,16 +38,16 @@ std::optional<int32_t> ParseInt32(const std::string& text) {
 
 } // namespace
 
-AnalysisOutcome ComputeAnalysis(uint8_t kind, Series series, AnalysisOptions options,
+AnalysisOutcome ComputeAnalysis(Workspace& ws, uint8_t kind, Series series, AnalysisOptions options,
                                 AnalysisComputation& out) {
     const std::string tag = IsTwoSeriesKind(kind) ? "fanal.AnalyseTwoSeries" : "fanal.AnalyseSeries";
     out.Clear();
     try {
         if (options.LagM <= 1) {
-            Tell(platform::DlgKind::Warning, " Incorrect  M - value ");
+            Tell(ws, platform::DlgKind::Warning, " Incorrect  M - value ");
             return AnalysisOutcome::IncorrectLag;
         }
-        GapFreeRun run;
+        GapFreeRun run(ws);
         switch (ReportLocked(run.Begin(series), tag)) {
         case GapFreeRun::Start::Locked: return AnalysisOutcome::Locked;
         case GapFreeRun::Start::Empty: return AnalysisOutcome::Empty;
@@ -57,11 +57,11 @@ AnalysisOutcome ComputeAnalysis(uint8_t kind, Series series, AnalysisOptions opt
         std::vector<ValuePair> values(pairs.begin() + 1, pairs.begin() + 1 + run.N());
         options.FirstTime = series->X;
         const AnalysisStatus status = AnalysisCompute(kind, values, options, out);
-        if (out.LagReduced) Tell(platform::DlgKind::Information, " Lag M should not exceed N/2 ! ");
+        if (out.LagReduced) Tell(ws, platform::DlgKind::Information, " Lag M should not exceed N/2 ! ");
         switch (status) {
         case AnalysisStatus::Done: return AnalysisOutcome::Done;
         case AnalysisStatus::IncorrectLag:
-            Tell(platform::DlgKind::Warning, " Incorrect  M - value ");
+            Tell(ws, platform::DlgKind::Warning, " Incorrect  M - value ");
             return AnalysisOutcome::IncorrectLag;
         case AnalysisStatus::Empty: return AnalysisOutcome::Empty;
         case AnalysisStatus::Interrupted: return AnalysisOutcome::Interrupted;
@@ -69,7 +69,7 @@ AnalysisOutcome ComputeAnalysis(uint8_t kind, Series series, AnalysisOptions opt
         return AnalysisOutcome::Done;
     } catch (const std::exception& e) {
         out.Clear();
-        if (InteractiveRun) platform::ShowWarning("An " + ExceptionClassName(e) + " occurred");
+        if (ws.InteractiveRun) platform::ShowWarning("An " + ExceptionClassName(e) + " occurred");
         return AnalysisOutcome::Failed;
     }
 }

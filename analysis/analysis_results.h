@@ -7,6 +7,7 @@
 
 #include "analysis/correlation_spectra.h"
 #include "core/series.h"
+#include "core/workspace.h"
 
 #include <cstdint>
 #include <string>
@@ -23,10 +24,11 @@ enum class AnalysisOutcome : uint8_t {
 
 // Runs one kind on a series (a single series, or the pairs of two series):
 // refuses M of 1 or less, removes missing values (refused while another
-// computation holds the lock), computes on the gap-free values, tells the
-// user when M had to come down to N/2 of those values, and releases the
-// lock. options.FirstTime is taken from the series.
-AnalysisOutcome ComputeAnalysis(uint8_t kind, Series series, AnalysisOptions options,
+// computation holds the lock of ws), computes on the gap-free values, tells
+// the user when M had to come down to N/2 of those values (when
+// ws.InteractiveRun), and releases the lock. options.FirstTime is taken from
+// the series.
+AnalysisOutcome ComputeAnalysis(Workspace& ws, uint8_t kind, Series series, AnalysisOptions options,
                                 AnalysisComputation& out);
 
 // The result lines of a computation: the header line, one row per result

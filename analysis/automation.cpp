@@ -190,24 +190,25 @@ std::string SpearmanValueText(double rs, int32_t n) {
     return text;
 }
 
-GatherOutcome CharacteristicsPart(int item, const std::vector<Series>& series, int seriesMode, std::string& part) {
+GatherOutcome CharacteristicsPart(Workspace& ws, int item, const std::vector<Series>& series, int seriesMode,
+                                  std::string& part) {
     std::string line;
     const uint8_t d = uint8_t(Dec_Places + 3);
     for (Series s : series) {
-        if (MissingInTest != 0) return GatherOutcome::Locked;
+        if (ws.MissingInTest != 0) return GatherOutcome::Locked;
         const int32_t missing = s ? ChybiPozorovani(0, s) : 0;
         SeriesOwner work;
         if (s) {
             if (missing == 0) {
                 CopyFrontu(1, s, work.ref());
             } else {
-                ZrusFrontu(SavedSeriesWithMissing);
-                CopyFrontuBezChybi(10, s, work.ref());
+                ZrusFrontu(ws.SavedSeriesWithMissing);
+                CopyFrontuBezChybi(10, s, work.ref(), ws);
             }
         }
-        MissingInTest = missing;
+        ws.MissingInTest = missing;
         const int32_t n = work.get() ? Velikost(work.get()) : 0;
-        const size_t resultLines = ResultLines.size();
+        const size_t resultLines = ws.ResultLines.size();
         if (item >= 1 && item <= 5) {
             double value = 0.0;
             line += (characteristic(item, work.get(), n, value) ? FormatNumber(0, d, value) : missingText(d)) + " ; ";
@@ -223,14 +224,13 @@ GatherOutcome CharacteristicsPart(int item, const std::vector<Series>& series, i
             std::string text = "/";
             if (n > 0) {
                 double lower = 0.0, upper = 0.0;
-                const bool single = seriesMode == 1 || seriesMode == 11 || seriesMode == 31;
-                OutLiers(1, single ? 1 : 0, work.get(), float(item == 7 ? 1 : 2), lower, upper, text);
+                OutLiers(1, IsSingleMode(seriesMode) ? 1 : 0, work.get(), float(item == 7 ? 1 : 2), lower, upper, text);
             }
             line += text + " ; ";
         }
         // The statistics' own report lines are for their windows.
-        ResultLines.resize(std::min(ResultLines.size(), resultLines));
-        MissingInTest = 0;
+        ws.ResultLines.resize(std::min(ws.ResultLines.size(), resultLines));
+        ws.MissingInTest = 0;
     }
     part += line;
     return GatherOutcome::Done;

@@ -8,6 +8,7 @@
 // and run the frame's commands.
 
 #include "core/series.h"
+#include "core/workspace.h"
 
 #include <cstdint>
 #include <string>
@@ -70,12 +71,13 @@ std::string YearValuesPart(const std::vector<Series>& series, int32_t year);
 std::string SeriesValuesPart(Series series, int32_t number);
 
 // Items 1 to 8 over every series of a file. Each series is computed on a
-// copy without its missing values (the missing-value protocol); Locked when
-// another computation still holds MissingInTest: nothing is gathered then.
-// A series without values (or too few for the item) gives the missing-value
-// code instead of a statistic.
+// copy without its missing values (the missing-value protocol, whose lock
+// is ws.MissingInTest); Locked when another computation still holds that
+// lock: nothing is gathered then. A series without values (or too few for
+// the item) gives the missing-value code instead of a statistic. The
+// statistics' own report lines do not stay in ws.ResultLines.
 enum class GatherOutcome : uint8_t { Done, Locked };
-GatherOutcome CharacteristicsPart(int item, const std::vector<Series>& series, int seriesMode,
+GatherOutcome CharacteristicsPart(Workspace& ws, int item, const std::vector<Series>& series, int seriesMode,
                                   std::string& part);
 // The value of item 6 for rs of a series of n values: rs with three more
 // decimals than the data and " *" when it is significant at 5 %; the

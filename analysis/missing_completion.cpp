@@ -2,21 +2,17 @@
 
 #include "core/errors.h"
 #include "core/numtext.h"
+#include "core/paths.h"
 #include "core/settings.h"
 #include "core/transforms.h"
 #include "core/workspace.h"
 
 #include <cmath>
 #include <exception>
-#include <filesystem>
 
 namespace {
 
 bool IsMissing(double v) { return v == Missing_Values; }
-
-std::string NameOnly(const std::string& path) {
-    return std::filesystem::path(path).filename().string();
-}
 
 int32_t Truncated(double v) {
     if (!std::isfinite(v)) return 0;
@@ -38,14 +34,14 @@ void ClampCompletionPeriod(int32_t firstYear, int32_t seriesLength, double begin
     periodEnd = e;
 }
 
-int32_t Replace(int32_t periodBegin, int32_t periodEnd, Series source, Series& target,
+int32_t Replace(Workspace& ws, int32_t periodBegin, int32_t periodEnd, Series source, Series& target,
                 int32_t seriesNo, std::vector<std::string>& lines) {
     try {
         if (!source) return 0;
         const int32_t firstYear = Truncated(source->X);
         const double avgRef = GetAverage(true, 1, periodBegin, periodEnd, source);
         const double avgCan = GetAverage(true, 2, periodBegin, periodEnd, source);
-        const bool ratios = SeriesMode == 3;
+        const bool ratios = ws.SeriesMode == 3;
         // A missing average would turn the missing-value code into data, and
         // a zero reference average into an infinite ratio.
         const bool usable = !IsMissing(avgRef) && !IsMissing(avgCan) && !(ratios && avgRef == 0.0);
@@ -79,7 +75,7 @@ int32_t Replace(int32_t periodBegin, int32_t periodEnd, Series source, Series& t
         }
         built.get()->Index = source->Index;
         lines.insert(lines.end(), out.begin(), out.end());
-        if (count > 0) DataModified = true;
+        if (count > 0) ws.DataModified = true;
         Series done = built.release();
         ZrusFrontu(target);  // the source when both are the same variable
         target = done;
@@ -90,24 +86,24 @@ int32_t Replace(int32_t periodBegin, int32_t periodEnd, Series source, Series& t
     }
 }
 
-std::vector<std::string> CompleteMissingValues(int32_t periodBegin, int32_t periodEnd,
+std::vector<std::string> CompleteMissingValues(Workspace& ws, int32_t periodBegin, int32_t periodEnd,
                                                int32_t& count) {
     std::vector<std::string> lines{""};
-    lines.push_back(SeriesMode == 3 ? "Completing Missing Values (ratios):"
-                                    : "Completing Missing Values (differences):");
-    lines.push_back("   Reference Series: " + NameOnly(PairFirstFile));
-    lines.push_back("   Candidate Series: " + NameOnly(PairSecondFile));
+    lines.push_back(ws.SeriesMode == 3 ? "Completing Missing Values (ratios):"
+                                       : "Completing Missing Values (differences):");
+    lines.push_back("   Reference Series: " + FileNameOnly(ws.PairFirstFile));
+    lines.push_back("   Candidate Series: " + FileNameOnly(ws.PairSecondFile));
     lines.push_back(" Average taken from period " + std::to_string(periodBegin) + " - " +
                     std::to_string(periodEnd));
     lines.push_back("");
     lines.push_back("Series: Year: AverageRef: AverageCan: ValueRef: NewValCan:");
     lines.push_back("");
     count = 0;
-    if (SeriesCount > 0) {
-        for (int32_t i = 1; i <= SeriesCount; ++i)
-            count += Replace(periodBegin, periodEnd, SeriesList[size_t(i)], SeriesList[size_t(i)], i, lines);
+    if (ws.SeriesCount > 0) {
+        for (int32_t i = 1; i <= ws.SeriesCount; ++i)
+            count += Replace(ws, periodBegin, periodEnd, ws.SeriesList[size_t(i)], ws.SeriesList[size_t(i)], i, lines);
     } else {
-        count += Replace(periodBegin, periodEnd, CurrentSeries, CurrentSeries, 1, lines);
+        count += Replace(ws, periodBegin, periodEnd, ws.CurrentSeries, ws.CurrentSeries, 1, lines);
     }
     lines.push_back("");
     lines.push_back("");

@@ -6,6 +6,7 @@
 // period (differences), or scaled by their ratio (ratios, SeriesMode 3).
 
 #include "core/series.h"
+#include "core/workspace.h"
 
 #include <cstdint>
 #include <string>
@@ -21,16 +22,18 @@ void ClampCompletionPeriod(int32_t firstYear, int32_t seriesLength, double begin
 // Completes one pair series: target receives the completed copy (source and
 // target may be the same variable; the source is freed then), report lines
 // are appended to lines, and the number of replaced values is returned.
+// ws gives the relation (ratios in mode 3) and is marked modified when a
+// value was replaced.
 // When an average cannot be formed (no complete pair in the period, or a
 // zero reference average with ratios) nothing is replaced and a line says
 // so, so that no value is made from the missing-value code. On an exception
 // the error is reported, target is left as it was and 0 is returned.
-int32_t Replace(int32_t periodBegin, int32_t periodEnd, Series source, Series& target,
+int32_t Replace(Workspace& ws, int32_t periodBegin, int32_t periodEnd, Series source, Series& target,
                 int32_t seriesNo, std::vector<std::string>& lines);
 
-// Completes the open data (SeriesList[1..SeriesCount], else CurrentSeries)
+// Completes the data of ws (SeriesList[1..SeriesCount], else CurrentSeries)
 // and gives the whole report: the heading lines, the lines of every series
 // and the closing lines with the total count. Line 0 is an empty line that
 // is not shown.
-std::vector<std::string> CompleteMissingValues(int32_t periodBegin, int32_t periodEnd,
+std::vector<std::string> CompleteMissingValues(Workspace& ws, int32_t periodBegin, int32_t periodEnd,
                                                int32_t& count);

@@ -22,9 +22,9 @@ bool WithPeriodValue(const PeriodAdjustOptions& o) {
            (o.Choice == PeriodAdjustChoice::Normalize && o.CertainPeriod);
 }
 
-Series* ShownSeries(int32_t series) {
-    if (SeriesCount > 0 && series >= 1 && series <= SeriesCount) return &SeriesList[size_t(series)];
-    return &CurrentSeries;
+Series* ShownSeries(Workspace& ws, int32_t series) {
+    if (ws.SeriesCount > 0 && series >= 1 && series <= ws.SeriesCount) return &ws.SeriesList[size_t(series)];
+    return &ws.CurrentSeries;
 }
 
 } // namespace
@@ -145,46 +145,47 @@ uint8_t ModeAfterPairOperation(uint8_t seriesMode) {
 
 namespace {
 
-void Finish(uint8_t op) {
+void Finish(Workspace& ws, uint8_t op) {
     if (op == OpPairDifference || op == OpPairRatio) {
-        SeriesMode = ModeAfterPairOperation(SeriesMode);
-        FileKind = SeriesMode;
+        ws.SeriesMode = ModeAfterPairOperation(ws.SeriesMode);
+        ws.FileKind = ws.SeriesMode;
     }
     // The working copy; an open data file of that name is not replaced unasked.
-    SaveAdjustedData();
-    DataModified = true;
+    SaveAdjustedData(ws);
+    ws.DataModified = true;
 }
 
 } // namespace
 
-bool AdjustShownSeries(const PeriodAdjustOptions& options, int32_t series, std::string& problem) {
-    Series& s = *ShownSeries(series);
+bool AdjustShownSeries(Workspace& ws, const PeriodAdjustOptions& options, int32_t series, std::string& problem) {
+    Series& s = *ShownSeries(ws, series);
     PreparedAdjustment p;
     if (!PreparePeriodAdjustment(options, s, p, problem)) return false;
-    if (!AdjustFrontu(true, p.Op, 1, p.Value1, p.Value2, s)) return false;
-    Finish(p.Op);
+    if (!AdjustFrontu(true, p.Op, 1, p.Value1, p.Value2, s, ws)) return false;
+    Finish(ws, p.Op);
     return true;
 }
 
-bool AdjustAllSeriesByPeriod(const PeriodAdjustOptions& options, std::vector<std::string>& report,
+bool AdjustAllSeriesByPeriod(Workspace& ws, const PeriodAdjustOptions& options, std::vector<std::string>& report,
                              std::string& problem) {
     report = {"", " Series:  Adjustment: "};
     problem.clear();
-    if (SeriesCount <= 0) return false;
+    const int32_t count = ws.SeriesCount;
+    if (count <= 0) return false;
     // Every series first: either all of them change or none.
-    std::vector<PreparedAdjustment> prepared(static_cast<size_t>(SeriesCount));
-    for (int32_t i = 1; i <= SeriesCount; ++i) {
-        if (!PreparePeriodAdjustment(options, SeriesList[size_t(i)], prepared[size_t(i - 1)], problem)) {
+    std::vector<PreparedAdjustment> prepared(static_cast<size_t>(count));
+    for (int32_t i = 1; i <= count; ++i) {
+        if (!PreparePeriodAdjustment(options, ws.SeriesList[size_t(i)], prepared[size_t(i - 1)], problem)) {
             if (!problem.empty()) problem = " Series " + std::to_string(i) + ": \r" + problem;
             return false;
         }
     }
-    for (int32_t i = 1; i <= SeriesCount; ++i) {
+    for (int32_t i = 1; i <= count; ++i) {
         const PreparedAdjustment& p = prepared[size_t(i - 1)];
         if (p.Op == OpAdd || p.Op == OpMultiply || p.Op == OpScale)
             report.push_back(std::to_string(i) + ": " + p.ValueText);
-        AdjustFrontu(i == SeriesCount, p.Op, 1, p.Value1, p.Value2, SeriesList[size_t(i)]);
+        AdjustFrontu(i == count, p.Op, 1, p.Value1, p.Value2, ws.SeriesList[size_t(i)], ws);
     }
-    Finish(prepared.front().Op);
+    Finish(ws, prepared.front().Op);
     return true;
 }

@@ -12,6 +12,7 @@
 // of a file no series changes unless every series can be adjusted.
 
 #include "core/series.h"
+#include "core/workspace.h"
 
 #include <cstdint>
 #include <string>
@@ -69,15 +70,16 @@ bool PreparePeriodAdjustment(const PeriodAdjustOptions& options, Series series, 
 // The mode after a pair has become one series of differences or ratios.
 uint8_t ModeAfterPairOperation(uint8_t seriesMode);
 
-// Adjusts the shown series (SeriesList[series] for a file of several series,
-// else CurrentSeries), writes "Adjusted.txt" and marks the data modified.
-// False, with the message in problem (nothing changed), when refused.
-bool AdjustShownSeries(const PeriodAdjustOptions& options, int32_t series, std::string& problem);
+// Adjusts the shown series of ws (SeriesList[series] for a file of several
+// series, else CurrentSeries), writes "Adjusted.txt" and marks the data
+// modified. False, with the message in problem (nothing changed), when
+// refused.
+bool AdjustShownSeries(Workspace& ws, const PeriodAdjustOptions& options, int32_t series, std::string& problem);
 
-// Adjusts SeriesList[1..SeriesCount], each with its own period value, after
+// Adjusts SeriesList[1..SeriesCount] of ws, each with its own period value, after
 // every series has been checked; report gets " Series:  Adjustment: " and a
 // line per series for the operations with a value. Writes "Adjusted.txt"
 // and marks the data modified. False, with the message in problem and
 // nothing changed, when any series cannot be adjusted.
-bool AdjustAllSeriesByPeriod(const PeriodAdjustOptions& options, std::vector<std::string>& report,
+bool AdjustAllSeriesByPeriod(Workspace& ws, const PeriodAdjustOptions& options, std::vector<std::string>& report,
                              std::string& problem);

@@ -15,11 +15,10 @@ namespace {
 // A workspace of the reference series' own for one file: the reader sets
 // its flags and fills its series, and the series are freed with it.
 struct FileWorkspace : Workspace {
-    FileWorkspace() {
-        const Workspace& program = ProgramWorkspace();
-        InteractiveRun = program.InteractiveRun;
-        QuietLoad = program.QuietLoad;
-        HomeDir = program.HomeDir;
+    explicit FileWorkspace(const Workspace& like) {
+        InteractiveRun = like.InteractiveRun;
+        QuietLoad = like.QuietLoad;
+        HomeDir = like.HomeDir;
         ForceAllSeries = true;           // every column a series
         UseSeasonalAggregates = false;   // the columns as they stand
     }
@@ -82,11 +81,12 @@ std::string YearsText(int32_t from, int32_t to) { return std::to_string(from) + 
 
 } // namespace
 
-bool ReadReferenceFile(const std::string& fileName, ReferenceFile& out, std::string& problem) {
+bool ReadReferenceFile(const std::string& fileName, const Workspace& like, ReferenceFile& out,
+                       std::string& problem) {
     out = ReferenceFile{};
     out.Name = fileName;
     problem.clear();
-    auto ws = std::make_unique<FileWorkspace>();
+    auto ws = std::make_unique<FileWorkspace>(like);
     std::string name = fileName;
     const bool read = VstupSoub(*ws, name, ws->CurrentSeries, ws->SeriesList);
     int32_t columns = read ? ws->SeriesCount : 0;

@@ -19,6 +19,7 @@
 // no weight: its values would bring the candidate's changes in reverse.
 
 #include "core/series.h"
+#include "core/workspace.h"
 
 #include <cstdint>
 #include <functional>
@@ -36,10 +37,13 @@ struct ReferenceFile {
     std::vector<std::vector<double>> Series;  // Series[k][t]: column k + 1, year FirstYear + t
 };
 
-// Reads one file with every column as a series, into a workspace of its own:
-// the program's workspace (the data on screen) is not touched. False, with the message in problem, for a file that
-// cannot be read, holds no values or is not a file of annual series.
-bool ReadReferenceFile(const std::string& fileName, ReferenceFile& out, std::string& problem);
+// Reads one file with every column as a series, into a workspace of its own
+// that follows the run flags of `like` (messages shown or logged, the home
+// folder); `like` itself, usually the data on screen, is not touched. False,
+// with the message in problem, for a file that cannot be read, holds no
+// values or is not a file of annual series.
+bool ReadReferenceFile(const std::string& fileName, const Workspace& like, ReferenceFile& out,
+                       std::string& problem);
 
 struct ReferenceScan {
     int32_t FileCount = 0;

@@ -10,6 +10,7 @@
 // 20,000 values, beside the bare SNHT computation of the same values.
 
 #include "core/characteristics.h"
+#include "core/copies.h"
 #include "core/descriptive.h"
 #include "core/settings.h"
 #include "core/stat_arrays.h"
@@ -64,15 +65,17 @@ struct ReferenceSet {
     }
 };
 
+// The statistics report into the program's workspace, as from the menus.
 void prepareWorkspace() {
     static bool done = false;
     if (done) return;
     done = true;
+    Workspace& ws = ProgramWorkspace();
     SetDefaultSettings();
     ResetWorkspace();
-    InteractiveRun = false;
-    QuietLoad = true;
-    if (!MissingPositions) MissingPositions = new std::vector<double>(MissingPositionsSize, 0.0);
+    ws.InteractiveRun = false;
+    ws.QuietLoad = true;
+    MissingPositionsVector(ws);
 }
 
 // range 0: 1,000 x 100; range 1: 200 x 20,000.
@@ -112,10 +115,11 @@ void BM_RefQuartiles(benchmark::State& state) {
 
 // The trend against time with its t value: the report's regression lines.
 void BM_RefTrend(benchmark::State& state) {
+    Workspace& ws = ProgramWorkspace();
     auto& set = referenceSet(state.range(0));
     for (auto _ : state)
         for (const auto& s : set.series) {
-            ResultLines.clear();
+            ws.ResultLines.clear();
             double r2 = 0.0;
             LinRegreseTime(1, s.get(), r2, Prumer_rozpt(0, 1, 0, 0, s.get()));
             benchmark::DoNotOptimize(r2);
@@ -124,10 +128,11 @@ void BM_RefTrend(benchmark::State& state) {
 }
 
 void BM_RefLagOneCorrelation(benchmark::State& state) {
+    Workspace& ws = ProgramWorkspace();
     auto& set = referenceSet(state.range(0));
     for (auto _ : state)
         for (const auto& s : set.series) {
-            ResultLines.clear();
+            ws.ResultLines.clear();
             float r1 = 0.0f;
             SerCorCoef(s.get(), r1);
             benchmark::DoNotOptimize(r1);
@@ -136,10 +141,11 @@ void BM_RefLagOneCorrelation(benchmark::State& state) {
 }
 
 void BM_RefMannKendall(benchmark::State& state) {
+    Workspace& ws = ProgramWorkspace();
     auto& set = referenceSet(state.range(0));
     for (auto _ : state)
         for (const auto& s : set.series) {
-            ResultLines.clear();
+            ws.ResultLines.clear();
             std::string text;
             SpearWildMKend(4, s.get(), text);
             benchmark::DoNotOptimize(text);
@@ -163,11 +169,12 @@ void BM_RefSnhtShift(benchmark::State& state) {
 
 // The report and the SNHT run as the menus make them, series after series.
 void BM_RefReportAndSnhtRun(benchmark::State& state) {
+    Workspace& ws = ProgramWorkspace();
     auto& set = referenceSet(state.range(0));
     Series testValues = nullptr;
     for (auto _ : state)
         for (const auto& s : set.series) {
-            ResultLines.clear();
+            ws.ResultLines.clear();
             Charakt_1(s.get());
             SnhtResults r;
             Alexandersson(5, 5, s.get(), r, testValues);
@@ -180,12 +187,13 @@ void BM_RefReportAndSnhtRun(benchmark::State& state) {
 // The rows of the table without Mann-Kendall: moments, quartiles, trend
 // and its t, lag-one correlation, SNHT shift.
 void BM_RefAllButMannKendall(benchmark::State& state) {
+    Workspace& ws = ProgramWorkspace();
     auto& set = referenceSet(state.range(0));
     SnhtOptions o;
     for (auto _ : state)
         for (size_t k = 0; k < set.series.size(); ++k) {
             Series s = set.series[k].get();
-            ResultLines.clear();
+            ws.ResultLines.clear();
             const double mean = Prumer_rozpt(0, 1, 0, 0, s);
             benchmark::DoNotOptimize(Prumer_rozpt(0, 3, 0, 0, s));
             ValuePair q;
@@ -217,11 +225,12 @@ OneSeries& oneSeries(int64_t n) {
 }
 
 void BM_CharacteristicsReport(benchmark::State& state) {
+    Workspace& ws = ProgramWorkspace();
     auto& one = oneSeries(state.range(0));
     for (auto _ : state) {
-        ResultLines.clear();
+        ws.ResultLines.clear();
         Charakt_1(one.series.get());
-        benchmark::DoNotOptimize(ResultLines.data());
+        benchmark::DoNotOptimize(ws.ResultLines.data());
     }
 }
 

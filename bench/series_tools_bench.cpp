@@ -83,14 +83,14 @@ struct ReferenceFilesOnDisk {
 };
 
 void BM_ReferenceSeries100Files(benchmark::State& state) {
-    ResetWorkspace();
     SetDefaultSettings();
-    InteractiveRun = false;
+    Workspace like;
+    like.InteractiveRun = false;
     static ReferenceFilesOnDisk disk;
     for (auto _ : state) {
         std::vector<ReferenceFile> files(disk.names.size());
         std::string problem;
-        for (size_t i = 0; i < files.size(); ++i) ReadReferenceFile(disk.names[i], files[i], problem);
+        for (size_t i = 0; i < files.size(); ++i) ReadReferenceFile(disk.names[i], like, files[i], problem);
         ReferenceScan scan;
         ScanReferenceFiles(files, 1, scan, problem);
         ReferenceOptions o;

@@ -60,10 +60,12 @@ void BM_NormalDistribution(benchmark::State& state) {
 void BM_SingleSeriesRun(benchmark::State& state) {
     const auto kind = uint8_t(state.range(0));
     SeriesOwner s(SeriesOf(Values(int(state.range(1)))));
-    InteractiveRun = false;
+    ProgramWorkspace().InteractiveRun = false;  // no dialog waits for a person
+    Workspace ws;
+    ws.SeriesMode = 1;
     for (auto _ : state) {
         SingleTestReport r;
-        RunSingleSeriesTest(kind, s.get(), {}, r);
+        RunSingleSeriesTest(ws, kind, s.get(), {}, r);
         benchmark::DoNotOptimize(r.SummaryText);
     }
 }

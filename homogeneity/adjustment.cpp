@@ -18,12 +18,6 @@ namespace {
 
 bool IsMissingValue(double v) { return v == Missing_Values; }
 
-int StepsOfMode() {
-    if (IsMonthlyCode(SeriesMode)) return 12;
-    if (IsDailyCode(SeriesMode)) return 31;
-    return 1;
-}
-
 std::optional<long long> IntegerField(const std::string& text) { return ParseInteger(Trim(text)); }
 
 // A copy of the series for the graph: pairs with the candidate first.
@@ -52,11 +46,12 @@ void InputError(const std::string& text) {
     platform::MessageDlg(platform::DlgKind::Warning, text, platform::Buttons::OK);
 }
 
+// Nothing loaded (mode 0) counts as a single series.
+bool SingleSeriesMode(uint8_t seriesMode) { return !IsTwoSeriesMode(seriesMode); }
+
 } // namespace
 
-bool SingleSeriesMode() { return !IsTwoSeriesMode(SeriesMode); }
-
-void EstimateUserAdjustment(Series series, const UserAdjustmentRequest& request,
+void EstimateUserAdjustment(Series series, uint8_t seriesMode, const UserAdjustmentRequest& request,
                             UserAdjustmentEstimate& est) {
     est.valid = false;
     est.amount = 0.0;
@@ -65,12 +60,12 @@ void EstimateUserAdjustment(Series series, const UserAdjustmentRequest& request,
     est.levelAfter.reset();
     est.levelAdjusted.reset();
     if (!series) return;
-    const bool single = SingleSeriesMode();
-    const bool ratios = !single && IsRatiosMode(SeriesMode);
+    const bool single = SingleSeriesMode(seriesMode);
+    const bool ratios = !single && IsRatiosMode(seriesMode);
     const bool differences = !single && !ratios;
     est.copy.reset(CopyForShow(series, single));
 
-    const int steps = StepsOfMode();
+    const int steps = StepsPerYear(seriesMode);
     const double firstTime = series->X;
     const auto year = IntegerField(request.yearText);
     const auto window = IntegerField(request.windowText);
@@ -161,9 +156,9 @@ void EstimateUserAdjustment(Series series, const UserAdjustmentRequest& request,
     est.levelAdjusted.reset(LevelSeries(series, ladj));
 }
 
-std::string UserAdjustmentAmountText(const UserAdjustmentEstimate& est) {
+std::string UserAdjustmentAmountText(const UserAdjustmentEstimate& est, uint8_t seriesMode) {
     if (!est.valid) return {};
-    return FormatNumber(0, uint8_t(Dec_Places + 2), est.amount);
+    return FormatNumber(0, uint8_t(Dec_Places + 2), est.amount, seriesMode);
 }
 
 namespace {
@@ -184,47 +179,47 @@ bool ReadInputs(const UserAdjustmentRequest& request, const std::string& amountT
     return true;
 }
 
-bool AdjustOne(Series& series, const UserAdjustmentRequest& request, int32_t year, double amount,
-               bool showMessage) {
+bool AdjustOne(Workspace& ws, Series& series, const UserAdjustmentRequest& request, int32_t year,
+               double amount, bool showMessage) {
     return AdjustSeriesPart(request.afterChange ? 0 : 1, showMessage, request.multiply ? 3 : 2,
-                            SingleSeriesMode() ? 1 : 2, year, amount, series);
+                            SingleSeriesMode(ws.SeriesMode) ? 1 : 2, year, amount, series, ws);
 }
 } // namespace
 
-bool ApplyUserAdjustment(Series& series, const UserAdjustmentRequest& request,
+bool ApplyUserAdjustment(Workspace& ws, Series& series, const UserAdjustmentRequest& request,
                          const std::string& amountText, bool showMessage) {
     int32_t year = 0;
     double amount = 0;
     if (!ReadInputs(request, amountText, year, amount)) return false;
-    return AdjustOne(series, request, year, amount, showMessage);
+    return AdjustOne(ws, series, request, year, amount, showMessage);
 }
 
-bool SaveAdjustedData() {
+bool SaveAdjustedData(Workspace& ws) {
     std::string dir;
     CurrentDirPath(dir);
     if (!dir.empty() && dir.back() != PathSeparator) dir += PathSeparator;
     std::string name = dir + "Adjusted.txt";
-    DataModified = true;
+    ws.DataModified = true;
     // The working file must not replace an open data file unasked.
-    for (const std::string* open : {&CurrentFileName, &PairFirstFile, &PairSecondFile}) {
+    for (const std::string* open : {&ws.CurrentFileName, &ws.PairFirstFile, &ws.PairSecondFile}) {
         if (!open->empty() && SameTextNoCase(*open, name)) {
             if (platform::MessageDlg(platform::DlgKind::Confirmation,
                                      " File \"Adjusted.txt\" is the open data file; \r overwrite it with the adjusted data ?",
                                      platform::Buttons::YesNo) != platform::Answer::Yes) {
-                AdjustedFileName.clear();
+                ws.AdjustedFileName.clear();
                 return false;
             }
             break;
         }
     }
-    const bool written = UlozDoSouboru(0, name, false);
-    DataModified = true;
+    const bool written = UlozDoSouboru(0, name, false, ws);
+    ws.DataModified = true;
     // A stale working copy must not stand for the adjusted data.
-    AdjustedFileName = written ? dir + "Adjusted.txt" : std::string();
+    ws.AdjustedFileName = written ? dir + "Adjusted.txt" : std::string();
     return written;
 }
 
-bool AdjustAllSeries(const UserAdjustmentRequest& request, const std::string& amountText,
+bool AdjustAllSeries(Workspace& ws, const UserAdjustmentRequest& request, const std::string& amountText,
                      int32_t selected, std::vector<std::string>& report,
                      std::vector<AllSeriesAdjustment>* done,
                      const std::function<void(int32_t, const UserAdjustmentEstimate&)>& onEstimate) {
@@ -235,24 +230,24 @@ bool AdjustAllSeries(const UserAdjustmentRequest& request, const std::string& am
     if (!ReadInputs(request, amountText, year, amount)) return false;
     bool any = false;
     try {
-        for (int32_t i = 1; i <= SeriesCount; ++i) {
+        for (int32_t i = 1; i <= ws.SeriesCount; ++i) {
             AllSeriesAdjustment line;
             line.series = i;
             line.year = i < selected ? year + 1 : year;
             UserAdjustmentRequest r = request;
             r.yearText = std::to_string(line.year);
             UserAdjustmentEstimate est;
-            EstimateUserAdjustment(SeriesList[size_t(i)], r, est);
+            EstimateUserAdjustment(ws.SeriesList[size_t(i)], ws.SeriesMode, r, est);
             const std::string label =
-                UseSeasonalAggregates ? SeasonName(i) : std::to_string(i);
+                ws.UseSeasonalAggregates ? SeasonName(i) : std::to_string(i);
             std::string text = label + ": " + std::to_string(line.year) + " > ";
             if (est.valid) {
                 line.amount = est.amount;
                 if (onEstimate) onEstimate(i, est);
-                line.adjusted = AdjustOne(SeriesList[size_t(i)], r, line.year, est.amount, false);
+                line.adjusted = AdjustOne(ws, ws.SeriesList[size_t(i)], r, line.year, est.amount, false);
             }
             // A series that could not be adjusted says so instead of a number.
-            text += line.adjusted ? FormatNumber(0, uint8_t(Dec_Places + 3), line.amount)
+            text += line.adjusted ? FormatNumber(0, uint8_t(Dec_Places + 3), line.amount, ws.SeriesMode)
                                   : std::string("not adjusted");
             report.push_back(text);
             any = any || line.adjusted;
@@ -267,6 +262,6 @@ bool AdjustAllSeries(const UserAdjustmentRequest& request, const std::string& am
         platform::MessageDlg(platform::DlgKind::Information,
                              " The series has/have been changed; \r to make the changes permanent  save the series into a file !",
                              platform::Buttons::OK);
-    if (any) SaveAdjustedData();
+    if (any) SaveAdjustedData(ws);
     return any;
 }

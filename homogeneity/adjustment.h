@@ -4,6 +4,7 @@
 // or after that year, and the working file "Adjusted.txt".
 
 #include "core/series.h"
+#include "core/workspace.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,33 +31,31 @@ struct UserAdjustmentEstimate {
     SeriesOwner levelAdjusted;
 };
 
-// True in the single-series modes (SeriesMode below 2, 11, 31).
-bool SingleSeriesMode();
-
-// Estimates the amount of change of the series for the request into est
+// Estimates the amount of change of the series, of the given series mode
+// (a pair is tested as differences or ratios), for the request into est
 // (freed first). No estimate (valid false, the field stays empty) for a year
 // that is not an integer, after 5000 or not after the first year, a window
 // that is not a positive integer, or a multiplicative estimate whose base
 // level is 0.
-void EstimateUserAdjustment(Series series, const UserAdjustmentRequest& request,
+void EstimateUserAdjustment(Series series, uint8_t seriesMode, const UserAdjustmentRequest& request,
                             UserAdjustmentEstimate& est);
 
 // The amount as the dialog shows it (Dec_Places + 2 decimals), empty when
 // there is no estimate.
-std::string UserAdjustmentAmountText(const UserAdjustmentEstimate& est);
+std::string UserAdjustmentAmountText(const UserAdjustmentEstimate& est, uint8_t seriesMode);
 
-// Adjusts the series by the amount text before the year (or from it on with
-// afterChange). Invalid year or amount: " Input error - Year of change " or
+// Adjusts a series of ws by the amount text before the year (or from it on
+// with afterChange). Invalid year or amount: " Input error - Year of change " or
 // " Input error - Amount of change " and nothing changes. False when nothing
 // was adjusted.
-bool ApplyUserAdjustment(Series& series, const UserAdjustmentRequest& request,
+bool ApplyUserAdjustment(Workspace& ws, Series& series, const UserAdjustmentRequest& request,
                          const std::string& amountText, bool showMessage);
 
-// Writes the open data to "Adjusted.txt" in the current directory without
-// the save dialog and marks the data modified. When that file is one of the
+// Writes the data of ws to "Adjusted.txt" in the current directory without
+// the save dialog and marks them modified. When that file is one of the
 // open data files the user is asked first. AdjustedFileName names the working
 // copy only when it was written.
-bool SaveAdjustedData();
+bool SaveAdjustedData(Workspace& ws = ProgramWorkspace());
 
 // One line of the all-series report.
 struct AllSeriesAdjustment {
@@ -66,14 +65,14 @@ struct AllSeriesAdjustment {
     double amount = 0.0;
 };
 
-// Adjusts SeriesList[1..SeriesCount] for a file of several series: series
+// Adjusts SeriesList[1..SeriesCount] of ws for a file of several series: series
 // before the selected one (1-based) at year + 1, the others at the year, each
 // by the amount estimated for it. The report gets " Series:  Adjustment: "
 // and one line per series. Invalid year or amount of the dialog: the input
 // messages and false. One message tells that the series have changed.
 // onEstimate sees each series' estimate before it is
 // adjusted (the graphs). Saves "Adjusted.txt" when anything was adjusted.
-bool AdjustAllSeries(const UserAdjustmentRequest& request, const std::string& amountText,
+bool AdjustAllSeries(Workspace& ws, const UserAdjustmentRequest& request, const std::string& amountText,
                      int32_t selected, std::vector<std::string>& report,
                      std::vector<AllSeriesAdjustment>* done = nullptr,
                      const std::function<void(int32_t, const UserAdjustmentEstimate&)>& onEstimate = {});

@@ -4,7 +4,6 @@
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/settings.h"
-#include "core/workspace.h"
 #include "homogeneity/snht.h"
 #include "core/gap_free_run.h"
 
@@ -137,7 +136,7 @@ double CritValBivar95(int32_t n) {
     return double(v);
 }
 
-TestOutcome BivariateTest(Series series, BivariateResults& r, Series& testValues) {
+TestOutcome BivariateTest(Series series, BivariateResults& r, Series& testValues, Workspace& ws) {
     static const char* const tag = "ftestAB.BivariateTest";
     r = BivariateResults{};
     ZrusFrontu(testValues);
@@ -177,13 +176,18 @@ TestOutcome BivariateTest(Series series, BivariateResults& r, Series& testValues
         if (c.Strange) ReportError(false, tag, "", " Check the series - they are strange!!!  ");
 
         const uint8_t d = Dec_Places;
+        const uint8_t mode = ws.SeriesMode;
         if (run.Missing() == 0) {
             r.Lines.reserve(r.Lines.size() + size_t(n) + 6);
-            for (int32_t i = 1; i <= n - 1; ++i)
-                r.Lines.push_back(run.TimeText(i) + ":  " +
-                                      FormatNumber(10, uint8_t(d + 2), c.RawStatistic[size_t(i - 1)]) + " ; " +
-                                      FormatNumber(10, d, c.Shift[size_t(i - 1)]) + " ; " +
-                                      FormatNumber(10, d, pairs[size_t(i - 1)].Y - pairs[size_t(i - 1)].X));
+            for (int32_t i = 1; i <= n - 1; ++i) {
+                std::string& line = r.Lines.emplace_back(run.TimeText(i));
+                line += ":  ";
+                AppendNumber(line, 10, uint8_t(d + 2), c.RawStatistic[size_t(i - 1)], mode);
+                line += " ; ";
+                AppendNumber(line, 10, d, c.Shift[size_t(i - 1)], mode);
+                line += " ; ";
+                AppendNumber(line, 10, d, pairs[size_t(i - 1)].Y - pairs[size_t(i - 1)].X, mode);
+            }
         }
 
         SeriesCursor cur;
@@ -200,8 +204,9 @@ TestOutcome BivariateTest(Series series, BivariateResults& r, Series& testValues
 
         const std::vector<std::string> heading = {
             " Bivariate Test", " Dependence Y on X :      Y=B+c*X ; ",
-            "   where B = " + FormatNumber(0, 4, c.B) + "; c = " + FormatNumber(0, uint8_t(d + 3), c.C) + " ;",
-            "   after change B = " + FormatNumber(0, uint8_t(d + 3), c.B2) + " ;", ""};
+            "   where B = " + FormatNumber(0, 4, c.B, mode) + "; c = " + FormatNumber(0, uint8_t(d + 3), c.C, mode) +
+                " ;",
+            "   after change B = " + FormatNumber(0, uint8_t(d + 3), c.B2, mode) + " ;", ""};
         r.Lines.insert(r.Lines.begin(), heading.begin(), heading.end());
         r.ChangeYear = run.Time(c.K0 + 1);
 
@@ -213,10 +218,10 @@ TestOutcome BivariateTest(Series series, BivariateResults& r, Series& testValues
             r.Lines.push_back("");
         }
         testValues = values.release();
-        ResultLines = r.Lines;
+        ws.ResultLines = r.Lines;
         return TestOutcome::Done;
     } catch (const std::exception& e) {
-        if (!r.Lines.empty()) ResultLines = r.Lines;
+        if (!r.Lines.empty()) ws.ResultLines = r.Lines;
         ReportException(true, tag, e);
         return TestOutcome::Failed;
     }

@@ -6,6 +6,7 @@
 // change. Qt-free.
 
 #include "core/series.h"
+#include "core/workspace.h"
 #include "homogeneity/snht.h"
 
 #include <cstdint>
@@ -58,10 +59,10 @@ struct BivariateResults {
     std::vector<std::string> Lines;  // the detail lines (copied to ResultLines)
 };
 
-
-
-// Runs the test on a pair series through the missing-value protocol: fills
-// the results with their detail lines, replaces testValues (null unless
-// Done) and copies the lines to ResultLines. A split with zero variance is reported once per run.
-// Exceptions are reported under "ftestAB.BivariateTest".
-TestOutcome BivariateTest(Series series, BivariateResults& results, Series& testValues);
+// Runs the test on a pair series of the workspace ws through the
+// missing-value protocol: fills the results with their detail lines,
+// replaces testValues (null unless Done) and copies the lines to the
+// workspace's ResultLines. A split with zero variance is reported once per
+// run. Exceptions are reported under "ftestAB.BivariateTest".
+TestOutcome BivariateTest(Series series, BivariateResults& results, Series& testValues,
+                          Workspace& ws = ProgramWorkspace());

@@ -83,7 +83,7 @@ bool SegmentWith(const SegmentSums& sums, const std::vector<double>& v, int32_t 
 // The time label of an annual position: four characters without decimals,
 // leading blanks written as "0".
 std::string YearText(double year) {
-    std::string text = FormatNumber(4, 0, year);
+    std::string text = FormatNumber(4, 0, year, 1);  // annual: never automatic decimals
     for (char& c : text) {
         if (c == ' ') c = '0';
         else break;
@@ -180,14 +180,15 @@ std::string EasterlingPeriodLine(const EasterlingOptions& options, const Easterl
     const bool annual = options.Axis.StepsPerYear <= 1;
     auto time = [&](int32_t position) {
         const double t = options.Axis.Time(position);
-        return annual ? YearText(t) : FormatNumber(0, 100, t);
+        return annual ? YearText(t) : FormatNumber(0, 100, t, options.SeriesMode);
     };
     const uint8_t decimals = uint8_t(options.DecPlaces + 1);
     std::string mark = p.U > 2.6 ? "<" : "  ";
     mark += p.T > 1.96 ? "<" : "  ";
     return time(p.Best) + " " + mark + "(" + time(p.Start) + "-" + time(p.End) + ") " + "(" +
-           std::to_string(p.End - p.Start + 1) + ");" + " U=" + FormatNumber(6, decimals, p.U) + ";" +
-           " T=" + FormatNumber(6, decimals, p.T) + ";" + " (" + FormatNumber(0, decimals, p.Critical) + ")";
+           std::to_string(p.End - p.Start + 1) + ");" + " U=" + FormatNumber(6, decimals, p.U, options.SeriesMode) + ";" +
+           " T=" + FormatNumber(6, decimals, p.T, options.SeriesMode) + ";" + " (" +
+           FormatNumber(0, decimals, p.Critical, options.SeriesMode) + ")";
 }
 
 void EasterlingCompute(const std::vector<double>& v, const EasterlingOptions& options,

@@ -21,6 +21,7 @@
 struct EasterlingOptions {
     bool ShowAll = false;          // list every split, not only the significant ones
     uint8_t DecPlaces = 1;         // decimals of data values; U and t take one more
+    uint8_t SeriesMode = 1;        // numbers of monthly and daily modes take automatic decimals
     GapFreeAxis Axis;              // the times of the labels
     StopRequest Stop;              // asked once per segment
 };

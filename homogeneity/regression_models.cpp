@@ -101,18 +101,20 @@ void ConfidenceLimits(Series line, Series& upper, Series& lower, double s) {
     lower = lo.release();
 }
 
-RegressionOutcome PolynomialRegression(uint8_t mode, int32_t degree, Series series, RegressionResult& out) {
+RegressionOutcome PolynomialRegression(uint8_t mode, int32_t degree, Series series, RegressionResult& out,
+                                       Workspace& ws) {
     out.Series_.Clear();
     out.Sr = out.Se = 0.0;
     out.Cases = 0;
     out.Fitted = false;
     out.Memo.clear();
+    out.Lines.clear();
     try {
-        ResultLines.clear();
+        ws.ResultLines.clear();
         GapFreeRun run;
         switch (ReportLocked(run.Begin(series), KmncTag)) {
         case GapFreeRun::Start::Locked: return RegressionOutcome::Locked;
-        case GapFreeRun::Start::Empty: out.Memo = ReportMemoLines(ResultLines); return RegressionOutcome::Done;
+        case GapFreeRun::Start::Empty: out.Memo = ReportMemoLines(out.Lines); return RegressionOutcome::Done;
         case GapFreeRun::Start::Ready: break;
         }
         Series gapFree = run.GapFree();
@@ -155,25 +157,27 @@ RegressionOutcome PolynomialRegression(uint8_t mode, int32_t degree, Series seri
             out.Series_.AuxValues.reset(coefs.release());
             out.Series_.FittedValues.reset(fitted.release());
         }
-        out.Memo = ReportMemoLines(ResultLines);
+        out.Lines = ws.ResultLines;
+        out.Memo = ReportMemoLines(out.Lines);
         return RegressionOutcome::Done;
     } catch (const std::exception& e) {
+        out.Lines = ws.ResultLines;
         ReportException(true, KmncTag, e);
         return RegressionOutcome::Done;
     }
 }
 
-bool ConfirmUnifiedMissing() {
-    for (int32_t i = 1; i <= SeriesCount; ++i) {
-        if (ChybiPozorovani(1, SeriesList[size_t(i)]) == 0) continue;
+bool ConfirmUnifiedMissing(Workspace& ws) {
+    for (int32_t i = 1; i <= ws.SeriesCount; ++i) {
+        if (ChybiPozorovani(1, ws.SeriesList[size_t(i)]) == 0) continue;
         const platform::Answer a = platform::MessageDlg(
             platform::DlgKind::Confirmation,
             "Missing data are problem ... \rDo you want to change data (if missing value - other series will "
             "also have missing value) ?\rYES means to continue,  NO to abort",
             platform::Buttons::YesNoCancel);
         if (a != platform::Answer::Yes) return false;
-        UnifyMissingValues();
-        DataModified = true;
+        UnifyMissingValues(ws);
+        ws.DataModified = true;
         ReportError(true, "ftest1.kMNC....", "", " Data were changed (but NOT SAVED)! \r Now you can run the model");
         return true;
     }
@@ -182,18 +186,19 @@ bool ConfirmUnifiedMissing() {
 
 namespace {
 
-// The multiple regression on the data as they are; memo lines appended to
-// out.Memo.
-void Multiple(RegressionResult& out) {
+// The multiple regression on the data of ws as they are; memo lines
+// appended to out.Memo, the report in ws.ResultLines and out.Lines.
+void Multiple(RegressionResult& out, Workspace& ws) {
     out.Series_.Clear();
+    out.Lines.clear();
     out.Sr = out.Se = 0.0;
     out.Cases = 0;
     out.Fitted = false;
-    if (SeriesCount <= 0) return;
-    Series first = SeriesList[1];
+    if (ws.SeriesCount <= 0) return;
+    Series first = ws.SeriesList[1];
     SeriesOwner data;
     FrontaNaRokyUpr(100, first, data.ref());
-    int32_t degree = SeriesCount - 1;
+    int32_t degree = ws.SeriesCount - 1;
     SeriesOwner coefs, fitted;
     double sr = 0.0, se = 0.0;
     out.Fitted = MNC(4, degree, 1, data.get(), coefs.ref(), fitted.ref(), sr, se);
@@ -202,13 +207,13 @@ void Multiple(RegressionResult& out) {
     FrontaNaRokyUpr(1, first, out.Series_.TestValues.ref());
     if (out.Fitted) {
         const std::vector<double> b = CoefficientsOf(coefs.get());
-        if (int32_t(b.size()) != SeriesCount && SeriesCount < 10)
+        if (int32_t(b.size()) != ws.SeriesCount && ws.SeriesCount < 10)
             platform::MessageDlg(platform::DlgKind::Warning, " Error - Number of coefficients b's does not match ",
                                  platform::Buttons::OK);
         const int32_t p = int32_t(b.size()) - 1;
         // Fitted values per position: missing wherever a series is.
         std::vector<SeriesNode*> nodes(size_t(p) + 1, nullptr);
-        for (int32_t i = 1; i <= p && i + 1 <= SeriesCount; ++i) nodes[size_t(i)] = SeriesList[size_t(i + 1)]->Next;
+        for (int32_t i = 1; i <= p && i + 1 <= ws.SeriesCount; ++i) nodes[size_t(i)] = ws.SeriesList[size_t(i + 1)]->Next;
         SeriesCursor c;
         SeriesOwner aux(NewSeries(first->X, first->Y, c));
         int32_t k = 0;
@@ -231,28 +236,29 @@ void Multiple(RegressionResult& out) {
 
         // Signal assessment: what each predictor moves between its extremes,
         // beside its mean (the mean of that predictor's own series).
-        ResultLines.push_back(" Signal Assessment:        Average:     Maximum:    Minimum:");
-        for (int32_t i = 1; i <= p && i + 1 <= SeriesCount; ++i) {
-            Series xi = SeriesList[size_t(i + 1)];
+        ws.ResultLines.push_back(" Signal Assessment:        Average:     Maximum:    Minimum:");
+        for (int32_t i = 1; i <= p && i + 1 <= ws.SeriesCount; ++i) {
+            Series xi = ws.SeriesList[size_t(i + 1)];
             const double mean = Prumer_rozpt(0, 1, 0, 0, xi);
             double mx = 0.0, mn = 0.0;
             GetMinNax(0, 1, xi, mx, mn);
             const double signal = b[size_t(i)] * (mx - mn);
-            ResultLines.push_back("   x_" + std::to_string(i) + ":   " + Num(signal, 3) + "               " +
+            ws.ResultLines.push_back("   x_" + std::to_string(i) + ":   " + Num(signal, 3) + "               " +
                                   Num(mean, 3) + "       " + Num(mx, 3) + "       " + Num(mn, 3));
         }
-        ResultLines.push_back("");
-        ResultLines.push_back("");
+        ws.ResultLines.push_back("");
+        ws.ResultLines.push_back("");
     }
-    const std::vector<std::string> memo = ReportMemoLines(ResultLines);
+    out.Lines = ws.ResultLines;
+    const std::vector<std::string> memo = ReportMemoLines(out.Lines);
     out.Memo.insert(out.Memo.end(), memo.begin(), memo.end());
 }
 
 } // namespace
 
-RegressionOutcome MultipleRegression(RegressionResult& out) {
+RegressionOutcome MultipleRegression(RegressionResult& out, Workspace& ws) {
     try {
-        Multiple(out);
+        Multiple(out, ws);
         return RegressionOutcome::Done;
     } catch (const std::exception& e) {
         ReportException(true, KmncTag, e);
@@ -260,20 +266,21 @@ RegressionOutcome MultipleRegression(RegressionResult& out) {
     }
 }
 
-RegressionOutcome StepwiseRegression(int32_t which, RegressionResult& out) {
+RegressionOutcome StepwiseRegression(int32_t which, RegressionResult& out, Workspace& ws) {
     out.Memo.clear();
-    if (SeriesCount < 3) {
+    out.Lines.clear();
+    if (ws.SeriesCount < 3) {
         ReportError(true, StepwiseTag, "", " At least 3 series should be available !");
         return RegressionOutcome::Close;
     }
     // The question comes once, before any model: a "No" ends the whole run.
-    if (!ConfirmUnifiedMissing()) return RegressionOutcome::Close;
-    const int32_t n = SeriesCount;
+    if (!ConfirmUnifiedMissing(ws)) return RegressionOutcome::Close;
+    const int32_t n = ws.SeriesCount;
     std::vector<Series> saved(size_t(n) + 1, nullptr);
-    for (int32_t i = 1; i <= n; ++i) saved[size_t(i)] = SeriesList[size_t(i)];
+    for (int32_t i = 1; i <= n; ++i) saved[size_t(i)] = ws.SeriesList[size_t(i)];
     auto restore = [&] {
-        for (int32_t i = 1; i <= n; ++i) SeriesList[size_t(i)] = saved[size_t(i)];
-        SeriesCount = n;
+        for (int32_t i = 1; i <= n; ++i) ws.SeriesList[size_t(i)] = saved[size_t(i)];
+        ws.SeriesCount = n;
     };
     try {
         std::vector<std::string> list;
@@ -283,10 +290,11 @@ RegressionOutcome StepwiseRegression(int32_t which, RegressionResult& out) {
             memo.push_back("REGRESSION WITH ALL SERIES");
         }
         RegressionResult full;
-        Multiple(full);
+        Multiple(full, ws);
         if (!full.Fitted) {
             // Without the full model there is nothing to compare with.
             out.Memo = full.Memo;
+            out.Lines = std::move(full.Lines);
             out.Series_ = std::move(full.Series_);
             out.Sr = full.Sr;
             out.Se = full.Se;
@@ -295,16 +303,16 @@ RegressionOutcome StepwiseRegression(int32_t which, RegressionResult& out) {
         const double N = full.Cases;
         const double sseFull = N * full.Se, ssrFull = N * full.Sr;
         if (which == 1) {
-            list.insert(list.end(), ResultLines.begin(), ResultLines.end());
+            list.insert(list.end(), full.Lines.begin(), full.Lines.end());
             memo.insert(memo.end(), full.Memo.begin(), full.Memo.end());
         }
         const int32_t p = n - 1;
         // Rotation: the second series goes to the end; each step leaves the
         // last one out and swaps the next predictor there, so that the list
         // is back in its order after the last step.
-        Series second = SeriesList[2];
-        for (int32_t i = 2; i < n; ++i) SeriesList[size_t(i)] = SeriesList[size_t(i + 1)];
-        SeriesList[size_t(n)] = second;
+        Series second = ws.SeriesList[2];
+        for (int32_t i = 2; i < n; ++i) ws.SeriesList[size_t(i)] = ws.SeriesList[size_t(i + 1)];
+        ws.SeriesList[size_t(n)] = second;
         for (int32_t i = 2; i <= n; ++i) {
             if (which == 1 || which == i) {
                 const std::string k = std::to_string(i - 1);
@@ -314,11 +322,11 @@ RegressionOutcome StepwiseRegression(int32_t which, RegressionResult& out) {
                 list.push_back(heading);
                 memo.push_back(stars);
                 memo.push_back(heading);
-                SeriesCount = n - 1;
+                ws.SeriesCount = n - 1;
                 RegressionResult reduced;
-                Multiple(reduced);
-                SeriesCount = n;
-                list.insert(list.end(), ResultLines.begin(), ResultLines.end());
+                Multiple(reduced, ws);
+                ws.SeriesCount = n;
+                list.insert(list.end(), reduced.Lines.begin(), reduced.Lines.end());
                 memo.insert(memo.end(), reduced.Memo.begin(), reduced.Memo.end());
                 if (!list.empty()) list.pop_back();
                 if (!memo.empty()) memo.pop_back();
@@ -335,7 +343,7 @@ RegressionOutcome StepwiseRegression(int32_t which, RegressionResult& out) {
                     target->push_back(fline);
                 }
             }
-            std::swap(SeriesList[size_t(i)], SeriesList[size_t(n)]);
+            std::swap(ws.SeriesList[size_t(i)], ws.SeriesList[size_t(n)]);
         }
         restore();
         out.Series_ = std::move(full.Series_);
@@ -344,7 +352,8 @@ RegressionOutcome StepwiseRegression(int32_t which, RegressionResult& out) {
         out.Cases = full.Cases;
         out.Fitted = true;
         out.Memo = std::move(memo);
-        ResultLines = std::move(list);
+        out.Lines = list;
+        ws.ResultLines = std::move(list);
         return RegressionOutcome::Done;
     } catch (const std::exception& e) {
         restore();

@@ -9,6 +9,7 @@
 // the window's series and builds the memo. Qt-free.
 
 #include "core/series.h"
+#include "core/workspace.h"
 
 #include <cstdint>
 #include <string>
@@ -31,6 +32,9 @@ struct RegressionResult {
     bool Fitted = false;        // coefficients were computed
     // The memo lines of this computation (see ReportMemoLines).
     std::vector<std::string> Memo;
+    // The whole report of this computation with its matrices and trace
+    // lines (what "Show Details" shows).
+    std::vector<std::string> Lines;
 };
 
 enum class RegressionOutcome : uint8_t {
@@ -51,24 +55,27 @@ void ConfidenceLimits(Series line, Series& upper, Series& lower, double s);
 
 // Polynomial regression, mode 0 (on the positions 1..N of the values present)
 // or 2 (Y on X of the pairs), of the given degree (cut to 9 by the fit), with
-// the missing-value protocol. ResultLines holds the report.
-RegressionOutcome PolynomialRegression(uint8_t mode, int32_t degree, Series series, RegressionResult& out);
+// the missing-value protocol (its lock held in ws). The report is in
+// out.Lines and in ws.ResultLines.
+RegressionOutcome PolynomialRegression(uint8_t mode, int32_t degree, Series series, RegressionResult& out,
+                                       Workspace& ws);
 
 // For a multi-series file with missing values: asks once whether every
 // position missing in one series may be made missing in all. False when the
 // user refused (the window closes); true when nothing was missing or the
 // data were unified.
-bool ConfirmUnifiedMissing();
+bool ConfirmUnifiedMissing(Workspace& ws);
 
 // Multiple linear regression of SeriesList[1] on SeriesList[2..SeriesCount]
-// of the data as they are (call ConfirmUnifiedMissing first). The fitted
-// values are missing wherever a series is. ResultLines holds the report with
-// the signal assessment.
-RegressionOutcome MultipleRegression(RegressionResult& out);
+// of ws as they are (call ConfirmUnifiedMissing first). The fitted values
+// are missing wherever a series is. out.Lines and ws.ResultLines hold the
+// report with the signal assessment.
+RegressionOutcome MultipleRegression(RegressionResult& out, Workspace& ws = ProgramWorkspace());
 
 // The stepwise model: the full model, then each model without one predictor
 // with the F test of what that predictor adds (1 and N - p - 1 degrees of
 // freedom). which = 1: every reduced model; k >= 2: only the model without
 // predictor k - 1. Needs at least 3 series; asks the missing-value question
-// once. SeriesList and SeriesCount are as before when it returns.
-RegressionOutcome StepwiseRegression(int32_t which, RegressionResult& out);
+// once. The SeriesList and SeriesCount of ws are as before when it returns;
+// the report list is in out.Lines and ws.ResultLines.
+RegressionOutcome StepwiseRegression(int32_t which, RegressionResult& out, Workspace& ws);

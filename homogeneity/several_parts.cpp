@@ -270,7 +270,8 @@ std::string PositionsText(const std::vector<int32_t>& P) {
 
 // The first splits in the order of the full enumeration (the last break
 // moving fastest) with their totals, as trace lines.
-void TraceLines(const PartsProblem& problem, int32_t start, int32_t parts, size_t limit, double splits) {
+void TraceLines(const PartsProblem& problem, int32_t start, int32_t parts, size_t limit, double splits,
+                uint8_t seriesMode, std::vector<std::string>& lines) {
     const int32_t N = int32_t(problem.Y.size());
     const int32_t L = std::max(1, problem.MinLength);
     const int32_t o = parts - 1;
@@ -283,7 +284,7 @@ void TraceLines(const PartsProblem& problem, int32_t start, int32_t parts, size_
     while (written < limit) {
         double total = 0.0;
         for (int32_t k = 0; k < parts; ++k) total += engine.Cost(P[size_t(k)], P[size_t(k) + 1]);
-        ResultLines.push_back(". Positions: " + PositionsText(P) + "  (S_e: " +
+        lines.push_back(". Positions: " + PositionsText(P) + "  (S_e: " +
                               Num(std::isfinite(total) ? total : Missing_Values, 3) + ")");
         ++written;
         int32_t k = o;
@@ -293,7 +294,7 @@ void TraceLines(const PartsProblem& problem, int32_t start, int32_t parts, size_
         for (int32_t l = k + 1; l <= o; ++l) P[size_t(l)] = P[size_t(l - 1)] + L;
     }
     if (splits > double(written))
-        ResultLines.push_back(". ... " + FormatNumber(0, 0, splits - double(written)) +
+        lines.push_back(". ... " + FormatNumber(0, 0, splits - double(written), seriesMode) +
                               " further splits searched (not listed)");
 }
 
@@ -306,7 +307,7 @@ Series NewCurve(double headerX, double headerY, SeriesCursor& c) {
 
 PartsOutcome RegressionParts(Series series, const PartsOptions& options, PartsResult& out) {
     out = PartsResult{};
-    ResultLines.clear();
+    std::vector<std::string>& lines = out.Lines;
     try {
         if (!series) return PartsOutcome::Refused;
         const uint8_t mode = options.Mode;
@@ -359,7 +360,7 @@ PartsOutcome RegressionParts(Series series, const PartsOptions& options, PartsRe
             for (int32_t k = 1; k < parts; ++k) {
                 if (1 + k * L > N + 1 - L) {
                     parts = k;
-                    ResultLines.push_back(" Number of parts changed due to short lenght of series to: " +
+                    lines.push_back(" Number of parts changed due to short lenght of series to: " +
                                           std::to_string(k));
                     break;
                 }
@@ -373,7 +374,7 @@ PartsOutcome RegressionParts(Series series, const PartsOptions& options, PartsRe
             out.P = P;
         } else {
             out.Splits = std::max(1.0, CountSplits(N, parts, L));
-            TraceLines(problem, start, parts, options.TraceLines, out.Splits);
+            TraceLines(problem, start, parts, options.TraceLines, out.Splits, options.SeriesMode, lines);
             const PartsSplit best = BestSplit(problem, start, parts, options.Stop, options.Progress);
             out.Interrupted = best.Interrupted;
             out.Found = best.Found;
@@ -411,33 +412,33 @@ PartsOutcome RegressionParts(Series series, const PartsOptions& options, PartsRe
         out.Sr = present > 0 ? ssr / present : Missing_Values;
         out.Se = present > 0 ? sse / present : Missing_Values;
 
-        ResultLines.push_back("");
+        lines.push_back("");
         if (out.Interrupted) {
-            ResultLines.push_back(" Calculation was interrupted by user! ");
-            ResultLines.push_back(" Solution is not complete ...");
-            ResultLines.push_back("");
+            lines.push_back(" Calculation was interrupted by user! ");
+            lines.push_back(" Solution is not complete ...");
+            lines.push_back("");
         }
         if (!out.Found) {
-            ResultLines.push_back(out.Interrupted ? " No solution was found before the interruption "
+            lines.push_back(out.Interrupted ? " No solution was found before the interruption "
                                                   : " No split has a fit in every part ");
-            ResultLines.push_back("");
-            out.Memo = ReportMemoLines(ResultLines);
+            lines.push_back("");
+            out.Memo = ReportMemoLines(lines);
             return PartsOutcome::Done;
         }
         out.PositionsText = PositionsText(out.P);
-        ResultLines.push_back((twoMeans ? " Solution for: " : " Best Solution: ") + out.PositionsText);
-        ResultLines.push_back("      S_e: " + Num(out.Se, 3));
-        ResultLines.push_back("      S_r: " + Num(out.Sr, 3));
-        ResultLines.push_back("   Coefficients: ");
+        lines.push_back((twoMeans ? " Solution for: " : " Best Solution: ") + out.PositionsText);
+        lines.push_back("      S_e: " + Num(out.Se, 3));
+        lines.push_back("      S_r: " + Num(out.Sr, 3));
+        lines.push_back("   Coefficients: ");
         std::vector<std::string> partTexts;
         for (size_t k = 0; k + 1 < out.P.size(); ++k) {
             std::string coefs;
             for (double b : out.Coefficients[k]) coefs += Num(b, 3) + ", ";
             const std::string range = axis.Text(out.P[k]) + "-" + axis.Text(out.P[k + 1] - 1);
-            ResultLines.push_back("      > " + range + ": " + coefs);
+            lines.push_back("      > " + range + ": " + coefs);
             partTexts.push_back("{" + range + ": " + coefs.substr(0, 24) + "}, ");
         }
-        ResultLines.push_back("");
+        lines.push_back("");
 
         // The curves over the whole series: positions outside the parts and
         // missing values are missing in all three.
@@ -499,26 +500,26 @@ PartsOutcome RegressionParts(Series series, const PartsOptions& options, PartsRe
         if (St == 0.0) St = 0.001;
         else R2 = Sr / St;
         out.R2 = R2;
-        ResultLines.push_back("Results:");
+        lines.push_back("Results:");
         std::string cl = " Number of cases: " + std::to_string(cases);
         if (N - cases >= 1) cl += " (missing: " + std::to_string(N - cases) + ")";
-        ResultLines.push_back(cl + ", Degree of polynom: " + std::to_string(degree));
-        ResultLines.push_back(" Total Variance           S_t : " + Num(St, 3));
-        ResultLines.push_back(" Regressive Variance  S_r : " + Num(Sr, 3));
-        ResultLines.push_back(" Residual Variance     S_e : " + Num(Se, 3));
-        ResultLines.push_back(" Variance Estimate             : " + (n - c > 0 ? Num(SSE / (n - c), 3) : std::string()));
+        lines.push_back(cl + ", Degree of polynom: " + std::to_string(degree));
+        lines.push_back(" Total Variance           S_t : " + Num(St, 3));
+        lines.push_back(" Regressive Variance  S_r : " + Num(Sr, 3));
+        lines.push_back(" Residual Variance     S_e : " + Num(Se, 3));
+        lines.push_back(" Variance Estimate             : " + (n - c > 0 ? Num(SSE / (n - c), 3) : std::string()));
         if (R2 != Missing_Values) {
-            ResultLines.push_back("        Correlation Coefficient      : " + Num(R2 >= 0 ? std::sqrt(R2) : Missing_Values, 3));
-            ResultLines.push_back(" >>> Determination Coefficient : " + Num(R2, 3));
-            ResultLines.push_back(" Corrected Determination Coeff.: " +
+            lines.push_back("        Correlation Coefficient      : " + Num(R2 >= 0 ? std::sqrt(R2) : Missing_Values, 3));
+            lines.push_back(" >>> Determination Coefficient : " + Num(R2, 3));
+            lines.push_back(" Corrected Determination Coeff.: " +
                                   (n - c > 0 ? Num(1.0 - (n - 1) / (n - c) * Se / St, 3) : std::string()));
             const double fden = (1.0 - R2) * (c - 1);
-            ResultLines.push_back("   F-test : " + (fden > 0 ? Num(R2 * (n - c) / fden, 2) : std::string()) +
+            lines.push_back("   F-test : " + (fden > 0 ? Num(R2 * (n - c) / fden, 2) : std::string()) +
                                   "  >?  F (alfa; " + std::to_string(c - 1) + ", " + std::to_string(cases - c) +
                                   ") " + "   (for Determination Coeff.)");
         }
-        ResultLines.push_back("");
-        out.Memo = ReportMemoLines(ResultLines);
+        lines.push_back("");
+        out.Memo = ReportMemoLines(lines);
 
         std::string years;
         for (size_t k = 1; k + 1 < out.P.size(); ++k) {

@@ -78,11 +78,14 @@ struct PartsResult {
     std::string PositionsText;
     std::string SummaryText;
     std::vector<std::string> Memo;
+    // The report of this run with its trace lines (those that begin with
+    // "."), what "Show Details" shows.
+    std::vector<std::string> Lines;
 };
 
 enum class PartsOutcome : uint8_t { Done, Refused };
 
-// Runs the search and fills ResultLines, the memo lines, the curves and the
+// Runs the search and fills the report lines, the memo lines, the curves and the
 // summary. Refused (with a message) when the data cannot be split as asked:
 // a year outside the series, no values, a pair mode without a pair.
 PartsOutcome RegressionParts(Series series, const PartsOptions& options, PartsResult& out);

@@ -27,9 +27,18 @@ const char* TagOf(uint8_t kind) {
     }
 }
 
-std::string Num(double x) { return FormatNumber(0, uint8_t(Dec_Places + 2), x); }
-std::string Wide(double x) { return FormatNumber(10, uint8_t(Dec_Places + 2), x); }
 std::string Int(int32_t n) { return std::to_string(n); }
+
+// Numbers as the series mode of the tested data writes them (monthly and
+// daily data take automatic decimals).
+struct Numbers {
+    uint8_t mode;
+    std::string Num(double x) const { return FormatNumber(0, uint8_t(Dec_Places + 2), x, mode); }
+    std::string Wide(double x) const { return FormatNumber(10, uint8_t(Dec_Places + 2), x, mode); }
+    std::string Fixed(uint8_t width, uint8_t decimals, double x) const {
+        return FormatNumber(width, decimals, x, mode);
+    }
+};
 
 // The statistic as a series: node j holds values[j - 1] in both values.
 Series StatisticSeries(const std::vector<double>& values, double headerX, double headerY) {
@@ -44,18 +53,19 @@ Series StatisticSeries(const std::vector<double>& values, double headerX, double
 
 // Time of gap-free position p on the truncated first year (the header of a
 // statistic that begins at position p).
-double PositionTime(double firstYear, int32_t p) {
-    if (IsMonthlyCode(SeriesMode)) return firstYear + (p - 1) / 12.0;
-    if (IsDailyCode(SeriesMode)) return firstYear + (p - 1) / 31.0;
-    return firstYear + (p - 1);
+double PositionTime(uint8_t mode, double firstYear, int32_t p) {
+    return firstYear + double(p - 1) / StepsPerYear(mode);
 }
 
 void Show(SingleTestReport& r, int first, int last) {
     for (int i = first; i <= last; ++i) r.Shown[size_t(i)] = true;
 }
 
-void ChangePointReport(uint8_t kind, const GapFreeRun& run, Series series, const ChangePointComputation& c,
-                       SingleTestReport& r) {
+void ChangePointReport(uint8_t kind, uint8_t mode, const GapFreeRun& run, Series series,
+                       const ChangePointComputation& c, SingleTestReport& r) {
+    const Numbers f{mode};
+    auto Num = [&f](double x) { return f.Num(x); };
+    auto Wide = [&f](double x) { return f.Wide(x); };
     const int32_t n = c.N;
     const std::string note = run.Missing() >= 1 ? run.MissingLine() : "";
     std::vector<std::string>& d = r.Details;
@@ -88,7 +98,7 @@ void ChangePointReport(uint8_t kind, const GapFreeRun& run, Series series, const
         d = {" Students's t-test    " + note, " Values of Statistic  t ", ""};
         perSplit(" ");
         d.insert(d.end(), {"", note, ""});
-        values = StatisticSeries(c.Statistic, PositionTime(firstYear, 3), PositionTime(firstYear, 3));
+        values = StatisticSeries(c.Statistic, PositionTime(mode, firstYear, 3), PositionTime(mode, firstYear, 3));
         r.ChangeYear = changeTime;
         const SplitDetails& s = c.Split;
         r.Label = {"", "", "First Year of Change: ", " " + year, " D.of Fr.: " + Int(n - 2) + ";      t = ",
@@ -138,7 +148,7 @@ void ChangePointReport(uint8_t kind, const GapFreeRun& run, Series series, const
         if (run.Missing() == 0) {
             d.reserve(d.size() + size_t(n) + 2);
             for (int32_t j = 1; j <= n; ++j)
-                d.push_back(" " + run.TimeText(j) + ":  " + FormatNumber(6, 0, c.Ranks[size_t(j - 1)]) + ", " +
+                d.push_back(" " + run.TimeText(j) + ":  " + f.Fixed(6, 0, c.Ranks[size_t(j - 1)]) + ", " +
                             Wide(c.Statistic[size_t(j - 1)]) + ", " + Wide(c.PValues[size_t(j - 1)]) + ", ");
         }
         d.push_back(note);
@@ -171,7 +181,7 @@ void ChangePointReport(uint8_t kind, const GapFreeRun& run, Series series, const
         }
         perSplit(" ");
         d.insert(d.end(), {"", note, ""});
-        values = StatisticSeries(c.Statistic, PositionTime(firstYear, 2), PositionTime(firstYear, 2));
+        values = StatisticSeries(c.Statistic, PositionTime(mode, firstYear, 2), PositionTime(mode, firstYear, 2));
         r.ChangeYear = changeTime;
         r.Critical = c.Second;
         r.Unusual = c.Unusual;
@@ -192,8 +202,11 @@ void ChangePointReport(uint8_t kind, const GapFreeRun& run, Series series, const
     r.TestValues = std::move(owned);
 }
 
-void NormalReport(const std::vector<double>& x, const SingleTestOptions& o,
+void NormalReport(uint8_t mode, const std::vector<double>& x, const SingleTestOptions& o,
                   SingleTestReport& r) {
+    const Numbers f{mode};
+    auto Num = [&f](double v) { return f.Num(v); };
+    auto Fixed = [&f](uint8_t width, uint8_t decimals, double v) { return f.Fixed(width, decimals, v); };
     const uint8_t dp = Dec_Places;
     std::vector<std::string>& d = r.Details;
     d = {"Test for Normal Distribution", "Intervals & Middles + Frequencies and Values of Normal Distr."};
@@ -223,9 +236,9 @@ void NormalReport(const std::vector<double>& x, const SingleTestOptions& o,
     r.AuxValues.reset(ac.Current);
     int32_t j = 0;
     for (const NormalClass& k : c.Classes) {
-        d.push_back("(" + FormatNumber(10, dp, k.Lower) + " - " + FormatNumber(10, dp, k.Lower + c.Width - unit) +
-                    "); " + FormatNumber(10, uint8_t(dp + 1), k.Middle) + "  " + FormatNumber(10, 0, k.Count) +
-                    "; " + FormatNumber(10, uint8_t(dp + 2), k.Expected));
+        d.push_back("(" + Fixed(10, dp, k.Lower) + " - " + Fixed(10, dp, k.Lower + c.Width - unit) +
+                    "); " + Fixed(10, uint8_t(dp + 1), k.Middle) + "  " + Fixed(10, 0, k.Count) +
+                    "; " + Fixed(10, uint8_t(dp + 2), k.Expected));
         ++j;
         Vloz(j, ValuePair{k.Middle, double(k.Count)}, tc);
         Vloz(j, ValuePair{k.Middle, k.Expected}, ac);
@@ -233,7 +246,7 @@ void NormalReport(const std::vector<double>& x, const SingleTestOptions& o,
     r.TestValues.get()->Index = j;
     r.AuxValues.get()->Index = j;
     d.push_back("");
-    d.push_back("Number of intervals h = " + FormatNumber(0, dp, c.NonEmpty));
+    d.push_back("Number of intervals h = " + Fixed(0, dp, c.NonEmpty));
     if (c.NonEmpty != c.Fused) {
         d.push_back(" (During chi-square test by  fusing intervals with");
         d.push_back(" teoretical frequencies < 5 : h = " + Int(c.Fused) + ")");
@@ -247,9 +260,9 @@ void NormalReport(const std::vector<double>& x, const SingleTestOptions& o,
     // A constant series leaves no class for the chi-square: 0 degrees of
     // freedom, not -1.
     const int32_t df = std::max(c.Fused - 1, 0);
-    r.MarkText = (FormatNumber(0, uint8_t(dp + 1), c.Width) + ", " + FormatNumber(0, uint8_t(dp + 1), c.Start))
+    r.MarkText = (Fixed(0, uint8_t(dp + 1), c.Width) + ", " + Fixed(0, uint8_t(dp + 1), c.Start))
                      .substr(0, 24);
-    r.Label = {"", "Intervals: " + FormatNumber(0, uint8_t(dp + 1), c.Width), "Degrees of freedom: ",
+    r.Label = {"", "Intervals: " + Fixed(0, uint8_t(dp + 1), c.Width), "Degrees of freedom: ",
                " " + Int(df), "Chi - square: ", " " + Num(chi), "                 N = ", Int(c.N),
                "K&S test:   D = ", Num(D), ""};
     Show(r, 1, 9);
@@ -262,7 +275,8 @@ void NormalReport(const std::vector<double>& x, const SingleTestOptions& o,
 
 } // namespace
 
-TestOutcome RunSingleSeriesTest(uint8_t kind, Series series, const SingleTestOptions& o, SingleTestReport& r) {
+TestOutcome RunSingleSeriesTest(Workspace& ws, uint8_t kind, Series series, const SingleTestOptions& o,
+                                SingleTestReport& r) {
     r = SingleTestReport{};
     GapFreeRun run;
     try {
@@ -278,7 +292,7 @@ TestOutcome RunSingleSeriesTest(uint8_t kind, Series series, const SingleTestOpt
         r.N = int32_t(x.size());
         if (kind == 2) {
             // A series without values still gets its (empty) result.
-            NormalReport(x, o, r);
+            NormalReport(ws.SeriesMode, x, o, r);
             if (!r.InputAccepted) return r.Outcome = TestOutcome::Empty;
             return r.Outcome = TestOutcome::Done;
         }
@@ -291,7 +305,7 @@ TestOutcome RunSingleSeriesTest(uint8_t kind, Series series, const SingleTestOpt
         ChangePointComputation c;
         ChangePointCompute(kind, x, options, c);
         if (c.Interrupted) return r.Outcome = TestOutcome::Interrupted;
-        ChangePointReport(kind, run, series, c, r);
+        ChangePointReport(kind, ws.SeriesMode, run, series, c, r);
         if (run.Missing() > 0) r.Details = {"No output because of missing data ..."};
         return r.Outcome = TestOutcome::Done;
     } catch (const std::exception& e) {

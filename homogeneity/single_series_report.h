@@ -46,9 +46,14 @@ struct SingleTestReport {
     bool InputAccepted = true;  // normal distribution: the class query was not cancelled
 };
 
-// Runs kind 2 (normal distribution) or 4..9 (change-point tests) on the
-// series. Done: the report is complete; Locked: another computation holds a
-// series without its missing values (reported); Empty: no values; Failed:
-// an exception was reported under the test's tag; Interrupted: stopped.
-TestOutcome RunSingleSeriesTest(uint8_t kind, Series series, const SingleTestOptions& options,
+struct Workspace;
+
+// Runs kind 2 (normal distribution) or 4..9 (change-point tests) on a
+// series of ws: its series mode gives the time steps and the number format,
+// and ws holds the missing-value lock while the test runs. The detail lines
+// stay in the report (the caller decides what to share). Done: the report
+// is complete; Locked: another computation holds a series without its
+// missing values (reported); Empty: no values; Failed: an exception was
+// reported under the test's tag; Interrupted: stopped.
+TestOutcome RunSingleSeriesTest(Workspace& ws, uint8_t kind, Series series, const SingleTestOptions& options,
                                 SingleTestReport& report);

@@ -1,13 +1,15 @@
 #include "homogeneity/snht.h"
 
+#include "core/copies.h"
 #include "core/errors.h"
+#include "core/gap_free_run.h"
+#include "core/modes.h"
 #include "core/numtext.h"
 #include "core/settings.h"
-#include "core/workspace.h"
-#include "core/gap_free_run.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 bool IsSnhtKind(uint8_t kind) {
     switch (kind) {
@@ -324,12 +326,45 @@ double CritValDoubleShift95(int32_t n) {
 // ---------------------------------------------------------------------------
 // The test run on a series.
 
+struct SnhtDetails {
+    enum class Shape : uint8_t {
+        Heading,   // the run ended after the heading (stopped or failed)
+        Missing,   // values were missing: the one line that says how many
+        Complete   // heading, the per-split lines and the closing empty line
+    };
+    Shape Form = Shape::Heading;
+    SnhtRelation Relation = SnhtRelation::Single;
+    std::string MissingText;
+    // One line per split: Statistic[j] belongs to position FirstSplit + j,
+    // Z and Q (the tested values) are indexed by position - 1.
+    std::vector<double> Statistic, Z, Q;
+    int32_t FirstSplit = 1;
+    // The formatting of the run: decimals, the series mode (monthly and
+    // daily data are written with automatic decimals), the time axis.
+    uint8_t Decimals = 0;
+    uint8_t SeriesMode = 0;
+    double FirstTime = 0.0;  // the integral part of the first time
+    bool Dates = false;
+    double FirstDateValue = 0.0;
+
+    const std::vector<std::string>& Lines() const {
+        if (!written_) written_ = Write();
+        return *written_;
+    }
+
+private:
+    std::vector<std::string> Write() const;
+    // The text of the time of position k. The per-split lines exist only
+    // when no value was missing, so position k is the k-th step of the axis.
+    void AppendTime(std::string& line, int32_t k) const;
+    mutable std::optional<std::vector<std::string>> written_;
+};
 
 namespace {
 
 const char* const AlexTag = "ftestAB.Alexandersson";
 
-std::string ListHeading(SnhtRelation relation) {
+const char* ListHeading(SnhtRelation relation) {
     switch (relation) {
     case SnhtRelation::Ratios: return " List of Statistic Ti, Zi and Ratios;";
     case SnhtRelation::Differences: return " List of Statistic Ti, Zi and Differences";
@@ -352,11 +387,55 @@ Series StatisticSeries(const std::vector<double>& values, double headerX) {
 
 } // namespace
 
+void SnhtDetails::AppendTime(std::string& line, int32_t k) const {
+    const double t = FirstTime + double(k - 1) / StepsPerYear(SeriesMode);
+    if (Dates) line += DateValueText(std::nearbyint(t) + FirstDateValue - FirstTime);
+    else AppendNumber(line, 0, 100, t, SeriesMode);
+}
+
+std::vector<std::string> SnhtDetails::Write() const {
+    std::vector<std::string> lines;
+    if (Form == Shape::Missing) {
+        lines.push_back(MissingText);
+        return lines;
+    }
+    lines.reserve(Statistic.size() + 5);
+    lines.emplace_back(" Alexandersson Test");
+    lines.emplace_back(ListHeading(Relation));
+    lines.emplace_back("    (values of Ti are \"shifted\" backwards) ");
+    lines.emplace_back();
+    if (Form == Shape::Heading) return lines;
+    const uint8_t d = Decimals;
+    const uint8_t valueDecimals = Relation == SnhtRelation::Ratios ? uint8_t(d + 2) : d;
+    for (size_t j = 0; j < Statistic.size(); ++j) {
+        const int32_t k = FirstSplit + int32_t(j);
+        std::string& line = lines.emplace_back();
+        line.reserve(48);
+        AppendTime(line, k);
+        line += ":  ";
+        AppendNumber(line, 10, uint8_t(d + 2), Statistic[j], SeriesMode);
+        line += " ; ";
+        AppendNumber(line, 10, uint8_t(d + 2), Z[size_t(k - 1)], SeriesMode);
+        line += " ; ";
+        AppendNumber(line, 10, valueDecimals, Q[size_t(k - 1)], SeriesMode);
+    }
+    lines.emplace_back();
+    return lines;
+}
+
+const std::vector<std::string>& SnhtResults::Lines() const {
+    static const std::vector<std::string> none;
+    return Details ? Details->Lines() : none;
+}
+
 TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, SnhtResults& r,
-                          Series& testValues, const StopRequest& stop) {
+                          Series& testValues, const StopRequest& stop, Workspace& ws) {
     r = SnhtResults{};
     ZrusFrontu(testValues);
     GapFreeRun run;
+    // The details go into the results once the run is over, so that nobody
+    // reads (and keeps) the lines of a run still under way.
+    std::shared_ptr<SnhtDetails> details;
     try {
         switch (ReportLocked(run.Begin(series), AlexTag)) {
         case GapFreeRun::Start::Locked: return TestOutcome::Locked;
@@ -377,24 +456,21 @@ TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, Snht
             return TestOutcome::Failed;
         }
 
-        r.Lines.clear();
-        r.Lines.push_back(" Alexandersson Test");
-        r.Lines.push_back(ListHeading(relation));
-        r.Lines.push_back("    (values of Ti are \"shifted\" backwards) ");
-        r.Lines.push_back("");
+        details = std::make_shared<SnhtDetails>();
+        details->Relation = relation;
 
         std::vector<double> q(static_cast<size_t>(n));
         for (int32_t i = 1; i <= n; ++i) q[size_t(i - 1)] = SnhtTestedValue(relation, pairs[i], RatiosOne_00);
 
         SnhtOptions options;
         options.TrendLength = trendLength;
-        options.RelationKind = RelationKind;
+        options.RelationKind = ws.RelationKind;
         options.MissingValue = Missing_Values;
         options.Stop = stop;
         SnhtComputation c;
         SnhtCompute(kind, q, options, c);
         if (c.Interrupted) {
-            ResultLines = r.Lines;
+            r.Details = std::move(details);
             return TestOutcome::Interrupted;
         }
 
@@ -436,33 +512,29 @@ TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, Snht
 
         if (run.Missing() > 0) {
             if (variant != SnhtVariant::DoubleShift) run.RestoreGaps(owned.ref(), firstPosition);
-            r.Lines.clear();
-            r.Lines.push_back(run.MissingLine());
+            details->Form = SnhtDetails::Shape::Missing;
+            details->MissingText = run.MissingLine();
         } else {
+            details->Form = SnhtDetails::Shape::Complete;
             if (variant != SnhtVariant::DoubleShift && variant != SnhtVariant::Trend) {
-                const uint8_t d = Dec_Places;
-                const uint8_t valueDecimals = relation == SnhtRelation::Ratios ? uint8_t(d + 2) : d;
-                r.Lines.reserve(r.Lines.size() + c.Statistic.size() + 1);
-                // One allocation per line: the numbers are written into it.
-                for (size_t j = 0; j < c.Statistic.size(); ++j) {
-                    const int32_t k = c.FirstSplit + int32_t(j);
-                    std::string& line = r.Lines.emplace_back(run.TimeText(k));
-                    line.reserve(line.size() + 48);
-                    line += ":  ";
-                    AppendNumber(line, 10, uint8_t(d + 2), c.Statistic[j]);
-                    line += " ; ";
-                    AppendNumber(line, 10, uint8_t(d + 2), c.Z[size_t(k - 1)]);
-                    line += " ; ";
-                    AppendNumber(line, 10, valueDecimals, q[size_t(k - 1)]);
-                }
+                // The numbers move into the details; the lines are written
+                // from them when someone reads them.
+                details->Statistic = std::move(c.Statistic);
+                details->Z = std::move(c.Z);
+                details->Q = std::move(q);
+                details->FirstSplit = c.FirstSplit;
+                details->Decimals = Dec_Places;
+                details->SeriesMode = ws.SeriesMode;
+                details->FirstTime = first;
+                details->Dates = ws.DateSeries;
+                details->FirstDateValue = ws.FirstDateValue;
             }
-            r.Lines.push_back("");
         }
         testValues = owned.release();
-        ResultLines = r.Lines;
+        r.Details = std::move(details);
         return TestOutcome::Done;
     } catch (const std::exception& e) {
-        if (!r.Lines.empty()) ResultLines = r.Lines;
+        r.Details = std::move(details);
         ReportException(true, AlexTag, e);
         return TestOutcome::Failed;
     }

@@ -10,9 +10,11 @@
 // per outer step (the Esc of the busy-job protocol).
 
 #include "core/series.h"
+#include "core/workspace.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -84,6 +86,9 @@ double CritValShift95(int32_t n);
 double CritValDoubleShift95(int32_t n);
 constexpr double CritValTwoDeviations95 = 16.9;
 
+// What the detail lines of one run are written from (see SnhtResults).
+struct SnhtDetails;
+
 // The window's results of one test run.
 struct SnhtResults {
     int32_t N = 0;
@@ -92,8 +97,14 @@ struct SnhtResults {
     double ToValue = 0.0;
     double ChangeAmount = 0.0;
     // The detail lines of this run (the window keeps them for "Show
-    // Details"); the shared ResultLines get a copy.
-    std::vector<std::string> Lines;
+    // Details"): the heading, a line per split for the shift, version II
+    // and two-deviation kinds, and the closing line; the single missing-value
+    // line instead when values were missing. A long series has a line for
+    // each of its tens of thousands of splits and few runs are looked at in
+    // detail, so the lines are written on the first call, from the numbers
+    // of the run and with its formatting (decimals, series mode, time axis).
+    const std::vector<std::string>& Lines() const;
+    std::shared_ptr<const SnhtDetails> Details;
 };
 
 enum class TestOutcome : uint8_t {
@@ -104,11 +115,14 @@ enum class TestOutcome : uint8_t {
     Interrupted  // the stop request ended the search; no results
 };
 
-// Runs one SNHT kind on a series (pairs or a single series) through the
-// missing-value protocol: fills the results with their detail lines,
-// replaces testValues (null on every outcome but Done) and copies the lines
-// to ResultLines. Exceptions
-// are reported under "ftestAB.Alexandersson". The stop request is asked
-// once per outer step of the double-shift and trend searches.
+// Runs one SNHT kind on a series (pairs or a single series) of the
+// workspace ws through the missing-value protocol: fills the results with
+// their detail lines and replaces testValues (null on every outcome but
+// Done). The shared result lines of ws are left alone: the window keeps the
+// lines of its own run. The relation kind (amounts as differences or
+// ratios) and the labels come from ws. Exceptions are reported under
+// "ftestAB.Alexandersson". The stop request is asked once per outer step of
+// the double-shift and trend searches.
 TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, SnhtResults& results,
-                          Series& testValues, const StopRequest& stop = {});
+                          Series& testValues, const StopRequest& stop = {},
+                          Workspace& ws = ProgramWorkspace());

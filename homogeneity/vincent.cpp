@@ -46,11 +46,11 @@ bool SolveSmall(Matrix a, Vector b, size_t k, Vector& x) {
 
 std::string Num(const VincentOptions& o, double x, int extra) {
     const int decimals = o.DecPlaces >= 100 ? 100 : std::min(99, int(o.DecPlaces) + extra);
-    return FormatNumber(0, uint8_t(decimals), x);
+    return FormatNumber(0, uint8_t(decimals), x, o.SeriesMode);
 }
 
 std::string TimeText(const VincentOptions& o, double time) {
-    return o.Axis.StepsPerYear <= 1 ? FormatNumber(0, 0, time) : FormatNumber(0, 100, time);
+    return FormatNumber(0, o.Axis.StepsPerYear <= 1 ? 0 : 100, time, o.SeriesMode);
 }
 
 // Prefix sums of the centred variables for the split searches: the span of
@@ -249,10 +249,10 @@ void Diagnostics(uint8_t model, const VincentOptions& o, VincentComputation& out
     case 1: out.Summary = "              , ... "; break;
     case 2: out.Summary = "     / , " + Num(o, out.Coefficients.size() > 2 ? out.Coefficients[2] : 0.0, 1); break;
     case 3:
-        out.Summary = " " + FormatNumber(0, 100, out.StepTime) + " , " +
+        out.Summary = " " + FormatNumber(0, 100, out.StepTime, o.SeriesMode) + " , " +
                       Num(o, out.Coefficients.size() > 2 ? out.Coefficients[2] : 0.0, 1);
         break;
-    default: out.Summary = " " + FormatNumber(0, 100, out.StepTime) + " , " + Num(o, out.StepMagnitude, 1); break;
+    default: out.Summary = " " + FormatNumber(0, 100, out.StepTime, o.SeriesMode) + " , " + Num(o, out.StepMagnitude, 1); break;
     }
     out.Summary += "; " + Num(o, out.D, 1) + ", " + Num(o, out.SerialR, 1) + ", " + std::to_string(out.LagsOut);
     out.Summary += out.Failures >= 3 ? " < " : "    ";

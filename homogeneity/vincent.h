@@ -21,6 +21,7 @@
 
 struct VincentOptions {
     uint8_t DecPlaces = 1;        // decimals of data values (100: automatic)
+    uint8_t SeriesMode = 2;       // numbers of monthly and daily modes take automatic decimals
     double MissingValue = -999.0;
     int32_t MissingCount = 0;     // values removed before the test (for the report)
     GapFreeAxis Axis;             // times of the positions

@@ -201,7 +201,7 @@ TAnalForm1::TAnalForm1(QWidget* parent) : TTestWindowBase(parent) {
     connect(CheckBox3, &QCheckBox::clicked, this, [this] { guarded([this] { CheckBox3Click(); }); });
     ComputeSeries = [this](int series) {
         Result.Clear();
-        if (!IsMovingWindowKind(AnalysisKind)) Analyse(SeriesList[size_t(series)]);
+        if (!IsMovingWindowKind(AnalysisKind)) Analyse(ProgramWorkspace().SeriesList[size_t(series)]);
     };
 }
 
@@ -229,11 +229,12 @@ AnalysisOptions TAnalForm1::options() {
 }
 
 Series TAnalForm1::sourceSeries() const {
-    if (SeriesCount > 0) {
+    Workspace& ws = ProgramWorkspace();
+    if (ws.SeriesCount > 0) {
         const int k = SelectedTab() + 1;
-        return SeriesList[size_t(k >= 1 && k <= SeriesCount ? k : 1)];
+        return ws.SeriesList[size_t(k >= 1 && k <= ws.SeriesCount ? k : 1)];
     }
-    return CurrentSeries;
+    return ws.CurrentSeries;
 }
 
 bool TAnalForm1::normalise(AnalysisComputation& c, bool tell) {
@@ -245,16 +246,16 @@ bool TAnalForm1::normalise(AnalysisComputation& c, bool tell) {
 }
 
 AnalysisOutcome TAnalForm1::computeInto(Series series, AnalysisComputation& out, bool tellNormalising) {
-    const AnalysisOutcome outcome = ComputeAnalysis(AnalysisKind, series, options(), out);
+    const AnalysisOutcome outcome = ComputeAnalysis(ProgramWorkspace(), AnalysisKind, series, options(), out);
     if (outcome == AnalysisOutcome::Done && NormaliseOn) normalise(out, tellNormalising);
     return outcome;
 }
 
 void TAnalForm1::Analyse(Series series) {
     Result.Clear();
-    ResultLines.clear();
+    DetailLines.clear();
     AnalysisComputation c;
-    LastOutcome = ComputeAnalysis(AnalysisKind, series, options(), c);
+    LastOutcome = ComputeAnalysis(ProgramWorkspace(), AnalysisKind, series, options(), c);
     if (LastOutcome == AnalysisOutcome::Locked) {
         CloseLater();
         return;
@@ -284,19 +285,18 @@ void TAnalForm1::NormaliseResults() {
 }
 
 void TAnalForm1::WriteResults() {
-    ResultLines.clear();
+    DetailLines.clear();
     if (Result.Result.Present) {
         AnalysisLineOptions o;
         o.UseFrequencies = UseFrequencies;
         o.DecPlaces = Dec_Places;
         o.MissingValue = Missing_Values;
-        ResultLines = AnalysisResultLines(AnalysisKind, Result, o);
+        DetailLines = AnalysisResultLines(AnalysisKind, Result, o);
     }
-    DetailLines = ResultLines;
     QStringList lines;
     lines << "";
     if (AllowMemoOutput)
-        for (const std::string& l : ResultLines) lines << qs(l);
+        for (const std::string& l : DetailLines) lines << qs(l);
     Memo1->setPlainText(lines.join('\n'));
     Memo1->moveCursor(QTextCursor::Start);
 }
@@ -317,18 +317,19 @@ void TAnalForm1::setCompactLayout() {
 }
 
 void TAnalForm1::RunAnalysis() {
+    Workspace& ws = ProgramWorkspace();
     const AnalysisKindTexts* texts = AnalysisTextsOf(AnalysisKind);
     const std::string title = texts ? texts->WindowTitle : "";
-    SourceFile = CurrentFileName;
-    BaseCaption = title + ":  " + FileNameOnly(CurrentFileName);
+    SourceFile = ws.CurrentFileName;
+    BaseCaption = title + ":  " + FileNameOnly(ws.CurrentFileName);
     setWindowTitle(qs(BaseCaption));
     ResultTitle = texts ? texts->ResultHeading : "";
     Label3->setText(LabelText(ResultTitle));
     LagValue->setText(qs(std::to_string(LagM)));
 
     const uint8_t kind = AnalysisKind;
-    auto hide = [](std::initializer_list<QWidget*> ws) {
-        for (QWidget* w : ws) w->hide();
+    auto hide = [](std::initializer_list<QWidget*> widgets) {
+        for (QWidget* w : widgets) w->hide();
     };
     if (OneOf(kind, {k::Autocorrelation, k::Periodogram, k::PartialAutocorrelation, k::CrossCorrelation})) {
         UseFrequencies = false;
@@ -377,7 +378,7 @@ void TAnalForm1::RunAnalysis() {
     CheckBox5->setVisible((!CheckBox1->isHidden() || !CheckBox3->isHidden()) && CheckBox1->isEnabled() &&
                           CheckBox3->isEnabled());
 
-    if (SeriesCount > 0) {
+    if (ws.SeriesCount > 0) {
         ShowSeriesTabs();
         // The moving-window kinds keep no result series to save.
         Button3->setVisible(!IsMovingWindowKind(kind));
@@ -388,17 +389,18 @@ void TAnalForm1::RunAnalysis() {
         }
         SelectSeries(tab);
     } else if (!IsMovingWindowKind(kind)) {
-        Analyse(CurrentSeries);
+        Analyse(ws.CurrentSeries);
     } else if (IsMovingMesaKind(kind) || IsMovingCoherencyKind(kind)) {
         // A single series: the relief or band map stays, this window goes.
-        showMovingWindows(CurrentSeries, BaseCaption);
+        showMovingWindows(ws.CurrentSeries, BaseCaption);
         CloseLater();
     }
 }
 
 void TAnalForm1::recompute() {
-    if (SeriesCount > 0) SelectSeries(SelectedTab());
-    else Analyse(CurrentSeries);
+    Workspace& ws = ProgramWorkspace();
+    if (ws.SeriesCount > 0) SelectSeries(SelectedTab());
+    else Analyse(ws.CurrentSeries);
 }
 
 void TAnalForm1::HaFr_RadioButton1Click() {
@@ -426,6 +428,7 @@ TGraf_RelForm1* TAnalForm1::showMovingWindows(Series series, const std::string& 
 }
 
 void TAnalForm1::Graph1Click() {
+    Workspace& ws = ProgramWorkspace();
     // The moving-window kinds draw through their relief and band-map windows,
     // which close with this window.
     if (IsMovingMesaKind(AnalysisKind) || IsMovingCoherencyKind(AnalysisKind)) {
@@ -434,8 +437,8 @@ void TAnalForm1::Graph1Click() {
     }
     if (IsMovingWindowKind(AnalysisKind) || !Result.Result.Present) return;
     TabSuffix.clear();
-    if (SeriesCount > 0 && TabSet1->count() > 0) {
-        TabSuffix = UseSeasonalAggregates
+    if (ws.SeriesCount > 0 && TabSet1->count() > 0) {
+        TabSuffix = ws.UseSeasonalAggregates
                         ? "  (" + AggregationName(AveragesSums) + " " + SeasonName(SelectedTab() + 1) + ")"
                         : "  (" + TabSet1->tabText(SelectedTab()).toStdString() + ")";
     }
@@ -492,7 +495,7 @@ void TAnalForm1::Graph1Click() {
     if (!lists.front().get()) return;
     TGrafForm1* g = CreateGraphWindow(this);
     g->GraphKind = 40;
-    g->setWindowTitle(qs(std::string(texts ? texts->GraphTitle : "") + FileNameOnly(CurrentFileName) + TabSuffix));
+    g->setWindowTitle(qs(std::string(texts ? texts->GraphTitle : "") + FileNameOnly(ws.CurrentFileName) + TabSuffix));
     g->LegendNames[1] = legend1;
     g->LegendNames[2] = legend2;
     if (!g->NastavPlochu(curves.front().plotKind, lists.front().get())) return;
@@ -521,33 +524,35 @@ void TAnalForm1::Save2Click() {
 }
 
 void TAnalForm1::SaveAll3Click() {
-    if (SeriesCount <= 0 || IsMovingWindowKind(AnalysisKind)) return;
+    Workspace& ws = ProgramWorkspace();
+    if (ws.SeriesCount <= 0 || IsMovingWindowKind(AnalysisKind)) return;
     std::string name = "A_Val.txt";
     // The table holds at most 255 series.
-    const int32_t count = std::min<int32_t>(SeriesCount, 255);
+    const int32_t count = std::min<int32_t>(ws.SeriesCount, 255);
     Result.Clear();
     for (int32_t i = 1; i <= count; ++i) {
         AnalysisComputation c;
-        if (computeInto(SeriesList[size_t(i)], c, i == 1) == AnalysisOutcome::Locked) break;
+        if (computeInto(ws.SeriesList[size_t(i)], c, i == 1) == AnalysisOutcome::Locked) break;
         SeriesOwner s(AnalysisCurveSeries(c.Result));
         if (s.get()) UlozDoSRuzne(i == 1 ? 1 : 2, 0, s.get(), name);
     }
     UlozDoSRuzne(0, 0, nullptr, name);
-    if (count < SeriesCount)
+    if (count < ws.SeriesCount)
         platform::ShowInfo(" Only the first 255 series could be saved ");
     recompute();
 }
 
 TAnalForm1* StartAnalysis(uint8_t kind) {
-    if (!CurrentSeries && SeriesCount <= 0) return nullptr;
+    Workspace& ws = ProgramWorkspace();
+    if (!ws.CurrentSeries && ws.SeriesCount <= 0) return nullptr;
     TAnalForm1* w = nullptr;
     try {
         RegisterAnalysisForms();
-        Series first = SeriesCount > 0 ? SeriesList[1] : CurrentSeries;
+        Series first = ws.SeriesCount > 0 ? ws.SeriesList[1] : ws.CurrentSeries;
         const int32_t N = first ? first->Index : 0;
-        const AnalysisParameters offered = AnalysisDialogDefaults(kind, N, SeriesMode);
+        const AnalysisParameters offered = AnalysisDialogDefaults(kind, N, ws.SeriesMode);
         platform::FormModel model;
-        model.fields["Caption"] = AnalysisDialogTitle(kind) + " " + FileNameOnly(CurrentFileName);
+        model.fields["Caption"] = AnalysisDialogTitle(kind) + " " + FileNameOnly(ws.CurrentFileName);
         model.fields["Edit1"] = WholeNumber(offered.LagM);
         model.fields["Label8"] = std::to_string(N);
         model.fields["Label9"] = AnalysisShareText(N);
@@ -563,7 +568,7 @@ TAnalForm1* StartAnalysis(uint8_t kind) {
 
         w = new TAnalForm1();
         w->AnalysisKind = kind;
-        w->SourceFile = CurrentFileName;
+        w->SourceFile = ws.CurrentFileName;
         w->setWindowTitle(qs(model.get("Caption")));
         w->Place();
         AnalysisParameters p = AnalysisWindowDefaults(kind, N);

@@ -53,7 +53,7 @@ public:
     void Analyse(Series series);
     // Rescales a spectrum for the normalisation boxes, then lists it.
     void NormaliseResults();
-    // The result lines into ResultLines and the memo.
+    // The result lines into the window's detail lines and the memo.
     void WriteResults();
 
     void Graph1Click();

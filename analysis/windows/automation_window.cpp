@@ -1,5 +1,4 @@
 #include "analysis/windows/automation_window.h"
-#include "frame/qt_helpers.h"
 
 #include "core/errors.h"
 #include "core/memory_info.h"
@@ -15,12 +14,12 @@
 #include "frame/edit_form.h"
 #include "frame/file_commands.h"
 #include "frame/frame_form.h"
+#include "frame/qt_helpers.h"
 #include "frame/open_data_graphs.h"
 #include "frame/series_controller.h"
 #include "homogeneity/windows/vincent_window.h"
 #include "platform/platform.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -52,7 +51,7 @@ constexpr int MaxAutomationFiles = 1200;
 const char* const Caption = "Extract Certain Characteristics From Open Files ";
 
 
-int periodOffset() { return PeriodOffset(FileKind); }
+int periodOffset(const Workspace& ws) { return PeriodOffset(ws.FileKind); }
 
 // The relation the window merges with: 2 differences or 3 ratios.
 int relation() { return Use_Series == 3 ? 3 : 2; }
@@ -61,11 +60,10 @@ int relation() { return Use_Series == 3 ? 3 : 2; }
 // when nobody is there.
 void tell(const std::string& tag, const std::string& text) { ReportError(true, tag, "", text); }
 
-// The data files the controller holds (a merged entry is no file).
+// The open data files of the program (a merged entry is no file).
 std::vector<std::string> openFiles() {
     std::vector<std::string> files;
-    if (!FCForm1) return files;
-    for (const std::string& f : FCForm1->fileNames())
+    for (const std::string& f : ProgramWorkspace().OpenFiles)
         if (!f.empty() && f[0] != '>') files.push_back(f);
     return files;
 }
@@ -76,34 +74,29 @@ bool automationSeasonal = false;
 
 bool openThroughFrame(const std::string& name) { return OpenForAutomation(name, automationSeasonal); }
 
-std::vector<Series> workspaceSeries() {
+std::vector<Series> workspaceSeries(const Workspace& ws) {
     std::vector<Series> list;
-    if (SeriesCount > 0) {
-        for (int32_t i = 1; i <= SeriesCount && i <= MaxSeriesCount; ++i) list.push_back(SeriesList[size_t(i)]);
-    } else if (CurrentSeries) {
-        list.push_back(CurrentSeries);
+    if (ws.SeriesCount > 0) {
+        for (int32_t i = 1; i <= ws.SeriesCount && i <= MaxSeriesCount; ++i) list.push_back(ws.SeriesList[size_t(i)]);
+    } else if (ws.CurrentSeries) {
+        list.push_back(ws.CurrentSeries);
     }
     return list;
 }
 
-Series firstSeries() { return SeriesCount > 0 ? SeriesList[1] : CurrentSeries; }
+Series firstSeries(const Workspace& ws) { return ws.SeriesCount > 0 ? ws.SeriesList[1] : ws.CurrentSeries; }
 
 std::string withoutExtension(const std::string& name) {
     std::string base = FileNameOnly(name);
     return base.size() > 4 ? base.substr(0, base.size() - 4) : base;
 }
 
-class ScopedCursor {
-public:
-    ScopedCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~ScopedCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 } // namespace
 
 bool OpenForAutomation(std::string name, bool seasonal) {
+    Workspace& ws = ProgramWorkspace();
     if (FCForm1 && FCForm1->CheckBox2->isChecked() != seasonal) FCForm1->CheckBox2->setChecked(seasonal);
-    UseSeasonalAggregates = seasonal;
+    ws.UseSeasonalAggregates = seasonal;
     if (FrameForm1) return FrameForm1->OpenDataFile(name);
     return FCForm1 ? FCForm1->VlozDoComboBoxu(name) : false;
 }
@@ -124,10 +117,11 @@ TRadyZjistiForm1::TRadyZjistiForm1(QWidget* parent) : QMdiSubWindow(parent) {
 }
 
 TRadyZjistiForm1::~TRadyZjistiForm1() {
+    Workspace& ws = ProgramWorkspace();
     if (!destroyed_) {
         // The frame is going: only what needs no other window.
         destroyed_ = true;
-        ForceAllSeries = false;
+        ws.ForceAllSeries = false;
         StoreAutomationChoices();
     }
     report_.Close();
@@ -316,6 +310,7 @@ void TRadyZjistiForm1::fillLists() {
 }
 
 void TRadyZjistiForm1::FormCreate() {
+    Workspace& ws = ProgramWorkspace();
     resize(300, 430);
     Memo1->hide();
     Label19->hide();
@@ -324,16 +319,16 @@ void TRadyZjistiForm1::FormCreate() {
     MayFree = false;
     ScanDone = false;
     // 2.
-    FileName = CurrentFileName;
+    FileName = ws.CurrentFileName;
     const std::vector<std::string> files = openFiles();
     auto at = std::find(files.begin(), files.end(), FileName);
     ActiveFileNo = at == files.end() ? (files.empty() ? 0 : 1) : int32_t(at - files.begin()) + 1;
     // 3. The data in hand again: a merged pair gives its candidate alone.
-    const bool mergedPair = FileKind == 3 || FileKind == 13 || FileKind == 33;
-    if (mergedPair && FileExists(PairSecondFile)) {
-        openThroughFrame(PairSecondFile);
-    } else if (FileExists(CurrentFileName)) {
-        openThroughFrame(CurrentFileName);
+    const bool mergedPair = ws.FileKind == 3 || ws.FileKind == 13 || ws.FileKind == 33;
+    if (mergedPair && FileExists(ws.PairSecondFile)) {
+        openThroughFrame(ws.PairSecondFile);
+    } else if (FileExists(ws.CurrentFileName)) {
+        openThroughFrame(ws.CurrentFileName);
     }
     // 4.
     fillLists();
@@ -396,6 +391,7 @@ void TRadyZjistiForm1::RBYear1Click() {
 }
 
 void TRadyZjistiForm1::CBMergeF1Click() {
+    Workspace& ws = ProgramWorkspace();
     const bool m = CBMergeF1->isChecked();
     LabCompFile->setVisible(m);
     LabNameCompFile->setVisible(m);
@@ -410,14 +406,14 @@ void TRadyZjistiForm1::CBMergeF1Click() {
     CB1to1_3Click();
     RBYear1Click();
     if (m) {
-        SeriesMode = uint8_t(relation() + periodOffset());
+        ws.SeriesMode = uint8_t(relation() + periodOffset(ws));
         LabDifRatio->setText(relation() == 2 ? "Differences" : "Ratios");
         CheckBox2->setVisible(relation() == 3);
         CB1to1_3Click();
         CB1to1_3->setChecked(Mask_refer);
         CB1to1_3Click();
     } else {
-        SeriesMode = uint8_t(1 + periodOffset());
+        ws.SeriesMode = uint8_t(1 + periodOffset(ws));
     }
 }
 
@@ -442,13 +438,14 @@ void TRadyZjistiForm1::BitBtn1Click() {
 }
 
 void TRadyZjistiForm1::LabDifRatioClick() {
-    int s = SeriesMode == 1 ? RelationKind : SeriesMode;
+    Workspace& ws = ProgramWorkspace();
+    int s = ws.SeriesMode == 1 ? ws.RelationKind : ws.SeriesMode;
     // The relation is 2 or 3 whatever the data: monthly and daily data take
     // their period offset in SeriesMode alone.
     const int next = s % 10 == 3 ? 2 : 3;
-    RelationKind = uint8_t(next);
+    ws.RelationKind = uint8_t(next);
     Use_Series = uint8_t(next);
-    UseDifferences = next == 2;
+    ws.UseDifferences = next == 2;
     CBMergeF1Click();
 }
 
@@ -471,11 +468,12 @@ void TRadyZjistiForm1::showScan() {
 }
 
 void TRadyZjistiForm1::UtvRadyGo(bool batch) {
+    Workspace& ws = ProgramWorkspace();
     bool scanned = false;
     try {
         ActiveFileNo = 0;
         ResultSuffix.clear();
-        ForceAllSeries = true;
+        ws.ForceAllSeries = true;
         std::vector<std::string> files = openFiles();
         FileCount = int32_t(files.size());
         if (FileCount > MaxAutomationFiles) {
@@ -484,7 +482,7 @@ void TRadyZjistiForm1::UtvRadyGo(bool batch) {
             FileCount = MaxAutomationFiles;
             files.resize(size_t(FileCount));
         }
-        FileName = StartFileName = CurrentFileName;
+        FileName = StartFileName = ws.CurrentFileName;
         auto at = std::find(files.begin(), files.end(), FileName);
         ActiveFileNo = at == files.end() ? (files.empty() ? 0 : 1) : int32_t(at - files.begin()) + 1;
         ReportLines.assign(1, std::string());
@@ -495,17 +493,17 @@ void TRadyZjistiForm1::UtvRadyGo(bool batch) {
             for (int32_t k = 1; k <= FileCount; ++k) {
                 if (!job.step()) {
                     FileCount = k - 1;
-                    Interrupted = true;
+                    ws.Interrupted = true;
                     showScan();
                     MayFree = true;
                     ScanDone = false;
-                    ForceAllSeries = false;
+                    ws.ForceAllSeries = false;
                     BitBtn2Click();
                     return;
                 }
                 const std::string name = files[size_t(k - 1)];
                 const bool opened = openThroughFrame(name);
-                Series first = SeriesCount > 0 ? SeriesList[1] : nullptr;
+                Series first = ws.SeriesCount > 0 ? ws.SeriesList[1] : nullptr;
                 if (!opened || !first) {
                     // One empty or unreadable file does not stop the others.
                     tell("RadyZjistiForm.UtvRadyGo",
@@ -514,7 +512,7 @@ void TRadyZjistiForm1::UtvRadyGo(bool batch) {
                              name);
                     continue;
                 }
-                Scan.Add(SeriesCount, int32_t(std::trunc(first->X)), SeriesYears(Velikost(first), SeriesMode));
+                Scan.Add(ws.SeriesCount, int32_t(std::trunc(first->X)), SeriesYears(Velikost(first), ws.SeriesMode));
             }
         }
         showScan();
@@ -522,7 +520,7 @@ void TRadyZjistiForm1::UtvRadyGo(bool batch) {
         if (ActiveFileNo >= 1 && ActiveFileNo <= int32_t(files.size())) openThroughFrame(files[size_t(ActiveFileNo - 1)]);
         scanned = true;
     } catch (const std::exception& e) {
-        ForceAllSeries = false;
+        ws.ForceAllSeries = false;
         ReportException(true, "RadyZjistiForm.UtvRadyGo", e);
     }
     MayFree = true;
@@ -554,11 +552,13 @@ void TRadyZjistiForm1::freeWindowsSince(const std::vector<QPointer<QMdiSubWindow
 }
 
 std::string TRadyZjistiForm1::gather(int mode, bool& locked) {
+    Workspace& ws = ProgramWorkspace();
     locked = false;
     std::string part;
-    if (mode == 1) return YearValuesPart(workspaceSeries(), ChosenYear);
+    if (mode == 1) return YearValuesPart(workspaceSeries(ws), ChosenYear);
     if (mode == 2) {
-        Series s = ChosenSeriesNo >= 1 && ChosenSeriesNo <= SeriesCount ? SeriesList[size_t(ChosenSeriesNo)] : nullptr;
+        Series s =
+            ChosenSeriesNo >= 1 && ChosenSeriesNo <= ws.SeriesCount ? ws.SeriesList[size_t(ChosenSeriesNo)] : nullptr;
         return SeriesValuesPart(s, ChosenSeriesNo);
     }
     const int list = mode == 3 ? 1 : 2;
@@ -566,22 +566,24 @@ std::string TRadyZjistiForm1::gather(int mode, bool& locked) {
     const int item = index + 1;
     if (IsCharacteristicItem(list, item)) {
         ChosenItem1 = uint8_t(index);
-        if (CharacteristicsPart(item, workspaceSeries(), SeriesMode, part) == GatherOutcome::Locked) locked = true;
+        if (CharacteristicsPart(ws, item, workspaceSeries(ws), ws.SeriesMode, part) == GatherOutcome::Locked)
+            locked = true;
         return part;
     }
     if (mode == 3) ChosenItem1 = uint8_t(index);
     else ChosenItem2 = uint8_t(index);
     const AutomationItem& it = AutomationItems(list)[size_t(index)];
-    OverviewText.clear();
+    ws.OverviewText.clear();
     if ((list == 1 && item == FirstListGraphItem) || (list == 2 && item == SecondListGraphItem))
         SaveGraphPictures(list == 1 ? 100 : 101, "", "");
     else
         RunCommand(it.Command);
     ResultSuffix = it.Suffix;
-    return " " + OverviewText;
+    return " " + ws.OverviewText;
 }
 
 bool TRadyZjistiForm1::transposedOutput(BusyJob& job) {
+    Workspace& ws = ProgramWorkspace();
     const std::vector<std::string> files = openFiles();
     std::string line;
     for (int32_t k = 1; k <= FileCount && k <= int32_t(files.size()); ++k) {
@@ -595,10 +597,11 @@ bool TRadyZjistiForm1::transposedOutput(BusyJob& job) {
     std::vector<std::vector<double>> columns;
     for (int32_t k = 1; k <= FileCount && k <= int32_t(files.size()); ++k) {
         const bool opened = openThroughFrame(files[size_t(k - 1)]);
-        if (k == 1) rows = TransposedRows(Scan.WholeStartYear, Scan.WholeEndYear, SeriesMode);
-        Series s = opened && ChosenSeriesNo >= 1 && ChosenSeriesNo <= SeriesCount ? SeriesList[size_t(ChosenSeriesNo)]
-                                                                                   : nullptr;
-        columns.push_back(TransposedColumn(s, rows, SeriesMode));
+        if (k == 1) rows = TransposedRows(Scan.WholeStartYear, Scan.WholeEndYear, ws.SeriesMode);
+        Series s = opened && ChosenSeriesNo >= 1 && ChosenSeriesNo <= ws.SeriesCount
+                       ? ws.SeriesList[size_t(ChosenSeriesNo)]
+                       : nullptr;
+        columns.push_back(TransposedColumn(s, rows, ws.SeriesMode));
         if (!job.step()) return false;
     }
     for (size_t r = 0; r < rows.size(); ++r) {
@@ -610,17 +613,19 @@ bool TRadyZjistiForm1::transposedOutput(BusyJob& job) {
 }
 
 void TRadyZjistiForm1::endEarly(bool wasInteractive) {
+    Workspace& ws = ProgramWorkspace();
     report_.Close();
     for (const std::string& l : report_.TakeLog()) ReportError(false, "RadyZjistiForm.BtnOKClick", "", l);
     reportPath_ = report_.Path();
-    InteractiveRun = wasInteractive;
-    AutomationRunning = false;
-    ForceAllSeries = false;
+    ws.InteractiveRun = wasInteractive;
+    ws.AutomationRunning = false;
+    ws.ForceAllSeries = false;
 }
 
 void TRadyZjistiForm1::BitBtn1OKClick() {
-    WorkWithRelation = false;
-    LogRatios = false;
+    Workspace& ws = ProgramWorkspace();
+    ws.WorkWithRelation = false;
+    ws.LogRatios = false;
     if (!ScanDone || running_) return;
     const int mode = GatherMode();
     // An item whose test is not built (or a merged-series item without
@@ -636,8 +641,8 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
     }
     ScanDone = false;
     running_ = true;
-    const bool wasInteractive = InteractiveRun;
-    const bool inBatch = AutomationMode && !wasInteractive;
+    const bool wasInteractive = ws.InteractiveRun;
+    const bool inBatch = ws.AutomationMode && !wasInteractive;
     AutomationReportNames* names = inBatch ? &BatchReportNames() : nullptr;
     std::vector<std::string> log;
     auto flushLog = [&log] {
@@ -658,7 +663,7 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
         flushLog();
         // 3.
         MayFree = false;
-        ScopedCursor cursor;
+        WaitCursor cursor;
         resize(700, 430);
         Memo1->show();
         Label19->show();
@@ -681,14 +686,14 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
             ActiveFileNo >= 1 && ActiveFileNo <= int32_t(files.size()) ? files[size_t(ActiveFileNo - 1)] : std::string();
         if (merging) {
             // The report names the relation it computes.
-            RelationKind = uint8_t(relation());
+            ws.RelationKind = uint8_t(relation());
             addLine(AutomationMergeLine(relation(), ln, mode == 4,
                                         oneToOne ? MaskCaption(Affix_reference_series) : comparative));
         }
         addLine("");
         // 8.
         std::optional<BusyJob> job(std::in_place, this, windowTitle());
-        InteractiveRun = false;
+        ws.InteractiveRun = false;
         const std::string writer =
             (mode == 3 ? "1-" + std::to_string(ComboBox1->currentIndex() + 1)
                        : mode == 4 ? "2-" + std::to_string(ComboBox2->currentIndex() + 1)
@@ -698,7 +703,7 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
         if (mode == 2 && CheckBoxTranspose->isChecked()) {
             // 9.
             if (!transposedOutput(*job)) {
-                Interrupted = true;
+                ws.Interrupted = true;
                 early = true;
             }
         } else {
@@ -707,7 +712,7 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
             if (FrameForm1 && FrameForm1->mdiArea())
                 for (QMdiSubWindow* sub : FrameForm1->mdiArea()->subWindowList()) before.emplace_back(sub);
             MarkDynMemoryBegin();
-            AutomationRunning = true;
+            ws.AutomationRunning = true;
             // 11.
             for (int32_t k = 1; k <= FileCount && k <= int32_t(files.size()); ++k) {
                 FileName = files[size_t(k - 1)];
@@ -719,7 +724,7 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
                     addLine("");
                     addLine(" ... interrupted! ");
                     addLine("");
-                    Interrupted = true;
+                    ws.Interrupted = true;
                     break;
                 }
                 std::vector<std::string> references;
@@ -744,35 +749,37 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
                 const size_t passes = single ? 1 : references.size();
                 for (size_t r = 0; r < passes; ++r) {
                     if (!single) {
-                        PairSecondFile = FileName;
-                        PairFirstFile = references[r];
-                        if (!FileExists(PairFirstFile) || !FileExists(PairSecondFile)) {
-                            addLine("File(s) not found: " + PairFirstFile + ", " + PairSecondFile);
+                        ws.PairSecondFile = FileName;
+                        ws.PairFirstFile = references[r];
+                        if (!FileExists(ws.PairFirstFile) || !FileExists(ws.PairSecondFile)) {
+                            addLine("File(s) not found: " + ws.PairFirstFile + ", " + ws.PairSecondFile);
                             addLine("");
                             continue;
                         }
                         FreeWorkspaceData();
-                        SeriesCount = 0;
-                        if (CurrentFileName.empty()) CurrentFileName = FileName;
-                        opened = SlucSoubory(CurrentSeries, SeriesList);
-                        CurrentFileName = "> Merged  series: " + FileNameOnly(PairFirstFile) + ", " +
-                                          FileNameOnly(PairSecondFile);
-                        SeriesMode = uint8_t(relation() + periodOffset());
+                        ws.SeriesCount = 0;
+                        if (ws.CurrentFileName.empty()) ws.CurrentFileName = FileName;
+                        opened = SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws);
+                        ws.CurrentFileName = "> Merged  series: " + FileNameOnly(ws.PairFirstFile) + ", " +
+                                             FileNameOnly(ws.PairSecondFile);
+                        ws.SeriesMode = uint8_t(relation() + periodOffset(ws));
                         if (opened && mode <= 3) {
-                            DifPomery(ln);
+                            DifPomery(ln, ws);
                         } else if (opened && mode == 4 && ln) {
-                            for (Series& s : SeriesList) {
-                                if (s) AdjustFrontu(false, 50, 0, 0.0, 0.0, s);
+                            for (Series& s : ws.SeriesList) {
+                                if (s) AdjustFrontu(false, 50, 0, 0.0, 0.0, s, ws);
                             }
-                            if (SeriesCount == 0 && CurrentSeries) AdjustFrontu(false, 50, 0, 0.0, 0.0, CurrentSeries);
-                            SeriesMode = uint8_t(2 + periodOffset());
+                            if (ws.SeriesCount == 0 && ws.CurrentSeries)
+                                AdjustFrontu(false, 50, 0, 0.0, 0.0, ws.CurrentSeries, ws);
+                            ws.SeriesMode = uint8_t(2 + periodOffset(ws));
                         }
                     }
                     if (!opened) {
                         // Nothing of the previous file may be gathered as this one's.
-                        addLine("Files not open: " + CurrentFileName + " " + PairFirstFile + " " + PairSecondFile);
+                        addLine("Files not open: " + ws.CurrentFileName + " " + ws.PairFirstFile + " " +
+                                ws.PairSecondFile);
                         FreeWorkspaceData();
-                        SeriesCount = 0;
+                        ws.SeriesCount = 0;
                         continue;
                     }
                     if (FrameForm1) FrameForm1->ShowStatusText("Press ESC to interrupt ...   ");
@@ -784,7 +791,8 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
                     }
                     const int item = (mode == 3 ? ComboBox1->currentIndex() + 1 : 0);
                     if (mode <= 2 || IsCharacteristicItem(1, item))
-                        lineText = AutomationLinePrefix(single ? FileName : PairSecondFile, firstSeries(), SeriesMode) +
+                        lineText = AutomationLinePrefix(single ? FileName : ws.PairSecondFile, firstSeries(ws),
+                                                        ws.SeriesMode) +
                                    lineText;
                     addLine(lineText);
                 }
@@ -802,7 +810,7 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
             }
             // 12.
             if (mode == 3 && ComboBox1->currentIndex() == 5) addLine(SpearmanLegend, false);
-            SeriesMode = uint8_t(1 + periodOffset());
+            ws.SeriesMode = uint8_t(1 + periodOffset(ws));
         }
         job.reset();
         if (early) {
@@ -814,8 +822,8 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
             return;
         }
         // 13.
-        InteractiveRun = wasInteractive;
-        SeriesMode = uint8_t(relation() + periodOffset());
+        ws.InteractiveRun = wasInteractive;
+        ws.SeriesMode = uint8_t(relation() + periodOffset(ws));
         if (FileExists(StartFileName)) openThroughFrame(StartFileName);
         else if (FCForm1) FCForm1->UpravFCForm();
         std::vector<std::string> memo(ReportLines.begin() + 1, ReportLines.end());
@@ -836,16 +844,16 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
         setWindowTitle(QString(Caption) + "- Report");
         Memo1->document()->setModified(false);
         ReportLines.clear();
-        AutomationRunning = false;
-        ForceAllSeries = false;
+        ws.AutomationRunning = false;
+        ws.ForceAllSeries = false;
     } catch (const std::exception& e) {
-        InteractiveRun = wasInteractive;
-        AutomationRunning = false;
-        ForceAllSeries = false;
+        ws.InteractiveRun = wasInteractive;
+        ws.AutomationRunning = false;
+        ws.ForceAllSeries = false;
         ReportException(true, "RadyZjistiForm.BtnOKClick", e);
     }
     // 17.
-    InteractiveRun = wasInteractive;
+    ws.InteractiveRun = wasInteractive;
     showNormal();
     SavedActiveFileNo = ActiveFileNo;
     ActiveFileNo = 0;
@@ -856,7 +864,7 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
     report_.Close();
     running_ = false;
     // 18.
-    if (longOutput && !AutomationMode && InteractiveRun)
+    if (longOutput && !ws.AutomationMode && ws.InteractiveRun)
         platform::ShowWarning(" Shown output is not complete ...\r Saved to " + reportPath_);
 }
 
@@ -926,19 +934,20 @@ void TRadyZjistiForm1::BitBtn2Click() {
 }
 
 void TRadyZjistiForm1::formDestroy() {
+    Workspace& ws = ProgramWorkspace();
     if (destroyed_) return;
     destroyed_ = true;
-    ForceAllSeries = false;
+    ws.ForceAllSeries = false;
     StoreAutomationChoices();
-    SeriesMode = RelationKind;
-    if (Use_Series == 3) UseDifferences = false;
-    if (Use_Series == 2) UseDifferences = true;
-    SeriesMode = uint8_t(SeriesMode + periodOffset());
+    ws.SeriesMode = ws.RelationKind;
+    if (Use_Series == 3) ws.UseDifferences = false;
+    if (Use_Series == 2) ws.UseDifferences = true;
+    ws.SeriesMode = uint8_t(ws.SeriesMode + periodOffset(ws));
     const std::vector<std::string> files = openFiles();
     if (ActiveFileNo >= 1 && ActiveFileNo <= int32_t(files.size()) && FileExists(files[size_t(ActiveFileNo - 1)])) {
-        QuietLoad = true;
+        ws.QuietLoad = true;
         openThroughFrame(files[size_t(ActiveFileNo - 1)]);
-        QuietLoad = false;
+        ws.QuietLoad = false;
     } else if (FCForm1) {
         // The mode set above must match the data in hand: the controller
         // normalises it (a single file back to its single mode).
@@ -970,9 +979,10 @@ void TRadyZjistiForm1::closeEvent(QCloseEvent* event) {
 }
 
 void RadyZjisti(bool batch) {
+    Workspace& ws = ProgramWorkspace();
     QPointer<TRadyZjistiForm1> w;
     automationSeasonal = BatchRunning ? BatchSeasonalPass
-                                      : UseSeasonalAggregates || (FCForm1 && FCForm1->CheckBox2->isChecked());
+                                      : ws.UseSeasonalAggregates || (FCForm1 && FCForm1->CheckBox2->isChecked());
     try {
         w = new TRadyZjistiForm1();
         RadyZjistiForm1 = w;

@@ -54,8 +54,9 @@ bool IsBand(uint8_t type) { return type == FilterBandDifferenced || type == Filt
 
 // Plot and save kinds of the open data: daily, monthly or annual.
 uint8_t ByDataKind(uint8_t daily, uint8_t monthly, uint8_t annual) {
-    if (IsDailyCode(SeriesMode)) return daily;
-    if (SeriesMode > 10) return monthly;
+    Workspace& ws = ProgramWorkspace();
+    if (IsDailyCode(ws.SeriesMode)) return daily;
+    if (ws.SeriesMode > 10) return monthly;
     return annual;
 }
 
@@ -67,7 +68,7 @@ std::string PeriodsText(uint8_t type, double t, double t2) {
     return FormatNumber(0, d, t);
 }
 
-std::string FilteredFileName() { return "f_" + FileNameOnly(CurrentFileName); }
+std::string FilteredFileName() { return "f_" + FileNameOnly(ProgramWorkspace().CurrentFileName); }
 
 } // namespace
 
@@ -112,7 +113,7 @@ TFilterForm1::TFilterForm1(QWidget* parent) : TTestWindowBase(parent) {
     connect(TabSet1, &QTabBar::tabBarClicked, this, [this] {
         QMetaObject::invokeMethod(this, [this] { Graph1Click(); }, Qt::QueuedConnection);
     });
-    ComputeSeries = [this](int k) { FilterShown(SeriesList[size_t(k)]); };
+    ComputeSeries = [this](int k) { FilterShown(ProgramWorkspace().SeriesList[size_t(k)]); };
 }
 
 TFilterForm1::~TFilterForm1() { ZrusFrontu(FilterResult); }
@@ -144,6 +145,7 @@ bool TFilterForm1::FilterShown(Series source) {
 }
 
 void TFilterForm1::Graph1Click() {
+    Workspace& ws = ProgramWorkspace();
     if (!FilterResult || Closing()) return;
     try {
         std::string suffix;
@@ -156,7 +158,7 @@ void TFilterForm1::Graph1Click() {
         if (!FrontaNaRokyUpr(uint8_t(originalKind + 1), FilterResult, filtered.ref())) return;
         TGrafForm1* g = CreateGraphWindow(this);
         Own(g);
-        g->setWindowTitle(qs("Plots of Filtered  " + FileNameOnly(CurrentFileName) + suffix));
+        g->setWindowTitle(qs("Plots of Filtered  " + FileNameOnly(ws.CurrentFileName) + suffix));
         g->LegendNames[1] = "Original";
         g->LegendNames[2] = "Filtered";
         if (!g->NastavPlochu(axis, original.get())) return;
@@ -178,9 +180,10 @@ void TFilterForm1::Save2Click() {
 }
 
 void TFilterForm1::SaveAll3Click() {
-    if (Closing() || Computing() || SeriesCount <= 0) return;
+    Workspace& ws = ProgramWorkspace();
+    if (Closing() || Computing() || ws.SeriesCount <= 0) return;
     try {
-        if (CurrentFileName != SourceFile) {
+        if (ws.CurrentFileName != SourceFile) {
             platform::MessageDlg(platform::DlgKind::Warning,
                                  " Source file of the data is not actual! \n The form  will by closed ",
                                  platform::Buttons::OK);
@@ -189,7 +192,7 @@ void TFilterForm1::SaveAll3Click() {
         }
         // The filtered series are copies of this window; the open data stay
         // as they are whatever happens while they are written.
-        std::vector<SeriesOwner> filtered(static_cast<size_t>(SeriesCount));
+        std::vector<SeriesOwner> filtered(static_cast<size_t>(ws.SeriesCount));
         std::vector<Series> columns;
         std::vector<std::string> lines;
         FilterOptions o = FilterParams;
@@ -200,22 +203,23 @@ void TFilterForm1::SaveAll3Click() {
         bool complete = true;
         RunStoppable([&](const std::function<bool()>& stop) {
             o.Stop = stop;
-            for (int32_t k = 1; k <= SeriesCount && complete; ++k) {
+            for (int32_t k = 1; k <= ws.SeriesCount && complete; ++k) {
                 Series& out = filtered[size_t(k - 1)].ref();
-                complete = IsBand(FilterType) ? FiltrBand(o, SeriesList[size_t(k)], out, lines)
-                                              : FiltrLow(o, SeriesList[size_t(k)], out, lines);
+                complete = IsBand(FilterType) ? FiltrBand(o, ws.SeriesList[size_t(k)], out, lines)
+                                              : FiltrLow(o, ws.SeriesList[size_t(k)], out, lines);
                 columns.push_back(out);
             }
         });
         if (!complete || Closing()) return;
         std::string name = FilteredFileName();
-        UlozSeriesDoSouboru(columns, FileKind, 3, CheckBox1->isChecked() ? 20 : 2, name, true);
+        UlozSeriesDoSouboru(columns, ws.FileKind, 3, CheckBox1->isChecked() ? 20 : 2, name, true);
     } catch (const std::exception& e) {
         platform::ShowWarning("An " + ExceptionClassName(e) + " occurred");
     }
 }
 
 TFilterForm1* Filtr(uint8_t filterType) {
+    Workspace& ws = ProgramWorkspace();
     const FilterInfo* info = InfoOf(filterType);
     if (!info) return nullptr;
     try {
@@ -239,7 +243,7 @@ TFilterForm1* Filtr(uint8_t filterType) {
                 text);
             t = ParseReal(Trim(text)).value_or(10.0);
         }
-        if (!confirmed || (!CurrentSeries && SeriesCount <= 0)) return nullptr;
+        if (!confirmed || (!ws.CurrentSeries && ws.SeriesCount <= 0)) return nullptr;
         if (filterType == FilterBinomial && t > FilterMaxBinomialPeriod) {
             platform::MessageDlg(platform::DlgKind::Information, " Period may not exceed  32  for this filter ",
                                  platform::Buttons::OK);
@@ -264,7 +268,7 @@ TFilterForm1* Filtr(uint8_t filterType) {
         w->Label2->setText(qs(PeriodsText(filterType, t, t2)));
         if (IsBand(filterType)) w->LabelPeriod->setText("T:");
         w->Place();
-        if (SeriesCount > 0) {
+        if (ws.SeriesCount > 0) {
             w->Button3->show();
             w->ShowSeriesTabs();
             const int tab = TTestWindowBase::DefaultTab();
@@ -274,7 +278,7 @@ TFilterForm1* Filtr(uint8_t filterType) {
             }
             w->SelectSeries(tab);
         } else {
-            w->FilterShown(CurrentSeries);
+            w->FilterShown(ws.CurrentSeries);
         }
         return w;
     } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 #include "core/workspace.h"
 #include "frame/commands.h"
 #include "frame/query_dialogs.h"
+#include "frame/qt_helpers.h"
 #include "frame/series_controller.h"
 #include "homogeneity/adjustment.h"
 #include "platform/platform.h"
@@ -44,7 +45,7 @@ void ToModel(const TReplaceForm1& w, platform::FormModel& m) {
 bool RunQtForm(QWidget* parent, platform::FormModel& model) {
     QDialog dlg(parent);
     dlg.setObjectName("ReplaceForm1");
-    dlg.setWindowTitle(QString::fromStdString(model.get("Caption")));
+    dlg.setWindowTitle(qs(model.get("Caption")));
     dlg.resize(std::stoi(model.get("Width", "365")), std::stoi(model.get("Height", "295")));
     auto* grid = new QGridLayout(&dlg);
     auto* title = new QLabel("Completing missing values", &dlg);
@@ -71,15 +72,15 @@ bool RunQtForm(QWidget* parent, platform::FormModel& model) {
     grid->addWidget(rb6, 4, 0, 1, 2);
     grid->addWidget(setLength, 4, 2);
     grid->addWidget(new QLabel("Average for period:", &dlg), 5, 0);
-    auto* years = new QLabel(QString::fromStdString(model.get("LabelYears")), &dlg);
+    auto* years = new QLabel(qs(model.get("LabelYears")), &dlg);
     years->setObjectName("LabelYears");
     grid->addWidget(years, 5, 1, 1, 2);
     grid->addWidget(new QLabel("Reference Series: ", &dlg), 6, 0);
-    auto* ref = new QLabel(QString::fromStdString(model.get("LabelRefSer")), &dlg);
+    auto* ref = new QLabel(qs(model.get("LabelRefSer")), &dlg);
     ref->setObjectName("LabelRefSer");
     grid->addWidget(ref, 6, 1, 1, 2);
     grid->addWidget(new QLabel("Series to be Completed: ", &dlg), 7, 0);
-    auto* can = new QLabel(QString::fromStdString(model.get("LabelCompleteSer")), &dlg);
+    auto* can = new QLabel(qs(model.get("LabelCompleteSer")), &dlg);
     can->setObjectName("LabelCompleteSer");
     grid->addWidget(can, 7, 1, 1, 2);
     auto* go = new QPushButton("&Go", &dlg);
@@ -93,7 +94,7 @@ bool RunQtForm(QWidget* parent, platform::FormModel& model) {
     auto* resLabel = new QLabel("Results", &dlg);
     resLabel->setObjectName("LabelResult");
     resLabel->setVisible(results);
-    auto* memo = new QPlainTextEdit(QString::fromStdString(model.get("Memo1")), &dlg);
+    auto* memo = new QPlainTextEdit(qs(model.get("Memo1")), &dlg);
     memo->setObjectName("Memo1");
     memo->setVisible(results);
     grid->addWidget(resLabel, 0, 3);
@@ -122,14 +123,15 @@ std::string PeriodText(int32_t b, int32_t e) { return std::to_string(b) + " - " 
 } // namespace
 
 void TReplaceForm1::Prepare() {
-    Series s = SeriesCount > 0 ? SeriesList[1] : CurrentSeries;
+    const Workspace& ws = ProgramWorkspace();
+    Series s = ws.SeriesCount > 0 ? ws.SeriesList[1] : ws.CurrentSeries;
     SeriesLength = s ? s->Index : 0;
     FirstYear = s ? int32_t(std::trunc(s->X)) : 0;
     PeriodBegin = FirstYear;
     PeriodEnd = FirstYear + SeriesLength - 1;
     LabelYears = PeriodText(PeriodBegin, PeriodEnd);
-    LabelRefSer = FileNameOnly(PairFirstFile);
-    LabelCompleteSer = FileNameOnly(PairSecondFile);
+    LabelRefSer = FileNameOnly(ws.PairFirstFile);
+    LabelCompleteSer = FileNameOnly(ws.PairSecondFile);
 }
 
 void TReplaceForm1::RadioButton4Click() {
@@ -149,15 +151,16 @@ void TReplaceForm1::BitBtn2Click() {
 
 void TReplaceForm1::BitBtnGoClick() {
     try {
-        ReplaceLines = CompleteMissingValues(PeriodBegin, PeriodEnd, Count);
+        Workspace& ws = ProgramWorkspace();
+        ReplaceLines = CompleteMissingValues(ws, PeriodBegin, PeriodEnd, Count);
         Memo.clear();
         for (size_t i = 1; i < ReplaceLines.size(); ++i) Memo += ReplaceLines[i] + "\n";
         Width = 681;
         ResultsVisible = true;
         platform::ShowInfo(" Series has/have been changed; \r to make changes permanent  save the series into file ");
         // The working copy; an open data file of that name is not replaced unasked.
-        SaveAdjustedData();
-        DataModified = true;
+        SaveAdjustedData(ws);
+        ws.DataModified = true;
         GoVisible = false;
     } catch (const std::exception& e) {
         ReportException(true, "fReplace.BitBtnOKClick...", e);
@@ -182,7 +185,7 @@ void TReplaceForm1::Run() {
 
 void GoReplace() {
     try {
-        if (IsSingleMode(SeriesMode)) {
+        if (IsSingleMode(ProgramWorkspace().SeriesMode)) {
             platform::MessageDlg(platform::DlgKind::Warning,
                                  "Merge \"Reference Series\" and \"Series to be Completed\" before running this! ",
                                  platform::Buttons::OK);

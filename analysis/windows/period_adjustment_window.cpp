@@ -256,8 +256,9 @@ void RegisterForm() {
 }
 
 Series ShownSeries(int tab) {
-    if (SeriesCount > 0 && tab >= 0 && tab < SeriesCount) return SeriesList[size_t(tab + 1)];
-    return CurrentSeries;
+    Workspace& ws = ProgramWorkspace();
+    if (ws.SeriesCount > 0 && tab >= 0 && tab < ws.SeriesCount) return ws.SeriesList[size_t(tab + 1)];
+    return ws.CurrentSeries;
 }
 
 void Warn(const std::string& text) { platform::MessageDlg(platform::DlgKind::Warning, text, platform::Buttons::OK); }
@@ -265,25 +266,26 @@ void Warn(const std::string& text) { platform::MessageDlg(platform::DlgKind::War
 } // namespace
 
 void TAdjustForm1::Prepare() {
-    Caption = " Series Adjustment: " + FileNameOnly(CurrentFileName);
-    SourceFile = CurrentFileName;
+    Workspace& ws = ProgramWorkspace();
+    Caption = " Series Adjustment: " + FileNameOnly(ws.CurrentFileName);
+    SourceFile = ws.CurrentFileName;
     Options.PeriodBegin = NormBeg;
     Options.PeriodEnd = NormEnd;
     Options.Averages = NormChecked;
     OneForZeroRatios = RatiosOne_00;
-    PairMode = SeriesMode != 0 && !IsSingleMode(SeriesMode);
+    PairMode = ws.SeriesMode != 0 && !IsSingleMode(ws.SeriesMode);
     if (PairMode) {
-        if (IsDifferencesMode(SeriesMode)) Options.Choice = C::PairDifferences;
-        if (IsRatiosMode(SeriesMode)) Options.Choice = C::PairRatios;
+        if (IsDifferencesMode(ws.SeriesMode)) Options.Choice = C::PairDifferences;
+        if (IsRatiosMode(ws.SeriesMode)) Options.Choice = C::PairRatios;
     }
     Tabs.clear();
-    Series limits = CurrentSeries;
-    if (SeriesCount > 0) {
-        for (int i = 1; i <= SeriesCount; ++i) Tabs.push_back((i < 10 ? " " : "") + std::to_string(i));
-        limits = SeriesList[size_t(SeriesCount)];
+    Series limits = ws.CurrentSeries;
+    if (ws.SeriesCount > 0) {
+        for (int i = 1; i <= ws.SeriesCount; ++i) Tabs.push_back((i < 10 ? " " : "") + std::to_string(i));
+        limits = ws.SeriesList[size_t(ws.SeriesCount)];
         Tab = 0;
-        if (SelectedSeriesNo >= 1 && SelectedSeriesNo <= SeriesCount) Tab = SelectedSeriesNo - 1;
-        else if (UseSeasonalAggregates && SeriesCount == 5) Tab = 4;
+        if (ws.SelectedSeriesNo >= 1 && ws.SelectedSeriesNo <= ws.SeriesCount) Tab = ws.SelectedSeriesNo - 1;
+        else if (ws.UseSeasonalAggregates && ws.SeriesCount == 5) Tab = 4;
     }
     FirstYear = limits ? int32_t(std::trunc(limits->X)) : 0;
     SeriesLength = limits ? limits->Index : 0;
@@ -325,11 +327,12 @@ void TAdjustForm1::SetYears3Click() {
 }
 
 void TAdjustForm1::NaAdjustTabs(int tab) {
+    Workspace& ws = ProgramWorkspace();
     int k = tab + 1;
     if (k > int(Tabs.size())) k = 1;
-    SelectedSeriesNo = uint8_t(k);
+    ws.SelectedSeriesNo = uint8_t(k);
     Tab = k - 1;
-    if (CurrentFileName != SourceFile) {
+    if (ws.CurrentFileName != SourceFile) {
         Warn(" Source file for the data is not actual! \n The form  will by closed ");
         Closed = true;
         return;
@@ -338,19 +341,20 @@ void TAdjustForm1::NaAdjustTabs(int tab) {
 }
 
 void TAdjustForm1::Adjust1Click() {
+    Workspace& ws = ProgramWorkspace();
     try {
         RatiosOne_00 = OneForZeroRatios;
         PeriodAdjustOptions o = Options;
         o.KeepValueField = true;
         std::string problem;
-        if (!AdjustShownSeries(o, Tabs.empty() ? 0 : Tab + 1, problem)) {
+        if (!AdjustShownSeries(ws, o, Tabs.empty() ? 0 : Tab + 1, problem)) {
             if (!problem.empty()) Warn(problem);
             return;
         }
         if (PeriodAdjustOperation(o) == OpPairDifference || PeriodAdjustOperation(o) == OpPairRatio) {
             if (FCForm1) FCForm1->UpravFCForm();
             PairMode = false;
-            SourceFile = CurrentFileName;
+            SourceFile = ws.CurrentFileName;
         }
         CheckBox1Click();
         if (Tabs.empty()) Closed = true;
@@ -360,12 +364,13 @@ void TAdjustForm1::Adjust1Click() {
 }
 
 void TAdjustForm1::AdjustAll2Click() {
+    Workspace& ws = ProgramWorkspace();
     try {
         RatiosOne_00 = OneForZeroRatios;
         CheckBox1Click();
         std::vector<std::string> report;
         std::string problem;
-        if (!AdjustAllSeriesByPeriod(Options, report, problem)) {
+        if (!AdjustAllSeriesByPeriod(ws, Options, report, problem)) {
             if (!problem.empty()) Warn(problem);
             return;
         }
@@ -407,8 +412,9 @@ void TAdjustForm1::Run() {
 }
 
 void Adjust() {
+    Workspace& ws = ProgramWorkspace();
     try {
-        if (CurrentFileName.empty() || FileKind == 0 || (!CurrentSeries && SeriesCount <= 0)) return;
+        if (ws.CurrentFileName.empty() || ws.FileKind == 0 || (!ws.CurrentSeries && ws.SeriesCount <= 0)) return;
         TAdjustForm1 w;
         w.Prepare();
         w.Run();

@@ -13,7 +13,6 @@
 #include "frame/graph_form.h"
 #include "frame/qt_helpers.h"
 #include "frame/query_dialogs.h"
-#include "frame/series_controller.h"
 #include "platform/platform.h"
 #include "platform/qt_desktop.h"
 
@@ -179,7 +178,8 @@ void Warn(const std::string& text) { platform::MessageDlg(platform::DlgKind::War
 
 // Lets Esc stop a long loop of this window.
 std::function<bool()> StopOf(std::unique_ptr<BusyJob>& job) {
-    if (!InteractiveRun) return [] { return false; };
+    Workspace& ws = ProgramWorkspace();
+    if (!ws.InteractiveRun) return [] { return false; };
     job = std::make_unique<BusyJob>(nullptr, "Create Reference Series");
     BusyJob* j = job.get();
     return [j] { return !j->step(); };
@@ -189,11 +189,12 @@ std::function<bool()> StopOf(std::unique_ptr<BusyJob>& job) {
 
 bool TRefSerForm1::UtvorRefRaduGo() {
     try {
+        const Workspace& ws = ProgramWorkspace();
         Files.clear();
         Computed = false;
         Report.clear();
         Caption = "Create Reference Series";
-        std::vector<std::string> names = FCForm1 ? FCForm1->fileNames() : std::vector<std::string>{};
+        std::vector<std::string> names = ws.OpenFiles;
         if (names.size() < 2) {
             Warn(" First open all needed files for creating reference series (at least two) ! ");
             return false;
@@ -202,14 +203,14 @@ bool TRefSerForm1::UtvorRefRaduGo() {
             Warn(" You can work with at most " + std::to_string(ReferenceMaxFiles) + " Series!");
             names.resize(size_t(ReferenceMaxFiles));
         }
-        const int32_t candidate = FCForm1 ? FCForm1->selectedIndex() + 1 : 0;
+        const int32_t candidate = ws.ActiveFile + 1;
         std::unique_ptr<BusyJob> job;
         const auto stop = StopOf(job);
         Files.resize(names.size());
         std::string problem;
         for (size_t i = 0; i < names.size(); ++i) {
             if (stop()) return false;
-            if (!ReadReferenceFile(names[i], Files[i], problem)) {
+            if (!ReadReferenceFile(names[i], ws, Files[i], problem)) {
                 Inform(problem);
                 return false;
             }
@@ -417,7 +418,8 @@ void UtvorRefRadu(uint8_t saveResults) {
 
 void RegisterReferenceSeriesCommands() {
     RegisterCommand("Average1", [] {
-        if (SeriesMode == 0 || IsSingleMode(SeriesMode)) UtvorRefRadu(1);
+        const uint8_t mode = ProgramWorkspace().SeriesMode;
+        if (mode == 0 || IsSingleMode(mode)) UtvorRefRadu(1);
         else Warn(" Do not merge files before runnning this! ");
     });
 }

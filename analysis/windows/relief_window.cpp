@@ -90,10 +90,10 @@ void Paint(QPainter& p, const ReliefPicture& picture, const ReliefView& view, QS
             if (item.Points.empty()) break;
             const QPointF at = device(item.Points[0]);
             const QFontMetricsF metrics(p.font());
-            const double w = metrics.horizontalAdvance(QString::fromStdString(item.Text));
+            const double w = metrics.horizontalAdvance(qs(item.Text));
             const double x = item.Align == 0 ? at.x() - w / 2 : item.Align == 2 ? at.x() - w : at.x();
             p.drawText(QPointF(x, at.y() + metrics.ascent() / 2 - metrics.descent() / 2),
-                       QString::fromStdString(item.Text));
+                       qs(item.Text));
             break;
         }
         }
@@ -117,7 +117,7 @@ bool RunOptionsDialog(QWidget* parent, platform::FormModel& model) {
     std::map<std::string, QLineEdit*> lineEdits;
     std::map<std::string, QCheckBox*> checks;
     for (const auto& [key, label] : edits) {
-        auto* e = new QLineEdit(QString::fromStdString(model.get(key)));
+        auto* e = new QLineEdit(qs(model.get(key)));
         form->addRow(label, e);
         lineEdits[key] = e;
     }
@@ -191,7 +191,8 @@ bool TGraf_RelForm1::storeWindow() {
     if (received_ > MaxReliefWindows) return false;
     if (received_ == MaxReliefWindows && !OutOfRangeWarned) {
         OutOfRangeWarned = true;
-        ReportError(InteractiveRun, "mdigr_r.NastavGrafRel", "", " Out of range ! \r You should select larger step ");
+        ReportError(ProgramWorkspace().InteractiveRun, "mdigr_r.NastavGrafRel", "",
+                    " Out of range ! \r You should select larger step ");
     }
     return true;
 }
@@ -218,7 +219,7 @@ bool TGraf_RelForm1::NastavGrafRel(bool add, bool normalise, const ReliefSpectru
         if (normalise) NormaliseSpectra(Spectra);
         // Monthly and daily windows are counted in months (as the program
         // always has); the labels show years.
-        const double length = SeriesMode >= 11 ? windowLength / 12.0 : windowLength;
+        const double length = ProgramWorkspace().SeriesMode >= 11 ? windowLength / 12.0 : windowLength;
         const ReliefView keep = View;
         View = ReliefDefaultView(int32_t(Spectra.size()), FreqSteps, length);
         View.Net = keep.Net;
@@ -349,10 +350,11 @@ void TGraf_RelForm1::Copy1Click() {
 }
 
 void TGraf_RelForm1::Save1Click() {
+    Workspace& ws = ProgramWorkspace();
     platform::FileDialogRequest request;
     request.title = "Save Graph";
     request.filter = "BitMap  Files   (*.bmp)";
-    std::string proposed = CurrentFileName;
+    std::string proposed = ws.CurrentFileName;
     const size_t dot = proposed.find_last_of('.');
     const size_t slash = proposed.find_last_of("/\\");
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) proposed.erase(dot);
@@ -362,7 +364,7 @@ void TGraf_RelForm1::Save1Click() {
     const size_t nameSlash = name.find_last_of("/\\");
     if (name.find('.', nameSlash == std::string::npos ? 0 : nameSlash) == std::string::npos) name += ".bmp";
     const QSize size = picture_ && !picture_->size().isEmpty() ? picture_->size() : InitialClientSize;
-    if (!RenderImage(size).save(QString::fromStdString(name), "BMP"))
+    if (!RenderImage(size).save(qs(name), "BMP"))
         ReportError(true, "mdigr_r.Save1Click", "", " Cannot write the file " + name + " ");
 }
 
@@ -433,9 +435,10 @@ namespace {
 TGraf_RelForm1* ShowSpectra(const MovingSpectraResult& result, bool bandMap, bool normalise, const std::string& caption,
                             int32_t windowLength, int32_t steps, Series series) {
     if (result.Cut)
-        ReportError(InteractiveRun, "mdigr_r.NastavGrafRel", "", " Out of range ! \r You should select larger step ");
+        ReportError(ProgramWorkspace().InteractiveRun, "mdigr_r.NastavGrafRel", "",
+                    " Out of range ! \r You should select larger step ");
     auto* w = new TGraf_RelForm1();
-    w->setWindowTitle(QString::fromStdString(caption));
+    w->setWindowTitle(qs(caption));
     w->OutOfRangeWarned = true;  // said once above, before the windows were computed
     const int32_t firstYear = series ? int32_t(std::floor(series->X)) : 0;
     w->show();
@@ -460,7 +463,7 @@ TGraf_RelForm1* ShowMovingCoherency(uint8_t kind, Series series, const std::stri
     }
     MovingSpectraOptions options;
     std::vector<ValuePair> pairs;
-    GapFreePairs(series, StepsPerYear(SeriesMode), Missing_Values, pairs, options.Axis);
+    GapFreePairs(series, StepsPerYear(ProgramWorkspace().SeriesMode), Missing_Values, pairs, options.Axis);
     options.Kind = kind;
     options.WindowLength = windowLength;
     options.StartStep = startStep;
@@ -482,7 +485,7 @@ TGraf_RelForm1* ShowMovingMesa(uint8_t kind, Series series, const std::string& c
     }
     std::vector<ValuePair> pairs;
     MovingSpectraOptions options;
-    GapFreePairs(series, StepsPerYear(SeriesMode), Missing_Values, pairs, options.Axis);
+    GapFreePairs(series, StepsPerYear(ProgramWorkspace().SeriesMode), Missing_Values, pairs, options.Axis);
     std::vector<double> values;
     values.reserve(pairs.size());
     for (const ValuePair& p : pairs) values.push_back(p.X);

@@ -41,7 +41,7 @@ void ShowException(const std::exception& e) {
     platform::ShowWarning("An " + ExceptionClassName(e) + " occurred");
 }
 
-bool PairMode() { return IsTwoSeriesMode(SeriesMode); }
+bool PairMode(const Workspace& ws) { return IsTwoSeriesMode(ws.SeriesMode); }
 
 // The dialog whose form is on screen, for the form's live estimate.
 TTestFormUser* running = nullptr;
@@ -285,33 +285,34 @@ std::string TabCaption(const TTestFormUser& d) {
 } // namespace
 
 TTestFormUser::TTestFormUser() {
-    if (IsRatiosMode(SeriesMode)) Multiply = true;
-    if (PairMode()) {
+    if (IsRatiosMode(ws.SeriesMode)) Multiply = true;
+    if (PairMode(ws)) {
         OperationEnabled = false;
-        Label7 = IsRatiosMode(SeriesMode) ? "(using ratios)" : "(using differences)";
-    } else if (RelationKind == 3) {
+        Label7 = IsRatiosMode(ws.SeriesMode) ? "(using ratios)" : "(using differences)";
+    } else if (ws.RelationKind == 3) {
         Multiply = true;
     }
 }
 
 Series* TTestFormUser::SeriesOnShow() const {
-    if (!Tabs.empty()) return &SeriesList[size_t(Tab + 1)];
+    if (!Tabs.empty()) return &ws.SeriesList[size_t(Tab + 1)];
     return Single;
 }
 
 std::string TTestFormUser::PeriodText(Series s) {
+    const Workspace& ws = ProgramWorkspace();
     if (!s) return {};
     const int32_t count = s->Index;
-    if (IsMonthlyCode(SeriesMode) || IsDailyCode(SeriesMode)) {
-        const int steps = IsMonthlyCode(SeriesMode) ? 12 : 31;
+    if (IsMonthlyCode(ws.SeriesMode) || IsDailyCode(ws.SeriesMode)) {
+        const int steps = IsMonthlyCode(ws.SeriesMode) ? 12 : 31;
         const double last = std::floor(s->X) + double(count) / steps - 1;
         return FormatNumber(0, 100, s->X) + " - " + FormatNumber(0, 100, last);
     }
     const int32_t first = int32_t(std::floor(s->X));
     std::string text = std::to_string(first) + " - " + std::to_string(first + count - 1);
-    if (DateSeries) {
+    if (ws.DateSeries) {
         // The order numbers of a date series stand for these dates.
-        auto date = [](double label) { return DateValueText(label + FirstDateValue - FirstDateDay); };
+        auto date = [&ws](double label) { return DateValueText(label + ws.FirstDateValue - ws.FirstDateDay); };
         text += "   (" + date(s->X) + " - " + date(s->X + count - 1) + ")";
     }
     return text;
@@ -320,12 +321,12 @@ std::string TTestFormUser::PeriodText(Series s) {
 void TTestFormUser::Edit1Change() {
     try {
         Series* s = SeriesOnShow();
-        EstimateUserAdjustment(s ? *s : nullptr, RequestOf(*this), Estimate);
+        EstimateUserAdjustment(s ? *s : nullptr, ws.SeriesMode, RequestOf(*this), Estimate);
         if (!Estimate.valid) {
             Edit3.clear();
             return;
         }
-        Edit3 = UserAdjustmentAmountText(Estimate);
+        Edit3 = UserAdjustmentAmountText(Estimate, ws.SeriesMode);
         GraphEnabled = true;
     } catch (const std::exception& e) {
         ShowException(e);
@@ -340,7 +341,7 @@ void TTestFormUser::RadioButton1Click() {
         const auto a = ParseReal(Trim(Edit3));
         if (!a) return;
         double turned = -*a;
-        if (Multiply || IsRatiosMode(SeriesMode)) {
+        if (Multiply || IsRatiosMode(ws.SeriesMode)) {
             if (*a == 0.0) return;
             turned = 1.0 / *a;
         }
@@ -359,8 +360,8 @@ void TTestFormUser::Adjust1Click() {
     try {
         Series* s = SeriesOnShow();
         if (!s || !*s) return;
-        if (!ApplyUserAdjustment(*s, RequestOf(*this), Edit3, true)) return;
-        SaveAdjustedData();
+        if (!ApplyUserAdjustment(ws, *s, RequestOf(*this), Edit3, true)) return;
+        SaveAdjustedData(ws);
         if (Tabs.empty()) {
             Closed = true;
             return;
@@ -372,7 +373,7 @@ void TTestFormUser::Adjust1Click() {
 }
 
 void TTestFormUser::AdjustAll2Click() {
-    if (Tabs.empty() || SeriesCount <= 0) return;
+    if (Tabs.empty() || ws.SeriesCount <= 0) return;
     try {
         std::vector<std::string> report;
         const int selected = Tab;
@@ -380,7 +381,7 @@ void TTestFormUser::AdjustAll2Click() {
         const std::string year = Edit1;
         const bool makeGraphs = MakeGraphs;
         const bool adjusted = AdjustAllSeries(
-            RequestOf(*this), Edit3, selected + 1, report, &done,
+            ws, RequestOf(*this), Edit3, selected + 1, report, &done,
             [&](int32_t i, const UserAdjustmentEstimate&) {
                 if (!makeGraphs) return;
                 Tab = i - 1;
@@ -405,7 +406,7 @@ void TTestFormUser::AdjustAll2Click() {
 void TTestFormUser::BitBtn3Click() {
     if (!Estimate.copy.get()) return;
     try {
-        std::string caption = "Adjustments: " + FileNameOnly(PairMode() ? PairSecondFile : CurrentFileName);
+        std::string caption = "Adjustments: " + FileNameOnly(PairMode(ws) ? ws.PairSecondFile : ws.CurrentFileName);
         if (!Tabs.empty()) caption += "  (" + Trim(Tabs[size_t(Tab)]) + ")";
         SeriesOwner curve;
         if (!FrontaNaRokyUpr(1, Estimate.copy.get(), curve.ref())) return;
@@ -459,22 +460,23 @@ void TTestFormUser::Run() {
 }
 
 void OpenUserHomogenization() {
-    if (!CurrentSeries && SeriesCount <= 0) return;
+    Workspace& ws = ProgramWorkspace();
+    if (!ws.CurrentSeries && ws.SeriesCount <= 0) return;
     try {
         TTestFormUser d;
-        d.BaseCaption = " User Defined Homogenization: " + FileNameOnly(CurrentFileName);
-        d.DataFileName = CurrentFileName;
-        d.Single = &CurrentSeries;
-        if (SeriesCount > 0) {
-            for (int i = 1; i <= SeriesCount; ++i)
-                d.Tabs.push_back(UseSeasonalAggregates ? SeasonName(i)
+        d.BaseCaption = " User Defined Homogenization: " + FileNameOnly(ws.CurrentFileName);
+        d.DataFileName = ws.CurrentFileName;
+        d.Single = &ws.CurrentSeries;
+        if (ws.SeriesCount > 0) {
+            for (int i = 1; i <= ws.SeriesCount; ++i)
+                d.Tabs.push_back(ws.UseSeasonalAggregates ? SeasonName(i)
                                                        : (i < 10 ? " " : "") + std::to_string(i));
-            if (SelectedSeriesNo >= 1 && SelectedSeriesNo <= SeriesCount) d.Tab = SelectedSeriesNo - 1;
-            else if (UseSeasonalAggregates && SeriesCount == 5) d.Tab = 4;
+            if (ws.SelectedSeriesNo >= 1 && ws.SelectedSeriesNo <= ws.SeriesCount) d.Tab = ws.SelectedSeriesNo - 1;
+            else if (ws.UseSeasonalAggregates && ws.SeriesCount == 5) d.Tab = 4;
             d.Button2Visible = true;
         }
-        d.Label5 = TTestFormUser::PeriodText(SeriesCount > 0 ? SeriesList[1] : CurrentSeries);
-        if (DateSeries)
+        d.Label5 = TTestFormUser::PeriodText(ws.SeriesCount > 0 ? ws.SeriesList[1] : ws.CurrentSeries);
+        if (ws.DateSeries)
             d.PeriodHint = "See \"View - Show data in table\" for good interpretation of the description (order) values";
         d.Run();
     } catch (const std::exception& e) {
@@ -484,7 +486,8 @@ void OpenUserHomogenization() {
 
 void RegisterUserAdjustmentCommands() {
     RegisterCommand("UserDefinedHomogenisation1", [] {
-        if (CurrentFileName.empty() || FileKind == 0) return;
+        const Workspace& ws = ProgramWorkspace();
+        if (ws.CurrentFileName.empty() || ws.FileKind == 0) return;
         OpenUserHomogenization();
     });
 }

@@ -40,6 +40,7 @@ public:
     bool Closed = false;
     UserAdjustmentEstimate Estimate;
     Series* Single = nullptr;  // the series without tabs (CurrentSeries)
+    Workspace& ws = ProgramWorkspace();  // the data the dialog adjusts
 
     // Shows the form until the user closes it.
     void Run();

@@ -28,16 +28,17 @@ const char* const kNone = " None ";
 // is being tested, so that no second computation compacts one meanwhile.
 class MissingLock {
 public:
-    explicit MissingLock(int32_t count) : held_(count > 0) {
-        if (held_) MissingInTest = count;
+    MissingLock(Workspace& ws, int32_t count) : ws_(ws), held_(count > 0) {
+        if (held_) ws_.MissingInTest = count;
     }
     ~MissingLock() {
-        if (held_) MissingInTest = 0;
+        if (held_) ws_.MissingInTest = 0;
     }
     MissingLock(const MissingLock&) = delete;
     MissingLock& operator=(const MissingLock&) = delete;
 
 private:
+    Workspace& ws_;
     bool held_;
 };
 
@@ -77,7 +78,7 @@ TTestFormE::TTestFormE(QWidget* parent) : TTestWindowBase(parent) {
 
     connect(ComboBox1, qOverload<int>(&QComboBox::activated), this, [this](int i) { ComboBox1Change(i); });
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
-    ComputeSeries = [this](int k) { EasterlingPet(SeriesList[size_t(k)]); };
+    ComputeSeries = [this](int k) { EasterlingPet(ws.SeriesList[size_t(k)]); };
 }
 
 TTestFormE::~TTestFormE() = default;
@@ -94,17 +95,17 @@ bool TTestFormE::EasterlingPet(Series series) {
     ZrusFrontu(TestValues);
     setGraphSave(false);
     ComboBox1->clear();
-    if (MissingInTest != 0) {
+    if (ws.MissingInTest != 0) {
         platform::ShowWarning(" Cannot work with more than one series with missing values ");
         CloseLater();
         return false;
     }
     try {
         std::vector<ValuePair> pairs;
-        const int32_t missing = GapFreePairs(series, StepsPerYear(SeriesMode), Missing_Values, pairs, Axis);
+        const int32_t missing = GapFreePairs(series, StepsPerYear(ws.SeriesMode), Missing_Values, pairs, Axis);
         HadMissing = missing > 0;
         CheckBox1->setEnabled(!HadMissing);
-        MissingLock lock(missing);
+        MissingLock lock(ws, missing);
         if (pairs.size() < size_t(EasterlingMinValues))
             ReportError(true, "ftestE.EasterlingPet...", "", " The series is too short ");
         Values.reserve(pairs.size());
@@ -112,6 +113,7 @@ bool TTestFormE::EasterlingPet(Series series) {
         EasterlingOptions options;
         options.ShowAll = ShowAll;
         options.DecPlaces = Dec_Places;
+        options.SeriesMode = ws.SeriesMode;
         options.Axis = Axis;
         WaitCursor wait;
         RunStoppable([&](const std::function<bool()>& stop) {
@@ -175,20 +177,20 @@ void TTestFormE::CheckBox1Click() {
     if (Computing()) return;
     setGraphSave(false);
     ShowAll = !CheckBox1->isChecked();
-    if (SeriesCount > 0 && !TabSet1->isHidden()) {
+    if (ws.SeriesCount > 0 && !TabSet1->isHidden()) {
         SelectSeries(SelectedTab());
-    } else if (CurrentSeries) {
-        EasterlingPet(CurrentSeries);
+    } else if (ws.CurrentSeries) {
+        EasterlingPet(ws.CurrentSeries);
     }
 }
 
 void TTestFormE::TestE12() {
     ShowAll = true;
-    const std::string first = "> " + FileNameOnly(PairSecondFile) + ":  E" + (UseSeasonalAggregates ? "s" : "");
+    const std::string first = "> " + FileNameOnly(ws.PairSecondFile) + ":  E" + (ws.UseSeasonalAggregates ? "s" : "");
     RunOverview(
         first, " Series:  Change, period; Test values (U,t);  ",
         [this](int i, const std::string& label, std::vector<std::string>& lines) {
-            Series s = SeriesList[size_t(i)];
+            Series s = ws.SeriesList[size_t(i)];
             if (!EasterlingPet(s) || Closing()) return;
             if (Result.Periods.empty()) return;
             lines.push_back("  " + label + ":      , ; , ;" + " Correlation:  " +
@@ -202,7 +204,8 @@ void TTestFormE::TestE12() {
 }
 
 TTestFormE* Easter(uint8_t mode) {
-    if (!CurrentSeries && SeriesCount <= 0) return nullptr;
+    Workspace& ws = ProgramWorkspace();
+    if (!ws.CurrentSeries && ws.SeriesCount <= 0) return nullptr;
     TTestFormE* w = nullptr;
     try {
         w = new TTestFormE();
@@ -217,8 +220,8 @@ TTestFormE* Easter(uint8_t mode) {
         w->Memo1->clear();
         w->LoadTable("TabEast.txt", kTableMissing);
         w->Place();
-        if (SeriesCount > 0) w->TestE12();
-        else w->EasterlingPet(CurrentSeries);
+        if (ws.SeriesCount > 0) w->TestE12();
+        else w->EasterlingPet(ws.CurrentSeries);
     } catch (const std::exception& e) {
         ReportException(true, "ftestE.Easter...", e);
     }
@@ -227,12 +230,14 @@ TTestFormE* Easter(uint8_t mode) {
 
 void RegisterEasterlingCommands() {
     RegisterCommand("EasterlingPeterson1", [] {
-        if (CurrentFileName.empty()) return;
-        PairSecondFile = CurrentFileName;
+        Workspace& ws = ProgramWorkspace();
+        if (ws.CurrentFileName.empty()) return;
+        ws.PairSecondFile = ws.CurrentFileName;
         Easter(0);
     });
     RegisterCommand("EasterlingPetersonTest1", [] {
-        if (!IsTwoSeriesMode(SeriesMode)) return;
-        Easter(uint8_t(SeriesMode - 1));
+        const Workspace& ws = ProgramWorkspace();
+        if (!IsTwoSeriesMode(ws.SeriesMode)) return;
+        Easter(uint8_t(ws.SeriesMode - 1));
     });
 }

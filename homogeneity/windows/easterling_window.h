@@ -4,6 +4,7 @@
 // the critical-value text, and the overview over all series of a file.
 
 #include "homogeneity/easterling.h"
+#include "core/workspace.h"
 #include "homogeneity/windows/result_window_base.h"
 
 class QCheckBox;
@@ -39,6 +40,7 @@ public:
     QPushButton* BitBtn4 = nullptr;
 
 private:
+    Workspace& ws = ProgramWorkspace();  // the data on screen
     void setGraphSave(bool enabled);
 };
 

@@ -226,8 +226,8 @@ TRegressionForm::TRegressionForm(QWidget* parent) : TTestWindowBase(parent) {
 TRegressionForm::~TRegressionForm() = default;
 
 Series TRegressionForm::SeriesOf(int series) const {
-    if (series <= 0) return CurrentSeries;
-    return series <= SeriesCount ? SeriesList[size_t(series)] : nullptr;
+    if (series <= 0) return ws.CurrentSeries;
+    return series <= ws.SeriesCount ? ws.SeriesList[size_t(series)] : nullptr;
 }
 
 void TRegressionForm::RunParts(Series s) {
@@ -238,9 +238,9 @@ void TRegressionForm::RunParts(Series s) {
     o.Degree = RegressionDegree;
     o.Year = AdjustYear;
     o.Period = AdjustPeriod;
-    o.SeriesMode = SeriesMode;
+    o.SeriesMode = ws.SeriesMode;
     PartsResult r;
-    const bool bar = o.Mode < 10 && Parts.Parts >= 3 && InteractiveRun;
+    const bool bar = o.Mode < 10 && Parts.Parts >= 3 && ws.InteractiveRun;
     if (bar) {
         ProgressBar1->setValue(0);
         ProgressBar1->show();
@@ -251,6 +251,8 @@ void TRegressionForm::RunParts(Series s) {
         o.Stop = stop;
         if (RegressionParts(s, o, r) == PartsOutcome::Refused) CloseLater();
     });
+    DetailLines = r.Lines;
+    ws.ResultLines = std::move(r.Lines);
     ProgressBar1->hide();
     Result = std::move(r.Series_);
     Sr = r.Sr;
@@ -276,26 +278,25 @@ void TRegressionForm::Run(int series) {
     switch (TestKind) {
     case 120: case 122: {
         WaitCursor wait;
-        if (PolynomialRegression(TestKind == 120 ? 0 : 2, RegressionDegree, s, r) == RegressionOutcome::Locked) {
+        if (PolynomialRegression(TestKind == 120 ? 0 : 2, RegressionDegree, s, r, ws) == RegressionOutcome::Locked) {
             CloseLater();
             return;
         }
         break;
     }
     case 124: {
-        if (!ConfirmUnifiedMissing()) { CloseLater(); return; }
+        if (!ConfirmUnifiedMissing(ws)) { CloseLater(); return; }
         WaitCursor wait;
-        MultipleRegression(r);
+        MultipleRegression(r, ws);
         break;
     }
     case 125: {
         WaitCursor wait;
-        if (StepwiseRegression(std::max(1, series), r) == RegressionOutcome::Close) { CloseLater(); return; }
+        if (StepwiseRegression(std::max(1, series), r, ws) == RegressionOutcome::Close) { CloseLater(); return; }
         break;
     }
     default:
         RunParts(s);
-        DetailLines = ResultLines;
         return;
     }
     Result = std::move(r.Series_);
@@ -304,7 +305,7 @@ void TRegressionForm::Run(int series) {
     Fitted = r.Fitted;
     MemoLines = r.Memo;
     SummaryText.clear();
-    DetailLines = ResultLines;
+    DetailLines = std::move(r.Lines);
     Label2->setText(" Degree: ");
     Label3->setText(qs(std::to_string(RegressionDegree)));
 }
@@ -377,15 +378,15 @@ void TRegressionForm::ChangeSettingsClick() {
 
 std::string TRegressionForm::GraphSuffix() const {
     if (TestKind == 124 || TestKind == 125 || TabSet1->isHidden() || TabSet1->count() == 0) return "";
-    if (UseSeasonalAggregates) return "  (" + AggregationName(AveragesSums) + " " + SeasonName(SelectedTab() + 1) + ")";
+    if (ws.UseSeasonalAggregates) return "  (" + AggregationName(AveragesSums) + " " + SeasonName(SelectedTab() + 1) + ")";
     return "  (" + TabSet1->tabText(SelectedTab()).toStdString() + ")";
 }
 
 void TRegressionForm::GraphClick() {
     if (!Result.TestValues.get()) return;
     try {
-        std::string caption = "Regression: " + FileNameOnly(CurrentFileName) + GraphSuffix();
-        if (TestKind == 136) caption += IsDifferencesMode(SeriesMode) ? " (differences)" : IsRatiosMode(SeriesMode) ? " (ratios)" : "";
+        std::string caption = "Regression: " + FileNameOnly(ws.CurrentFileName) + GraphSuffix();
+        if (TestKind == 136) caption += IsDifferencesMode(ws.SeriesMode) ? " (differences)" : IsRatiosMode(ws.SeriesMode) ? " (ratios)" : "";
         const bool pairs = TestKind == 122 || TestKind == 132;
         const uint8_t axis = pairs ? 50 : 100;
         SeriesOwner first;
@@ -442,7 +443,7 @@ void TRegressionForm::ResidualsClick() {
         SeriesOwner res = TimeCurve(Result.FittedValues.get(), 2);
         TGrafForm1* g = CreateGraphWindow(this);
         Own(g);
-        g->setWindowTitle(qs("Plots of Residuals: " + FileNameOnly(CurrentFileName) + GraphSuffix()));
+        g->setWindowTitle(qs("Plots of Residuals: " + FileNameOnly(ws.CurrentFileName) + GraphSuffix()));
         if (!g->NastavPlochu(100, res.get())) return;
         uint8_t spare = CurveSpareFlag;
         g->GrafNorm(1, 100, res.get(), 1, 0, spare);
@@ -466,7 +467,7 @@ void TRegressionForm::SaveFittedClick() {
 
 void TRegressionForm::ShowInEditClick() {
     std::vector<std::string> lines = Button3->isEnabled() ? ReportMemoLines(DetailLines) : DetailLines;
-    TEditForm* e = ShowResultText(" Multiliear Regression: " + FileNameOnly(CurrentFileName), lines);
+    TEditForm* e = ShowResultText(" Multiliear Regression: " + FileNameOnly(ws.CurrentFileName), lines);
     if (e) {
         Own(e);
         if (e->parentWidget()) e->parentWidget()->resize(400, 450);
@@ -474,7 +475,7 @@ void TRegressionForm::ShowInEditClick() {
 }
 
 void TRegressionForm::Overview() {
-    const std::string first = "> " + FileNameOnly(CurrentFileName) + ":  LR" + (UseSeasonalAggregates ? "s" : "");
+    const std::string first = "> " + FileNameOnly(ws.CurrentFileName) + ":  LR" + (ws.UseSeasonalAggregates ? "s" : "");
     RunOverview(first, " Series:   Year(s);  (S_e, r^2) ...",
                 [this](int i, const std::string& label, std::vector<std::string>& lines) {
                     Run(i);
@@ -484,7 +485,8 @@ void TRegressionForm::Overview() {
 }
 
 TRegressionForm* TestRegression(uint8_t kind) {
-    if (!CurrentSeries && SeriesCount <= 0) return nullptr;
+    Workspace& ws = ProgramWorkspace();
+    if (!ws.CurrentSeries && ws.SeriesCount <= 0) return nullptr;
     TRegressionForm* w = nullptr;
     try {
         w = new TRegressionForm();
@@ -492,7 +494,7 @@ TRegressionForm* TestRegression(uint8_t kind) {
         std::string title = CaptionOf(kind);
         w->StartCaption(title);
         if (kind == 136) {
-            const std::string rel = IsDifferencesMode(SeriesMode) ? " (differences)" : IsRatiosMode(SeriesMode) ? " (ratios)" : "";
+            const std::string rel = IsDifferencesMode(ws.SeriesMode) ? " (differences)" : IsRatiosMode(ws.SeriesMode) ? " (ratios)" : "";
             w->BaseCaption += rel;
             w->setWindowTitle(qs(w->BaseCaption));
         }
@@ -517,8 +519,8 @@ TRegressionForm* TestRegression(uint8_t kind) {
             w->BitBtnChInt->show();
         }
         if (kind == 135 || kind == 136) {
-            Series firstSeries = SeriesCount > 0 ? SeriesList[1] : CurrentSeries;
-            double year = std::trunc(firstSeries->X) + std::trunc(Velikost(firstSeries) / 2.0 / StepsPerYear(SeriesMode));
+            Series firstSeries = ws.SeriesCount > 0 ? ws.SeriesList[1] : ws.CurrentSeries;
+            double year = std::trunc(firstSeries->X) + std::trunc(Velikost(firstSeries) / 2.0 / StepsPerYear(ws.SeriesMode));
             double period = 20;
             if (!QueryTwoValues(20, year, period)) return refuse("");
             // The year and the period belong to this window; the settings of
@@ -540,8 +542,8 @@ TRegressionForm* TestRegression(uint8_t kind) {
             d = q.Method;
         }
         if (kind == 124 || kind == 125) {
-            d = SeriesCount - 1;
-            if (kind == 125 && SeriesCount > 10) return refuse(" It is not possible to work with so many series ");
+            d = ws.SeriesCount - 1;
+            if (kind == 125 && ws.SeriesCount > 10) return refuse(" It is not possible to work with so many series ");
         }
         if (d < 0) return refuse(" Error on Input ");
         w->RegressionDegree = int32_t(std::min<int64_t>(d, 1000));
@@ -552,7 +554,7 @@ TRegressionForm* TestRegression(uint8_t kind) {
         w->BitBtn3->setEnabled(kind == 124 || kind == 125);
         w->BitBtn4->setVisible(kind == 124 || kind == 125);
         w->Place();
-        if (SeriesCount > 0 && kind != 124) {
+        if (ws.SeriesCount > 0 && kind != 124) {
             if (IsPartsKind(kind)) {
                 w->Overview();
             } else {
@@ -562,7 +564,7 @@ TRegressionForm* TestRegression(uint8_t kind) {
                 w->SelectSeries(w->SelectedTab());
             }
         } else {
-            w->Compute(SeriesCount > 0 ? 1 : 0);
+            w->Compute(ws.SeriesCount > 0 ? 1 : 0);
         }
     } catch (const std::exception& e) {
         ReportException(true, "ftest1.Test1...", e);
@@ -571,20 +573,22 @@ TRegressionForm* TestRegression(uint8_t kind) {
 }
 
 void RegisterRegressionCommands() {
+    // The commands act on the data on screen when they run.
+    auto mode = [] { return ProgramWorkspace().SeriesMode; };
     auto ifOpen = [](auto f) {
         return [f] {
-            if (!CurrentFileName.empty()) f();
+            if (!ProgramWorkspace().CurrentFileName.empty()) f();
         };
     };
     // The Poly tool button runs the same command.
-    RegisterCommand("polynomalRegresion1", ifOpen([] { TestRegression(IsSingleMode(SeriesMode) ? 120 : 122); }));
+    RegisterCommand("polynomalRegresion1", ifOpen([mode] { TestRegression(IsSingleMode(mode()) ? 120 : 122); }));
     RegisterCommand("LinearRegresion1", ifOpen([] { TestRegression(124); }));
     RegisterCommand("DetailMultivariateRegression1", ifOpen([] { TestRegression(125); }));
-    RegisterCommand("MoreLines1", ifOpen([] { TestRegression(IsSingleMode(SeriesMode) ? 130 : 132); }));
-    RegisterCommand("PlotAdjustmentsvisualise1", ifOpen([] {
-        if (IsSingleMode(SeriesMode)) TestRegression(135);
+    RegisterCommand("MoreLines1", ifOpen([mode] { TestRegression(IsSingleMode(mode()) ? 130 : 132); }));
+    RegisterCommand("PlotAdjustmentsvisualise1", ifOpen([mode] {
+        if (IsSingleMode(mode())) TestRegression(135);
     }));
-    RegisterCommand("PlotVisualizeAdjustments1", ifOpen([] {
-        if (SeriesMode > 1 && !IsSingleMode(SeriesMode)) TestRegression(136);
+    RegisterCommand("PlotVisualizeAdjustments1", ifOpen([mode] {
+        if (mode() > 1 && !IsSingleMode(mode())) TestRegression(136);
     }));
 }

@@ -6,6 +6,7 @@
 // data with the fit (and the confidence band) in a graph, the residuals, and
 // saves the estimates with their residuals.
 
+#include "core/workspace.h"
 #include "homogeneity/regression_models.h"
 #include "homogeneity/several_parts.h"
 #include "homogeneity/windows/result_window_base.h"
@@ -77,6 +78,7 @@ public:
     QProgressBar* ProgressBar1 = nullptr;
 
 private:
+    Workspace& ws = ProgramWorkspace();  // the data on screen
     Series SeriesOf(int series) const;
     std::string GraphSuffix() const;
     void RunParts(Series s);

@@ -122,8 +122,9 @@ void TTestWindowBase::fitTableText() {
 }
 
 void TTestWindowBase::StartCaption(const std::string& title) {
-    SourceFile = CurrentFileName;
-    BaseCaption = title + FileNameOnly(CurrentFileName);
+    Workspace& ws = ProgramWorkspace();
+    SourceFile = ws.CurrentFileName;
+    BaseCaption = title + FileNameOnly(ws.CurrentFileName);
     setWindowTitle(QString::fromStdString(BaseCaption));
 }
 
@@ -147,30 +148,34 @@ bool TTestWindowBase::LoadTable(const std::string& fileName, const std::string& 
 }
 
 std::string TTestWindowBase::TabLabel(int series) {
-    if (UseSeasonalAggregates) return SeasonName(series);
+    Workspace& ws = ProgramWorkspace();
+    if (ws.UseSeasonalAggregates) return SeasonName(series);
     return (series < 10 ? " " : "") + std::to_string(series);
 }
 
 int TTestWindowBase::DefaultTab() {
-    if (SelectedSeriesNo >= 1 && SelectedSeriesNo <= SeriesCount) return SelectedSeriesNo - 1;
-    if (UseSeasonalAggregates && SeriesCount == 5) return 4;
+    Workspace& ws = ProgramWorkspace();
+    if (ws.SelectedSeriesNo >= 1 && ws.SelectedSeriesNo <= ws.SeriesCount) return ws.SelectedSeriesNo - 1;
+    if (ws.UseSeasonalAggregates && ws.SeriesCount == 5) return 4;
     return 0;
 }
 
 void TTestWindowBase::ShowSeriesTabs() {
+    Workspace& ws = ProgramWorkspace();
     const QSignalBlocker block(TabSet1);
     while (TabSet1->count() > 0) TabSet1->removeTab(0);
-    for (int i = 1; i <= SeriesCount; ++i) TabSet1->addTab(QString::fromStdString(TabLabel(i)));
+    for (int i = 1; i <= ws.SeriesCount; ++i) TabSet1->addTab(QString::fromStdString(TabLabel(i)));
     TabSet1->show();
 }
 
 int TTestWindowBase::SelectedTab() const { return TabSet1->currentIndex() < 0 ? 0 : TabSet1->currentIndex(); }
 
 void TTestWindowBase::SelectSeries(int tab) {
+    Workspace& ws = ProgramWorkspace();
     if (closing_ || computing_) return;
     int k = tab + 1;
     if (k > TabSet1->count()) k = 1;
-    if (CurrentFileName != SourceFile) {
+    if (ws.CurrentFileName != SourceFile) {
         platform::MessageDlg(platform::DlgKind::Warning,
                              " Source file of the data is not actual! \n The form  will by closed ",
                              platform::Buttons::OK);
@@ -178,11 +183,11 @@ void TTestWindowBase::SelectSeries(int tab) {
         return;
     }
     std::string caption = BaseCaption + " (" + std::to_string(k) + ")";
-    if (UseSeasonalAggregates)
+    if (ws.UseSeasonalAggregates)
         caption = BaseCaption + " (" + AggregationName(AveragesSums) + " " + SeasonName(k) + ")";
     setWindowTitle(QString::fromStdString(caption));
     if (detailsShown_) ShowTable();
-    if (k >= 1 && k <= SeriesCount && ComputeSeries) ComputeSeries(k);
+    if (k >= 1 && k <= ws.SeriesCount && ComputeSeries) ComputeSeries(k);
 }
 
 void TTestWindowBase::selectNeighbour(int step) {
@@ -202,7 +207,9 @@ void TTestWindowBase::ShowDetails() {
     Button3->setText("Ta&ble");
     QStringList lines;
     lines << "" << QString::fromStdString(DetailsHeading) << "";
-    for (const auto& l : DetailLines) lines << qs(l);
+    const std::vector<std::string>& details = ShownDetailLines();
+    lines.reserve(qsizetype(details.size()) + 3);
+    for (const auto& l : details) lines << qs(l);
     Memo1->setPlainText(lines.join('\n'));
     Memo1->moveCursor(QTextCursor::Start);
 }
@@ -222,23 +229,24 @@ void TTestWindowBase::ShowTable() {
 }
 
 void TTestWindowBase::PlotTestValues() {
+    Workspace& ws = ProgramWorkspace();
     if (!TestValues) return;
     try {
         std::string suffix;
         if (!TabSet1->isHidden() && TabSet1->count() > 0) {
-            if (UseSeasonalAggregates)
+            if (ws.UseSeasonalAggregates)
                 suffix = "  (" + AggregationName(AveragesSums) + " " + SeasonName(SelectedTab() + 1) + ")";
             else
                 suffix = "  (" + TabSet1->tabText(SelectedTab()).toStdString() + ")";
         }
-        const bool monthly = IsMonthlyCode(SeriesMode);
-        const bool daily = IsDailyCode(SeriesMode);
+        const bool monthly = IsMonthlyCode(ws.SeriesMode);
+        const bool daily = IsDailyCode(ws.SeriesMode);
         const uint8_t copyKind = daily ? 31 : monthly ? 12 : 1;
         const uint8_t axis = daily ? 131 : monthly ? 112 : 100;
         SeriesOwner curve;
         if (!FrontaNaRokyUpr(copyKind, TestValues, curve.ref())) return;
         TGrafForm1* g = CreateGraphWindow(this);
-        g->setWindowTitle(QString::fromStdString("Plots of Test Values:  " + FileNameOnly(CurrentFileName) + suffix));
+        g->setWindowTitle(QString::fromStdString("Plots of Test Values:  " + FileNameOnly(ws.CurrentFileName) + suffix));
         g->LegendNames[1] = GraphLegend;
         if (!g->NastavPlochu(axis, curve.get())) return;
         g->LegendNames[0] = GraphLegend;
@@ -250,19 +258,20 @@ void TTestWindowBase::PlotTestValues() {
 }
 
 void TTestWindowBase::SaveTestValues() {
+    Workspace& ws = ProgramWorkspace();
     if (!TestValues) return;
     std::string name = SaveName;
     // Monthly values are written twelve rows a year under their year (the
     // monthly layout); one year per row would label them years that the
     // series never reached.
-    Uloz1Frontu(IsMonthlyCode(SeriesMode) ? 13 : 1, 0, name, TestValues);
+    Uloz1Frontu(IsMonthlyCode(ws.SeriesMode) ? 13 : 1, 0, name, TestValues);
 }
 
 std::function<bool()> TTestWindowBase::StopRequest() {
     using Clock = std::chrono::steady_clock;
     // The first ask lets the event loop run at once, later ones every 40 ms.
     return [this, last = Clock::now() - std::chrono::seconds(1)]() mutable {
-        if (!InteractiveRun || !job_) return false;
+        if (!ProgramWorkspace().InteractiveRun || !job_) return false;
         const auto now = Clock::now();
         if (now - last < std::chrono::milliseconds(40)) return job_->interrupted();
         last = now;
@@ -271,12 +280,13 @@ std::function<bool()> TTestWindowBase::StopRequest() {
 }
 
 void TTestWindowBase::RunStoppable(const std::function<void(const std::function<bool()>&)>& work) {
+    Workspace& ws = ProgramWorkspace();
     computing_ = true;
     struct Done {
         bool& flag;
         ~Done() { flag = false; }
     } done{computing_};
-    if (InteractiveRun && !job_) {
+    if (ws.InteractiveRun && !job_) {
         BusyJob job(this, windowTitle());
         job_ = &job;
         struct Reset {
@@ -293,6 +303,7 @@ void TTestWindowBase::RunOverview(
     const std::string& firstLine, const std::string& headerLine,
     const std::function<void(int, const std::string&, std::vector<std::string>&)>& testSeries,
     const std::string& footerLegend, const std::function<void()>& beforeSeries, const OverviewFrame& frame) {
+    Workspace& ws = ProgramWorkspace();
     ShowSeriesTabs();
     {
         const QSignalBlocker block(TabSet1);
@@ -303,21 +314,21 @@ void TTestWindowBase::RunOverview(
 
     if (FrameForm1) FrameForm1->ShowStatusText("Press ESC to interrupt ...");
     std::unique_ptr<BusyJob> job;
-    if (InteractiveRun) {
+    if (ws.InteractiveRun) {
         job = std::make_unique<BusyJob>(this, windowTitle());
         job_ = job.get();
     }
 
     auto* out = new TEditForm();
     if (FrameForm1 && FrameForm1->mdiArea()) FrameForm1->mdiArea()->addSubWindow(out);
-    out->setWindowTitle(QString::fromStdString(frame.Caption + FileNameOnly(CurrentFileName)));
+    out->setWindowTitle(QString::fromStdString(frame.Caption + FileNameOnly(ws.CurrentFileName)));
     overview_ = out;
     Own(out);
 
     std::vector<std::string> lines;
     lines.push_back(firstLine);
     lines.push_back(headerLine);
-    for (int32_t i = 1; i <= SeriesCount; ++i) {
+    for (int32_t i = 1; i <= ws.SeriesCount; ++i) {
         if (job && (job->interrupted() || !job->step())) {
             lines.push_back(" ... interrupted! ");
             lines.push_back("");
@@ -325,7 +336,7 @@ void TTestWindowBase::RunOverview(
         }
         if (closing_) break;
         if (beforeSeries) beforeSeries();
-        const std::string label = UseSeasonalAggregates
+        const std::string label = ws.UseSeasonalAggregates
                                       ? AggregationName(AveragesSums) + " " + SeasonName(i)
                                       : FormatNumber(3, 0, double(i));
         const size_t before = lines.size();
@@ -344,20 +355,20 @@ void TTestWindowBase::RunOverview(
         for (std::string& l : frame.Closing()) lines.push_back(std::move(l));
     } else {
         // Footer from the last series of the list.
-        Series last = SeriesCount > 0 ? SeriesList[size_t(SeriesCount)] : nullptr;
+        Series last = ws.SeriesCount > 0 ? ws.SeriesList[size_t(ws.SeriesCount)] : nullptr;
         const int32_t count = last ? Velikost(last) : 0;
         const double first = last ? std::trunc(last->X) : 0.0;
         std::string footer;
-        if (IsMonthlyCode(SeriesMode) || IsDailyCode(SeriesMode))
-            footer = " (" + PeriodText(SeriesMode, last ? last->X : 0.0, count);
+        if (IsMonthlyCode(ws.SeriesMode) || IsDailyCode(ws.SeriesMode))
+            footer = " (" + PeriodText(ws.SeriesMode, last ? last->X : 0.0, count);
         else
-            footer = " ( " + PeriodText(SeriesMode, first, count);
+            footer = " ( " + PeriodText(ws.SeriesMode, first, count);
         footer += " ;  n = " + std::to_string(count) + " );   ";
-        if (IsDifferencesMode(SeriesMode)) footer += "(Differences)";
-        else if (IsRatiosMode(SeriesMode)) footer += "(Ratios)";
+        if (IsDifferencesMode(ws.SeriesMode)) footer += "(Differences)";
+        else if (IsRatiosMode(ws.SeriesMode)) footer += "(Ratios)";
         footer += footerLegend;
         lines.push_back(footer);
-        lines.push_back("> Reference file: " + FileNameOnly(PairFirstFile));
+        lines.push_back("> Reference file: " + FileNameOnly(ws.PairFirstFile));
     }
 
     std::string text;
@@ -365,7 +376,7 @@ void TTestWindowBase::RunOverview(
         if (i) text += "\r\n";
         text += lines[i];
     }
-    OverviewText = text;
+    ws.OverviewText = text;
     if (overview_) {
         overview_->SetLines(lines);
         overview_->FinishReport();
@@ -386,17 +397,19 @@ void TTestWindowBase::RunOverview(
 // Position that splits a series at the time y0 (the first position of the
 // part after it); ceil for the second part of monthly and daily series.
 int32_t TTestWindowBase::SplitPosition(Series s, double y0, bool secondPart) {
+    Workspace& ws = ProgramWorkspace();
     const double first = std::trunc(s->X);
-    if (IsMonthlyCode(SeriesMode) || IsDailyCode(SeriesMode)) {
-        const double v = (y0 - first) * StepsPerYear(SeriesMode);
+    if (IsMonthlyCode(ws.SeriesMode) || IsDailyCode(ws.SeriesMode)) {
+        const double v = (y0 - first) * StepsPerYear(ws.SeriesMode);
         return int32_t(secondPart ? std::ceil(v - 1e-9) : std::floor(v + 1e-9)) + 1;
     }
     return int32_t(std::trunc(y0 - first + 1));
 }
 
 std::string TTestWindowBase::PartPeriod(Series part) {
+    Workspace& ws = ProgramWorkspace();
     const int32_t count = Velikost(part);
-    return PeriodText(SeriesMode, part->X, count) + ",  n=" + std::to_string(count);
+    return PeriodText(ws.SeriesMode, part->X, count) + ",  n=" + std::to_string(count);
 }
 
 void TTestWindowBase::CloseLater() {

@@ -129,6 +129,9 @@ public:
     QHBoxLayout* ButtonRow = nullptr;
 
 protected:
+    // The lines "Show &Details" shows: DetailLines, unless the window
+    // writes its lines only when they are first shown.
+    virtual const std::vector<std::string>& ShownDetailLines() const { return DetailLines; }
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -88,7 +88,7 @@ const SingleSeriesKind* FindSingleSeriesKind(uint8_t kind) {
 }
 
 TTestForm1::TTestForm1(uint8_t kind, QWidget* parent) : TTestWindowBase(parent), TestKind(kind) {
-    MissingInTest = 0;
+    ws.MissingInTest = 0;
     auto* grid = new QGridLayout;
     for (int i = 2; i <= 10; ++i) {
         Labels[size_t(i)] = new QLabel;
@@ -141,7 +141,7 @@ TTestForm1::TTestForm1(uint8_t kind, QWidget* parent) : TTestWindowBase(parent),
             if (!TabSet1->isHidden() && TabSet1->count() > 0)
                 suffix = "  (" + TabSet1->tabText(SelectedTab()).toStdString() + ")";
             TGrafForm1* g = CreateGraphWindow(this);
-            g->setWindowTitle(qs("Plots of Frequencies: " + FileNameOnly(CurrentFileName) + suffix));
+            g->setWindowTitle(qs("Plots of Frequencies: " + FileNameOnly(ws.CurrentFileName) + suffix));
             g->LegendNames[1] = "Frequencies";
             g->LegendNames[2] = "Normal Distr.";
             const uint8_t oldHisto = Histo;
@@ -168,15 +168,15 @@ TTestForm1::TTestForm1(uint8_t kind, QWidget* parent) : TTestWindowBase(parent),
             UlozDoSRuzne(2, 0, AuxValues.get(), name);
             UlozDoSRuzne(0, 0, nullptr, name);
         } else {
-            Uloz1Frontu(IsMonthlyCode(SeriesMode) ? 14 : 2, 0, name, TestValues);
+            Uloz1Frontu(IsMonthlyCode(ws.SeriesMode) ? 14 : 2, 0, name, TestValues);
         }
     });
     connect(Button4, &QPushButton::clicked, this, [this] { SaveAll4Click(); });
     connect(BitBtnChInt, &QPushButton::clicked, this, [this] { ChangeIntervalsClick(); });
     connect(CheckBox_Order_Pettit, &QCheckBox::clicked, this, [this] {
         if (Computing()) return;
-        if (!TabSet1->isHidden() && SeriesCount > 0) SelectSeries(SelectedTab());
-        else Compute(CurrentSeries);
+        if (!TabSet1->isHidden() && ws.SeriesCount > 0) SelectSeries(SelectedTab());
+        else Compute(ws.CurrentSeries);
     });
     ComputeSeries = [this](int k) { NaTest1Tabs(k - 1); };
 }
@@ -188,11 +188,11 @@ void TTestForm1::ShowResultLabels(bool visible) {
 }
 
 Series TTestForm1::CurrentTestSeries() const {
-    if (SeriesCount > 0 && !TabSet1->isHidden()) {
+    if (ws.SeriesCount > 0 && !TabSet1->isHidden()) {
         const int k = SelectedTab() + 1;
-        return k >= 1 && k <= SeriesCount ? SeriesList[size_t(k)] : nullptr;
+        return k >= 1 && k <= ws.SeriesCount ? ws.SeriesList[size_t(k)] : nullptr;
     }
-    return CurrentSeries;
+    return ws.CurrentSeries;
 }
 
 void TTestForm1::TakeReport(SingleTestReport& r) {
@@ -206,7 +206,7 @@ void TTestForm1::TakeReport(SingleTestReport& r) {
     TestValues = r.TestValues.release();
     AuxValues.reset(r.AuxValues.release());
     DetailLines = r.Details;
-    ResultLines = r.Details;
+    ws.ResultLines = r.Details;
     MemoText = r.MemoLines;
     if (!r.Label[1].empty()) Label1->setText(qs(r.Label[1]));
     for (int i = 2; i <= 10; ++i) {
@@ -223,12 +223,12 @@ TestOutcome TTestForm1::Compute(Series series, bool interactive) {
     if (!IsOwnTest(TestKind)) return TestOutcome::Empty;
     SingleTestOptions o;
     o.MiddleOrder = CheckBox_Order_Pettit->isChecked();
-    if (TestKind == 2 && interactive && InteractiveRun)
+    if (TestKind == 2 && interactive && ws.InteractiveRun)
         o.ChooseClasses = [](double& w, double& start) { return QueryTwoValues(5, w, start); };
     SingleTestReport r;
     {
         WaitCursor wait;
-        RunSingleSeriesTest(TestKind, series, o, r);
+        RunSingleSeriesTest(ws, TestKind, series, o, r);
     }
     InputAccepted = r.InputAccepted;
     if (r.Outcome == TestOutcome::Locked || !r.InputAccepted) {
@@ -238,7 +238,7 @@ TestOutcome TTestForm1::Compute(Series series, bool interactive) {
     if (r.Outcome != TestOutcome::Done) return r.Outcome;
     TakeReport(r);
     // Informational; an overview or the automation must not wait for it.
-    if (r.Unusual > 0 && InteractiveRun && !overviewRunning_)
+    if (r.Unusual > 0 && ws.InteractiveRun && !overviewRunning_)
         platform::MessageDlg(platform::DlgKind::Warning, " ... this should not occur> ftest1,Penalized_maximal_ttest ",
                              platform::Buttons::OK);
     return r.Outcome;
@@ -258,9 +258,9 @@ void TTestForm1::ShowTableOrDetails() {
 
 void TTestForm1::NaTest1Tabs(int tab) {
     if (Closing()) return;
-    const int k = std::clamp(tab + 1, 1, std::max(SeriesCount, 1));
-    SelectedSeriesNo = k;
-    if (k >= 1 && k <= SeriesCount) Compute(SeriesList[size_t(k)]);
+    const int k = std::clamp(tab + 1, 1, std::max(ws.SeriesCount, 1));
+    ws.SelectedSeriesNo = k;
+    if (k >= 1 && k <= ws.SeriesCount) Compute(ws.SeriesList[size_t(k)]);
 }
 
 void TTestForm1::ChangeIntervalsClick() {
@@ -270,7 +270,7 @@ void TTestForm1::ChangeIntervalsClick() {
         return;
     }
     if (TestKind != 2) return;
-    if (CurrentFileName != SourceFile) {
+    if (ws.CurrentFileName != SourceFile) {
         SelectSeries(SelectedTab());  // the stale-data warning closes the window
         return;
     }
@@ -287,18 +287,18 @@ void TTestForm1::SaveAll4Click() {
         // The statistic of every series into a list of its own; the open
         // data, the mode and the decimals stay as they are.
         std::vector<SeriesOwner> statistics;
-        statistics.reserve(size_t(std::max(SeriesCount, 0)));
+        statistics.reserve(size_t(std::max(ws.SeriesCount, 0)));
         SingleTestOptions o;
         o.MiddleOrder = CheckBox_Order_Pettit->isChecked();
-        for (int32_t i = 1; i <= SeriesCount; ++i) {
+        for (int32_t i = 1; i <= ws.SeriesCount; ++i) {
             SingleTestReport r;
-            if (RunSingleSeriesTest(TestKind, SeriesList[size_t(i)], o, r) == TestOutcome::Locked) return;
+            if (RunSingleSeriesTest(ws, TestKind, ws.SeriesList[size_t(i)], o, r) == TestOutcome::Locked) return;
             statistics.push_back(std::move(r.TestValues));
         }
         std::vector<Series> columns;
         for (const SeriesOwner& s : statistics) columns.push_back(s.get());
         std::string name = "TkValues.txt";
-        UlozSeriesDoSouboru(columns, SeriesMode, 3, 2, name, true);
+        UlozSeriesDoSouboru(columns, ws.SeriesMode, 3, 2, name, true);
     } catch (const std::exception& e) {
         platform::ShowWarning("An " + ExceptionClassName(e) + " occurred");
     }
@@ -313,19 +313,19 @@ void TTestForm1::Test1_12() {
         SelectSeries(DefaultTab());
         return;
     }
-    std::string first = "> " + FileNameOnly(CurrentFileName);
-    if (CurrentFileName.find("> Merged") != std::string::npos) {
+    std::string first = "> " + FileNameOnly(ws.CurrentFileName);
+    if (ws.CurrentFileName.find("> Merged") != std::string::npos) {
         std::string field;
-        StrField(CurrentFileName, ",", 2, field);
+        StrField(ws.CurrentFileName, ",", 2, field);
         first = "> Merged Series - " + field;
     }
-    first += kind->OverviewCode + (UseSeasonalAggregates ? "s" : "");
+    first += kind->OverviewCode + (ws.UseSeasonalAggregates ? "s" : "");
     const int passes = kind->Passes;
     overviewRunning_ = true;
     RunOverview(
         first, kind->OverviewHeader,
         [this, passes](int i, const std::string& label, std::vector<std::string>& lines) {
-            Series whole = SeriesList[size_t(i)];
+            Series whole = ws.SeriesList[size_t(i)];
             if (!whole) return;
             if (Compute(whole) == TestOutcome::Locked || Closing()) return;
             lines.push_back("     " + label + ":   " + SummaryText);
@@ -348,22 +348,22 @@ void TTestForm1::Test1_12() {
             MemoryInfoText(memory);
             if (FrameForm1) FrameForm1->ShowStatusText("Press ESC to interrupt ...   " + memory);
         },
-        OverviewFrame{"Overview: ", [legend = kind->Legend] {
+        OverviewFrame{"Overview: ", [this, legend = kind->Legend] {
                           // The period of the last series of the list, and the
                           // reference file of merged data.
-                          Series last = SeriesCount > 0 ? SeriesList[size_t(SeriesCount)] : nullptr;
+                          Series last = ws.SeriesCount > 0 ? ws.SeriesList[size_t(ws.SeriesCount)] : nullptr;
                           const int32_t n = last ? Velikost(last) : 0;
                           const double x = last ? last->X : 0.0;
-                          const int steps = StepsPerYear(SeriesMode);
+                          const int steps = StepsPerYear(ws.SeriesMode);
                           const std::string end = steps == 1 ? FormatNumber(0, 0, n + x - 1)
                                                              : FormatNumber(0, 100, double(n) / steps + x - 1);
                           std::vector<std::string> closing = {" ( " + FormatNumber(0, 0, x) + " - " + end +
                                                               " ;  n = " + std::to_string(n) + " );   " + legend};
-                          if (CurrentFileName.find("> Merged") == std::string::npos) {
+                          if (ws.CurrentFileName.find("> Merged") == std::string::npos) {
                               closing.push_back("> :");
                           } else {
                               std::string second, first;
-                              StrField(CurrentFileName, ":", 2, second);
+                              StrField(ws.CurrentFileName, ":", 2, second);
                               StrField(second, ",", 1, first);
                               closing.push_back("> Reference file: " + first);
                           }
@@ -373,10 +373,11 @@ void TTestForm1::Test1_12() {
 }
 
 TTestForm1* Test1(uint8_t kind) {
-    if (!CurrentSeries && SeriesCount <= 0) return nullptr;
+    Workspace& ws = ProgramWorkspace();
+    if (!ws.CurrentSeries && ws.SeriesCount <= 0) return nullptr;
     const SingleSeriesKind* info = FindSingleSeriesKind(kind);
     if (!info) return nullptr;
-    OverviewText.clear();
+    ws.OverviewText.clear();
     TTestForm1* w = nullptr;
     try {
         w = new TTestForm1(kind);
@@ -401,11 +402,11 @@ TTestForm1* Test1(uint8_t kind) {
         w->Memo1->clear();
         if (!info->TableFile.empty()) w->LoadTable(info->TableFile, TableMissing);
         w->Place();
-        if (SeriesCount > 0) {
+        if (ws.SeriesCount > 0) {
             if (kind != 2 && kind != 7) w->Button4->show();
             w->Test1_12();
         } else {
-            w->Compute(CurrentSeries, true);
+            w->Compute(ws.CurrentSeries, true);
         }
     } catch (const std::exception& e) {
         ReportException(true, "ftest1.Test1...", e);
@@ -422,7 +423,7 @@ void RegisterSingleSeriesCommands() {
     for (const Item& item : items) {
         const uint8_t kind = item.kind;
         RegisterCommand(item.action, [kind] {
-            if (!CurrentFileName.empty()) Test1(kind);
+            if (!ProgramWorkspace().CurrentFileName.empty()) Test1(kind);
         });
     }
 }

@@ -6,6 +6,7 @@
 // The regression models of the Statistics menu open the same window with
 // kinds 120 to 136 and plug in through RegisterSingleSeriesKind.
 
+#include "core/workspace.h"
 #include "homogeneity/single_series_report.h"
 #include "homogeneity/windows/result_window_base.h"
 
@@ -79,6 +80,7 @@ public:
     QPushButton* BitBtnChInt = nullptr;  // "Change Intervals"
 
 private:
+    Workspace& ws = ProgramWorkspace();  // the data on screen
     bool overviewRunning_ = false;
 };
 

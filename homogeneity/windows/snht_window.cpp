@@ -75,9 +75,14 @@ bool IsVarianceKind(uint8_t k) { return k == 40 || k == 41 || k == 210; }
 bool IsDoubleKind(uint8_t k) { return k == 20 || k == 21 || k == 25; }
 bool IsTrendKind(uint8_t k) { return k == 30 || k == 31 || k == 52; }
 
-std::string DateText(double label) { return DateValueText(label + FirstDateValue - FirstDateDay); }
+std::string DateText(double label) {
+    const Workspace& ws = ProgramWorkspace();
+    return DateValueText(label + ws.FirstDateValue - ws.FirstDateDay);
+}
 
-std::string YearText(double year) { return DateSeries ? DateText(year) : FormatNumber(0, 100, year); }
+std::string YearText(double year) {
+    return ProgramWorkspace().DateSeries ? DateText(year) : FormatNumber(0, 100, year);
+}
 
 } // namespace
 
@@ -142,7 +147,8 @@ TTestFormAB::TTestFormAB(QWidget* parent) : TTestWindowBase(parent) {
     connect(Edit10, &QLineEdit::textChanged, this, [this] { Edit10Change(); });
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { Edit10Change(); });
     ComputeSeries = [this](int k) {
-        RunTest(SeriesList[size_t(k)]);
+        Workspace& ws = ProgramWorkspace();
+        RunTest(ws.SeriesList[size_t(k)]);
         if (!Closing()) ShowResults();
     };
 }
@@ -181,9 +187,11 @@ uint8_t TTestFormAB::TrendLength() const {
 }
 
 TestOutcome TTestFormAB::RunTest(Series series) {
+    Workspace& ws = ProgramWorkspace();
     ChangeYear = ToValue = ChangeAmount = SecondChangeYear = 0.0;
     N = 0;
     DetailLines.clear();
+    snht_ = SnhtResults{};
     SeriesCopy.reset();
     CopyFrontu(1, series, SeriesCopy.ref());
     WaitCursor wait;
@@ -205,30 +213,35 @@ TestOutcome TTestFormAB::RunTest(Series series) {
         }
         SnhtResults r;
         RunStoppable([&](const std::function<bool()>& stop) {
-            outcome = Alexandersson(SnhtKind, len, SeriesCopy.get(), r, TestValues, stop);
+            outcome = Alexandersson(SnhtKind, len, SeriesCopy.get(), r, TestValues, stop, ws);
         });
         N = r.N;
         ChangeYear = r.ChangeYear;
         SecondChangeYear = r.SecondChangeYear;
         ToValue = r.ToValue;
         ChangeAmount = r.ChangeAmount;
-        DetailLines = std::move(r.Lines);
+        snht_ = std::move(r);
     }
     LastOutcome = outcome;
     if (outcome == TestOutcome::Locked) CloseLater();
     return outcome;
 }
 
+const std::vector<std::string>& TTestFormAB::ShownDetailLines() const {
+    return TestFamilyTag == 'A' ? snht_.Lines() : DetailLines;
+}
+
 void TTestFormAB::ShowResults() {
+    Workspace& ws = ProgramWorkspace();
     Series s = SeriesCopy.get();
     if (s) {
         const double first = s->X;
         const int32_t count = Velikost(s);
         std::string period;
-        if (DateSeries) {
+        if (ws.DateSeries) {
             period = "(" + DateText(first) + " - " + DateText(first + count - 1) + ")";
         } else {
-            period = "(" + PeriodText(SeriesMode, first, count) + ")";
+            period = "(" + PeriodText(ws.SeriesMode, first, count) + ")";
         }
         Label1->setText(QString::fromStdString(period.substr(0, 24)));
     }
@@ -262,9 +275,10 @@ std::string TTestFormAB::resultLine(const std::string& label, Series tested) con
 }
 
 void TTestFormAB::TestAB12() {
+    Workspace& ws = ProgramWorkspace();
     const KindInfo& info = InfoOf(SnhtKind);
-    const std::string first = "> " + FileNameOnly(PairSecondFile) + ":  " + info.code +
-                              (UseSeasonalAggregates ? "s" : "");
+    const std::string first = "> " + FileNameOnly(ws.PairSecondFile) + ":  " + info.code +
+                              (ws.UseSeasonalAggregates ? "s" : "");
     std::string legend;
     if (IsShiftKind(SnhtKind) || SnhtKind == 88)
         legend = "  (Mark \"<\" is used where To value exceeds 95%) (Adjust:from 20 values around the change) ";
@@ -279,8 +293,8 @@ void TTestFormAB::TestAB12() {
 
     RunOverview(
         first, " Series:  Change, To_value,  Adjust,  Correlation: ",
-        [this, parts](int i, const std::string& label, std::vector<std::string>& lines) {
-            Series whole = SeriesList[size_t(i)];
+        [this, parts, &ws](int i, const std::string& label, std::vector<std::string>& lines) {
+            Series whole = ws.SeriesList[size_t(i)];
             if (RunTest(whole) == TestOutcome::Locked || Closing()) return;
             lines.push_back(resultLine(label, SeriesCopy.get()));
             const double y0 = ChangeYear;
@@ -349,22 +363,23 @@ void TTestFormAB::Button4FurtherClick() {
 }
 
 void TTestFormAB::Button5AdjustClick() {
+    Workspace& ws = ProgramWorkspace();
     if (Computing()) return;
     try {
-        const bool several = SeriesCount > 0 && !TabSet1->isHidden();
+        const bool several = ws.SeriesCount > 0 && !TabSet1->isHidden();
         const int k = SelectedTab() + 1;
         TTestFormUser d;
-        d.BaseCaption = "Adjustment: " + FileNameOnly(CurrentFileName);
-        d.DataFileName = CurrentFileName;
-        d.Single = &CurrentSeries;
+        d.BaseCaption = "Adjustment: " + FileNameOnly(ws.CurrentFileName);
+        d.DataFileName = ws.CurrentFileName;
+        d.Single = &ws.CurrentSeries;
         if (several) {
-            for (int i = 1; i <= SeriesCount; ++i)
+            for (int i = 1; i <= ws.SeriesCount; ++i)
                 d.Tabs.push_back((i < 10 ? " " : "") + std::to_string(i));
             d.Tab = k - 1;
             d.Button2Enabled = false;
             d.OperationEnabled = false;
         }
-        Series s = several ? SeriesList[size_t(k)] : CurrentSeries;
+        Series s = several ? ws.SeriesList[size_t(k)] : ws.CurrentSeries;
         if (!s) return;
         const int32_t first = int32_t(std::floor(s->X));
         d.Label5 = std::to_string(first) + " - " + std::to_string(first + s->Index - 1);
@@ -376,7 +391,7 @@ void TTestFormAB::Button5AdjustClick() {
         if (several) {
             SelectSeries(SelectedTab());
         } else {
-            RunTest(CurrentSeries);
+            RunTest(ws.CurrentSeries);
             if (!Closing()) ShowResults();
         }
     } catch (const std::exception& e) {
@@ -385,22 +400,24 @@ void TTestFormAB::Button5AdjustClick() {
 }
 
 void TTestFormAB::Edit10Change() {
+    Workspace& ws = ProgramWorkspace();
     if (TestFamilyTag != 'A' || Computing()) return;
-    if (SeriesCount > 0 && !TabSet1->isHidden()) {
+    if (ws.SeriesCount > 0 && !TabSet1->isHidden()) {
         SelectSeries(SelectedTab());
         return;
     }
     Trend_length = TrendLength();
-    if (!CurrentSeries) return;
-    RunTest(CurrentSeries);
+    if (!ws.CurrentSeries) return;
+    RunTest(ws.CurrentSeries);
     if (!Closing()) ShowResults();
 }
 
 namespace {
 // A single series is tested at once; the series of a file one tab each.
 void RunOnWorkspace(TTestFormAB* w) {
-    if (SeriesCount <= 0) {
-        w->RunTest(CurrentSeries);
+    Workspace& ws = ProgramWorkspace();
+    if (ws.SeriesCount <= 0) {
+        w->RunTest(ws.CurrentSeries);
         if (!w->Closing()) w->ShowResults();
     } else {
         w->TestAB12();
@@ -409,8 +426,9 @@ void RunOnWorkspace(TTestFormAB* w) {
 } // namespace
 
 TTestFormAB* TestAlex(uint8_t kind) {
-    OverviewText.clear();
-    if (!CurrentSeries && SeriesCount <= 0) return nullptr;
+    Workspace& ws = ProgramWorkspace();
+    ws.OverviewText.clear();
+    if (!ws.CurrentSeries && ws.SeriesCount <= 0) return nullptr;
     TTestFormAB* w = nullptr;
     try {
         const KindInfo& info = InfoOf(kind);
@@ -434,7 +452,8 @@ TTestFormAB* TestAlex(uint8_t kind) {
 }
 
 TTestFormAB* TestBivar() {
-    if (!CurrentSeries && SeriesCount <= 0) return nullptr;
+    Workspace& ws = ProgramWorkspace();
+    if (!ws.CurrentSeries && ws.SeriesCount <= 0) return nullptr;
     TTestFormAB* w = nullptr;
     try {
         w = new TTestFormAB();
@@ -455,24 +474,27 @@ namespace {
 
 
 void OwnFile(uint8_t kind) {
-    if (CurrentFileName.empty()) return;
-    PairSecondFile = CurrentFileName;
+    Workspace& ws = ProgramWorkspace();
+    if (ws.CurrentFileName.empty()) return;
+    ws.PairSecondFile = ws.CurrentFileName;
     TestAlex(kind);
 }
 
 void Pair(uint8_t differencesKind) {
-    if (!IsTwoSeriesMode(SeriesMode)) return;
-    TestAlex(uint8_t(differencesKind + (IsRatiosMode(SeriesMode) ? 1 : 0)));
+    Workspace& ws = ProgramWorkspace();
+    if (!IsTwoSeriesMode(ws.SeriesMode)) return;
+    TestAlex(uint8_t(differencesKind + (IsRatiosMode(ws.SeriesMode) ? 1 : 0)));
 }
 
 void Bivariate() {
-    if (IsRatiosMode(SeriesMode)) {
+    Workspace& ws = ProgramWorkspace();
+    if (IsRatiosMode(ws.SeriesMode)) {
         ReportError(true, "mdizaklad.Bivar1Click...", "",
                     " Bivariate test uses differences - a proper option was switched. ");
-        SeriesMode = uint8_t(SeriesMode - 1);
+        ws.SeriesMode = uint8_t(ws.SeriesMode - 1);
         if (FCForm1) FCForm1->UpravFCForm();
     }
-    if (IsDifferencesMode(SeriesMode) && (CurrentSeries || SeriesCount > 0)) TestBivar();
+    if (IsDifferencesMode(ws.SeriesMode) && (ws.CurrentSeries || ws.SeriesCount > 0)) TestBivar();
 }
 
 } // namespace

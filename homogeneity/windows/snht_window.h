@@ -59,7 +59,11 @@ public:
     QPushButton* BitBtn4 = nullptr;  // adjust
     QPushButton* BitBtn5 = nullptr;  // Split&Test
 
+protected:
+    const std::vector<std::string>& ShownDetailLines() const override;
+
 private:
+    SnhtResults snht_;  // the last SNHT run, whose detail lines are written when shown
     std::string resultLine(const std::string& label, Series tested) const;
     std::string mark(int32_t n) const;
 };

@@ -50,8 +50,8 @@ Series CurveSeries(const ValuePair& header, int32_t count, const std::vector<Val
 }
 
 // The period of a part as the overview writes it.
-std::string PartSuffix(Series part) {
-    return " ; (" + PeriodText(SeriesMode, part->X, Velikost(part)) + ",  n=" + std::to_string(Velikost(part)) + ")";
+std::string PartSuffix(uint8_t seriesMode, Series part) {
+    return " ; (" + PeriodText(seriesMode, part->X, Velikost(part)) + ",  n=" + std::to_string(Velikost(part)) + ")";
 }
 
 // The footer of the overview: the period of the last series and the legend,
@@ -59,15 +59,16 @@ std::string PartSuffix(Series part) {
 OverviewFrame VincentOverviewFrame() {
     OverviewFrame frame;
     frame.Closing = [] {
+        const Workspace& ws = ProgramWorkspace();
         std::vector<std::string> lines;
-        Series last = SeriesCount > 0 ? SeriesList[size_t(SeriesCount)] : nullptr;
+        Series last = ws.SeriesCount > 0 ? ws.SeriesList[size_t(ws.SeriesCount)] : nullptr;
         const int32_t count = last ? Velikost(last) : 0;
-        const double first = last ? (IsMonthlyCode(SeriesMode) || IsDailyCode(SeriesMode) ? last->X : std::trunc(last->X)) : 0.0;
-        lines.push_back(" ( " + PeriodText(SeriesMode, first, count) + " ;  n = " + std::to_string(count) +
+        const double first = last ? (IsMonthlyCode(ws.SeriesMode) || IsDailyCode(ws.SeriesMode) ? last->X : std::trunc(last->X)) : 0.0;
+        lines.push_back(" ( " + PeriodText(ws.SeriesMode, first, count) + " ;  n = " + std::to_string(count) +
                         " );   " +
                         "  (Mark \"<\" after a Year is used where significant change was found; mark \"<\" before "
                         "correlation means that at least 3 of 4 tests are significant (D,r1,V, No of lags) ");
-        lines.push_back("> Reference file: " + FileNameOnly(PairFirstFile));
+        lines.push_back("> Reference file: " + FileNameOnly(ws.PairFirstFile));
         return lines;
     };
     return frame;
@@ -138,7 +139,7 @@ TTestFormE2::TTestFormE2(QWidget* parent) : TTestWindowBase(parent) {
     connect(BitBtnSplit5, &QPushButton::clicked, this, [this] { SplitTestClick(); });
     ComputeSeries = [this](int k) {
         SeriesCopy.reset();
-        CopyFrontu(1, SeriesList[size_t(k)], SeriesCopy.ref());
+        CopyFrontu(1, ws.SeriesList[size_t(k)], SeriesCopy.ref());
         VincentProc(VincentModel, SeriesCopy.get());
         ShowVincentLabels();
     };
@@ -153,9 +154,10 @@ void TTestFormE2::VincentProc(uint8_t model, Series series) {
     try {
         std::vector<ValuePair> pairs;
         VincentOptions options;
-        options.MissingCount = GapFreePairs(series, StepsPerYear(SeriesMode), Missing_Values, pairs, Axis);
+        options.MissingCount = GapFreePairs(series, StepsPerYear(ws.SeriesMode), Missing_Values, pairs, Axis);
         options.Axis = Axis;
         options.DecPlaces = Dec_Places;
+        options.SeriesMode = ws.SeriesMode;
         options.MissingValue = Missing_Values;
         RunStoppable([&](const std::function<bool()>& stop) {
             options.Stop = stop;
@@ -207,13 +209,13 @@ void TTestFormE2::ShowVincentLabels() {
     Label6->setText(QString::number(VincentModel == 3 ? 2 : VincentModel));
     Label8->setText(QString::number(VincentModel));
     if (Series s = SeriesCopy.get())
-        Label1->setText(QString::fromStdString("(" + PeriodText(SeriesMode, s->X, Velikost(s)) + ")"));
+        Label1->setText(QString::fromStdString("(" + PeriodText(ws.SeriesMode, s->X, Velikost(s)) + ")"));
     BitBtnSplit5->setVisible(VincentModel > 2);
 }
 
 void TTestFormE2::computeCurrent() {
     if (Computing()) return;
-    if (SeriesCount > 0 && !TabSet1->isHidden()) {
+    if (ws.SeriesCount > 0 && !TabSet1->isHidden()) {
         SelectSeries(SelectedTab());
         return;
     }
@@ -222,7 +224,7 @@ void TTestFormE2::computeCurrent() {
 }
 
 void TTestFormE2::NaTestE2Tabs(int tab) {
-    if (!TabSet1->isHidden() || CurrentFileName == SourceFile) {
+    if (!TabSet1->isHidden() || ws.CurrentFileName == SourceFile) {
         SelectSeries(tab);
         return;
     }
@@ -243,8 +245,8 @@ void TTestFormE2::ModelOneClick() {
 }
 
 std::string TTestFormE2::plotSuffix() const {
-    if (SeriesCount <= 0 || TabSet1->isHidden()) return "";
-    if (UseSeasonalAggregates) return "  (" + AggregationName(AveragesSums) + " " + SeasonName(SelectedTab() + 1) + ")";
+    if (ws.SeriesCount <= 0 || TabSet1->isHidden()) return "";
+    if (ws.UseSeasonalAggregates) return "  (" + AggregationName(AveragesSums) + " " + SeasonName(SelectedTab() + 1) + ")";
     return "  (" + TabSet1->tabText(SelectedTab()).toStdString() + ")";
 }
 
@@ -254,7 +256,7 @@ void TTestFormE2::PlotResiduals() {
         SeriesOwner curve;
         if (!FrontaNaRokyUpr(1, TestValues, curve.ref())) return;
         TGrafForm1* g = CreateGraphWindow(this);
-        g->setWindowTitle(QString::fromStdString("Plots of Residuals: " + FileNameOnly(CurrentFileName) + plotSuffix()));
+        g->setWindowTitle(QString::fromStdString("Plots of Residuals: " + FileNameOnly(ws.CurrentFileName) + plotSuffix()));
         g->LegendNames[0] = g->LegendNames[1] = GraphLegend;
         if (!g->NastavPlochu(100, curve.get())) return;
         g->GrafNorm(1, 100, curve.get(), 1, 0, CurveSpareFlag);
@@ -277,7 +279,7 @@ void TTestFormE2::PlotAutocorrelations() {
         SeriesOwner curve(CurveSeries({0.0, 0.1}, lags + 1, acf));
         TGrafForm1* g = CreateGraphWindow(this);
         g->setWindowTitle(QString::fromStdString("Plots of Autocorrelations of Residuals: " +
-                                                 FileNameOnly(CurrentFileName) + plotSuffix()));
+                                                 FileNameOnly(ws.CurrentFileName) + plotSuffix()));
         if (!g->NastavPlochu(0, curve.get())) return;
         g->GrafNorm(1, 0, curve.get(), 1, 0, CurveSpareFlag);
         if (CheckBox1->isChecked()) {
@@ -324,13 +326,13 @@ void TTestFormE2::SplitTestClick() {
 }
 
 void TTestFormE2::TestE2_12() {
-    const std::string first = "> " + FileNameOnly(PairSecondFile) + ":  V" + (UseSeasonalAggregates ? "s" : "");
+    const std::string first = "> " + FileNameOnly(ws.PairSecondFile) + ":  V" + (ws.UseSeasonalAggregates ? "s" : "");
     auto addFollowUp = [this](std::vector<std::string>& lines, uint8_t model, Series w, const std::string& head,
                               bool part, const std::string& tail) {
         VincentProc(model, w);
         std::string line = head + Result.Summary;
         if (part) {
-            line = "        " + line + PartSuffix(w);
+            line = "        " + line + PartSuffix(ws.SeriesMode, w);
             if (line.find('<') == std::string::npos) line.clear();
         }
         if (line.find_first_not_of(' ') != std::string::npos) lines.push_back(line + tail);
@@ -338,7 +340,7 @@ void TTestFormE2::TestE2_12() {
     RunOverview(
         first, " Series: Year,Adjust; D, r1, No of lags; Correlation: ",
         [&](int r, const std::string& label, std::vector<std::string>& lines) {
-            Series whole = SeriesList[size_t(r)];
+            Series whole = ws.SeriesList[size_t(r)];
             if (!whole) return;
             int32_t splitAt = 0;  // full position of the step found in the whole series
             for (int pass = 1; pass <= 3 && !Closing(); ++pass) {
@@ -355,7 +357,7 @@ void TTestFormE2::TestE2_12() {
                 if (pass == 1 && Result.StepFullPosition > 0) splitAt = Result.StepFullPosition;
                 std::string line = "     " + label + ":   " + Result.Summary;
                 if (part) {
-                    line = "        " + line + PartSuffix(w.get());
+                    line = "        " + line + PartSuffix(ws.SeriesMode, w.get());
                     if (line.find('<') == std::string::npos) line.clear();
                 }
                 const std::string correlation =
@@ -367,7 +369,7 @@ void TTestFormE2::TestE2_12() {
                     lines.push_back(line);
                 }
                 if (!rejected) continue;
-                if (InteractiveRun && !OverviewOnlyStep) {
+                if (ws.InteractiveRun && !OverviewOnlyStep) {
                     addFollowUp(lines, 2, w.get(), "         " + label + ":   ", part, ";: Trend ");
                     addFollowUp(lines, 4, w.get(), "         " + label + ": ", part, ";: Trends & Step ");
                 }
@@ -382,11 +384,12 @@ void TTestFormE2::TestE2_12() {
 }
 
 TTestFormE2* Vincent(uint8_t model) {
-    if (!IsTwoSeriesMode(SeriesMode)) {
+    Workspace& ws = ProgramWorkspace();
+    if (!IsTwoSeriesMode(ws.SeriesMode)) {
         platform::MessageDlg(platform::DlgKind::Warning, " Cannot continue ... wrong input ", platform::Buttons::OK);
         return nullptr;
     }
-    if (!CurrentSeries && SeriesCount <= 0) return nullptr;
+    if (!ws.CurrentSeries && ws.SeriesCount <= 0) return nullptr;
     TTestFormE2* w = nullptr;
     try {
         w = new TTestFormE2();
@@ -398,11 +401,11 @@ TTestFormE2* Vincent(uint8_t model) {
         w->Memo1->clear();
         w->LoadTable("TabDWstat.txt", kTableMissing);
         w->Place();
-        if (SeriesCount > 0) {
+        if (ws.SeriesCount > 0) {
             w->TestE2_12();
         } else {
             w->ContinueBitBtn5->setEnabled(true);
-            CopyFrontu(1, CurrentSeries, w->SeriesCopy.ref());
+            CopyFrontu(1, ws.CurrentSeries, w->SeriesCopy.ref());
             w->VincentProc(model, w->SeriesCopy.get());
             w->ShowVincentLabels();
         }

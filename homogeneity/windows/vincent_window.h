@@ -6,6 +6,7 @@
 // a file with its follow-up models.
 
 #include "homogeneity/vincent.h"
+#include "core/workspace.h"
 #include "homogeneity/windows/result_window_base.h"
 
 class QCheckBox;
@@ -50,6 +51,7 @@ public:
     QPushButton* Panel1 = nullptr;           // back to model 1
 
 private:
+    Workspace& ws = ProgramWorkspace();  // the data on screen
     std::string plotSuffix() const;
     void computeCurrent();
 };

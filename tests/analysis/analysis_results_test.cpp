@@ -109,7 +109,8 @@ TEST_F(AnalysisLinesTest, KindsWithoutLimitsOrWithOwnPrefixes) {
 }
 
 TEST_F(AnalysisLinesTest, MonthlyModesPrintEveryNumberWithAutomaticDecimals) {
-    SeriesMode = 11;
+    // Numbers are formatted by the mode of the data on screen.
+    ProgramWorkspace().SeriesMode = 11;
     AnalysisComputation c;
     c.LagM = 2;
     c.Result = Curve({{0, 3.0, 0}, {0.25, 0.5, 1}});
@@ -206,7 +207,12 @@ TEST(AnalysisParametersTest, ReadingTheDialogCorrectsAndSaysSo) {
     }
 }
 
-class ComputeAnalysisTest : public testing_support::HomeTest {};
+class ComputeAnalysisTest : public testing_support::HomeTest {
+protected:
+    // The data the analysis runs on and its missing-value lock: not the
+    // program's.
+    Workspace ws;
+};
 
 // 100 header values of which 70 are missing: M = 20 passes the dialog's
 // check, but the 30 values analysed allow 15. Every kind says so once and
@@ -229,7 +235,7 @@ TEST_F(ComputeAnalysisTest, ManyMissingValuesLowerTheLagAndLeaveNoUndefinedNumbe
         o.LagM = kind == k::Periodogram ? 100 : 20;
         o.FreqCount = 80;
         AnalysisComputation c;
-        ASSERT_EQ(ComputeAnalysis(kind, pairs.get(), o, c), AnalysisOutcome::Done);
+        ASSERT_EQ(ComputeAnalysis(ws, kind, pairs.get(), o, c), AnalysisOutcome::Done);
         EXPECT_EQ(c.N, 30);
         EXPECT_EQ(c.LagM, kind == k::Periodogram ? 30 : 15);
         for (const AnalysisCurve* curve : {&c.Result, &c.Level, &c.Limits[0], &c.Limits[1], &c.Limits[2]})
@@ -240,13 +246,13 @@ TEST_F(ComputeAnalysisTest, ManyMissingValuesLowerTheLagAndLeaveNoUndefinedNumbe
             EXPECT_EQ(line.find("NAN"), std::string::npos) << line;
             EXPECT_EQ(line.find("INF"), std::string::npos) << line;
         }
-        EXPECT_EQ(MissingInTest, 0);
+        EXPECT_EQ(ws.MissingInTest, 0);
     }
     // The periodogram's grid is that of the 30 values analysed.
     AnalysisOptions o;
     o.LagM = 100;
     AnalysisComputation per;
-    ASSERT_EQ(ComputeAnalysis(k::Periodogram, pairs.get(), o, per), AnalysisOutcome::Done);
+    ASSERT_EQ(ComputeAnalysis(ws, k::Periodogram, pairs.get(), o, per), AnalysisOutcome::Done);
     EXPECT_EQ(per.Result.Points.size(), 15u);
     EXPECT_DOUBLE_EQ(per.Result.Points[2].X, 3.0 / 30);
 }
@@ -257,15 +263,31 @@ TEST_F(ComputeAnalysisTest, RefusalsSayWhy) {
     o.LagM = AnalysisDialogDefaults(k::Autocorrelation, 6, 1).LagM;  // 1
     AnalysisComputation c;
     desk.expect(" Incorrect  M - value ", platform::Answer::OK);
-    EXPECT_EQ(ComputeAnalysis(k::Autocorrelation, six.get(), o, c), AnalysisOutcome::IncorrectLag);
+    EXPECT_EQ(ComputeAnalysis(ws, k::Autocorrelation, six.get(), o, c), AnalysisOutcome::IncorrectLag);
 
     SeriesOwner gappy(series_builders::Make(1901, {1, -999, 3, 2, 1, 2, 5, 4, 3, 3}));
-    MissingInTest = 4;  // another computation holds the lock
+    ws.MissingInTest = 4;  // another computation holds the lock
     o.LagM = 3;
     desk.expect(" Cannot work with more than one series with missing values ", platform::Answer::OK);
-    EXPECT_EQ(ComputeAnalysis(k::Autocorrelation, gappy.get(), o, c), AnalysisOutcome::Locked);
-    EXPECT_EQ(MissingInTest, 4);
-    MissingInTest = 0;
+    EXPECT_EQ(ComputeAnalysis(ws, k::Autocorrelation, gappy.get(), o, c), AnalysisOutcome::Locked);
+    EXPECT_EQ(ws.MissingInTest, 4);
+    ws.MissingInTest = 0;
+}
+
+TEST_F(ComputeAnalysisTest, OnlyTheLockOfItsOwnWorkspaceStopsAComputation) {
+    // The data on screen are held by another computation; a workspace of
+    // its own still computes and leaves that lock alone.
+    Workspace& program = ProgramWorkspace();
+    program.MissingInTest = 4;
+    SeriesOwner gappy(series_builders::Make(1901, {1, -999, 3, 2, 1, 2, 5, 4, 3, 3}));
+    AnalysisOptions o;
+    o.LagM = 3;
+    AnalysisComputation c;
+    EXPECT_EQ(ComputeAnalysis(ws, k::Autocorrelation, gappy.get(), o, c), AnalysisOutcome::Done);
+    EXPECT_EQ(c.N, 9);
+    EXPECT_EQ(ws.MissingInTest, 0);
+    EXPECT_EQ(program.MissingInTest, 4);
+    program.MissingInTest = 0;
 }
 
 TEST(AnalysisSeries, CurvesBecomeSeriesAndLevelLinesFillTheirColumn) {

@@ -34,6 +34,7 @@ protected:
         return s;
     }
     std::vector<Series> owned_;
+    Workspace ws;
 };
 
 std::string fixed(double v, int decimals) { return FormatNumber(0, uint8_t(decimals), v); }
@@ -117,9 +118,9 @@ TEST_F(AutomationTest, CharacteristicsMatchStraightforwardTwins) {
         fixed(*std::min_element(v.begin(), v.end()), 4), fixed(slope, 4)};
     for (int item = 1; item <= 5; ++item) {
         std::string part;
-        ASSERT_EQ(CharacteristicsPart(item, {s, s}, 1, part), GatherOutcome::Done);
+        ASSERT_EQ(CharacteristicsPart(ws, item, {s, s}, 1, part), GatherOutcome::Done);
         EXPECT_EQ(fields(part), std::vector<std::string>(2, expected[size_t(item - 1)])) << "item " << item;
-        EXPECT_EQ(MissingInTest, 0) << "the lock is released after each series";
+        EXPECT_EQ(ws.MissingInTest, 0) << "the lock is released after each series";
     }
     // Spearman rs against time, from average ranks.
     std::vector<size_t> order(v.size());
@@ -138,7 +139,7 @@ TEST_F(AutomationTest, CharacteristicsMatchStraightforwardTwins) {
     // rs is read from the test's own text, which carries two more decimals
     // than the data.
     std::string part;
-    ASSERT_EQ(CharacteristicsPart(6, {s}, 1, part), GatherOutcome::Done);
+    ASSERT_EQ(CharacteristicsPart(ws, 6, {s}, 1, part), GatherOutcome::Done);
     EXPECT_EQ(fields(part), std::vector<std::string>{SpearmanValueText(RoundToDigits(-3, rs), int32_t(n))});
 }
 
@@ -158,7 +159,7 @@ TEST_F(AutomationTest, SeriesWithoutEnoughValuesGiveTheMissingCode) {
     };
     for (const Case& c : cases) {
         std::string part;
-        ASSERT_EQ(CharacteristicsPart(c.item, {c.series}, 1, part), GatherOutcome::Done);
+        ASSERT_EQ(CharacteristicsPart(ws, c.item, {c.series}, 1, part), GatherOutcome::Done);
         EXPECT_EQ(fields(part), std::vector<std::string>{c.value}) << "item " << c.item;
     }
 }
@@ -180,11 +181,11 @@ TEST_F(AutomationTest, SpearmanMarksSignificantValues) {
 
 TEST_F(AutomationTest, AnotherComputationHoldingMissingValuesLocksTheGathering) {
     Series s = keep(Make(1961, {1.0, 2.0, 3.0}));
-    MissingInTest = 2;
+    ws.MissingInTest = 2;
     std::string part = "kept";
-    EXPECT_EQ(CharacteristicsPart(1, {s}, 1, part), GatherOutcome::Locked);
+    EXPECT_EQ(CharacteristicsPart(ws, 1, {s}, 1, part), GatherOutcome::Locked);
     EXPECT_EQ(part, "kept");
-    MissingInTest = 0;
+    ws.MissingInTest = 0;
 }
 
 TEST_F(AutomationTest, YearAndSeriesParts) {

@@ -29,27 +29,26 @@ protected:
         Dec_Places = 2;
     }
     void TearDown() override {
-        ZrusFrontu(CurrentSeries);
-        for (int i = 1; i <= SeriesCount; ++i) ZrusFrontu(SeriesList[size_t(i)]);
-        SeriesCount = 0;
+        ws.FreeData();
         HomeTest::TearDown();
     }
+    Workspace ws;
 };
 } // namespace
 
 TEST_F(MissingCompletionTest, DifferencesOverAPeriod) {
-    SeriesMode = 2;
-    DataModified = false;
+    ws.SeriesMode = 2;
+    ws.DataModified = false;
     Series s = DifferenceData();
     std::vector<std::string> lines;
-    EXPECT_EQ(Replace(2001, 2005, s, s, 4, lines), 1);
+    EXPECT_EQ(Replace(ws, 2001, 2005, s, s, 4, lines), 1);
     SeriesOwner own(s);
     // 10 + (8.5 - 9) = 9.5; the nodes without a reference stay as they were.
     EXPECT_EQ(Ys(s), (std::vector<double>{7.5, 9.5, 9.5, 5, M, 50}));
     EXPECT_EQ(Xs(s), (std::vector<double>{8, 10, 10, M, M, 20}));
     EXPECT_EQ(s->X, 2001);
     EXPECT_EQ(s->Index, 6);
-    EXPECT_TRUE(DataModified);
+    EXPECT_TRUE(ws.DataModified);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "> 4 ;   2003 ;          9.00 ;          8.50 ;         10.00 ;          9.50 ;");
     EXPECT_EQ(lines[1], "> 4 ;  2004 ;  missing value in Reference Series");
@@ -57,10 +56,10 @@ TEST_F(MissingCompletionTest, DifferencesOverAPeriod) {
 }
 
 TEST_F(MissingCompletionTest, WholePeriodTakesEveryCompletePair) {
-    SeriesMode = 12;
+    ws.SeriesMode = 12;
     Series s = DifferenceData();
     std::vector<std::string> lines;
-    EXPECT_EQ(Replace(2001, 2006, s, s, 1, lines), 1);
+    EXPECT_EQ(Replace(ws, 2001, 2006, s, s, 1, lines), 1);
     SeriesOwner own(s);
     // averages (8 + 10 + 20) / 3 and (7.5 + 9.5 + 50) / 3: 10 + 29 / 3
     EXPECT_NEAR(Ys(s)[2], 19.666666666666668, 1e-12);
@@ -70,10 +69,10 @@ TEST_F(MissingCompletionTest, RatiosOnlyInAnnualRatioMode) {
     // pairs (30, 20) and (50, 40): averages 40 and 30; 50 * 30 / 40 = 37.5
     struct Case { uint8_t mode; double expected; };
     for (const Case& c : {Case{3, 37.5}, Case{13, 40.0}, Case{33, 40.0}}) {
-        SeriesMode = c.mode;
+        ws.SeriesMode = c.mode;
         Series s = Make(1961, {30, 50, 50}, {20, 40, M});
         std::vector<std::string> lines;
-        EXPECT_EQ(Replace(1961, 1963, s, s, 1, lines), 1) << int(c.mode);
+        EXPECT_EQ(Replace(ws, 1961, 1963, s, s, 1, lines), 1) << int(c.mode);
         SeriesOwner own(s);
         EXPECT_NEAR(Ys(s)[2], c.expected, 1e-12) << int(c.mode);
     }
@@ -82,31 +81,31 @@ TEST_F(MissingCompletionTest, RatiosOnlyInAnnualRatioMode) {
 TEST_F(MissingCompletionTest, NoAverageLeavesTheDataAlone) {
     // No complete pair: the missing-value code must not turn into data.
     for (uint8_t mode : {uint8_t(2), uint8_t(3)}) {
-        SeriesMode = mode;
-        DataModified = false;
+        ws.SeriesMode = mode;
+        ws.DataModified = false;
         Series s = Make(1961, {30, 50}, {M, M});
         std::vector<std::string> lines;
-        EXPECT_EQ(Replace(1961, 1962, s, s, 1, lines), 0);
+        EXPECT_EQ(Replace(ws, 1961, 1962, s, s, 1, lines), 0);
         SeriesOwner own(s);
         EXPECT_EQ(Ys(s), (std::vector<double>{M, M}));
-        EXPECT_FALSE(DataModified);
+        EXPECT_FALSE(ws.DataModified);
         EXPECT_EQ(lines.size(), 2u);
     }
     // A zero reference average with ratios would give an infinite value.
-    SeriesMode = 3;
+    ws.SeriesMode = 3;
     Series s = Make(1961, {-1, 1, 5}, {2, 4, M});
     std::vector<std::string> lines;
-    EXPECT_EQ(Replace(1961, 1963, s, s, 1, lines), 0);
+    EXPECT_EQ(Replace(ws, 1961, 1963, s, s, 1, lines), 0);
     SeriesOwner own(s);
     EXPECT_EQ(Ys(s)[2], M);
 }
 
 TEST_F(MissingCompletionTest, SeparateTargetKeepsTheSource) {
-    SeriesMode = 2;
+    ws.SeriesMode = 2;
     SeriesOwner src(DifferenceData());
     SeriesOwner dst(Make(1900, {1}));
     std::vector<std::string> lines;
-    EXPECT_EQ(Replace(2001, 2005, src.get(), dst.ref(), 1, lines), 1);
+    EXPECT_EQ(Replace(ws, 2001, 2005, src.get(), dst.ref(), 1, lines), 1);
     EXPECT_EQ(Ys(src.get())[2], M);
     EXPECT_EQ(Ys(dst.get())[2], 9.5);
 }
@@ -124,13 +123,13 @@ TEST_F(MissingCompletionTest, PeriodIsClippedToTheData) {
 }
 
 TEST_F(MissingCompletionTest, ReportOverAllSeriesOfAFile) {
-    SeriesMode = 12;
-    PairFirstFile = path("ref.txt");
-    PairSecondFile = path("cand.txt");
-    SeriesCount = 12;
-    for (int i = 1; i <= 12; ++i) SeriesList[size_t(i)] = Make(1961, {1, 3, 5}, {2, 4, M});
+    ws.SeriesMode = 12;
+    ws.PairFirstFile = path("ref.txt");
+    ws.PairSecondFile = path("cand.txt");
+    ws.SeriesCount = 12;
+    for (int i = 1; i <= 12; ++i) ws.SeriesList[size_t(i)] = Make(1961, {1, 3, 5}, {2, 4, M});
     int32_t count = -1;
-    const std::vector<std::string> lines = CompleteMissingValues(1961, 1963, count);
+    const std::vector<std::string> lines = CompleteMissingValues(ws, 1961, 1963, count);
     EXPECT_EQ(count, 12);
     ASSERT_GE(lines.size(), 8u + 12u + 6u);
     EXPECT_EQ(lines[0], "");
@@ -143,16 +142,16 @@ TEST_F(MissingCompletionTest, ReportOverAllSeriesOfAFile) {
     EXPECT_EQ(lines[19].substr(0, 14), "> 12 ;   1963 ");
     EXPECT_EQ(lines[lines.size() - 4], ">12 values have been replaced ");
     EXPECT_EQ(lines[lines.size() - 2], "> To make changes permanent  save the series into a file ");
-    for (int i = 1; i <= 12; ++i) EXPECT_EQ(Ys(SeriesList[size_t(i)])[2], 6.0) << i;  // 5 + (3 - 2)
+    for (int i = 1; i <= 12; ++i) EXPECT_EQ(Ys(ws.SeriesList[size_t(i)])[2], 6.0) << i;  // 5 + (3 - 2)
 }
 
 TEST_F(MissingCompletionTest, NothingMissingStillReports) {
-    SeriesMode = 3;
-    CurrentSeries = Make(1961, {1, 3}, {2, 4});
+    ws.SeriesMode = 3;
+    ws.CurrentSeries = Make(1961, {1, 3}, {2, 4});
     int32_t count = -1;
-    const std::vector<std::string> lines = CompleteMissingValues(1961, 1962, count);
+    const std::vector<std::string> lines = CompleteMissingValues(ws, 1961, 1962, count);
     EXPECT_EQ(count, 0);
     EXPECT_EQ(lines[1], "Completing Missing Values (ratios):");
     EXPECT_EQ(lines[lines.size() - 4], ">0 values have been replaced ");
-    EXPECT_EQ(Ys(CurrentSeries), (std::vector<double>{2, 4}));
+    EXPECT_EQ(Ys(ws.CurrentSeries), (std::vector<double>{2, 4}));
 }

@@ -46,20 +46,19 @@ protected:
         HomeTest::SetUp();
         Missing_Values = M;
         Dec_Places = 1;
-        CurrentFileName = path("station.txt");
+        ws.CurrentFileName = path("station.txt");
     }
     void TearDown() override {
-        ZrusFrontu(CurrentSeries);
-        for (int i = 1; i <= SeriesCount; ++i) ZrusFrontu(SeriesList[size_t(i)]);
-        // Later tests in this process start from an empty workspace.
-        ResetWorkspace();
+        ws.FreeData();
         HomeTest::TearDown();
     }
+    // The data adjusted: not the program's.
+    Workspace ws;
     void loadMonths() {
-        SeriesMode = 1;
-        FileKind = 1;
-        SeriesCount = 12;
-        for (int m = 1; m <= 12; ++m) SeriesList[size_t(m)] = Make(1951, Month(m));
+        ws.SeriesMode = 1;
+        ws.FileKind = 1;
+        ws.SeriesCount = 12;
+        for (int m = 1; m <= 12; ++m) ws.SeriesList[size_t(m)] = Make(1951, Month(m));
     }
     bool adjusted() const { return std::filesystem::exists(path("Adjusted.txt")); }
 };
@@ -94,7 +93,7 @@ TEST_F(PeriodAdjustment, OptionsChooseTheirOperation) {
 
 TEST_F(PeriodAdjustment, AllMonthsBecomeAnomaliesFromTheirOwnMeans) {
     loadMonths();
-    DataModified = false;
+    ws.DataModified = false;
     PeriodAdjustOptions o;
     o.Choice = PeriodAdjustChoice::Add;
     o.Averages = true;
@@ -103,36 +102,36 @@ TEST_F(PeriodAdjustment, AllMonthsBecomeAnomaliesFromTheirOwnMeans) {
     desk.expect(Changed, platform::Answer::OK);  // once, for the last series
     std::vector<std::string> report;
     std::string problem;
-    ASSERT_TRUE(AdjustAllSeriesByPeriod(o, report, problem)) << problem;
+    ASSERT_TRUE(AdjustAllSeriesByPeriod(ws, o, report, problem)) << problem;
     ASSERT_EQ(report.size(), 2u + 12u);
     EXPECT_EQ(report[1], " Series:  Adjustment: ");
     for (int m = 1; m <= 12; ++m) {
         const auto original = Month(m);
         const double mean = Mean(original, 10, 39);  // 1961..1990
         EXPECT_EQ(report[size_t(m + 1)], std::to_string(m) + ": " + FormatNumber(0, 4, -mean));
-        const auto now = Xs(SeriesList[size_t(m)]);
+        const auto now = Xs(ws.SeriesList[size_t(m)]);
         ASSERT_EQ(now.size(), original.size());
         for (size_t y = 0; y < now.size(); ++y) EXPECT_NEAR(now[y], original[y] - mean, 1e-4) << m << " " << y;
         EXPECT_NEAR(Mean(now, 10, 39), 0.0, 1e-3) << m;
     }
     EXPECT_TRUE(adjusted());
-    EXPECT_TRUE(DataModified);
+    EXPECT_TRUE(ws.DataModified);
 }
 
 TEST_F(PeriodAdjustment, NormalizingOverAPeriodUsesItsMeanAndDeviation) {
-    SeriesMode = 1;
-    CurrentSeries = Make(1961, {1, 2, 3, 4, 10, 20});
+    ws.SeriesMode = 1;
+    ws.CurrentSeries = Make(1961, {1, 2, 3, 4, 10, 20});
     PeriodAdjustOptions o;
     o.Choice = PeriodAdjustChoice::Normalize;
     o.CertainPeriod = true;
     o.PeriodBegin = 1961;
     o.PeriodEnd = 1964;
     std::string problem;
-    EXPECT_EQ(PeriodValueText(o, CurrentSeries, problem), "2.5000;1.2910");
+    EXPECT_EQ(PeriodValueText(o, ws.CurrentSeries, problem), "2.5000;1.2910");
     desk.expect(Changed, platform::Answer::OK);
-    ASSERT_TRUE(AdjustShownSeries(o, 0, problem)) << problem;
+    ASSERT_TRUE(AdjustShownSeries(ws, o, 0, problem)) << problem;
     const double sd = std::sqrt(5.0 / 3.0);
-    const auto now = Xs(CurrentSeries);
+    const auto now = Xs(ws.CurrentSeries);
     EXPECT_NEAR(now[0], (1 - 2.5) / 1.291, 1e-3);
     EXPECT_NEAR(now[5], (20 - 2.5) / sd, 1e-3);
     EXPECT_TRUE(adjusted());
@@ -160,9 +159,9 @@ TEST_F(PeriodAdjustment, RefusalsChangeNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        SeriesMode = 1;
-        CurrentSeries = Make(1961, {-1, 1, 5, 5, 7, 9});
-        DataModified = false;
+        ws.SeriesMode = 1;
+        ws.CurrentSeries = Make(1961, {-1, 1, 5, 5, 7, 9});
+        ws.DataModified = false;
         PeriodAdjustOptions o;
         o.Choice = c.choice;
         o.Averages = c.averages;
@@ -171,59 +170,59 @@ TEST_F(PeriodAdjustment, RefusalsChangeNothing) {
         o.PeriodBegin = c.begin;
         o.PeriodEnd = c.end;
         std::string problem;
-        EXPECT_FALSE(AdjustShownSeries(o, 0, problem));
+        EXPECT_FALSE(AdjustShownSeries(ws, o, 0, problem));
         EXPECT_NE(problem.find(c.message), std::string::npos) << problem;
-        EXPECT_EQ(Xs(CurrentSeries), (std::vector<double>{-1, 1, 5, 5, 7, 9}));
+        EXPECT_EQ(Xs(ws.CurrentSeries), (std::vector<double>{-1, 1, 5, 5, 7, 9}));
         EXPECT_FALSE(adjusted());
-        EXPECT_FALSE(DataModified);
-        ZrusFrontu(CurrentSeries);
+        EXPECT_FALSE(ws.DataModified);
+        ZrusFrontu(ws.CurrentSeries);
     }
 }
 
 TEST_F(PeriodAdjustment, AllSeriesAreCheckedBeforeAnyChanges) {
     loadMonths();
     // June has no value in 1961..1990: no month may change.
-    for (SeriesNode* n = SeriesList[6]->Next; n; n = n->Next)
+    for (SeriesNode* n = ws.SeriesList[6]->Next; n; n = n->Next)
         if (n->Index >= 11 && n->Index <= 40) n->X = M;
     std::vector<std::vector<double>> before;
-    for (int m = 1; m <= 12; ++m) before.push_back(Xs(SeriesList[size_t(m)]));
-    DataModified = false;
+    for (int m = 1; m <= 12; ++m) before.push_back(Xs(ws.SeriesList[size_t(m)]));
+    ws.DataModified = false;
     PeriodAdjustOptions o;
     o.Choice = PeriodAdjustChoice::Add;
     o.Averages = true;
     std::vector<std::string> report;
     std::string problem;
-    EXPECT_FALSE(AdjustAllSeriesByPeriod(o, report, problem));
+    EXPECT_FALSE(AdjustAllSeriesByPeriod(ws, o, report, problem));
     EXPECT_EQ(problem.substr(0, 11), " Series 6: ");
-    for (int m = 1; m <= 12; ++m) EXPECT_EQ(Xs(SeriesList[size_t(m)]), before[size_t(m - 1)]) << m;
+    for (int m = 1; m <= 12; ++m) EXPECT_EQ(Xs(ws.SeriesList[size_t(m)]), before[size_t(m - 1)]) << m;
     EXPECT_FALSE(adjusted());
-    EXPECT_FALSE(DataModified);
+    EXPECT_FALSE(ws.DataModified);
     // A value field that is no number stops before the first series too.
     o.Averages = false;
     o.ValueText = "1,5";
-    EXPECT_FALSE(AdjustAllSeriesByPeriod(o, report, problem));
+    EXPECT_FALSE(AdjustAllSeriesByPeriod(ws, o, report, problem));
     EXPECT_EQ(problem, " Series 1: \r Input error - amount of change ");
-    EXPECT_EQ(Xs(SeriesList[1]), before[0]);
+    EXPECT_EQ(Xs(ws.SeriesList[1]), before[0]);
 }
 
 TEST_F(PeriodAdjustment, PairOperationsLeaveOneSeries) {
     for (auto [mode, after] : {std::pair{2, 1}, {3, 1}, {12, 11}, {13, 11}}) {
-        SeriesMode = uint8_t(mode);
-        FileKind = uint8_t(mode);
-        CurrentSeries = Make(1961, {2, 4, M}, {3, 2, 1}, 1961);
+        ws.SeriesMode = uint8_t(mode);
+        ws.FileKind = uint8_t(mode);
+        ws.CurrentSeries = Make(1961, {2, 4, M}, {3, 2, 1}, 1961);
         PeriodAdjustOptions o;
         o.Choice = mode % 10 == 2 ? PeriodAdjustChoice::PairDifferences : PeriodAdjustChoice::PairRatios;
         desk.expect(Changed, platform::Answer::OK);
         std::string problem;
-        ASSERT_TRUE(AdjustShownSeries(o, 0, problem)) << problem;
-        EXPECT_EQ(SeriesMode, after);
-        EXPECT_EQ(FileKind, after);
+        ASSERT_TRUE(AdjustShownSeries(ws, o, 0, problem)) << problem;
+        EXPECT_EQ(ws.SeriesMode, after);
+        EXPECT_EQ(ws.FileKind, after);
         if (mode % 10 == 2) {
-            EXPECT_EQ(Xs(CurrentSeries), (std::vector<double>{1, -2, M}));
+            EXPECT_EQ(Xs(ws.CurrentSeries), (std::vector<double>{1, -2, M}));
         } else {
-            EXPECT_EQ(Xs(CurrentSeries), (std::vector<double>{1.5, 0.5, M}));
+            EXPECT_EQ(Xs(ws.CurrentSeries), (std::vector<double>{1.5, 0.5, M}));
         }
-        ZrusFrontu(CurrentSeries);
+        ZrusFrontu(ws.CurrentSeries);
     }
 }
 

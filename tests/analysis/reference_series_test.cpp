@@ -51,7 +51,7 @@ protected:
         WriteFile(path(name), FileText(firstYear, columns));
         ReferenceFile f;
         std::string problem;
-        EXPECT_TRUE(ReadReferenceFile(path(name), f, problem)) << problem;
+        EXPECT_TRUE(ReadReferenceFile(path(name), ProgramWorkspace(), f, problem)) << problem;
         return f;
     }
     // Candidate a.txt 1961..1970, b.txt 1961..1970, c.txt 1963..1972; two
@@ -277,33 +277,34 @@ TEST_F(ReferenceSeries, PeriodsBeforeAFileStartsAreAlignedByYear) {
 }
 
 TEST_F(ReferenceSeries, ReadingAFileLeavesTheOpenDataAlone) {
-    CurrentSeries = series_builders::Make(1900, {1, 2, 3});
-    const Series shown = CurrentSeries;
-    SeriesCount = 0;
-    FileKind = 11;
-    SeriesMode = 11;
-    OpenAllSeries = false;
-    DataModified = true;
+    Workspace& shownData = ProgramWorkspace();
+    shownData.CurrentSeries = series_builders::Make(1900, {1, 2, 3});
+    const Series shown = shownData.CurrentSeries;
+    shownData.SeriesCount = 0;
+    shownData.FileKind = 11;
+    shownData.SeriesMode = 11;
+    shownData.OpenAllSeries = false;
+    shownData.DataModified = true;
     WriteFile(path("many.txt"), "1961 1 2 3\n1962 4 5 6\n");
     ReferenceFile f;
     std::string problem;
-    ASSERT_TRUE(ReadReferenceFile(path("many.txt"), f, problem)) << problem;
+    ASSERT_TRUE(ReadReferenceFile(path("many.txt"), shownData, f, problem)) << problem;
     EXPECT_EQ(f.FirstYear, 1961);
     EXPECT_EQ(f.Years, 2);
     EXPECT_EQ(f.Series, (std::vector<Vec>{{1, 4}, {2, 5}, {3, 6}}));
-    EXPECT_EQ(CurrentSeries, shown);
-    EXPECT_EQ(series_builders::Xs(CurrentSeries), (Vec{1, 2, 3}));
-    EXPECT_EQ(SeriesCount, 0);
-    EXPECT_EQ(FileKind, 11);
-    EXPECT_EQ(SeriesMode, 11);
-    EXPECT_FALSE(OpenAllSeries);
-    EXPECT_FALSE(ForceAllSeries);
-    EXPECT_TRUE(DataModified);
-    for (int k = 1; k <= 3; ++k) EXPECT_EQ(SeriesList[size_t(k)], nullptr);
+    EXPECT_EQ(shownData.CurrentSeries, shown);
+    EXPECT_EQ(series_builders::Xs(shownData.CurrentSeries), (Vec{1, 2, 3}));
+    EXPECT_EQ(shownData.SeriesCount, 0);
+    EXPECT_EQ(shownData.FileKind, 11);
+    EXPECT_EQ(shownData.SeriesMode, 11);
+    EXPECT_FALSE(shownData.OpenAllSeries);
+    EXPECT_FALSE(shownData.ForceAllSeries);
+    EXPECT_TRUE(shownData.DataModified);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(shownData.SeriesList[size_t(k)], nullptr);
     // A file of one series in the header layout reads as one series; a
     // daily file is refused.
     WriteFile(path("header.txt"), "1:1961\n5\n6\n7\n");
-    ASSERT_TRUE(ReadReferenceFile(path("header.txt"), f, problem)) << problem;
+    ASSERT_TRUE(ReadReferenceFile(path("header.txt"), shownData, f, problem)) << problem;
     EXPECT_EQ(f.FirstYear, 1961);
     EXPECT_EQ(f.Series, (std::vector<Vec>{{5, 6, 7}}));
     std::string daily;
@@ -313,7 +314,7 @@ TEST_F(ReferenceSeries, ReadingAFileLeavesTheOpenDataAlone) {
         daily += "\n";
     }
     WriteFile(path("daily.txt"), daily);
-    EXPECT_FALSE(ReadReferenceFile(path("daily.txt"), f, problem));
+    EXPECT_FALSE(ReadReferenceFile(path("daily.txt"), shownData, f, problem));
     EXPECT_NE(problem.find("Single Series Required"), std::string::npos) << problem;
-    EXPECT_EQ(FileKind, 11);
+    EXPECT_EQ(shownData.FileKind, 11);
 }

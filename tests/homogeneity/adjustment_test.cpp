@@ -30,25 +30,33 @@ Series StepSeries() { return Make(1961, {1, 1, 1, M, 1, 3, 3, M, 3, 3}); }
 constexpr const char* Changed = "The series has/have been changed";
 } // namespace
 
-class AdjustmentTest : public HomeTest {};
+// The computations work on a workspace of the test's own.
+class AdjustmentTest : public HomeTest {
+protected:
+    void TearDown() override {
+        ws.FreeData();
+        HomeTest::TearDown();
+    }
+    Workspace ws;
+};
 
 // Amounts worked out by hand: before window 1963..1965 holds 1, 1 (the
 // missing 1964 is left out), after window 1966..1968 holds 3, 3.
 TEST_F(AdjustmentTest, EstimateSingleSeries) {
-    SeriesMode = 1;
+    ws.SeriesMode = 1;
     SeriesOwner s(StepSeries());
     struct Case { const char* name; bool after, multiply; double amount; };
     for (const Case& c : {Case{"add before", false, false, 2.0}, Case{"add after", true, false, -2.0},
                           Case{"multiply before", false, true, 3.0},
                           Case{"multiply after", true, true, 1.0 / 3.0}}) {
         UserAdjustmentEstimate est;
-        EstimateUserAdjustment(s.get(), {"1966", "3", c.after, c.multiply}, est);
+        EstimateUserAdjustment(s.get(), ws.SeriesMode, {"1966", "3", c.after, c.multiply}, est);
         ASSERT_TRUE(est.valid) << c.name;
         EXPECT_NEAR(est.amount, c.amount, 1e-12) << c.name;
     }
     UserAdjustmentEstimate est;
-    EstimateUserAdjustment(s.get(), {"1966", "3", false, false}, est);
-    EXPECT_EQ(UserAdjustmentAmountText(est), "2.000");
+    EstimateUserAdjustment(s.get(), ws.SeriesMode, {"1966", "3", false, false}, est);
+    EXPECT_EQ(UserAdjustmentAmountText(est, ws.SeriesMode), "2.000");
     // Graph levels over positions 1..8.
     ExpectValues({M, M, 1, M, 1, M, M, M}, Xs(est.levelBefore.get()), "before");
     ExpectValues({M, M, M, M, M, 3, 3, M}, Xs(est.levelAfter.get()), "after");
@@ -57,136 +65,136 @@ TEST_F(AdjustmentTest, EstimateSingleSeries) {
 }
 
 TEST_F(AdjustmentTest, NoEstimateForBadYearOrWindow) {
-    SeriesMode = 1;
+    ws.SeriesMode = 1;
     SeriesOwner s(StepSeries());
     struct Case { const char* year; const char* window; };
     for (const Case& c : {Case{"1961", "3"}, Case{"1950", "3"}, Case{"5001", "3"},
                           Case{"abc", "3"}, Case{"1966.5", "3"}, Case{"", "3"},
                           Case{"1966", "All"}, Case{"1966", "0"}, Case{"1966", "-2"}}) {
         UserAdjustmentEstimate est;
-        EstimateUserAdjustment(s.get(), {c.year, c.window, false, false}, est);
+        EstimateUserAdjustment(s.get(), ws.SeriesMode, {c.year, c.window, false, false}, est);
         EXPECT_FALSE(est.valid) << c.year << " / " << c.window;
-        EXPECT_EQ(UserAdjustmentAmountText(est), "") << c.year << " / " << c.window;
+        EXPECT_EQ(UserAdjustmentAmountText(est, ws.SeriesMode), "") << c.year << " / " << c.window;
     }
     // A window larger than the data before the year starts at the first value.
     UserAdjustmentEstimate est;
-    EstimateUserAdjustment(s.get(), {"1963", "10", false, false}, est);
+    EstimateUserAdjustment(s.get(), ws.SeriesMode, {"1963", "10", false, false}, est);
     ASSERT_TRUE(est.valid);
     EXPECT_NEAR(est.amount, (1 + 1 + 3 + 3 + 3 + 3) / 6.0 - 1.0, 1e-12);  // 1964, 1968 missing
     // No base level to multiply from: no estimate instead of a division by 0.
     SeriesOwner zero(Make(1961, {0, 0, 2, 2}));
-    EstimateUserAdjustment(zero.get(), {"1963", "2", false, true}, est);
+    EstimateUserAdjustment(zero.get(), ws.SeriesMode, {"1963", "2", false, true}, est);
     EXPECT_FALSE(est.valid);
 }
 
 // Pairs: X the reference, Y the candidate; the copy shows the candidate first.
 TEST_F(AdjustmentTest, EstimatePairs) {
-    SeriesMode = 2;
+    ws.SeriesMode = 2;
     SeriesOwner d(Make(1961, {10, 10, 10, 10}, {11, 11, 12, 13}));
     UserAdjustmentEstimate est;
-    EstimateUserAdjustment(d.get(), {"1963", "2", false, false}, est);
+    EstimateUserAdjustment(d.get(), ws.SeriesMode, {"1963", "2", false, false}, est);
     ASSERT_TRUE(est.valid);
     EXPECT_NEAR(est.amount, 1.5, 1e-12);  // (2 + 3)/2 - 1
     ExpectValues({11, 11, 12, 13}, Xs(est.copy.get()), "copy candidate first");
     ExpectValues({11, 11, M, M}, Xs(est.levelBefore.get()), "level of the candidate");
     ExpectValues({M, M, 12.5, 12.5}, Xs(est.levelAfter.get()), "after level");
 
-    SeriesMode = 3;
+    ws.SeriesMode = 3;
     RatiosOne_00 = true;
     // Before: 0/0 counts 1, 10/10 = 1; after 20/10, 5/0 adds nothing.
     SeriesOwner r(Make(1961, {0, 10, 10, 0}, {0, 10, 20, 5}));
-    EstimateUserAdjustment(r.get(), {"1963", "2", false, false}, est);
+    EstimateUserAdjustment(r.get(), ws.SeriesMode, {"1963", "2", false, false}, est);
     ASSERT_TRUE(est.valid);
     EXPECT_NEAR(est.amount, 2.0, 1e-12);
-    EstimateUserAdjustment(r.get(), {"1963", "2", true, false}, est);
+    EstimateUserAdjustment(r.get(), ws.SeriesMode, {"1963", "2", true, false}, est);
     EXPECT_NEAR(est.amount, 0.5, 1e-12);
 }
 
 // Monthly series split after twelve values a year from their first time, as
 // the adjustment itself does.
 TEST_F(AdjustmentTest, MonthlyWindowsMatchTheAdjustedPart) {
-    SeriesMode = 11;
+    ws.SeriesMode = 11;
     std::vector<double> xs(24, 1.0);
     xs.insert(xs.end(), 24, 3.0);
     SeriesOwner s(Make(1961, xs));
     UserAdjustmentEstimate est;
-    EstimateUserAdjustment(s.get(), {"1963", "1", false, false}, est);
+    EstimateUserAdjustment(s.get(), ws.SeriesMode, {"1963", "1", false, false}, est);
     ASSERT_TRUE(est.valid);
     EXPECT_NEAR(est.amount, 2.0, 1e-12);
-    ASSERT_TRUE(ApplyUserAdjustment(s.ref(), {"1963", "1", false, false}, "2", false));
+    ASSERT_TRUE(ApplyUserAdjustment(ws, s.ref(), {"1963", "1", false, false}, "2", false));
     std::vector<double> want(48, 3.0);
     ExpectValues(want, Xs(s.get()), "adjusted months");
 }
 
 TEST_F(AdjustmentTest, ApplyChecksInputsAndAdjusts) {
-    SeriesMode = 1;
+    ws.SeriesMode = 1;
     SeriesOwner s(StepSeries());
     desk.expect(" Input error - Year of change ", platform::Answer::OK);
-    EXPECT_FALSE(ApplyUserAdjustment(s.ref(), {"19x", "3", false, false}, "2", true));
+    EXPECT_FALSE(ApplyUserAdjustment(ws, s.ref(), {"19x", "3", false, false}, "2", true));
     desk.expect(" Input error - Amount of change ", platform::Answer::OK);
-    EXPECT_FALSE(ApplyUserAdjustment(s.ref(), {"1966", "3", false, false}, "two", true));
+    EXPECT_FALSE(ApplyUserAdjustment(ws, s.ref(), {"1966", "3", false, false}, "two", true));
     ExpectValues({1, 1, 1, M, 1, 3, 3, M, 3, 3}, Xs(s.get()), "unchanged");
     desk.expect(Changed, platform::Answer::OK);
-    EXPECT_TRUE(ApplyUserAdjustment(s.ref(), {"1966", "3", false, false}, "2", true));
+    EXPECT_TRUE(ApplyUserAdjustment(ws, s.ref(), {"1966", "3", false, false}, "2", true));
     ExpectValues({3, 3, 3, M, 3, 3, 3, M, 3, 3}, Xs(s.get()), "before raised");
-    EXPECT_TRUE(ApplyUserAdjustment(s.ref(), {"1966", "3", true, true}, "0.5", false));
+    EXPECT_TRUE(ApplyUserAdjustment(ws, s.ref(), {"1966", "3", true, true}, "0.5", false));
     ExpectValues({3, 3, 3, M, 3, 1.5, 1.5, M, 1.5, 1.5}, Xs(s.get()), "after halved");
     // Pairs change the candidate only.
-    SeriesMode = 2;
+    ws.SeriesMode = 2;
     SeriesOwner d(Make(1961, {10, 10, 10, 10}, {11, 11, 12, 13}));
-    EXPECT_TRUE(ApplyUserAdjustment(d.ref(), {"1963", "2", false, false}, "1.5", false));
+    EXPECT_TRUE(ApplyUserAdjustment(ws, d.ref(), {"1963", "2", false, false}, "1.5", false));
     ExpectValues({10, 10, 10, 10}, Xs(d.get()), "reference");
     ExpectValues({12.5, 12.5, 12, 13}, Ys(d.get()), "candidate");
 }
 
 TEST_F(AdjustmentTest, SaveWritesTheWorkingFile) {
-    SeriesMode = 1;
-    FileKind = 1;
-    CurrentFileName = path("data.txt");
-    CurrentSeries = StepSeries();
-    ASSERT_TRUE(SaveAdjustedData());
-    EXPECT_TRUE(DataModified);
+    ws.SeriesMode = 1;
+    ws.FileKind = 1;
+    ws.CurrentFileName = path("data.txt");
+    ws.CurrentSeries = StepSeries();
+    ASSERT_TRUE(SaveAdjustedData(ws));
+    EXPECT_TRUE(ws.DataModified);
     EXPECT_TRUE(std::filesystem::exists(path("Adjusted.txt")));
-    EXPECT_EQ(AdjustedFileName, path("Adjusted.txt"));
+    EXPECT_EQ(ws.AdjustedFileName, path("Adjusted.txt"));
 
     // The open file itself is not replaced unasked.
-    CurrentFileName = path("adjusted.TXT");
+    ws.CurrentFileName = path("adjusted.TXT");
     const std::string before = testing_support::ReadFile(path("Adjusted.txt"));
-    ZrusFrontu(CurrentSeries);
-    CurrentSeries = Make(1961, {7, 7});
+    ZrusFrontu(ws.CurrentSeries);
+    ws.CurrentSeries = Make(1961, {7, 7});
     desk.expect("overwrite", platform::Answer::No);
-    EXPECT_FALSE(SaveAdjustedData());
+    EXPECT_FALSE(SaveAdjustedData(ws));
     EXPECT_EQ(testing_support::ReadFile(path("Adjusted.txt")), before);
-    EXPECT_TRUE(AdjustedFileName.empty());
-    EXPECT_TRUE(DataModified);
+    EXPECT_TRUE(ws.AdjustedFileName.empty());
+    EXPECT_TRUE(ws.DataModified);
     desk.expect("overwrite", platform::Answer::Yes);
-    EXPECT_TRUE(SaveAdjustedData());
+    EXPECT_TRUE(SaveAdjustedData(ws));
     EXPECT_NE(testing_support::ReadFile(path("Adjusted.txt")), before);
 
     // A refused write leaves no stale working copy named.
-    CurrentFileName = path("data.txt");
-    SeriesMode = 31;
-    FileKind = 31;
+    ws.CurrentFileName = path("data.txt");
+    ws.SeriesMode = 31;
+    ws.FileKind = 31;
     desk.expect("Daily values saving not supported", platform::Answer::OK);
-    EXPECT_FALSE(SaveAdjustedData());
-    EXPECT_TRUE(AdjustedFileName.empty());
-    EXPECT_TRUE(DataModified);
-    ZrusFrontu(CurrentSeries);
+    EXPECT_FALSE(SaveAdjustedData(ws));
+    EXPECT_TRUE(ws.AdjustedFileName.empty());
+    EXPECT_TRUE(ws.DataModified);
+    ZrusFrontu(ws.CurrentSeries);
 }
 
 // Tab 2 selected: series 1 is adjusted at the following year, the others at
 // the year given, each by its own estimate (worked out by hand).
 TEST_F(AdjustmentTest, AdjustAllSeries) {
-    FileKind = 2;
-    SeriesMode = 1;
-    CurrentFileName = path("data.txt");
-    SeriesCount = 3;
-    for (int i = 1; i <= 3; ++i) SeriesList[size_t(i)] = Make(1961, {1, 1, 1, 1, 1, 3, 3, 3, 3, 3});
+    ws.FileKind = 2;
+    ws.SeriesMode = 1;
+    ws.CurrentFileName = path("data.txt");
+    ws.SeriesCount = 3;
+    for (int i = 1; i <= 3; ++i) ws.SeriesList[size_t(i)] = Make(1961, {1, 1, 1, 1, 1, 3, 3, 3, 3, 3});
     std::vector<std::string> report;
     std::vector<AllSeriesAdjustment> done;
     int graphs = 0;
     desk.expect(Changed, platform::Answer::OK);  // for the last series only
-    ASSERT_TRUE(AdjustAllSeries({"1966", "3", false, false}, "2", 2, report, &done,
+    ASSERT_TRUE(AdjustAllSeries(ws, {"1966", "3", false, false}, "2", 2, report, &done,
                                 [&](int32_t, const UserAdjustmentEstimate&) { ++graphs; }));
     EXPECT_EQ(graphs, 3);
     ASSERT_EQ(report.size(), 5u);
@@ -196,54 +204,54 @@ TEST_F(AdjustmentTest, AdjustAllSeries) {
     EXPECT_EQ(report[3], "2: 1966 > 2.0000");
     EXPECT_EQ(report[4], "3: 1966 > 2.0000");
     ExpectValues({1 + 4.0 / 3, 1 + 4.0 / 3, 1 + 4.0 / 3, 1 + 4.0 / 3, 1 + 4.0 / 3, 3 + 4.0 / 3, 3, 3, 3, 3},
-                 Xs(SeriesList[1]), "series 1");
-    ExpectValues({3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, Xs(SeriesList[3]), "series 3");
+                 Xs(ws.SeriesList[1]), "series 1");
+    ExpectValues({3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, Xs(ws.SeriesList[3]), "series 3");
     EXPECT_TRUE(std::filesystem::exists(path("Adjusted.txt")));
-    EXPECT_TRUE(DataModified);
+    EXPECT_TRUE(ws.DataModified);
 
     // A series without an estimate is reported, not adjusted.
     // The last series without an estimate: the change is still told once.
     report.clear();
-    ZrusFrontu(SeriesList[3]);
-    SeriesList[3] = Make(1961, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    ZrusFrontu(ws.SeriesList[3]);
+    ws.SeriesList[3] = Make(1961, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     desk.expect(Changed, platform::Answer::OK);
-    ASSERT_TRUE(AdjustAllSeries({"1966", "3", false, true}, "2", 1, report));
+    ASSERT_TRUE(AdjustAllSeries(ws, {"1966", "3", false, true}, "2", 1, report));
     EXPECT_EQ(report.back(), "3: 1966 > not adjusted");
     report.clear();
-    ZrusFrontu(SeriesList[2]);
-    SeriesList[2] = Make(1961, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    ZrusFrontu(ws.SeriesList[2]);
+    ws.SeriesList[2] = Make(1961, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     desk.expect(Changed, platform::Answer::OK);
-    ASSERT_TRUE(AdjustAllSeries({"1966", "3", false, true}, "2", 1, report));
+    ASSERT_TRUE(AdjustAllSeries(ws, {"1966", "3", false, true}, "2", 1, report));
     ASSERT_EQ(report.size(), 5u);
     EXPECT_EQ(report[3], "2: 1966 > not adjusted");
-    ExpectValues({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, Xs(SeriesList[2]), "series 2 untouched");
+    ExpectValues({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, Xs(ws.SeriesList[2]), "series 2 untouched");
     report.clear();
     desk.expect(" Input error - Amount of change ", platform::Answer::OK);
-    EXPECT_FALSE(AdjustAllSeries({"1966", "3", false, false}, "", 1, report));
-    for (int i = 1; i <= 3; ++i) ZrusFrontu(SeriesList[size_t(i)]);
-    SeriesCount = 0;
+    EXPECT_FALSE(AdjustAllSeries(ws, {"1966", "3", false, false}, "", 1, report));
+    for (int i = 1; i <= 3; ++i) ZrusFrontu(ws.SeriesList[size_t(i)]);
+    ws.SeriesCount = 0;
 }
 
 // An adjusted value (868.6 + 0.05) is written to "Adjusted.txt" as 868.65,
 // not rounded to Dec_Places, and reads back as held but for the noise of
 // the last bit of the sum.
 TEST_F(AdjustmentTest, AdjustedFileKeepsEveryDecimal) {
-    SeriesMode = 1;
-    FileKind = 1;
+    ws.SeriesMode = 1;
+    ws.FileKind = 1;
     Dec_Places = 1;
-    CurrentFileName = path("data.txt");
-    CurrentSeries = Make(1961, {868.6, 868.6, 870.2, 870.2});
-    ASSERT_TRUE(ApplyUserAdjustment(CurrentSeries, {"1963", "2", false, false}, "0.05", false));
-    const std::vector<double> held = Xs(CurrentSeries);
-    ASSERT_TRUE(SaveAdjustedData());
+    ws.CurrentFileName = path("data.txt");
+    ws.CurrentSeries = Make(1961, {868.6, 868.6, 870.2, 870.2});
+    ASSERT_TRUE(ApplyUserAdjustment(ws, ws.CurrentSeries, {"1963", "2", false, false}, "0.05", false));
+    const std::vector<double> held = Xs(ws.CurrentSeries);
+    ASSERT_TRUE(SaveAdjustedData(ws));
     EXPECT_EQ(testing_support::ReadFile(path("Adjusted.txt")).substr(0, 13), "1961 868.65 \n");
-    ZrusFrontu(CurrentSeries);
+    ZrusFrontu(ws.CurrentSeries);
     std::string name = path("Adjusted.txt");
-    ASSERT_TRUE(VstupSoub(name, CurrentSeries, SeriesList));
-    const std::vector<double> back = Xs(CurrentSeries);
+    ASSERT_TRUE(VstupSoub(ws, name, ws.CurrentSeries, ws.SeriesList));
+    const std::vector<double> back = Xs(ws.CurrentSeries);
     ASSERT_EQ(back.size(), held.size());
     for (size_t i = 0; i < held.size(); ++i) EXPECT_DOUBLE_EQ(back[i], held[i]) << i;
     EXPECT_EQ(back[0], 868.65);
-    ZrusFrontu(CurrentSeries);
-    ZrusFrontu(SeriesList[1]);
+    ZrusFrontu(ws.CurrentSeries);
+    ZrusFrontu(ws.SeriesList[1]);
 }

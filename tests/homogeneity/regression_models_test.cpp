@@ -25,17 +25,17 @@ protected:
     void SetUp() override {
         HomeTest::SetUp();
         Dec_Places = 2;
-        CurrentFileName = "stations.txt";
+        ws.CurrentFileName = "stations.txt";
     }
     void TearDown() override {
         ZrusFrontu(series);
-        for (int32_t i = 1; i <= SeriesCount; ++i) ZrusFrontu(SeriesList[size_t(i)]);
-        SeriesCount = 0;
+        for (int32_t i = 1; i <= ws.SeriesCount; ++i) ZrusFrontu(ws.SeriesList[size_t(i)]);
+        ws.SeriesCount = 0;
         HomeTest::TearDown();
     }
     void Load(const std::vector<std::vector<double>>& columns) {
-        SeriesCount = int32_t(columns.size());
-        for (size_t i = 0; i < columns.size(); ++i) SeriesList[i + 1] = stat_test::MakeSeries(columns[i]);
+        ws.SeriesCount = int32_t(columns.size());
+        for (size_t i = 0; i < columns.size(); ++i) ws.SeriesList[i + 1] = stat_test::MakeSeries(columns[i]);
     }
     static std::vector<ValuePair> Nodes(Series s) {
         std::vector<ValuePair> v;
@@ -45,6 +45,9 @@ protected:
     static bool Has(const std::vector<std::string>& lines, const std::string& l) {
         return std::find(lines.begin(), lines.end(), l) != lines.end();
     }
+    // The least squares of several series read the series list of the
+    // program's workspace.
+    Workspace& ws = ProgramWorkspace();
     Series series = nullptr;
     RegressionResult r;
 };
@@ -53,7 +56,7 @@ TEST_F(RegressionModels, PolynomialOnTimeUsesThePositions) {
     std::vector<double> v;
     for (int i = 1; i <= 30; ++i) v.push_back(2.0 + 0.5 * i + ((i * 7) % 3) * 0.1);
     series = stat_test::MakeSeries(v, 1961);
-    ASSERT_EQ(PolynomialRegression(0, 1, series, r), RegressionOutcome::Done);
+    ASSERT_EQ(PolynomialRegression(0, 1, series, r, ws), RegressionOutcome::Done);
     ASSERT_TRUE(r.Fitted);
     const std::vector<ValuePair> b = Nodes(r.Series_.AuxValues.get());
     ASSERT_EQ(b.size(), 2u);
@@ -75,7 +78,7 @@ TEST_F(RegressionModels, BandIsNarrowestAtTheMeanAndMissingWhereDataAre) {
     for (bool pop : {false, true}) {
         Stat_Pop = pop;
         series = stat_test::MakeSeries(v, 1961);
-        ASSERT_EQ(PolynomialRegression(0, 1, series, r), RegressionOutcome::Done);
+        ASSERT_EQ(PolynomialRegression(0, 1, series, r, ws), RegressionOutcome::Done);
         const std::vector<ValuePair> up = Nodes(r.Series_.UpperBand.get());
         const std::vector<ValuePair> lo = Nodes(r.Series_.LowerBand.get());
         const std::vector<ValuePair> fit = Nodes(r.Series_.FittedValues.get());
@@ -106,7 +109,7 @@ TEST_F(RegressionModels, FailedFitLeavesNoFittedValues) {
     // Pairs with one x value: no line through them.
     series = stat_test::MakePairSeries({{3, 1}, {3, 2}, {3, 4}, {3, 5}});
     desk.expect("Matrix is singular", Answer::OK);
-    ASSERT_EQ(PolynomialRegression(2, 1, series, r), RegressionOutcome::Done);
+    ASSERT_EQ(PolynomialRegression(2, 1, series, r, ws), RegressionOutcome::Done);
     EXPECT_FALSE(r.Fitted);
     EXPECT_EQ(r.Series_.FittedValues.get(), nullptr);
     EXPECT_EQ(r.Series_.AuxValues.get(), nullptr);
@@ -126,9 +129,9 @@ TEST_F(RegressionModels, MultipleRegressionKeepsMissingPositionsMissing) {
     Load({y, x1, x2});
     desk.expect("Missing data are problem", Answer::Yes);
     desk.expect("Data were changed", Answer::OK);
-    ASSERT_TRUE(ConfirmUnifiedMissing());
-    EXPECT_EQ(SeriesList[1]->Next->Next->Next->Next->Next->Next->Next->X, Missing_Values);
-    ASSERT_EQ(MultipleRegression(r), RegressionOutcome::Done);
+    ASSERT_TRUE(ConfirmUnifiedMissing(ws));
+    EXPECT_EQ(ws.SeriesList[1]->Next->Next->Next->Next->Next->Next->Next->X, Missing_Values);
+    ASSERT_EQ(MultipleRegression(r, ws), RegressionOutcome::Done);
     ASSERT_TRUE(r.Fitted);
     const std::vector<ValuePair> aux = Nodes(r.Series_.AuxValues.get());
     ASSERT_EQ(aux.size(), 20u);
@@ -143,17 +146,17 @@ TEST_F(RegressionModels, MultipleRegressionKeepsMissingPositionsMissing) {
     for (int i = 0; i < 20; ++i) if (i != 6) { mean2 += x2[size_t(i)]; ++count; }
     mean2 /= count;
     const std::string head = "   x_2:   ";
-    const auto it = std::find_if(ResultLines.begin(), ResultLines.end(),
+    const auto it = std::find_if(ws.ResultLines.begin(), ws.ResultLines.end(),
                                  [&](const std::string& l) { return l.rfind(head, 0) == 0; });
-    ASSERT_NE(it, ResultLines.end());
+    ASSERT_NE(it, ws.ResultLines.end());
     EXPECT_NE(it->find("               " + StatNumber(mean2, 3) + "       "), std::string::npos) << *it;
 }
 
 TEST_F(RegressionModels, RefusingToUnifyComputesNothing) {
     Load({{1, 2, Missing_Values, 4}, {2, 3, 4, 5}});
     desk.expect("Missing data are problem", Answer::No);
-    EXPECT_FALSE(ConfirmUnifiedMissing());
-    EXPECT_EQ(SeriesList[2]->Next->Next->Next->X, 4.0);
+    EXPECT_FALSE(ConfirmUnifiedMissing(ws));
+    EXPECT_EQ(ws.SeriesList[2]->Next->Next->Next->X, 4.0);
 }
 
 TEST_F(RegressionModels, StepwiseWithFourSeries) {
@@ -165,47 +168,48 @@ TEST_F(RegressionModels, StepwiseWithFourSeries) {
         y.push_back(4 + 1.5 * x1.back() - 0.7 * x2.back() + 0.05 * x3.back() + 0.3 * std::sin(i * 2.1));
     }
     Load({y, x1, x2, x3});
-    const std::vector<Series> order(SeriesList.begin() + 1, SeriesList.begin() + 5);
-    ASSERT_EQ(StepwiseRegression(1, r), RegressionOutcome::Done);
-    EXPECT_EQ(SeriesCount, 4);
-    EXPECT_EQ(std::vector<Series>(SeriesList.begin() + 1, SeriesList.begin() + 5), order);
+    const std::vector<Series> order(ws.SeriesList.begin() + 1, ws.SeriesList.begin() + 5);
+    ASSERT_EQ(StepwiseRegression(1, r, ws), RegressionOutcome::Done);
+    EXPECT_EQ(ws.SeriesCount, 4);
+    EXPECT_EQ(std::vector<Series>(ws.SeriesList.begin() + 1, ws.SeriesList.begin() + 5), order);
 
     const LsFit full = FitLinear(y, {x1, x2, x3}, false);
     const std::vector<std::vector<std::vector<double>>> reduced = {{x2, x3}, {x1, x3}, {x1, x2}};
     for (int k = 1; k <= 3; ++k) {
         const std::string ks = std::to_string(k);
-        EXPECT_TRUE(Has(ResultLines, " REGRESSION WITHOUT   X_" + ks + "   IN ORIGINAL SERIES ")) << k;
+        EXPECT_TRUE(Has(ws.ResultLines, " REGRESSION WITHOUT   X_" + ks + "   IN ORIGINAL SERIES ")) << k;
         EXPECT_TRUE(Has(r.Memo, " Contribution of  X_" + ks + " to Model : ")) << k;
         const LsFit red = FitLinear(y, reduced[size_t(k - 1)], false);
         const double F = (red.Se * 30 - full.Se * 30) / (full.Se * 30 / (30 - 3 - 1));
-        EXPECT_TRUE(Has(ResultLines, "   F-test : " + StatNumber(F, 2) + "  >?  F (alfa; 1, 26) ")) << k;
+        EXPECT_TRUE(Has(ws.ResultLines, "   F-test : " + StatNumber(F, 2) + "  >?  F (alfa; 1, 26) ")) << k;
     }
-    EXPECT_TRUE(Has(ResultLines, "REGRESSION WITH ALL SERIES"));
+    EXPECT_TRUE(Has(ws.ResultLines, "REGRESSION WITH ALL SERIES"));
+    EXPECT_EQ(r.Lines, ws.ResultLines);  // the result keeps its own report
     EXPECT_NE(r.Series_.AuxValues.get(), nullptr);
 
     // One tab: only the model without X_2.
-    ASSERT_EQ(StepwiseRegression(3, r), RegressionOutcome::Done);
-    EXPECT_TRUE(Has(ResultLines, " REGRESSION WITHOUT   X_2   IN ORIGINAL SERIES "));
-    EXPECT_FALSE(Has(ResultLines, " REGRESSION WITHOUT   X_1   IN ORIGINAL SERIES "));
-    EXPECT_FALSE(Has(ResultLines, "REGRESSION WITH ALL SERIES"));
-    EXPECT_EQ(std::vector<Series>(SeriesList.begin() + 1, SeriesList.begin() + 5), order);
+    ASSERT_EQ(StepwiseRegression(3, r, ws), RegressionOutcome::Done);
+    EXPECT_TRUE(Has(ws.ResultLines, " REGRESSION WITHOUT   X_2   IN ORIGINAL SERIES "));
+    EXPECT_FALSE(Has(ws.ResultLines, " REGRESSION WITHOUT   X_1   IN ORIGINAL SERIES "));
+    EXPECT_FALSE(Has(ws.ResultLines, "REGRESSION WITH ALL SERIES"));
+    EXPECT_EQ(std::vector<Series>(ws.SeriesList.begin() + 1, ws.SeriesList.begin() + 5), order);
 }
 
 TEST_F(RegressionModels, StepwiseAsksOnceAndStopsOnNo) {
     Load({{1, 2, 3, Missing_Values, 5, 6}, {2, 1, 4, 3, 6, 5}, {1, 1, 2, 2, 3, 9}, {0, 1, 0, 1, 0, 2}});
     desk.expect("Missing data are problem", Answer::No);
-    EXPECT_EQ(StepwiseRegression(1, r), RegressionOutcome::Close);
-    EXPECT_EQ(SeriesList[2]->Next->Next->Next->Next->X, 3.0);  // data unchanged
+    EXPECT_EQ(StepwiseRegression(1, r, ws), RegressionOutcome::Close);
+    EXPECT_EQ(ws.SeriesList[2]->Next->Next->Next->Next->X, 3.0);  // data unchanged
 
     desk.expect("Missing data are problem", Answer::Yes);
     desk.expect("Data were changed", Answer::OK);
-    EXPECT_EQ(StepwiseRegression(1, r), RegressionOutcome::Done);
-    EXPECT_EQ(SeriesCount, 4);
+    EXPECT_EQ(StepwiseRegression(1, r, ws), RegressionOutcome::Done);
+    EXPECT_EQ(ws.SeriesCount, 4);
 
-    for (int32_t i = 3; i <= 4; ++i) ZrusFrontu(SeriesList[size_t(i)]);
-    SeriesCount = 2;
+    for (int32_t i = 3; i <= 4; ++i) ZrusFrontu(ws.SeriesList[size_t(i)]);
+    ws.SeriesCount = 2;
     desk.expect("At least 3 series should be available", Answer::OK);
-    EXPECT_EQ(StepwiseRegression(1, r), RegressionOutcome::Close);
+    EXPECT_EQ(StepwiseRegression(1, r, ws), RegressionOutcome::Close);
 }
 
 } // namespace

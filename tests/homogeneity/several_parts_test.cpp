@@ -139,8 +139,8 @@ protected:
         ZrusFrontu(series);
         HomeTest::TearDown();
     }
-    static bool Has(const std::string& line) {
-        return std::find(ResultLines.begin(), ResultLines.end(), line) != ResultLines.end();
+    bool Has(const std::string& line) const {
+        return std::find(r.Lines.begin(), r.Lines.end(), line) != r.Lines.end();
     }
     static std::vector<double> Xs(Series s) { return stat_test::Xs(s); }
     Series series = nullptr;
@@ -185,7 +185,7 @@ TEST_F(SeveralParts, TraceLinesFollowTheEnumerationAndAreBounded) {
     o.TraceLines = 1000;
     ASSERT_EQ(RegressionParts(series, o, r), PartsOutcome::Done);
     std::vector<std::string> trace;
-    for (const auto& l : ResultLines)
+    for (const auto& l : r.Lines)
         if (l.rfind(". Positions: ", 0) == 0) trace.push_back(l);
     ASSERT_EQ(trace.size(), 136u);
     EXPECT_EQ(trace.front().rfind(". Positions: (1)-6-11-(30)  (S_e: ", 0), 0u);
@@ -194,7 +194,7 @@ TEST_F(SeveralParts, TraceLinesFollowTheEnumerationAndAreBounded) {
     o.TraceLines = 10;
     ASSERT_EQ(RegressionParts(series, o, r), PartsOutcome::Done);
     trace.clear();
-    for (const auto& l : ResultLines)
+    for (const auto& l : r.Lines)
         if (l.rfind(". Positions: ", 0) == 0) trace.push_back(l);
     EXPECT_EQ(trace.size(), 10u);
     EXPECT_TRUE(Has(". ... 126 further splits searched (not listed)"));

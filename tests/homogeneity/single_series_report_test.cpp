@@ -35,8 +35,9 @@ class SingleSeriesReport : public testing_support::HomeTest {
 protected:
     void SetUp() override {
         HomeTest::SetUp();
-        InteractiveRun = false;
-        SeriesMode = 1;
+        // The error reports of the tests must not wait for a person.
+        ProgramWorkspace().InteractiveRun = false;
+        ws.SeriesMode = 1;
         Dec_Places = 1;
     }
     SingleTestReport Run(uint8_t kind, const Vec& x, double first = 1961, bool middle = false) {
@@ -44,9 +45,10 @@ protected:
         SingleTestOptions o;
         o.MiddleOrder = middle;
         SingleTestReport r;
-        RunSingleSeriesTest(kind, s.get(), o, r);
+        RunSingleSeriesTest(ws, kind, s.get(), o, r);
         return r;
     }
+    Workspace ws;
 };
 
 TEST_F(SingleSeriesReport, CumulativeDeviationsOfAStep) {
@@ -106,7 +108,7 @@ TEST_F(SingleSeriesReport, MissingValuesKeepTheTimeAxis) {
         ASSERT_EQ(r.Outcome, TestOutcome::Done);
         EXPECT_EQ(r.N, 22);
         EXPECT_EQ(r.Details, std::vector<std::string>{"No output because of missing data ..."});
-        EXPECT_EQ(MissingInTest, 0);
+        EXPECT_EQ(ws.MissingInTest, 0);
         const auto nodes = Nodes(r.TestValues.get());
         ASSERT_FALSE(nodes.empty());
         // The gaps are back in front: the first three entries are missing.
@@ -190,16 +192,17 @@ TEST_F(SingleSeriesReport, NormalDistributionLabels) {
     SingleTestOptions o;
     o.ChooseClasses = [](double& w, double& start) { w = 1.0; start = 5.0; return true; };
     SingleTestReport chosen;
-    RunSingleSeriesTest(2, s.get(), o, chosen);
+    RunSingleSeriesTest(ws, 2, s.get(), o, chosen);
     EXPECT_EQ(chosen.MarkText, "1.00, 5.00");
     o.ChooseClasses = [](double&, double&) { return false; };
-    EXPECT_EQ(RunSingleSeriesTest(2, s.get(), o, chosen), TestOutcome::Empty);
+    EXPECT_EQ(RunSingleSeriesTest(ws, 2, s.get(), o, chosen), TestOutcome::Empty);
     EXPECT_FALSE(chosen.InputAccepted);
-    EXPECT_EQ(MissingInTest, 0);
+    EXPECT_EQ(ws.MissingInTest, 0);
 }
 
 TEST_F(SingleSeriesReport, MonthlyStatisticsStartAtTheirOwnMonth) {
-    SeriesMode = 11;
+    ws.SeriesMode = 11;
+    ProgramWorkspace().SeriesMode = 11;  // the gap-free run still labels by the program's mode
     const SingleTestReport t = Run(5, Noise(48, 10, 24, 3.0), 1990);
     EXPECT_NEAR(t.TestValues.get()->X, 1990 + 2.0 / 12, 1e-12);
     const SingleTestReport p = Run(9, Noise(48, 10, 24, 3.0), 1990);

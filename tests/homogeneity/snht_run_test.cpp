@@ -2,6 +2,7 @@
 // time axis of the full series when values are missing, the missing-value
 // lock, and the failure paths.
 
+#include "core/copies.h"
 #include "core/settings.h"
 #include "core/workspace.h"
 #include "homogeneity/bivariate.h"
@@ -74,11 +75,12 @@ TEST_F(SnhtRun, SingleSeriesStepGivesYearAndAmount) {
     EXPECT_EQ(tv->Index, 29);
     EXPECT_EQ(Velikost(tv), 29);
     // Detail lines: heading of 4, one per split, and the closing empty line.
-    ASSERT_EQ(ResultLines.size(), 4u + 29u + 1u);
-    EXPECT_EQ(ResultLines[0], " Alexandersson Test");
-    EXPECT_EQ(ResultLines[1], " List of Statistic Ti, Zi and  Values");
-    EXPECT_EQ(ResultLines[4].substr(0, 7), "1961:  ");
-    EXPECT_EQ(ResultLines.back(), "");
+    const auto& lines = r.Lines();
+    ASSERT_EQ(lines.size(), 4u + 29u + 1u);
+    EXPECT_EQ(lines[0], " Alexandersson Test");
+    EXPECT_EQ(lines[1], " List of Statistic Ti, Zi and  Values");
+    EXPECT_EQ(lines[4].substr(0, 7), "1961:  ");
+    EXPECT_EQ(lines.back(), "");
     EXPECT_GT(r.ToValue, CritValShift95(30));
 }
 
@@ -93,7 +95,46 @@ TEST_F(SnhtRun, LongSeriesIsTestedWhole) {
     EXPECT_EQ(r.N, 200000);
     EXPECT_EQ(r.ChangeYear, 121000.0);
     EXPECT_EQ(Velikost(tv), 199999);
-    EXPECT_EQ(ResultLines.size(), 4u + 199999u + 1u);
+    EXPECT_EQ(r.Lines().size(), 4u + 199999u + 1u);
+}
+
+// The detail lines are written when first read, with the time axis of the
+// run: years, the steps of monthly and daily data, or dates.
+TEST_F(SnhtRun, DetailLabelsFollowTheTimeAxis) {
+    struct Axis {
+        uint8_t mode;
+        bool dates;
+    };
+    std::vector<double> v(40);
+    for (int i = 0; i < 40; ++i) v[i] = std::sin(i * 0.7) + (i >= 25 ? 1.0 : 0.0);
+    for (const Axis a : {Axis{1, false}, Axis{11, false}, Axis{31, false}, Axis{1, true}}) {
+        SCOPED_TRACE(int(a.mode) + (a.dates ? 1000 : 0));
+        SeriesMode = a.mode;
+        DateSeries = a.dates;
+        FirstDateValue = 36526.0;
+        ZrusFrontu(series);
+        series = MakeSeries(1961, v);
+        for (uint8_t kind : {uint8_t(5), uint8_t(110)}) {
+            ASSERT_EQ(Alexandersson(kind, 5, series, r, tv), TestOutcome::Done);
+            // The labels as the series' own axis gives them, taken before the
+            // lines are first read.
+            const int32_t firstSplit = kind == 5 ? 1 : 2;
+            std::vector<std::string> labels;
+            for (int32_t k = firstSplit; k <= (kind == 5 ? 39 : 38); ++k) {
+                std::string text;
+                FormatTimeOfGapFreeIndex(series, 0, 100, 1961.0 + k - 1, text);
+                labels.push_back(text + ":  ");
+            }
+            SeriesMode = 2;
+            DateSeries = !a.dates;
+            const auto& lines = r.Lines();
+            ASSERT_EQ(lines.size(), 4 + labels.size() + 1);
+            for (size_t j = 0; j < labels.size(); ++j)
+                EXPECT_EQ(lines[4 + j].substr(0, labels[j].size()), labels[j]) << j;
+            SeriesMode = a.mode;
+            DateSeries = a.dates;
+        }
+    }
 }
 
 TEST_F(SnhtRun, HeaderCountIsTheTrueCountForEveryKind) {
@@ -127,7 +168,7 @@ TEST_F(SnhtRun, MissingValuesKeepTheTimeAxis) {
         SCOPED_TRACE(int(kind));
         ASSERT_EQ(Alexandersson(kind, 5, twin, rt, twinValues), TestOutcome::Done);
         ASSERT_EQ(Alexandersson(kind, 5, series, r, tv), TestOutcome::Done);
-        EXPECT_EQ(ResultLines, std::vector<std::string>{"  (2 value(s) missing) "});
+        EXPECT_EQ(r.Lines(), std::vector<std::string>{"  (2 value(s) missing) "});
         EXPECT_EQ(MissingInTest, 0);
         EXPECT_EQ(r.N, 28);
         EXPECT_EQ(r.ChangeYear, 1976.0);   // position 14 of 28 is 1976 again
@@ -288,7 +329,12 @@ TEST_F(SnhtRun, DetailLinesOfDifferencesAndRatios) {
     series = MakeSeries(1961, x, y);
 
     ASSERT_EQ(Alexandersson(0, 5, series, r, tv), TestOutcome::Done);
-    EXPECT_EQ(ResultLines, (std::vector<std::string>{
+    // The lines are those of the run, whatever the settings are when they
+    // are first read.
+    const uint8_t mode = SeriesMode;
+    Dec_Places = 3;
+    SeriesMode = 12;
+    EXPECT_EQ(r.Lines(), (std::vector<std::string>{
                                    " Alexandersson Test",
                                    " List of Statistic Ti, Zi and Differences",
                                    "    (values of Ti are \"shifted\" backwards) ",
@@ -306,8 +352,10 @@ TEST_F(SnhtRun, DetailLinesOfDifferencesAndRatios) {
     EXPECT_NEAR(r.ToValue, 6.722222222222227, 1e-12);
     EXPECT_NEAR(r.ChangeAmount, 1.1, 1e-12);
 
+    Dec_Places = 1;
+    SeriesMode = mode;
     ASSERT_EQ(Alexandersson(11, 5, series, r, tv), TestOutcome::Done);
-    EXPECT_EQ(ResultLines, (std::vector<std::string>{
+    EXPECT_EQ(r.Lines(), (std::vector<std::string>{
                                    " Alexandersson Test",
                                    " List of Statistic Ti, Zi and Ratios;",
                                    "    (values of Ti are \"shifted\" backwards) ",

@@ -85,7 +85,7 @@ protected:
             if (qobject_cast<TAnalForm1*>(w)) delete w;
         settle();
         FrameTest::TearDown();
-        EXPECT_EQ(MissingInTest, 0);
+        EXPECT_EQ(ws.MissingInTest, 0);
     }
     void settle() {
         for (int i = 0; i < 3; ++i) {
@@ -107,12 +107,12 @@ protected:
         for (size_t i = 0; i < columns.size(); ++i)
             list.push_back(ys.empty() ? makeSeries(1901, columns[i]) : makeSeries(1901, columns[i], ys[i]));
         loadState("stations.txt", 2, nullptr, int(columns.size()), list);
-        SeriesMode = mode;
+        ws.SeriesMode = mode;
         frame->UpdateMenus();
     }
     void loadPairMode(const std::vector<double>& x, const std::vector<double>& y) {
         loadPair(x, y);
-        SeriesMode = 2;
+        ws.SeriesMode = 2;
         frame->UpdateMenus();
     }
     bool button(const char* name) {
@@ -140,6 +140,8 @@ protected:
         EXPECT_TRUE(RunFrameCommand(item)) << item;
         return desk.forms().empty() ? platform::FormModel{} : desk.forms().back().second;
     }
+    // The frame works on the program's data.
+    Workspace& ws = ProgramWorkspace();
 };
 
 TEST_F(AnalysisWindowTest, DialogOffersItsDefaultsAndTheWindowListsTheCoefficients) {
@@ -163,7 +165,7 @@ TEST_F(AnalysisWindowTest, DialogOffersItsDefaultsAndTheWindowListsTheCoefficien
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[1], "Lag + Values");
     EXPECT_EQ(lines[2].substr(0, 21), "    0 :       1.000 <");
-    EXPECT_EQ(ResultLines.size() + 1, lines.size());
+    EXPECT_EQ(w->DetailLines.size() + 1, lines.size());
 }
 
 TEST_F(AnalysisWindowTest, DialogCorrectionsAndRefusals) {
@@ -530,7 +532,7 @@ TEST_F(AnalysisWindowTest, ManyMissingValuesComputeWithoutUndefinedNumbers) {
             EXPECT_EQ(l.find("NAN"), std::string::npos) << l;
             EXPECT_EQ(l.find("INF"), std::string::npos) << l;
         }
-        EXPECT_EQ(MissingInTest, 0);
+        EXPECT_EQ(ws.MissingInTest, 0);
     }
 }
 
@@ -538,12 +540,12 @@ TEST_F(AnalysisWindowTest, AnotherComputationHoldingMissingValuesClosesTheWindow
     std::vector<double> v = Wave(50);
     v[3] = Missing_Values;
     loadOne(v);
-    MissingInTest = 2;
+    ws.MissingInTest = 2;
     run("Autocorrelation1", {}, {}, {" Cannot work with more than one series with missing values "});
     QPointer<TAnalForm1> w = window();
     settle();
     EXPECT_FALSE(w);
-    MissingInTest = 0;
+    ws.MissingInTest = 0;
 }
 
 } // namespace

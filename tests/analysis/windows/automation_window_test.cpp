@@ -73,6 +73,8 @@ protected:
         for (std::string l; std::getline(in, l);) lines.push_back(l);
         return lines;
     }
+    // The frame works on the program's data.
+    Workspace& ws = ProgramWorkspace();
 };
 
 } // namespace
@@ -95,7 +97,7 @@ TEST_F(AutomationWindowTest, ScanShowsCountsAndPeriodsOfAllOpenFiles) {
     EXPECT_EQ(w->Edit1->text(), "1971");
     EXPECT_EQ(w->UpDown1->maximum(), 2);
     // The file that was active when the scan began is active again.
-    EXPECT_EQ(CurrentFileName, path("c.txt"));
+    EXPECT_EQ(ws.CurrentFileName, path("c.txt"));
 }
 
 TEST_F(AutomationWindowTest, YearAndSeriesRunsWriteTheirReport) {
@@ -155,17 +157,17 @@ TEST_F(AutomationWindowTest, RelationToggleKeepsTheRelationCodeOfMonthlyData) {
     w->CBMergeF1->setChecked(true);
     w->CBMergeF1Click();
     EXPECT_EQ(w->LabDifRatio->text(), "Differences");
-    EXPECT_EQ(SeriesMode, 12);
+    EXPECT_EQ(ws.SeriesMode, 12);
     w->LabDifRatioClick();
     EXPECT_EQ(w->LabDifRatio->text(), "Ratios");
-    EXPECT_EQ(RelationKind, 3);
+    EXPECT_EQ(ws.RelationKind, 3);
     EXPECT_EQ(Use_Series, 3);
-    EXPECT_EQ(SeriesMode, 13);
+    EXPECT_EQ(ws.SeriesMode, 13);
     EXPECT_FALSE(w->CheckBox2->isHidden());
     w->LabDifRatioClick();
-    EXPECT_EQ(RelationKind, 2);
+    EXPECT_EQ(ws.RelationKind, 2);
     EXPECT_EQ(Use_Series, 2);
-    EXPECT_EQ(SeriesMode, 12);
+    EXPECT_EQ(ws.SeriesMode, 12);
     EXPECT_TRUE(w->CheckBox2->isHidden());
 }
 
@@ -211,7 +213,10 @@ TEST_F(AutomationWindowTest, ItemsWithoutTheirTestAreRefusedUntilItRegisters) {
     EXPECT_TRUE(w->ScanDone);
     delete w;
 
-    RegisterCommand("Normal1", [] { OverviewText = "normal of " + FileNameOnly(CurrentFileName); });
+    RegisterCommand("Normal1", [] {
+        Workspace& program = ProgramWorkspace();
+        program.OverviewText = "normal of " + FileNameOnly(program.CurrentFileName);
+    });
     w = window();
     model = qobject_cast<QStandardItemModel*>(w->ComboBox1->model());
     EXPECT_TRUE(model->item(8)->isEnabled());
@@ -233,7 +238,7 @@ TEST_F(AutomationWindowTest, SnhtItemWritesItsSuffixedReportAndFreesItsWindows) 
     EXPECT_NE(text.find(" > a.txt:  A"), std::string::npos);
     EXPECT_NE(text.find(" > b.txt:  A"), std::string::npos);
     EXPECT_TRUE(frame->findChildren<TTestFormAB*>().empty());
-    EXPECT_TRUE(InteractiveRun);
+    EXPECT_TRUE(ws.InteractiveRun);
 }
 
 TEST_F(AutomationWindowTest, AFileThatDoesNotReadIsSkippedAndNamedInTheReport) {
@@ -272,9 +277,9 @@ TEST_F(AutomationWindowTest, ClosingAfterARunLeavesTheSingleFileInItsSingleMode)
     ASSERT_TRUE(std::filesystem::exists(path("SaveResults.txt")));
     w->BitBtn2Click();
     delete RadyZjistiForm1.data();
-    EXPECT_EQ(SeriesMode, 1);
-    EXPECT_TRUE(CurrentSeries || SeriesCount > 0);
-    EXPECT_FALSE(CurrentFileName.empty());
+    EXPECT_EQ(ws.SeriesMode, 1);
+    EXPECT_TRUE(ws.CurrentSeries || ws.SeriesCount > 0);
+    EXPECT_FALSE(ws.CurrentFileName.empty());
 }
 
 TEST_F(AutomationWindowTest, SaveAsksBeforeReplacingAFile) {
@@ -296,9 +301,9 @@ TEST_F(AutomationWindowTest, SaveAsksBeforeReplacingAFile) {
 TEST_F(AutomationWindowTest, BatchWindowRunsTheChosenItemAndFreesItself) {
     open(annual("a.txt", 1961, 1970));
     Set_Automatize = {0, 0, 0, 0, 0, 1, 0};  // item 2 of the first list
-    InteractiveRun = false;
+    ws.InteractiveRun = false;
     RadyZjisti(true);
-    InteractiveRun = true;
+    ws.InteractiveRun = true;
     EXPECT_FALSE(RadyZjistiForm1);
     const auto lines = reportLines();
     ASSERT_EQ(lines.size(), 3u);
@@ -314,8 +319,8 @@ TEST_F(AutomationWindowTest, WithoutItemsTheListOpensForTheUser) {
     desk.expect("Open all the 2 files?", platform::Answer::Yes);
     Go_batch(path("list.txt"));
     EXPECT_FALSE(QuitRequested);
-    EXPECT_TRUE(InteractiveRun);
-    EXPECT_FALSE(AutomationMode);
+    EXPECT_TRUE(ws.InteractiveRun);
+    EXPECT_FALSE(ws.AutomationMode);
     EXPECT_EQ(controller->fileCount(), 2);
     ASSERT_TRUE(RadyZjistiForm1);
     EXPECT_TRUE(RadyZjistiForm1->ScanDone);
@@ -328,8 +333,8 @@ TEST_F(AutomationWindowTest, WithItemsButNoUsableListTheProgramStaysInteractive)
         QuitRequested = false;
         Go_batch(list);
         EXPECT_FALSE(QuitRequested) << list;
-        EXPECT_TRUE(InteractiveRun) << list;
-        EXPECT_TRUE(AutomationMode) << list;
+        EXPECT_TRUE(ws.InteractiveRun) << list;
+        EXPECT_TRUE(ws.AutomationMode) << list;
     }
     EXPECT_FALSE(std::filesystem::exists(path("SaveResults.txt")));
 }

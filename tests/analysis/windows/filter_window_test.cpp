@@ -59,7 +59,7 @@ protected:
         HomeTest::SetUp();
         Missing_Values = M;
         Dec_Places = 1;
-        CurrentFileName = path("station.txt");
+        ws.CurrentFileName = path("station.txt");
         RegisterAllCommands();
     }
     void TearDown() override {
@@ -69,22 +69,22 @@ protected:
         for (auto& w : open)
             if (w) delete w.data();
         Settle();
-        ZrusFrontu(CurrentSeries);
-        for (int i = 1; i <= SeriesCount; ++i) ZrusFrontu(SeriesList[size_t(i)]);
-        SeriesCount = 0;
+        ZrusFrontu(ws.CurrentSeries);
+        for (int i = 1; i <= ws.SeriesCount; ++i) ZrusFrontu(ws.SeriesList[size_t(i)]);
+        ws.SeriesCount = 0;
         HomeTest::TearDown();
     }
     void loadSingle(const std::vector<double>& v) {
-        SeriesMode = 1;
-        FileKind = 1;
-        CurrentSeries = Make(1961, v);
+        ws.SeriesMode = 1;
+        ws.FileKind = 1;
+        ws.CurrentSeries = Make(1961, v);
     }
     void loadMany(int count, uint8_t kind = 1) {
-        SeriesMode = kind;
-        FileKind = kind;
-        SeriesCount = count;
-        OpenAllSeries = true;
-        for (int i = 1; i <= count; ++i) SeriesList[size_t(i)] = Make(1961, Wave(kind == 11 ? 36 : 20, i));
+        ws.SeriesMode = kind;
+        ws.FileKind = kind;
+        ws.SeriesCount = count;
+        ws.OpenAllSeries = true;
+        for (int i = 1; i <= count; ++i) ws.SeriesList[size_t(i)] = Make(1961, Wave(kind == 11 ? 36 : 20, i));
     }
     static TFilterForm1* lastWindow() {
         TFilterForm1* found = nullptr;
@@ -92,6 +92,8 @@ protected:
             if (auto* f = qobject_cast<TFilterForm1*>(w)) found = f;
         return found;
     }
+    // The frame works on the program's data.
+    Workspace& ws = ProgramWorkspace();
 };
 
 TEST_F(FilterWindow, GaussianFromTheMenuShowsWeightsAndFilteredValues) {
@@ -198,9 +200,9 @@ TEST_F(FilterWindow, SaveWritesTheFilteredValuesUnderTheFileName) {
 TEST_F(FilterWindow, SaveAllSeriesFiltersCopiesAndLeavesTheOpenDataAlone) {
     loadMany(3);
     Dec_Places = 1;
-    DataModified = true;
-    const std::vector<Series> before(SeriesList.begin() + 1, SeriesList.begin() + 4);
-    const auto firstValues = Xs(SeriesList[1]);
+    ws.DataModified = true;
+    const std::vector<Series> before(ws.SeriesList.begin() + 1, ws.SeriesList.begin() + 4);
+    const auto firstValues = Xs(ws.SeriesList[1]);
     desk.expectInput("10");
     TFilterForm1* w = Filtr(FilterLowPassGauss);
     ASSERT_NE(w, nullptr);
@@ -224,7 +226,7 @@ TEST_F(FilterWindow, SaveAllSeriesFiltersCopiesAndLeavesTheOpenDataAlone) {
         FilterOptions o;
         o.Period = 10;
         o.MissingValue = M;
-        ASSERT_TRUE(FilterCompute(Xs(SeriesList[size_t(k)]), o, c));
+        ASSERT_TRUE(FilterCompute(Xs(ws.SeriesList[size_t(k)]), o, c));
         expected.push_back(c.Filtered);
     }
     for (size_t r = 0; r < rows.size(); ++r) {
@@ -242,12 +244,12 @@ TEST_F(FilterWindow, SaveAllSeriesFiltersCopiesAndLeavesTheOpenDataAlone) {
     // Three decimals in the file, and the open data as they were.
     EXPECT_NE(rows[10].find('.'), std::string::npos);
     EXPECT_EQ(rows[10].substr(rows[10].find('.') + 4, 1), " ");
-    EXPECT_EQ(std::vector<Series>(SeriesList.begin() + 1, SeriesList.begin() + 4), before);
-    EXPECT_EQ(Xs(SeriesList[1]), firstValues);
-    EXPECT_EQ(SeriesCount, 3);
-    EXPECT_EQ(SeriesMode, 1);
+    EXPECT_EQ(std::vector<Series>(ws.SeriesList.begin() + 1, ws.SeriesList.begin() + 4), before);
+    EXPECT_EQ(Xs(ws.SeriesList[1]), firstValues);
+    EXPECT_EQ(ws.SeriesCount, 3);
+    EXPECT_EQ(ws.SeriesMode, 1);
     EXPECT_EQ(Dec_Places, 1);
-    EXPECT_TRUE(DataModified);  // the open data were not saved
+    EXPECT_TRUE(ws.DataModified);  // the open data were not saved
 }
 
 TEST_F(FilterWindow, SaveAllSeriesOfAMonthlyFileKeepsTwelveRowsAYear) {
@@ -265,10 +267,10 @@ TEST_F(FilterWindow, SaveAllSeriesOfAMonthlyFileKeepsTwelveRowsAYear) {
     std::string label;
     double x1, y1, x2, y2;
     in >> label >> x1 >> y1 >> x2 >> y2;
-    EXPECT_EQ(x1, Xs(SeriesList[1])[1]);
-    EXPECT_EQ(x2, Xs(SeriesList[2])[1]);
-    EXPECT_NEAR(y1, (Xs(SeriesList[1])[0] + Xs(SeriesList[1])[1] + Xs(SeriesList[1])[2]) / 3, 0.0005);
-    EXPECT_EQ(SeriesMode, 11);
+    EXPECT_EQ(x1, Xs(ws.SeriesList[1])[1]);
+    EXPECT_EQ(x2, Xs(ws.SeriesList[2])[1]);
+    EXPECT_NEAR(y1, (Xs(ws.SeriesList[1])[0] + Xs(ws.SeriesList[1])[1] + Xs(ws.SeriesList[1])[2]) / 3, 0.0005);
+    EXPECT_EQ(ws.SeriesMode, 11);
 }
 
 TEST_F(FilterWindow, TabsFilterTheirSeriesAndStaleDataCloseTheWindow) {
@@ -276,9 +278,9 @@ TEST_F(FilterWindow, TabsFilterTheirSeriesAndStaleDataCloseTheWindow) {
     desk.expectInput("5");
     QPointer<TFilterForm1> w = Filtr(FilterLowPassGauss);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(Xs(w->FilterResult), Xs(SeriesList[1]));
+    EXPECT_EQ(Xs(w->FilterResult), Xs(ws.SeriesList[1]));
     w->TabSet1->setCurrentIndex(2);
-    EXPECT_EQ(Xs(w->FilterResult), Xs(SeriesList[3]));
+    EXPECT_EQ(Xs(w->FilterResult), Xs(ws.SeriesList[3]));
     EXPECT_EQ(w->windowTitle().toStdString(), " Low-pass Filter:  station.txt (3)");
 
     // The graph: original blue, filtered red.
@@ -294,7 +296,7 @@ TEST_F(FilterWindow, TabsFilterTheirSeriesAndStaleDataCloseTheWindow) {
     EXPECT_EQ(g->Curve(2).Colour, 5);
     EXPECT_EQ(g->Curve(2).Style, 10);
 
-    CurrentFileName = path("other.txt");
+    ws.CurrentFileName = path("other.txt");
     desk.expect(" Source file of the data is not actual! ", platform::Answer::OK);
     w->TabSet1->setCurrentIndex(0);
     Settle();

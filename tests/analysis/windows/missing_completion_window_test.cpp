@@ -34,30 +34,32 @@ protected:
         HomeTest::SetUp();
         Missing_Values = M;
         Dec_Places = 2;
-        FileKind = 2;
-        SeriesMode = 2;
-        CurrentFileName = "> Merged  series: ref.txt, cand.txt";
-        PairFirstFile = path("ref.txt");
-        PairSecondFile = path("cand.txt");
+        ws.FileKind = 2;
+        ws.SeriesMode = 2;
+        ws.CurrentFileName = "> Merged  series: ref.txt, cand.txt";
+        ws.PairFirstFile = path("ref.txt");
+        ws.PairSecondFile = path("cand.txt");
         RegisterAllCommands();
     }
     void TearDown() override {
-        ZrusFrontu(CurrentSeries);
-        for (int i = 1; i <= SeriesCount; ++i) ZrusFrontu(SeriesList[size_t(i)]);
-        SeriesCount = 0;
+        ZrusFrontu(ws.CurrentSeries);
+        for (int i = 1; i <= ws.SeriesCount; ++i) ZrusFrontu(ws.SeriesList[size_t(i)]);
+        ws.SeriesCount = 0;
         HomeTest::TearDown();
     }
+    // The frame works on the program's data.
+    Workspace& ws = ProgramWorkspace();
 };
 } // namespace
 
 TEST_F(MissingCompletionWindow, SingleSeriesIsRefused) {
     for (uint8_t mode : {uint8_t(1), uint8_t(11), uint8_t(31)}) {
-        SeriesMode = mode;
-        CurrentSeries = Make(1961, {1, 2});
+        ws.SeriesMode = mode;
+        ws.CurrentSeries = Make(1961, {1, 2});
         desk.expect("Merge \"Reference Series\" and \"Series to be Completed\" before running this! ",
                     platform::Answer::OK);
         ASSERT_TRUE(RunCommand("ReplaceMissingValues1"));
-        ZrusFrontu(CurrentSeries);
+        ZrusFrontu(ws.CurrentSeries);
     }
     EXPECT_FALSE(std::filesystem::exists(path("Adjusted.txt")));
 }
@@ -65,8 +67,8 @@ TEST_F(MissingCompletionWindow, SingleSeriesIsRefused) {
 // 1961..1964; the period 1961..1962 gives the averages 9 and 8.5, so the
 // missing candidate of 1963 becomes 10 - 0.5.
 TEST_F(MissingCompletionWindow, CompletesOverAChosenPeriod) {
-    CurrentSeries = Make(1961, {8, 10, 10, 40}, {7.5, 9.5, M, 10});
-    DataModified = false;
+    ws.CurrentSeries = Make(1961, {8, 10, 10, 40}, {7.5, 9.5, M, 10});
+    ws.DataModified = false;
     desk.expectForm(ReplaceFormName, [](platform::FormModel& m) {
         EXPECT_EQ(m.get("LabelYears"), "1961 - 1964");
         EXPECT_EQ(m.get("LabelRefSer"), "ref.txt");
@@ -103,16 +105,16 @@ TEST_F(MissingCompletionWindow, CompletesOverAChosenPeriod) {
     });
     desk.expectForm(ReplaceFormName, [](platform::FormModel&) {}, false);
     ASSERT_TRUE(RunCommand("ReplaceMissingValues1"));
-    EXPECT_EQ(Ys(CurrentSeries), (std::vector<double>{7.5, 9.5, 9.5, 10}));
-    EXPECT_TRUE(DataModified);
-    EXPECT_EQ(AdjustedFileName, path("Adjusted.txt"));
+    EXPECT_EQ(Ys(ws.CurrentSeries), (std::vector<double>{7.5, 9.5, 9.5, 10}));
+    EXPECT_TRUE(ws.DataModified);
+    EXPECT_EQ(ws.AdjustedFileName, path("Adjusted.txt"));
     const std::string written = testing_support::ReadFile(path("Adjusted.txt"));
     EXPECT_NE(written.find("9.5"), std::string::npos) << written;
 }
 
 // Cancel in the period query and the return to the whole period.
 TEST_F(MissingCompletionWindow, PeriodChoiceCanBeUndone) {
-    CurrentSeries = Make(1961, {1, 3, 5}, {2, 4, M});
+    ws.CurrentSeries = Make(1961, {1, 3, 5}, {2, 4, M});
     desk.expectForm(ReplaceFormName, [](platform::FormModel& m) { m.fields["Action"] = "Certain"; });
     desk.expectForm(ReplaceFormName, [](platform::FormModel& m) { m.fields["Action"] = "SetYears"; });
     desk.expectForm(QueryTwoValuesForm, [](platform::FormModel& m) { m.fields["Edit1"] = "1962"; }, false);
@@ -133,7 +135,7 @@ TEST_F(MissingCompletionWindow, PeriodChoiceCanBeUndone) {
         EXPECT_EQ(m.get("BitBtn2"), "0");
     }, false);
     ASSERT_TRUE(RunCommand("ReplaceMissingValues1"));
-    EXPECT_EQ(Ys(CurrentSeries)[2], M);
+    EXPECT_EQ(Ys(ws.CurrentSeries)[2], M);
     EXPECT_FALSE(std::filesystem::exists(path("Adjusted.txt")));
 }
 
@@ -142,8 +144,8 @@ TEST_F(MissingCompletionWindow, PeriodChoiceCanBeUndone) {
 TEST_F(MissingCompletionWindow, OpenFileNamedAdjustedIsNotOverwrittenUnasked) {
     const std::string original = "1961 7.5\n1962 9.5\n1963 -999\n";
     testing_support::WriteFile(path("Adjusted.txt"), original);
-    PairSecondFile = path("Adjusted.txt");
-    CurrentSeries = Make(1961, {8, 10, 10}, {7.5, 9.5, M});
+    ws.PairSecondFile = path("Adjusted.txt");
+    ws.CurrentSeries = Make(1961, {8, 10, 10}, {7.5, 9.5, M});
     desk.expectForm(ReplaceFormName, [](platform::FormModel& m) {
         EXPECT_EQ(m.get("LabelCompleteSer"), "Adjusted.txt");
         m.fields["Action"] = "Go";
@@ -153,15 +155,15 @@ TEST_F(MissingCompletionWindow, OpenFileNamedAdjustedIsNotOverwrittenUnasked) {
     desk.expectForm(ReplaceFormName, [](platform::FormModel&) {}, false);
     ASSERT_TRUE(RunCommand("ReplaceMissingValues1"));
     EXPECT_EQ(testing_support::ReadFile(path("Adjusted.txt")), original);
-    EXPECT_TRUE(AdjustedFileName.empty());
-    EXPECT_TRUE(DataModified);  // the completed data are still only in memory
-    EXPECT_EQ(Ys(CurrentSeries)[2], 9.5);
+    EXPECT_TRUE(ws.AdjustedFileName.empty());
+    EXPECT_TRUE(ws.DataModified);  // the completed data are still only in memory
+    EXPECT_EQ(Ys(ws.CurrentSeries)[2], 9.5);
 }
 
 // The Qt form: the period choice comes back through the model and the form
 // is shown again with "Set Years" enabled; Close ends the window unchanged.
 TEST_F(MissingCompletionWindow, QtFormHandsBackThePeriodChoice) {
-    CurrentSeries = Make(1961, {1, 3, 5}, {2, 4, M});
+    ws.CurrentSeries = Make(1961, {1, 3, 5}, {2, 4, M});
     platform::install(platform::qtDesktop());
     bool enabledBefore = true, enabledAfter = false, goVisible = false;
     QString years;
@@ -185,6 +187,6 @@ TEST_F(MissingCompletionWindow, QtFormHandsBackThePeriodChoice) {
     EXPECT_EQ(years, "1961 - 1963");
     EXPECT_TRUE(enabledAfter);
     EXPECT_TRUE(goVisible);
-    EXPECT_EQ(Ys(CurrentSeries)[2], M);
+    EXPECT_EQ(Ys(ws.CurrentSeries)[2], M);
     EXPECT_FALSE(std::filesystem::exists(path("Adjusted.txt")));
 }

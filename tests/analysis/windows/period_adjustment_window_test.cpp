@@ -31,9 +31,9 @@ protected:
         HomeTest::SetUp();
         Missing_Values = M;
         Dec_Places = 1;
-        CurrentFileName = path("station.txt");
-        FileKind = 1;
-        SeriesMode = 1;
+        ws.CurrentFileName = path("station.txt");
+        ws.FileKind = 1;
+        ws.SeriesMode = 1;
         RegisterAllCommands();
     }
     void TearDown() override {
@@ -42,16 +42,18 @@ protected:
             if (qobject_cast<TEditForm*>(w)) open.emplace_back(w);
         for (auto& w : open)
             if (w) delete w.data();
-        ZrusFrontu(CurrentSeries);
-        for (int i = 1; i <= SeriesCount; ++i) ZrusFrontu(SeriesList[size_t(i)]);
-        SeriesCount = 0;
+        ZrusFrontu(ws.CurrentSeries);
+        for (int i = 1; i <= ws.SeriesCount; ++i) ZrusFrontu(ws.SeriesList[size_t(i)]);
+        ws.SeriesCount = 0;
         HomeTest::TearDown();
     }
+    // The frame works on the program's data.
+    Workspace& ws = ProgramWorkspace();
 };
 
 TEST_F(PeriodAdjustmentWindow, AddsATypedValueToOneSeriesAndCloses) {
-    CurrentSeries = Make(1961, {1, 2, M, 4});
-    DataModified = false;
+    ws.CurrentSeries = Make(1961, {1, 2, M, 4});
+    ws.DataModified = false;
     desk.expectForm(AdjustFormName, [](platform::FormModel& m) {
         EXPECT_EQ(m.get("Caption"), " Series Adjustment: station.txt");
         EXPECT_EQ(m.get("Choice"), "RadioButton1");
@@ -63,14 +65,14 @@ TEST_F(PeriodAdjustmentWindow, AddsATypedValueToOneSeriesAndCloses) {
     });
     desk.expect(Changed, platform::Answer::OK);
     ASSERT_TRUE(RunCommand("Adjust1"));
-    EXPECT_EQ(Xs(CurrentSeries), (std::vector<double>{3.5, 4.5, M, 6.5}));
+    EXPECT_EQ(Xs(ws.CurrentSeries), (std::vector<double>{3.5, 4.5, M, 6.5}));
     EXPECT_TRUE(std::filesystem::exists(path("Adjusted.txt")));
-    EXPECT_TRUE(DataModified);
+    EXPECT_TRUE(ws.DataModified);
 }
 
 TEST_F(PeriodAdjustmentWindow, AnomaliesOfAllSeriesWithTheirReport) {
-    SeriesCount = 3;
-    for (int i = 1; i <= 3; ++i) SeriesList[size_t(i)] = Make(1960, {double(i), 2.0 * i, 3.0 * i, 10});
+    ws.SeriesCount = 3;
+    for (int i = 1; i <= 3; ++i) ws.SeriesList[size_t(i)] = Make(1960, {double(i), 2.0 * i, 3.0 * i, 10});
     NormBeg = 1960;
     NormEnd = 1962;
     desk.expectForm(AdjustFormName, [](platform::FormModel& m) {
@@ -89,7 +91,7 @@ TEST_F(PeriodAdjustmentWindow, AnomaliesOfAllSeriesWithTheirReport) {
     ASSERT_TRUE(RunCommand("Adjust1"));
     EXPECT_TRUE(NormChecked);
     for (int i = 1; i <= 3; ++i)
-        EXPECT_EQ(Xs(SeriesList[size_t(i)]), (std::vector<double>{-double(i), 0, double(i), 10.0 - 2 * i})) << i;
+        EXPECT_EQ(Xs(ws.SeriesList[size_t(i)]), (std::vector<double>{-double(i), 0, double(i), 10.0 - 2 * i})) << i;
     TEditForm* report = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* e = qobject_cast<TEditForm*>(w)) report = e;
@@ -99,9 +101,9 @@ TEST_F(PeriodAdjustmentWindow, AnomaliesOfAllSeriesWithTheirReport) {
 }
 
 TEST_F(PeriodAdjustmentWindow, APeriodWithoutValuesIsRefused) {
-    CurrentSeries = Make(1951, {1, 2, 3, 4});
+    ws.CurrentSeries = Make(1951, {1, 2, 3, 4});
     NormChecked = true;
-    DataModified = false;
+    ws.DataModified = false;
     desk.expectForm(AdjustFormName, [](platform::FormModel& m) {
         EXPECT_EQ(m.get("Edit1"), "");  // 1961..1990 holds no value
         m.fields["Action"] = "Adjust";
@@ -109,9 +111,9 @@ TEST_F(PeriodAdjustmentWindow, APeriodWithoutValuesIsRefused) {
     desk.expect(" No values in the period  1961 - 1990 ", platform::Answer::OK);
     desk.expectForm(AdjustFormName, [](platform::FormModel&) {}, false);
     ASSERT_TRUE(RunCommand("Adjust1"));
-    EXPECT_EQ(Xs(CurrentSeries), (std::vector<double>{1, 2, 3, 4}));
+    EXPECT_EQ(Xs(ws.CurrentSeries), (std::vector<double>{1, 2, 3, 4}));
     EXPECT_FALSE(std::filesystem::exists(path("Adjusted.txt")));
-    EXPECT_FALSE(DataModified);
+    EXPECT_FALSE(ws.DataModified);
 }
 
 } // namespace

@@ -42,6 +42,8 @@ protected:
         WriteFile(path("c.txt"), "1962 30 1\n1963 31 0\n1964 -999 1\n1965 33 0\n1966 34 1\n1967 35 0\n");
         WriteFile(path("a.txt"), "1961 10 1\n1962 11 2\n1963 12 3\n1964 13 4\n1965 14 5\n1966 15 6\n");
     }
+    // The frame works on the program's data.
+    Workspace& ws = ProgramWorkspace();
 };
 
 TEST_F(ReferenceSeriesWindow, DeviationsOfThreeFilesWithTheirFiles) {
@@ -49,10 +51,10 @@ TEST_F(ReferenceSeriesWindow, DeviationsOfThreeFilesWithTheirFiles) {
     ASSERT_TRUE(controller->VlozDoComboBoxu(path("b.txt")));
     ASSERT_TRUE(controller->VlozDoComboBoxu(path("c.txt")));
     ASSERT_TRUE(controller->VlozDoComboBoxu(path("a.txt")));  // the candidate is the active file
-    const std::string active = CurrentFileName;
-    const Series shown = CurrentSeries;
-    const int32_t count = SeriesCount;
-    const uint8_t mode = SeriesMode;
+    const std::string active = ws.CurrentFileName;
+    const Series shown = ws.CurrentSeries;
+    const int32_t count = ws.SeriesCount;
+    const uint8_t mode = ws.SeriesMode;
     ASSERT_TRUE(enabled("Average1"));
 
     desk.expectForm(RefSerFormName, [](platform::FormModel& m) {
@@ -108,23 +110,23 @@ TEST_F(ReferenceSeriesWindow, DeviationsOfThreeFilesWithTheirFiles) {
     for (size_t r = 0; r < counts.size(); ++r)
         EXPECT_EQ(Numbers(counts[r]), (std::vector<double>{1962 + double(r), r == 2 ? 2.0 : 3.0, 3}));
     // The open data never left the active file.
-    EXPECT_EQ(CurrentFileName, active);
-    EXPECT_EQ(CurrentSeries, shown);
-    EXPECT_EQ(SeriesCount, count);
-    EXPECT_EQ(SeriesMode, mode);
+    EXPECT_EQ(ws.CurrentFileName, active);
+    EXPECT_EQ(ws.CurrentSeries, shown);
+    EXPECT_EQ(ws.SeriesCount, count);
+    EXPECT_EQ(ws.SeriesMode, mode);
 }
 
 TEST_F(ReferenceSeriesWindow, RefusesMergedDataAndASingleFile) {
     WriteFile(path("d.txt"), "1961 1\n1962 2\n");
     ASSERT_TRUE(controller->VlozDoComboBoxu(path("d.txt")));
-    ASSERT_EQ(SeriesMode, 1);
+    ASSERT_EQ(ws.SeriesMode, 1);
     desk.expect(" First open all needed files for creating reference series (at least two) ! ",
                 platform::Answer::OK);
     ASSERT_TRUE(RunCommand("Average1"));
-    SeriesMode = 2;
+    ws.SeriesMode = 2;
     desk.expect(" Do not merge files before runnning this! ", platform::Answer::OK);
     ASSERT_TRUE(RunCommand("Average1"));
-    SeriesMode = 1;
+    ws.SeriesMode = 1;
 }
 
 } // namespace

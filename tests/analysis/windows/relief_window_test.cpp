@@ -37,6 +37,8 @@ protected:
         return w;
     }
     QPointer<TGraf_RelForm1> w;
+    // The frame works on the program's data.
+    Workspace& ws = ProgramWorkspace();
 };
 
 TEST_F(ReliefWindow, ATinyReliefIsDrawnAsStored) {
@@ -90,7 +92,7 @@ TEST_F(ReliefWindow, BandMapAndItsSavedPicture) {
     ASSERT_TRUE(w->NastavGrafPloch(false, {}, 10, 1961));
     EXPECT_EQ(w->DrawMode, 2);
     EXPECT_EQ(w->Bands.Regions.size(), 2u);
-    CurrentFileName = path("tmax.txt");
+    ws.CurrentFileName = path("tmax.txt");
     desk.expectSaveFile(path("tmax"));
     w->Save1Click();
     EXPECT_TRUE(std::filesystem::exists(path("tmax.bmp")));

@@ -23,14 +23,16 @@ protected:
         for (const char* name : {"annual_temperature.txt", "annual_three_stations.txt"})
             std::filesystem::copy_file(Samples / name, path(name));
     }
+    // The frame works on the program's data.
+    Workspace& ws = ProgramWorkspace();
 };
 
 TEST_F(SeriesToolsOnSamples, FilterAdjustAndReference) {
     ASSERT_TRUE(controller->VlozDoComboBoxu(path("annual_three_stations.txt")));
     ASSERT_TRUE(controller->VlozDoComboBoxu(path("annual_temperature.txt")));
-    ASSERT_EQ(SeriesMode, 1);
-    ASSERT_NE(CurrentSeries, nullptr);
-    const int32_t n = CurrentSeries->Index;
+    ASSERT_EQ(ws.SeriesMode, 1);
+    ASSERT_NE(ws.CurrentSeries, nullptr);
+    const int32_t n = ws.CurrentSeries->Index;
 
     desk.expectInput("10");
     ASSERT_TRUE(enabled("Gaussfilter1"));
@@ -61,7 +63,7 @@ TEST_F(SeriesToolsOnSamples, FilterAdjustAndReference) {
     desk.expect("The series has/have been changed", platform::Answer::OK);
     ASSERT_TRUE(RunCommand("Adjust1"));
     EXPECT_TRUE(std::filesystem::exists(path("Adjusted.txt")));
-    EXPECT_TRUE(DataModified);
+    EXPECT_TRUE(ws.DataModified);
 }
 
 } // namespace

@@ -53,11 +53,13 @@ constexpr const char* Changed = "The series has/have been changed";
 
 class AdjustDialog : public HomeTest {
 protected:
+    // The windows work on the data on screen.
+    Workspace& ws = ProgramWorkspace();
     void SetUp() override {
         HomeTest::SetUp();
-        CurrentFileName = path("data.txt");
-        FileKind = 1;
-        SeriesMode = 1;
+        ws.CurrentFileName = path("data.txt");
+        ws.FileKind = 1;
+        ws.SeriesMode = 1;
     }
     void TearDown() override {
         std::vector<QPointer<QWidget>> open;
@@ -67,9 +69,9 @@ protected:
         for (auto& w : open)
             if (w) delete w.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ZrusFrontu(CurrentSeries);
-        for (int i = 1; i <= SeriesCount; ++i) ZrusFrontu(SeriesList[size_t(i)]);
-        SeriesCount = 0;
+        ZrusFrontu(ws.CurrentSeries);
+        for (int i = 1; i <= ws.SeriesCount; ++i) ZrusFrontu(ws.SeriesList[size_t(i)]);
+        ws.SeriesCount = 0;
         HomeTest::TearDown();
     }
     template <class T> static int count() {
@@ -85,7 +87,7 @@ protected:
 // A single series: the estimate follows the year typed, Adjust changes the
 // series, writes Adjusted.txt, marks the data modified and closes.
 TEST_F(AdjustDialog, SingleSeriesFromTheMenu) {
-    CurrentSeries = MakeSeries(1961, Step());
+    ws.CurrentSeries = MakeSeries(1961, Step());
     desk.expectForm(UserAdjustmentForm, [](platform::FormModel& m) {
         EXPECT_EQ(m.get("Caption"), " User Defined Homogenization: data.txt");
         EXPECT_EQ(m.get("Label5"), "1961 - 1990");
@@ -106,14 +108,14 @@ TEST_F(AdjustDialog, SingleSeriesFromTheMenu) {
     RegisterAllCommands();
     ASSERT_TRUE(RunCommand("UserDefinedHomogenisation1"));
     EXPECT_EQ(count<TGrafForm1>(), 1);
-    EXPECT_EQ(Xs(CurrentSeries), std::vector<double>(30, 12.0));
-    EXPECT_TRUE(DataModified);
+    EXPECT_EQ(Xs(ws.CurrentSeries), std::vector<double>(30, 12.0));
+    EXPECT_TRUE(ws.DataModified);
     EXPECT_TRUE(std::filesystem::exists(path("Adjusted.txt")));
-    EXPECT_EQ(AdjustedFileName, path("Adjusted.txt"));
+    EXPECT_EQ(ws.AdjustedFileName, path("Adjusted.txt"));
 }
 
 TEST_F(AdjustDialog, BadInputChangesNothing) {
-    CurrentSeries = MakeSeries(1961, Step());
+    ws.CurrentSeries = MakeSeries(1961, Step());
     desk.expectForm(UserAdjustmentForm, [](platform::FormModel& m) {
         m.fields["Edit1"] = "19 76";
         m.fields["Action"] = "Adjust";
@@ -127,16 +129,16 @@ TEST_F(AdjustDialog, BadInputChangesNothing) {
     desk.expect(" Input error - Amount of change ", platform::Answer::OK);
     desk.expectForm(UserAdjustmentForm, [](platform::FormModel& m) { m.fields["Action"] = ""; }, false);
     OpenUserHomogenization();
-    EXPECT_EQ(Xs(CurrentSeries), Step());
-    EXPECT_FALSE(DataModified);
+    EXPECT_EQ(Xs(ws.CurrentSeries), Step());
+    EXPECT_FALSE(ws.DataModified);
     EXPECT_FALSE(std::filesystem::exists(path("Adjusted.txt")));
 }
 
 // Three series, tab 3 selected: series 1 and 2 at 1977, series 3 at 1976.
 TEST_F(AdjustDialog, AdjustAllSeriesWithReport) {
-    FileKind = 2;
-    SeriesCount = 3;
-    for (int i = 1; i <= 3; ++i) SeriesList[size_t(i)] = MakeSeries(1961, Step());
+    ws.FileKind = 2;
+    ws.SeriesCount = 3;
+    for (int i = 1; i <= 3; ++i) ws.SeriesList[size_t(i)] = MakeSeries(1961, Step());
     desk.expectForm(UserAdjustmentForm, [](platform::FormModel& m) {
         EXPECT_EQ(m.get("Button2"), "1");
         EXPECT_EQ(m.get("Tabs"), " 1\n 2\n 3\n");
@@ -157,16 +159,16 @@ TEST_F(AdjustDialog, AdjustAllSeriesWithReport) {
     std::vector<double> want1(30, 12.0);
     for (int i = 0; i < 15; ++i) want1[size_t(i)] = 11.6;
     want1[15] = 13.6;
-    const auto got1 = Xs(SeriesList[1]);
+    const auto got1 = Xs(ws.SeriesList[1]);
     ASSERT_EQ(got1.size(), 30u);
     for (size_t i = 0; i < 30; ++i) EXPECT_NEAR(got1[i], want1[i], 1e-9) << i;
-    EXPECT_EQ(Xs(SeriesList[3]), std::vector<double>(30, 12.0));
+    EXPECT_EQ(Xs(ws.SeriesList[3]), std::vector<double>(30, 12.0));
     TEditForm* report = nullptr;
     for (QWidget* w : QApplication::allWidgets())
         if (auto* e = qobject_cast<TEditForm*>(w)) report = e;
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->windowTitle().toStdString(), "Adjustement of all series - Report");
-    EXPECT_TRUE(DataModified);
+    EXPECT_TRUE(ws.DataModified);
 }
 
 // The SNHT window hands its change to the dialog and tests again afterwards.
@@ -174,8 +176,8 @@ TEST_F(AdjustDialog, SnhtAdjustButton) {
     WriteFile(path("TabAlex.txt"), "Shift table\n");
     std::vector<double> v = Step();
     for (int i = 0; i < 30; ++i) v[size_t(i)] += 0.1 * ((i * 7) % 5 - 2);
-    CurrentSeries = MakeSeries(1961, v);
-    RelationKind = 2;
+    ws.CurrentSeries = MakeSeries(1961, v);
+    ws.RelationKind = 2;
     QPointer<TTestFormAB> w = TestAlex(5);  // single series
     ASSERT_TRUE(w);
     ASSERT_TRUE(w->BitBtn4->isEnabled());
@@ -189,7 +191,7 @@ TEST_F(AdjustDialog, SnhtAdjustButton) {
     });
     desk.expect(Changed, platform::Answer::OK);
     w->BitBtn4->click();
-    EXPECT_TRUE(DataModified);
+    EXPECT_TRUE(ws.DataModified);
     // After the adjustment the shift is gone from the series tested again.
     EXPECT_LT(std::abs(w->ChangeAmount), 0.5);
 }
@@ -197,7 +199,7 @@ TEST_F(AdjustDialog, SnhtAdjustButton) {
 // The Qt form estimates while the user types and hands nothing back when
 // closed.
 TEST_F(AdjustDialog, QtFormEstimatesAsTheUserTypes) {
-    CurrentSeries = MakeSeries(1961, Step());
+    ws.CurrentSeries = MakeSeries(1961, Step());
     platform::install(platform::qtDesktop());
     QString estimate, turned;
     bool graph = false;
@@ -217,15 +219,15 @@ TEST_F(AdjustDialog, QtFormEstimatesAsTheUserTypes) {
     EXPECT_EQ(estimate, "2.000");
     EXPECT_TRUE(graph);
     EXPECT_EQ(turned, "-2.000");
-    EXPECT_EQ(Xs(CurrentSeries), Step());
-    EXPECT_FALSE(DataModified);
+    EXPECT_EQ(Xs(ws.CurrentSeries), Step());
+    EXPECT_FALSE(ws.DataModified);
 }
 
 // With several series Left and Right switch the series, wrapping around.
 TEST_F(AdjustDialog, QtFormArrowKeysSwitchSeries) {
-    FileKind = 2;
-    SeriesCount = 3;
-    for (int i = 1; i <= 3; ++i) SeriesList[size_t(i)] = MakeSeries(1961, Step());
+    ws.FileKind = 2;
+    ws.SeriesCount = 3;
+    for (int i = 1; i <= 3; ++i) ws.SeriesList[size_t(i)] = MakeSeries(1961, Step());
     platform::install(platform::qtDesktop());
     QStringList captions;
     QTimer::singleShot(0, [&] {
@@ -251,13 +253,13 @@ TEST_F(AdjustDialog, QtFormArrowKeysSwitchSeries) {
 // Without a window to estimate from ("All" of the bivariate test) the side
 // buttons turn the amount the test found instead of emptying it.
 TEST_F(AdjustDialog, SideTurnsTheAmountWithoutWindow) {
-    CurrentSeries = MakeSeries(1961, Step());
+    ws.CurrentSeries = MakeSeries(1961, Step());
     struct Case { uint8_t mode; bool multiply; const char* amount; const char* turned; };
     for (const Case& c : {Case{1, false, "2.000", "-2.000"}, Case{1, true, "4", "0.250"},
                           Case{2, false, "-1.5", "1.500"}, Case{3, false, "0.5", "2.000"}}) {
-        SeriesMode = c.mode;
+        ws.SeriesMode = c.mode;
         TTestFormUser d;
-        d.Single = &CurrentSeries;
+        d.Single = &ws.CurrentSeries;
         if (c.multiply) d.Multiply = true;
         d.Edit1 = "1976";
         d.Edit2 = "All";
@@ -267,9 +269,9 @@ TEST_F(AdjustDialog, SideTurnsTheAmountWithoutWindow) {
         EXPECT_EQ(d.Edit3, c.turned) << int(c.mode) << " " << c.amount;
     }
     // With a window the estimate decides.
-    SeriesMode = 1;
+    ws.SeriesMode = 1;
     TTestFormUser d;
-    d.Single = &CurrentSeries;
+    d.Single = &ws.CurrentSeries;
     d.Edit1 = "1976";
     d.Edit2 = "5";
     d.AfterChange = true;

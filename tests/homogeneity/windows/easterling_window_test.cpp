@@ -39,20 +39,22 @@ std::vector<double> Step(double shift = 2.0) {
 
 class EasterlingWindow : public HomeTest {
 protected:
+    // The windows work on the data on screen.
+    Workspace& ws = ProgramWorkspace();
     void SetUp() override {
         HomeTest::SetUp();
         WriteFile(path("TabEast.txt"), "U table\n");
-        CurrentFileName = path("cand.txt");
-        PairSecondFile = CurrentFileName;
-        PairFirstFile = path("ref.txt");
+        ws.CurrentFileName = path("cand.txt");
+        ws.PairSecondFile = ws.CurrentFileName;
+        ws.PairFirstFile = path("ref.txt");
     }
     void TearDown() override {
         window_test::DeleteTopLevel<TTestFormE, TGrafForm1, TEditForm>();
-        ZrusFrontu(CurrentSeries);
-        for (int i = 1; i <= SeriesCount; ++i) ZrusFrontu(SeriesList[size_t(i)]);
-        SeriesCount = 0;
-        SeriesMode = 1;
-        EXPECT_EQ(MissingInTest, 0);
+        ZrusFrontu(ws.CurrentSeries);
+        for (int i = 1; i <= ws.SeriesCount; ++i) ZrusFrontu(ws.SeriesList[size_t(i)]);
+        ws.SeriesCount = 0;
+        ws.SeriesMode = 1;
+        EXPECT_EQ(ws.MissingInTest, 0);
         HomeTest::TearDown();
     }
 };
@@ -60,8 +62,8 @@ protected:
 }  // namespace
 
 TEST_F(EasterlingWindow, AStepIsListedAndItsUValuesCanBeSaved) {
-    SeriesMode = 1;
-    CurrentSeries = series_builders::Make(1951, Step());
+    ws.SeriesMode = 1;
+    ws.CurrentSeries = series_builders::Make(1951, Step());
     TTestFormE* w = Easter(0);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle().toStdString(), "Easterling & Peterson (Single Series):  cand.txt");
@@ -81,8 +83,8 @@ TEST_F(EasterlingWindow, AStepIsListedAndItsUValuesCanBeSaved) {
 }
 
 TEST_F(EasterlingWindow, ShortSeriesAndMissingValues) {
-    SeriesMode = 1;
-    CurrentSeries = series_builders::Make(1951, std::vector<double>(10, 1.0));
+    ws.SeriesMode = 1;
+    ws.CurrentSeries = series_builders::Make(1951, std::vector<double>(10, 1.0));
     desk.expect(" The series is too short ", platform::Answer::OK);
     TTestFormE* w = Easter(0);
     ASSERT_NE(w, nullptr);
@@ -94,8 +96,8 @@ TEST_F(EasterlingWindow, ShortSeriesAndMissingValues) {
     // With missing values the periods are listed but no U values computed.
     auto v = Step();
     v[3] = Missing_Values;
-    ZrusFrontu(CurrentSeries);
-    CurrentSeries = series_builders::Make(1951, v);
+    ZrusFrontu(ws.CurrentSeries);
+    ws.CurrentSeries = series_builders::Make(1951, v);
     w = Easter(0);
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->HadMissing);
@@ -107,25 +109,25 @@ TEST_F(EasterlingWindow, ShortSeriesAndMissingValues) {
 }
 
 TEST_F(EasterlingWindow, OverviewListsSignificantChangesOfEverySeries) {
-    SeriesMode = 2;
-    SeriesCount = 3;
+    ws.SeriesMode = 2;
+    ws.SeriesCount = 3;
     for (int i = 1; i <= 3; ++i) {
         std::vector<double> ref(40), cand = Step(i == 2 ? 3.0 : 0.0);
         for (int k = 0; k < 40; ++k) ref[size_t(k)] = 5.0 + 0.3 * std::sin(k * 1.7 + i);
         for (int k = 0; k < 40; ++k) cand[size_t(k)] += ref[size_t(k)];
-        SeriesList[size_t(i)] = series_builders::Make(1951, ref, cand, 1951);
+        ws.SeriesList[size_t(i)] = series_builders::Make(1951, ref, cand, 1951);
     }
-    InteractiveRun = false;  // as the automation runs it: nothing may wait
+    ws.InteractiveRun = false;  // as the automation runs it: nothing may wait
     TTestFormE* w = Easter(1);
-    InteractiveRun = true;
+    ws.InteractiveRun = true;
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->TabSet1->isHidden());
     EXPECT_EQ(w->TabSet1->count(), 3);
-    EXPECT_EQ(OverviewText.substr(0, 15), "> cand.txt:  E\r");
-    EXPECT_NE(OverviewText.find("    2:      , ; , ; Correlation:"), std::string::npos) << OverviewText;
-    EXPECT_NE(OverviewText.find("       2:  1976 <, (1951-1990);"), std::string::npos) << OverviewText;
-    EXPECT_EQ(OverviewText.find("       1:  1976"), std::string::npos) << OverviewText;
-    EXPECT_NE(OverviewText.find("(Differences)  (Mark \"<\" is used where U>2.60 and t>1.96 ...) "),
+    EXPECT_EQ(ws.OverviewText.substr(0, 15), "> cand.txt:  E\r");
+    EXPECT_NE(ws.OverviewText.find("    2:      , ; , ; Correlation:"), std::string::npos) << ws.OverviewText;
+    EXPECT_NE(ws.OverviewText.find("       2:  1976 <, (1951-1990);"), std::string::npos) << ws.OverviewText;
+    EXPECT_EQ(ws.OverviewText.find("       1:  1976"), std::string::npos) << ws.OverviewText;
+    EXPECT_NE(ws.OverviewText.find("(Differences)  (Mark \"<\" is used where U>2.60 and t>1.96 ...) "),
               std::string::npos);
     EXPECT_FALSE(w->ShowAll);
 }

@@ -49,10 +49,12 @@ std::vector<TGrafForm1*> Graphs() {
 
 class RegressionWindow : public HomeTest {
 protected:
+    // The windows work on the data on screen.
+    Workspace& ws = ProgramWorkspace();
     void SetUp() override {
         HomeTest::SetUp();
-        CurrentFileName = path("station.txt");
-        PairFirstFile = path("ref.txt");
+        ws.CurrentFileName = path("station.txt");
+        ws.PairFirstFile = path("ref.txt");
         RegisterRegressionCommands();
     }
     void TearDown() override {
@@ -63,27 +65,27 @@ protected:
         for (auto& w : open)
             if (w) delete w.data();
         Settle();
-        ZrusFrontu(CurrentSeries);
-        for (int i = 1; i <= SeriesCount; ++i) ZrusFrontu(SeriesList[size_t(i)]);
-        SeriesCount = 0;
-        EXPECT_EQ(MissingInTest, 0);
+        ZrusFrontu(ws.CurrentSeries);
+        for (int i = 1; i <= ws.SeriesCount; ++i) ZrusFrontu(ws.SeriesList[size_t(i)]);
+        ws.SeriesCount = 0;
+        EXPECT_EQ(ws.MissingInTest, 0);
         HomeTest::TearDown();
     }
     void loadSingle(int n = 30) {
-        SeriesMode = 1;
-        FileKind = 1;
+        ws.SeriesMode = 1;
+        ws.FileKind = 1;
         std::vector<double> v;
         for (int i = 0; i < n; ++i) v.push_back(8 + 0.05 * i + std::sin(i * 1.3) * 0.4 + (i >= n / 2 ? 1.0 : 0.0));
-        CurrentSeries = Make(1961, v);
+        ws.CurrentSeries = Make(1961, v);
     }
     void loadColumns(int count, int n = 30) {
-        SeriesMode = 1;
-        FileKind = 1;
-        SeriesCount = count;
+        ws.SeriesMode = 1;
+        ws.FileKind = 1;
+        ws.SeriesCount = count;
         for (int s = 1; s <= count; ++s) {
             std::vector<double> v;
             for (int i = 0; i < n; ++i) v.push_back(5 + s + std::sin(i * (0.3 + 0.4 * s)) + (s == 1 ? 0.02 * i : 0.0));
-            SeriesList[size_t(s)] = Make(1961, v);
+            ws.SeriesList[size_t(s)] = Make(1961, v);
         }
     }
 };
@@ -187,7 +189,7 @@ TEST_F(RegressionWindow, StepwiseTabsShowOneReducedModelEach) {
     memo = MemoLines(w->Memo1);
     EXPECT_TRUE(Contains(memo, " REGRESSION WITHOUT   X_2   IN ORIGINAL SERIES "));
     EXPECT_FALSE(Contains(memo, " REGRESSION WITHOUT   X_1   IN ORIGINAL SERIES "));
-    EXPECT_EQ(SeriesCount, 4);
+    EXPECT_EQ(ws.SeriesCount, 4);
 }
 
 TEST_F(RegressionWindow, SeveralPartsOverviewOverAFile) {
@@ -202,10 +204,10 @@ TEST_F(RegressionWindow, SeveralPartsOverviewOverAFile) {
     EXPECT_EQ(w->RegressionDegree, 0);
     EXPECT_EQ(No_lines, 2);
     EXPECT_EQ(Type_Regression, 0);
-    ASSERT_FALSE(OverviewText.empty());
-    EXPECT_NE(OverviewText.find("station.txt:  LR"), std::string::npos);
-    EXPECT_NE(OverviewText.find("    1:   "), std::string::npos);
-    EXPECT_NE(OverviewText.find("    2:   "), std::string::npos);
+    ASSERT_FALSE(ws.OverviewText.empty());
+    EXPECT_NE(ws.OverviewText.find("station.txt:  LR"), std::string::npos);
+    EXPECT_NE(ws.OverviewText.find("    1:   "), std::string::npos);
+    EXPECT_NE(ws.OverviewText.find("    2:   "), std::string::npos);
     EXPECT_TRUE(w->Fitted);
     EXPECT_NE(w->Result.AuxValues2.get(), nullptr);
     EXPECT_EQ(w->Label4->text().toStdString(), "Number of lines: 2");
@@ -262,9 +264,9 @@ TEST_F(RegressionWindow, EveryItemWorksOnTheSampleSeries) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.kind));
         std::string name = dir + c.file;
-        ASSERT_TRUE(VstupSoub(name, CurrentSeries, SeriesList));
-        CurrentFileName = name;
-        SeriesMode = c.mode;
+        ASSERT_TRUE(VstupSoub(name, ws.CurrentSeries, ws.SeriesList));
+        ws.CurrentFileName = name;
+        ws.SeriesMode = c.mode;
         if (c.kind == 120 || c.kind == 122) desk.expectInput("1");
         if (c.kind == 130 || c.kind == 132)
             desk.expectForm(RegressionPartsForm, [](platform::FormModel& m) {
@@ -284,9 +286,9 @@ TEST_F(RegressionWindow, EveryItemWorksOnTheSampleSeries) {
         delete w.data();
         for (TGrafForm1* g : Graphs()) delete g;
         Settle();
-        ZrusFrontu(CurrentSeries);
-        for (int i = 1; i <= SeriesCount; ++i) ZrusFrontu(SeriesList[size_t(i)]);
-        SeriesCount = 0;
+        ZrusFrontu(ws.CurrentSeries);
+        for (int i = 1; i <= ws.SeriesCount; ++i) ZrusFrontu(ws.SeriesList[size_t(i)]);
+        ws.SeriesCount = 0;
         EXPECT_TRUE(desk.queueEmpty());
     }
 }

@@ -70,6 +70,8 @@ double Value(int c, int i) {
 
 class SingleSeriesWindow : public HomeTest {
 protected:
+    // The windows work on the data on screen.
+    Workspace& ws = ProgramWorkspace();
     void SetUp() override {
         HomeTest::SetUp();
         WriteFile(path("Tesk.ini"), "[COMMON]\n");
@@ -83,7 +85,7 @@ protected:
         frame.reset();
         Settle();
         FreeWorkspaceData();
-        EXPECT_EQ(MissingInTest, 0);
+        EXPECT_EQ(ws.MissingInTest, 0);
         HomeTest::TearDown();
     }
     // A file of `columns` series of 40 years from 1961.
@@ -115,8 +117,8 @@ protected:
 
 TEST_F(SingleSeriesWindow, EveryItemOpensItsWindowOnASingleSeries) {
     open(1, 40, "one.txt");
-    ASSERT_EQ(SeriesCount, 0);
-    InteractiveRun = false;  // the normal distribution asks for its classes otherwise
+    ASSERT_EQ(ws.SeriesCount, 0);
+    ws.InteractiveRun = false;  // the normal distribution asks for its classes otherwise
     struct Item { const char* action; std::string caption, label2; bool graph, pettitt; std::string memo; };
     const std::vector<Item> items = {
         {"Normal1", "Normal Distribution:  one.txt", "Degrees of freedom: ", true, false, "TabNormD.txt"},
@@ -143,23 +145,23 @@ TEST_F(SingleSeriesWindow, EveryItemOpensItsWindowOnASingleSeries) {
         EXPECT_TRUE(w->Button4->isHidden());
         EXPECT_NE(w->Memo1->toPlainText().toStdString().find(item.memo), std::string::npos);
         EXPECT_FALSE(w->SummaryText.empty());
-        EXPECT_TRUE(OverviewText.empty());
+        EXPECT_TRUE(ws.OverviewText.empty());
         w->close();
         Settle();
     }
-    InteractiveRun = true;
+    ws.InteractiveRun = true;
 }
 
 TEST_F(SingleSeriesWindow, OverviewOfAFourSeriesFile) {
     open(4);
-    ASSERT_EQ(SeriesCount, 4);
+    ASSERT_EQ(ws.SeriesCount, 4);
     TTestForm1* w = run("Ttest1");
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->TabSet1->isHidden());
     ASSERT_EQ(w->TabSet1->count(), 4);
     EXPECT_EQ(w->TabSet1->tabText(3).toStdString(), " 4");
     EXPECT_FALSE(w->Button4->isHidden());
-    const std::vector<std::string> lines = Split(OverviewText);
+    const std::vector<std::string> lines = Split(ws.OverviewText);
     ASSERT_GE(lines.size(), 8u);
     EXPECT_EQ(lines[0], "> four.txt:  t_F");
     EXPECT_EQ(lines[1].substr(0, 30), " Series:   Year,      t (t if ");
@@ -168,12 +170,12 @@ TEST_F(SingleSeriesWindow, OverviewOfAFourSeriesFile) {
     size_t second = 0;
     for (size_t i = 0; i < lines.size(); ++i)
         if (lines[i].rfind("       2:    1981 < ,", 0) == 0) second = i;
-    ASSERT_NE(second, 0u) << OverviewText;
+    ASSERT_NE(second, 0u) << ws.OverviewText;
     // The fourth series changes in 1991; the part before it is tested too.
     bool fourth = false;
     for (const std::string& l : lines) fourth = fourth || l.rfind("       4:    1991 < ,", 0) == 0;
-    EXPECT_TRUE(fourth) << OverviewText;
-    EXPECT_NE(OverviewText.find("  (Mark \"<\" is used where t value exceeds 95%) "), std::string::npos);
+    EXPECT_TRUE(fourth) << ws.OverviewText;
+    EXPECT_NE(ws.OverviewText.find("  (Mark \"<\" is used where t value exceeds 95%) "), std::string::npos);
     ASSERT_NE(w->OverviewWindow(), nullptr);
     EXPECT_EQ(w->OverviewWindow()->windowTitle().toStdString(), "Overview: four.txt");
     EXPECT_EQ(lines[lines.size() - 2],
@@ -184,12 +186,12 @@ TEST_F(SingleSeriesWindow, OverviewOfAFourSeriesFile) {
 
     // Save All: the statistic of every series, the open data untouched.
     Series before[5];
-    for (int i = 1; i <= 4; ++i) before[i] = SeriesList[size_t(i)];
-    const uint8_t mode = SeriesMode, decimals = Dec_Places;
+    for (int i = 1; i <= 4; ++i) before[i] = ws.SeriesList[size_t(i)];
+    const uint8_t mode = ws.SeriesMode, decimals = Dec_Places;
     desk.expectSaveFile(path("TkValues.txt"));
     w->Button4->click();
-    for (int i = 1; i <= 4; ++i) EXPECT_EQ(SeriesList[size_t(i)], before[i]);
-    EXPECT_EQ(SeriesMode, mode);
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(ws.SeriesList[size_t(i)], before[i]);
+    EXPECT_EQ(ws.SeriesMode, mode);
     EXPECT_EQ(Dec_Places, decimals);
     const std::string saved = ReadFile(path("TkValues.txt"));
     EXPECT_EQ(saved.substr(0, 4), "1963");  // the t statistic starts at the third year
@@ -208,17 +210,17 @@ TEST_F(SingleSeriesWindow, UnattendedOverviewsAskNothing) {
     // Series of four values: the penalized test meets its "should not occur"
     // case; the normal distribution would ask for its classes.
     open(4, 4, "tiny.txt");
-    InteractiveRun = false;  // the automation: any dialog fails the test
+    ws.InteractiveRun = false;  // the automation: any dialog fails the test
     for (const char* action : {"PenalizedmaximalttestPMT1", "Normal1", "MannWhitneyPettittest1"}) {
-        OverviewText.clear();
+        ws.OverviewText.clear();
         TTestForm1* w = run(action);
         ASSERT_NE(w, nullptr) << action;
-        EXPECT_NE(OverviewText.find("       4:"), std::string::npos) << action;
-        EXPECT_NE(OverviewText.find("> :"), std::string::npos) << OverviewText;
+        EXPECT_NE(ws.OverviewText.find("       4:"), std::string::npos) << action;
+        EXPECT_NE(ws.OverviewText.find("> :"), std::string::npos) << ws.OverviewText;
         w->close();
         Settle();
     }
-    InteractiveRun = true;
+    ws.InteractiveRun = true;
 }
 
 TEST_F(SingleSeriesWindow, NormalDistributionAsksForItsClasses) {
@@ -268,8 +270,8 @@ TEST_F(SingleSeriesWindow, EscInterruptsTheOverview) {
     TTestForm1* w = run("CumulatioveDeviations1");
     desk.onProcessEvents = nullptr;
     ASSERT_NE(w, nullptr);
-    EXPECT_NE(OverviewText.find(" ... interrupted! \r\n\r\n"), std::string::npos) << OverviewText;
-    EXPECT_EQ(OverviewText.find("       4:"), std::string::npos);
+    EXPECT_NE(ws.OverviewText.find(" ... interrupted! \r\n\r\n"), std::string::npos) << ws.OverviewText;
+    EXPECT_EQ(ws.OverviewText.find("       4:"), std::string::npos);
 }
 
 } // namespace
@@ -280,7 +282,7 @@ namespace {
 // (with the overview) and monthly data.
 TEST_F(SingleSeriesWindow, EveryItemRunsOnTheSampleSeries) {
     const std::filesystem::path samples = std::filesystem::path(__FILE__).parent_path() / "../../../examples/series";
-    InteractiveRun = false;
+    ws.InteractiveRun = false;
     for (const char* name : {"annual_temperature.txt", "annual_three_stations.txt", "monthly_temperature.txt"}) {
         SCOPED_TRACE(name);
         std::filesystem::copy_file(samples / name, path(name));
@@ -289,12 +291,12 @@ TEST_F(SingleSeriesWindow, EveryItemRunsOnTheSampleSeries) {
         for (const char* action : {"Normal1", "CumulatioveDeviations1", "Ttest1", "WorsleyLilkelihoodRatioTest1",
                                    "BayesianProcedures1", "MannWhitneyPettittest1", "PenalizedmaximalttestPMT1"}) {
             SCOPED_TRACE(action);
-            OverviewText.clear();
+            ws.OverviewText.clear();
             TTestForm1* w = run(action);
             ASSERT_NE(w, nullptr);
             EXPECT_FALSE(w->SummaryText.empty());
             EXPECT_GT(w->SeriesLength, 0);
-            EXPECT_EQ(OverviewText.empty(), SeriesCount == 0);
+            EXPECT_EQ(ws.OverviewText.empty(), ws.SeriesCount == 0);
             for (int i = 2; i <= 10; ++i) {
                 const std::string label = w->Labels[size_t(i)]->text().toStdString();
                 EXPECT_EQ(label.find("nan"), std::string::npos) << label;
@@ -304,7 +306,7 @@ TEST_F(SingleSeriesWindow, EveryItemRunsOnTheSampleSeries) {
             Settle();
         }
     }
-    InteractiveRun = true;
+    ws.InteractiveRun = true;
 }
 
 } // namespace

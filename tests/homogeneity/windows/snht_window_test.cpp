@@ -78,15 +78,17 @@ void PressKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) 
 
 class TestFormAB : public HomeTest {
 protected:
+    // The windows work on the program's data.
+    Workspace& ws = ProgramWorkspace();
     void SetUp() override {
         HomeTest::SetUp();
         WriteFile(path("TabAlex.txt"), "Shift table\nn  T0\n");
         WriteFile(path("TabAlexD.txt"), "Double table\n");
         WriteFile(path("TabAlexV.txt"), "Variance table\n");
         WriteFile(path("TabBivar.txt"), "Bivariate table\n");
-        CurrentFileName = path("cand.txt");
-        PairSecondFile = CurrentFileName;
-        PairFirstFile = path("ref.txt");
+        ws.CurrentFileName = path("cand.txt");
+        ws.PairSecondFile = ws.CurrentFileName;
+        ws.PairFirstFile = path("ref.txt");
     }
     void TearDown() override {
         // Every window a test opened, whoever owns it.
@@ -97,10 +99,10 @@ protected:
         for (auto& w : open)
             if (w) delete w.data();
         Settle();
-        ZrusFrontu(CurrentSeries);
-        for (int i = 1; i <= SeriesCount; ++i) ZrusFrontu(SeriesList[size_t(i)]);
-        SeriesCount = 0;
-        EXPECT_EQ(MissingInTest, 0);
+        ZrusFrontu(ws.CurrentSeries);
+        for (int i = 1; i <= ws.SeriesCount; ++i) ZrusFrontu(ws.SeriesList[size_t(i)]);
+        ws.SeriesCount = 0;
+        EXPECT_EQ(ws.MissingInTest, 0);
         HomeTest::TearDown();
     }
     TTestFormAB* keep(TTestFormAB* w) {
@@ -108,19 +110,19 @@ protected:
         return w;
     }
     void loadSingle(const std::vector<double>& v) {
-        SeriesMode = 1;
-        FileKind = 1;
-        CurrentSeries = MakeSeries(1961, v);
+        ws.SeriesMode = 1;
+        ws.FileKind = 1;
+        ws.CurrentSeries = MakeSeries(1961, v);
     }
     void loadMany(int count, uint8_t mode = 2) {
-        SeriesMode = mode;
-        FileKind = 2;
-        SeriesCount = count;
+        ws.SeriesMode = mode;
+        ws.FileKind = 2;
+        ws.SeriesCount = count;
         for (int i = 1; i <= count; ++i) {
             std::vector<double> ref(30), cand = Step(i == 2 ? 3.0 : 0.0, 10 + i);
             for (int k = 0; k < 30; ++k) ref[k] = 5.0 + 0.3 * std::sin(k * 1.7 + i);
             for (int k = 0; k < 30; ++k) cand[k] += ref[k];
-            SeriesList[size_t(i)] = MakeSeries(1961, ref, cand);
+            ws.SeriesList[size_t(i)] = MakeSeries(1961, ref, cand);
         }
     }
     std::vector<QPointer<TTestFormAB>> windows_;
@@ -139,7 +141,7 @@ TEST_F(TestFormAB, SingleSeriesShowsResultTableAndDetails) {
     EXPECT_EQ(Text(w->Label8), "(n = 30) ");
     EXPECT_TRUE(w->BitBtn4->isEnabled());  // the adjustment dialog
     EXPECT_FALSE(w->BitBtn5->isHidden());
-    EXPECT_TRUE(OverviewText.empty());
+    EXPECT_TRUE(ws.OverviewText.empty());
     EXPECT_EQ(MemoLines(w->Memo1),
               (std::vector<std::string>{"Single shift of a mean level", "", "Shift table", "n  T0"}));
 
@@ -160,13 +162,21 @@ TEST_F(TestFormAB, SingleSeriesShowsResultTableAndDetails) {
 // window on the same data has run a different test.
 TEST_F(TestFormAB, DetailsShowTheLinesOfTheirOwnWindow) {
     loadSingle(Step());
+    // The lines each kind gives on these data.
+    auto linesOf = [this](uint8_t kind) {
+        SnhtResults r;
+        Series values = nullptr;
+        EXPECT_EQ(Alexandersson(kind, 5, ws.CurrentSeries, r, values), TestOutcome::Done);
+        ZrusFrontu(values);
+        return r.Lines();
+    };
+    const std::vector<std::string> shiftLines = linesOf(5);
+    const std::vector<std::string> secondLines = linesOf(110);
+    ASSERT_NE(shiftLines, secondLines);
     TTestFormAB* shift = keep(TestAlex(5));
     ASSERT_NE(shift, nullptr);
-    const std::vector<std::string> shiftLines = ResultLines;
     TTestFormAB* second = keep(TestAlex(110));
     ASSERT_NE(second, nullptr);
-    const std::vector<std::string> secondLines = ResultLines;
-    ASSERT_NE(shiftLines, secondLines);
 
     const struct {
         TTestFormAB* window;
@@ -271,9 +281,9 @@ TEST_F(TestFormAB, OverviewOverAFileWithTabsAndParts) {
 
     std::vector<std::string> lines;
     size_t from = 0;
-    for (size_t p; (p = OverviewText.find("\r\n", from)) != std::string::npos; from = p + 2)
-        lines.push_back(OverviewText.substr(from, p - from));
-    lines.push_back(OverviewText.substr(from));
+    for (size_t p; (p = ws.OverviewText.find("\r\n", from)) != std::string::npos; from = p + 2)
+        lines.push_back(ws.OverviewText.substr(from, p - from));
+    lines.push_back(ws.OverviewText.substr(from));
     ASSERT_GE(lines.size(), 7u);
     EXPECT_EQ(lines[0], "> cand.txt:  A");
     EXPECT_EQ(lines[1], " Series:  Change, To_value,  Adjust,  Correlation: ");
@@ -312,7 +322,7 @@ TEST_F(TestFormAB, TabLabelsAndDefaultTab) {
     EXPECT_EQ(TTestWindowBase::TabLabel(9), " 9");
     EXPECT_EQ(TTestWindowBase::TabLabel(10), "10");
     loadMany(3);
-    SelectedSeriesNo = 3;
+    ws.SelectedSeriesNo = 3;
     TTestFormAB* w = keep(TestAlex(10));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->TabSet1->currentIndex(), 2);
@@ -323,7 +333,7 @@ TEST_F(TestFormAB, StaleDataIsRefusedAndTheWindowCloses) {
     loadMany(2);
     QPointer<TTestFormAB> w = keep(TestAlex(0));
     ASSERT_FALSE(w.isNull());
-    CurrentFileName = path("other.txt");
+    ws.CurrentFileName = path("other.txt");
     desk.expect(" Source file of the data is not actual! \n The form  will by closed ", platform::Answer::OK);
     const double before = w->ChangeYear;
     w->TabSet1->setCurrentIndex(1);
@@ -336,11 +346,11 @@ TEST_F(TestFormAB, SecondComputationRefusedWhileAnotherHoldsTheLock) {
     loadMany(2);
     QPointer<TTestFormAB> w = keep(TestAlex(0));
     ASSERT_FALSE(w.isNull());
-    MissingInTest = 4;  // another computation works on a compacted series
+    ws.MissingInTest = 4;  // another computation works on a compacted series
     desk.expect(" Cannot work with more than one series with missing values ", platform::Answer::OK);
     w->TabSet1->setCurrentIndex(1);
-    EXPECT_EQ(MissingInTest, 4);
-    MissingInTest = 0;
+    EXPECT_EQ(ws.MissingInTest, 4);
+    ws.MissingInTest = 0;
     Settle();
     EXPECT_TRUE(w.isNull());
 }
@@ -355,9 +365,9 @@ TEST_F(TestFormAB, EscInterruptsTheOverview) {
     TTestFormAB* w = keep(TestAlex(5));
     ASSERT_NE(w, nullptr);
     desk.onProcessEvents = nullptr;
-    EXPECT_NE(OverviewText.find(" ... interrupted! \r\n\r\n ( 1961 - 1990 ;  n = 30 );   "), std::string::npos);
-    EXPECT_NE(OverviewText.find("> Reference file: ref.txt"), std::string::npos);
-    EXPECT_EQ(OverviewText.find("       6:"), std::string::npos);
+    EXPECT_NE(ws.OverviewText.find(" ... interrupted! \r\n\r\n ( 1961 - 1990 ;  n = 30 );   "), std::string::npos);
+    EXPECT_NE(ws.OverviewText.find("> Reference file: ref.txt"), std::string::npos);
+    EXPECT_EQ(ws.OverviewText.find("       6:"), std::string::npos);
 }
 
 // Esc at any point of an overview, also inside the search of a series,
@@ -374,24 +384,24 @@ TEST_F(TestFormAB, EscInsideASeriesAddsNoLineForIt) {
         TTestFormAB* w = keep(TestAlex(30));
         ASSERT_NE(w, nullptr);
         desk.onProcessEvents = nullptr;
-        ASSERT_NE(OverviewText.find(" ... interrupted! "), std::string::npos) << OverviewText;
+        ASSERT_NE(ws.OverviewText.find(" ... interrupted! "), std::string::npos) << ws.OverviewText;
         // Every series line that is there carries the years of a result.
-        EXPECT_EQ(OverviewText.find(":     0 / 0"), std::string::npos) << OverviewText;
-        EXPECT_EQ(OverviewText.find(":     0 "), std::string::npos) << OverviewText;
+        EXPECT_EQ(ws.OverviewText.find(":     0 / 0"), std::string::npos) << ws.OverviewText;
+        EXPECT_EQ(ws.OverviewText.find(":     0 "), std::string::npos) << ws.OverviewText;
     }
 }
 
 TEST_F(TestFormAB, DoubleShiftAndTrendLinesInTheOverview) {
     loadMany(2);
     TestAlex(20);
-    EXPECT_NE(OverviewText.find("> cand.txt:  Ad2"), std::string::npos);
+    EXPECT_NE(ws.OverviewText.find("> cand.txt:  Ad2"), std::string::npos);
     // Year, a blank, "/ " or "< ", the second year.
-    const size_t p = OverviewText.find("       1:     ");
+    const size_t p = ws.OverviewText.find("       1:     ");
     ASSERT_NE(p, std::string::npos);
-    const std::string line = OverviewText.substr(p, OverviewText.find("\r\n", p) - p);
+    const std::string line = ws.OverviewText.substr(p, ws.OverviewText.find("\r\n", p) - p);
     EXPECT_TRUE(line.find(" / ") != std::string::npos || line.find(" < ") != std::string::npos) << line;
     TestAlex(30);
-    EXPECT_NE(OverviewText.find("(Min. lenght of the trend: 5) "), std::string::npos);
+    EXPECT_NE(ws.OverviewText.find("(Min. lenght of the trend: 5) "), std::string::npos);
 }
 
 TEST_F(TestFormAB, SplitAndTestOpensWindowsForBothParts) {
@@ -421,16 +431,16 @@ TEST_F(TestFormAB, APartOfTenValuesIsTestedInTheOverviewButNotSplitOff) {
     for (int i = 0; i < 30; ++i) q.push_back((i < 5 ? 0.0 : i < 10 ? 3.0 : 12.0) + 0.1 * ((i * 7) % 5 - 2));
     // By hand: T0 of the whole series peaks after year 10 (28.1), that of
     // its first ten years after year 5 (8.92, above 5.91 for n = 10).
-    SeriesMode = 1;
-    FileKind = 2;
-    SeriesCount = 1;
-    SeriesList[1] = MakeSeries(1961, q);
+    ws.SeriesMode = 1;
+    ws.FileKind = 2;
+    ws.SeriesCount = 1;
+    ws.SeriesList[1] = MakeSeries(1961, q);
     TestAlex(5);
-    EXPECT_NE(OverviewText.find("  1:     1971 < ,   28.116,"), std::string::npos) << OverviewText;
-    EXPECT_NE(OverviewText.find(";  (1961 - 1970,  n=10)"), std::string::npos) << OverviewText;
-    EXPECT_EQ(OverviewText.find(";  (1971 - 1990,  n=20)"), std::string::npos) << OverviewText;
-    ZrusFrontu(SeriesList[1]);
-    SeriesCount = 0;
+    EXPECT_NE(ws.OverviewText.find("  1:     1971 < ,   28.116,"), std::string::npos) << ws.OverviewText;
+    EXPECT_NE(ws.OverviewText.find(";  (1961 - 1970,  n=10)"), std::string::npos) << ws.OverviewText;
+    EXPECT_EQ(ws.OverviewText.find(";  (1971 - 1990,  n=20)"), std::string::npos) << ws.OverviewText;
+    ZrusFrontu(ws.SeriesList[1]);
+    ws.SeriesCount = 0;
 
     loadSingle(q);
     TTestFormAB* w = keep(TestAlex(5));
@@ -447,14 +457,14 @@ TEST_F(TestFormAB, APartOfTenValuesIsTestedInTheOverviewButNotSplitOff) {
 
 TEST_F(TestFormAB, BivariateWindowAndMenuCommands) {
     RegisterSnhtCommands();
-    SeriesMode = 2;
-    FileKind = 3;
+    ws.SeriesMode = 2;
+    ws.FileKind = 3;
     std::vector<double> x, y;
     for (int i = 0; i < 30; ++i) {
         x.push_back(10 + std::sin(i * 1.3));
         y.push_back(0.8 * x.back() + (i >= 18 ? 1.0 : 0.0) + 0.05 * std::cos(i * 2.1));
     }
-    CurrentSeries = MakeSeries(1961, x, y);
+    ws.CurrentSeries = MakeSeries(1961, x, y);
     ASSERT_TRUE(RunCommand("Bivar1"));
     TTestFormAB* w = nullptr;
     for (QWidget* t : QApplication::topLevelWidgets())
@@ -492,9 +502,9 @@ TEST_F(TestFormAB, MonthlySeriesKeepsDecimalTimes) {
     // 30 years of monthly values from 1961, +1.5 from January 1976 on.
     std::vector<double> v;
     for (int i = 0; i < 360; ++i) v.push_back(5.0 + (i >= 180 ? 1.5 : 0.0) + 0.2 * std::sin(i * 0.9));
-    SeriesMode = 11;
-    FileKind = 11;
-    CurrentSeries = MakeSeries(1961, v);
+    ws.SeriesMode = 11;
+    ws.FileKind = 11;
+    ws.CurrentSeries = MakeSeries(1961, v);
     TTestFormAB* w = keep(TestAlex(5));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->ChangeYear, 1976.0);
@@ -517,9 +527,9 @@ TEST_F(TestFormAB, MonthlySeriesKeepsDecimalTimes) {
 TEST_F(TestFormAB, MonthlyTestValuesAreSavedUnderTheirYears) {
     std::vector<double> v;
     for (int i = 0; i < 360; ++i) v.push_back(5.0 + (i >= 180 ? 1.5 : 0.0) + 0.2 * std::sin(i * 0.9));
-    SeriesMode = 11;
-    FileKind = 11;
-    CurrentSeries = MakeSeries(1961, v);
+    ws.SeriesMode = 11;
+    ws.FileKind = 11;
+    ws.CurrentSeries = MakeSeries(1961, v);
     TTestFormAB* w = keep(TestAlex(5));
     ASSERT_NE(w, nullptr);
     desk.expectSaveFile(path("Ti_values.txt"));
@@ -536,28 +546,28 @@ TEST_F(TestFormAB, MonthlyTestValuesAreSavedUnderTheirYears) {
 
 TEST_F(TestFormAB, SeasonalAggregatesNameTabsAndEndOnTheAnnualTab) {
     loadMany(5);
-    UseSeasonalAggregates = true;
-    SelectedSeriesNo = 0;
+    ws.UseSeasonalAggregates = true;
+    ws.SelectedSeriesNo = 0;
     TTestFormAB* w = keep(TestAlex(0));
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->TabSet1->count(), 5);
     EXPECT_EQ(w->TabSet1->tabText(0).toStdString(), SeasonName(1));
     EXPECT_EQ(w->TabSet1->currentIndex(), 4);
     EXPECT_NE(w->windowTitle().toStdString().find(SeasonName(5)), std::string::npos);
-    EXPECT_EQ(OverviewText.substr(0, 16), "> cand.txt:  As\r");
-    UseSeasonalAggregates = false;
+    EXPECT_EQ(ws.OverviewText.substr(0, 16), "> cand.txt:  As\r");
+    ws.UseSeasonalAggregates = false;
 }
 
 TEST_F(TestFormAB, UnattendedOverviewAsksNothingAndLeavesTheText) {
     loadMany(3, 3);
-    InteractiveRun = false;  // the automation: any dialog fails the test
+    ws.InteractiveRun = false;  // the automation: any dialog fails the test
     std::filesystem::remove(path("TabAlex.txt"));
     TTestFormAB* w = keep(TestAlex(11));
-    InteractiveRun = true;
+    ws.InteractiveRun = true;
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(OverviewText.substr(0, 16), "> cand.txt:  A2\r");
-    EXPECT_NE(OverviewText.find("(Ratios)  (Mark"), std::string::npos);
-    EXPECT_NE(OverviewText.find("       3:"), std::string::npos);
+    EXPECT_EQ(ws.OverviewText.substr(0, 16), "> cand.txt:  A2\r");
+    EXPECT_NE(ws.OverviewText.find("(Ratios)  (Mark"), std::string::npos);
+    EXPECT_NE(ws.OverviewText.find("       3:"), std::string::npos);
 }
 
 // The road of one request: File, Open through the frame; the Homog 1 item
@@ -583,7 +593,7 @@ TEST_F(TestFormAB, OpenFileAndRunTheMenuItem) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle().toStdString(), "SNHT (Single Series):  station.txt");
     EXPECT_EQ(Text(w->Label5), "1976");
-    EXPECT_EQ(PairSecondFile, name);
+    EXPECT_EQ(ws.PairSecondFile, name);
     // The window is a child of the frame and goes with it.
     QPointer<TTestFormAB> guard(w);
     frame.reset();

@@ -45,20 +45,22 @@ Series MakePair(int n, double shift, bool walk, unsigned seed) {
 
 class VincentWindow : public HomeTest {
 protected:
+    // The windows work on the data on screen.
+    Workspace& ws = ProgramWorkspace();
     void SetUp() override {
         HomeTest::SetUp();
         WriteFile(path("TabDWstat.txt"), "DW table\n");
-        CurrentFileName = path("cand.txt");
-        PairSecondFile = CurrentFileName;
-        PairFirstFile = path("ref.txt");
-        SeriesMode = 2;
+        ws.CurrentFileName = path("cand.txt");
+        ws.PairSecondFile = ws.CurrentFileName;
+        ws.PairFirstFile = path("ref.txt");
+        ws.SeriesMode = 2;
     }
     void TearDown() override {
         window_test::DeleteTopLevel<TTestFormE2, TGrafForm1, TEditForm>();
-        ZrusFrontu(CurrentSeries);
-        for (int i = 1; i <= SeriesCount; ++i) ZrusFrontu(SeriesList[size_t(i)]);
-        SeriesCount = 0;
-        SeriesMode = 1;
+        ZrusFrontu(ws.CurrentSeries);
+        for (int i = 1; i <= ws.SeriesCount; ++i) ZrusFrontu(ws.SeriesList[size_t(i)]);
+        ws.SeriesCount = 0;
+        ws.SeriesMode = 1;
         HomeTest::TearDown();
     }
     static std::vector<TTestFormE2*> windows() {
@@ -72,7 +74,7 @@ protected:
 }  // namespace
 
 TEST_F(VincentWindow, ASinglePairCyclesThroughTheModels) {
-    CurrentSeries = MakePair(50, 2.0, false, 3);
+    ws.CurrentSeries = MakePair(50, 2.0, false, 3);
     TTestFormE2* w = Vincent(1);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle().toStdString(), "Vincent method: (Homogeneous): cand.txt");
@@ -111,37 +113,37 @@ TEST_F(VincentWindow, ASinglePairCyclesThroughTheModels) {
 }
 
 TEST_F(VincentWindow, NotAPairIsRefused) {
-    SeriesMode = 1;
-    CurrentSeries = MakePair(20, 0.0, false, 1);
+    ws.SeriesMode = 1;
+    ws.CurrentSeries = MakePair(20, 0.0, false, 1);
     desk.expect(" Cannot continue ... wrong input ", platform::Answer::OK);
     EXPECT_EQ(Vincent(1), nullptr);
 }
 
 TEST_F(VincentWindow, OverviewFollowsUpARejectedSeries) {
-    SeriesCount = 2;
-    SeriesList[1] = MakePair(60, 0.0, false, 5);  // homogeneous
-    SeriesList[2] = MakePair(60, 3.0, true, 6);   // a step and a drift
+    ws.SeriesCount = 2;
+    ws.SeriesList[1] = MakePair(60, 0.0, false, 5);  // homogeneous
+    ws.SeriesList[2] = MakePair(60, 3.0, true, 6);   // a step and a drift
     TTestFormE2* w = Vincent(1);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->TabSet1->count(), 2);
-    EXPECT_EQ(OverviewText.substr(0, 15), "> cand.txt:  V\r");
-    EXPECT_NE(OverviewText.find("       1:   "), std::string::npos) << OverviewText;
-    EXPECT_EQ(OverviewText.find("1: " ";: Step"), std::string::npos);
-    EXPECT_NE(OverviewText.find(";: Trend "), std::string::npos) << OverviewText;
-    EXPECT_NE(OverviewText.find(";: Trends & Step "), std::string::npos) << OverviewText;
-    EXPECT_NE(OverviewText.find(";: Step "), std::string::npos) << OverviewText;
+    EXPECT_EQ(ws.OverviewText.substr(0, 15), "> cand.txt:  V\r");
+    EXPECT_NE(ws.OverviewText.find("       1:   "), std::string::npos) << ws.OverviewText;
+    EXPECT_EQ(ws.OverviewText.find("1: " ";: Step"), std::string::npos);
+    EXPECT_NE(ws.OverviewText.find(";: Trend "), std::string::npos) << ws.OverviewText;
+    EXPECT_NE(ws.OverviewText.find(";: Trends & Step "), std::string::npos) << ws.OverviewText;
+    EXPECT_NE(ws.OverviewText.find(";: Step "), std::string::npos) << ws.OverviewText;
     // The footer has no relation text before the legend.
-    EXPECT_NE(OverviewText.find(" ( 1951 - 2010 ;  n = 60 );     (Mark \"<\" after a Year"), std::string::npos)
-        << OverviewText;
-    EXPECT_NE(OverviewText.find("> Reference file: ref.txt"), std::string::npos);
+    EXPECT_NE(ws.OverviewText.find(" ( 1951 - 2010 ;  n = 60 );     (Mark \"<\" after a Year"), std::string::npos)
+        << ws.OverviewText;
+    EXPECT_NE(ws.OverviewText.find("> Reference file: ref.txt"), std::string::npos);
 
     // Unattended (the automation's code 100): only the step model follows up.
     delete w;
     window_test::Settle();
-    InteractiveRun = false;
+    ws.InteractiveRun = false;
     w = Vincent(100);
-    InteractiveRun = true;
+    ws.InteractiveRun = true;
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(OverviewText.find(";: Trend "), std::string::npos) << OverviewText;
-    EXPECT_NE(OverviewText.find(";: Step "), std::string::npos) << OverviewText;
+    EXPECT_EQ(ws.OverviewText.find(";: Trend "), std::string::npos) << ws.OverviewText;
+    EXPECT_NE(ws.OverviewText.find(";: Step "), std::string::npos) << ws.OverviewText;
 }
