@@ -140,7 +140,7 @@ TestOutcome BivariateTest(Series series, BivariateResults& r, Series& testValues
     static const char* const tag = "ftestAB.BivariateTest";
     r = BivariateResults{};
     ZrusFrontu(testValues);
-    GapFreeRun run;
+    GapFreeRun run(ws);
     try {
         switch (ReportLocked(run.Begin(series), tag)) {
         case GapFreeRun::Start::Locked: return TestOutcome::Locked;

@@ -432,7 +432,7 @@ TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, Snht
                           Series& testValues, const StopRequest& stop, Workspace& ws) {
     r = SnhtResults{};
     ZrusFrontu(testValues);
-    GapFreeRun run;
+    GapFreeRun run(ws);
     // The details go into the results once the run is over, so that nobody
     // reads (and keeps) the lines of a run still under way.
     std::shared_ptr<SnhtDetails> details;

@@ -49,10 +49,12 @@ protected:
     void TearDown() override {
         ZrusFrontu(tv);
         ZrusFrontu(series);
-        EXPECT_EQ(MissingInTest, 0);
-        EXPECT_EQ(SavedSeriesWithMissing, nullptr);
+        EXPECT_EQ(ws.MissingInTest, 0);
+        EXPECT_EQ(ws.SavedSeriesWithMissing, nullptr);
         HomeTest::TearDown();
     }
+    // The runs work on a workspace of their own, not on the data on screen.
+    Workspace ws;
     Series series = nullptr;
     Series tv = nullptr;
     SnhtResults r;
@@ -62,7 +64,7 @@ protected:
 
 TEST_F(SnhtRun, SingleSeriesStepGivesYearAndAmount) {
     series = MakeSeries(1961, StepValues());
-    ASSERT_EQ(Alexandersson(5, 5, series, r, tv), TestOutcome::Done);
+    ASSERT_EQ(Alexandersson(5, 5, series, r, tv, {}, ws), TestOutcome::Done);
     EXPECT_EQ(r.N, 30);
     EXPECT_EQ(r.ChangeYear, 1976.0);
     // Means of the 15 values after and before, wobble included.
@@ -84,6 +86,34 @@ TEST_F(SnhtRun, SingleSeriesStepGivesYearAndAmount) {
     EXPECT_GT(r.ToValue, CritValShift95(30));
 }
 
+// A run on a workspace that is not the one on screen: the relation kind and
+// the missing-value lock are its own, and the shared result lines of both
+// are left to the reports.
+TEST_F(SnhtRun, RunsOnTheWorkspaceItIsGiven) {
+    Workspace& screen = ProgramWorkspace();
+    screen.MissingInTest = 5;  // a computation on screen holds its lock
+    screen.RelationKind = 2;
+    screen.ResultLines = {"report on screen"};
+    ws.RelationKind = 3;  // amounts as ratios
+    ws.ResultLines = {"own report"};
+    auto v = StepValues();
+    v[4] = NAN;
+    series = MakeSeries(1961, v);
+    ASSERT_EQ(Alexandersson(5, 5, series, r, tv, {}, ws), TestOutcome::Done);
+    EXPECT_EQ(r.ChangeYear, 1976.0);
+    // The gap-free values: 14 before the change, 15 after it.
+    v.erase(v.begin() + 4);
+    double before = 0, after = 0;
+    for (int i = 0; i < 14; ++i) before += v[i];
+    for (int i = 14; i < 29; ++i) after += v[i];
+    EXPECT_NEAR(r.ChangeAmount, (after / 15) / (before / 14), 1e-12);
+    EXPECT_EQ(r.Lines(), std::vector<std::string>{"  (1 value(s) missing) "});
+    EXPECT_EQ(screen.MissingInTest, 5);
+    EXPECT_EQ(screen.ResultLines, std::vector<std::string>{"report on screen"});
+    EXPECT_EQ(ws.ResultLines, std::vector<std::string>{"own report"});
+    screen.MissingInTest = 0;
+}
+
 TEST_F(SnhtRun, LongSeriesIsTestedWhole) {
     // 200,000 years from 1000 with a step of +5 from 121000 on: the step
     // lies far beyond the first 20,000 values, and is found.
@@ -91,7 +121,7 @@ TEST_F(SnhtRun, LongSeriesIsTestedWhole) {
     for (size_t i = 0; i < xs.size(); ++i)
         xs[i] = double((i * 7919) % 1000) / 1000.0 + (i >= 120000 ? 5.0 : 0.0);
     series = MakeSeries(1000, xs);
-    ASSERT_EQ(Alexandersson(5, 5, series, r, tv), TestOutcome::Done);
+    ASSERT_EQ(Alexandersson(5, 5, series, r, tv, {}, ws), TestOutcome::Done);
     EXPECT_EQ(r.N, 200000);
     EXPECT_EQ(r.ChangeYear, 121000.0);
     EXPECT_EQ(Velikost(tv), 199999);
@@ -109,30 +139,30 @@ TEST_F(SnhtRun, DetailLabelsFollowTheTimeAxis) {
     for (int i = 0; i < 40; ++i) v[i] = std::sin(i * 0.7) + (i >= 25 ? 1.0 : 0.0);
     for (const Axis a : {Axis{1, false}, Axis{11, false}, Axis{31, false}, Axis{1, true}}) {
         SCOPED_TRACE(int(a.mode) + (a.dates ? 1000 : 0));
-        SeriesMode = a.mode;
-        DateSeries = a.dates;
-        FirstDateValue = 36526.0;
+        ws.SeriesMode = a.mode;
+        ws.DateSeries = a.dates;
+        ws.FirstDateValue = 36526.0;
         ZrusFrontu(series);
         series = MakeSeries(1961, v);
         for (uint8_t kind : {uint8_t(5), uint8_t(110)}) {
-            ASSERT_EQ(Alexandersson(kind, 5, series, r, tv), TestOutcome::Done);
+            ASSERT_EQ(Alexandersson(kind, 5, series, r, tv, {}, ws), TestOutcome::Done);
             // The labels as the series' own axis gives them, taken before the
             // lines are first read.
             const int32_t firstSplit = kind == 5 ? 1 : 2;
             std::vector<std::string> labels;
             for (int32_t k = firstSplit; k <= (kind == 5 ? 39 : 38); ++k) {
                 std::string text;
-                FormatTimeOfGapFreeIndex(series, 0, 100, 1961.0 + k - 1, text);
+                FormatTimeOfGapFreeIndex(series, 0, 100, 1961.0 + k - 1, text, ws);
                 labels.push_back(text + ":  ");
             }
-            SeriesMode = 2;
-            DateSeries = !a.dates;
+            ws.SeriesMode = 2;
+            ws.DateSeries = !a.dates;
             const auto& lines = r.Lines();
             ASSERT_EQ(lines.size(), 4 + labels.size() + 1);
             for (size_t j = 0; j < labels.size(); ++j)
                 EXPECT_EQ(lines[4 + j].substr(0, labels[j].size()), labels[j]) << j;
-            SeriesMode = a.mode;
-            DateSeries = a.dates;
+            ws.SeriesMode = a.mode;
+            ws.DateSeries = a.dates;
         }
     }
 }
@@ -144,7 +174,7 @@ TEST_F(SnhtRun, HeaderCountIsTheTrueCountForEveryKind) {
     struct Row { uint8_t kind; int32_t count; double header; };
     for (const Row& row : {Row{10, 27, 1962}, Row{110, 27, 1962}, Row{40, 27, 1962}, Row{210, 27, 1962},
                            Row{0, 29, 1961}, Row{30, 25, 1961}, Row{20, 0, 0}}) {
-        ASSERT_EQ(Alexandersson(row.kind, 5, series, r, tv), TestOutcome::Done) << int(row.kind);
+        ASSERT_EQ(Alexandersson(row.kind, 5, series, r, tv, {}, ws), TestOutcome::Done) << int(row.kind);
         EXPECT_EQ(tv->Index, row.count) << int(row.kind);
         EXPECT_EQ(Velikost(tv), row.count) << int(row.kind);
         EXPECT_EQ(tv->X, row.header) << int(row.kind);
@@ -166,10 +196,10 @@ TEST_F(SnhtRun, MissingValuesKeepTheTimeAxis) {
 
     for (uint8_t kind : {5, 110}) {
         SCOPED_TRACE(int(kind));
-        ASSERT_EQ(Alexandersson(kind, 5, twin, rt, twinValues), TestOutcome::Done);
-        ASSERT_EQ(Alexandersson(kind, 5, series, r, tv), TestOutcome::Done);
+        ASSERT_EQ(Alexandersson(kind, 5, twin, rt, twinValues, {}, ws), TestOutcome::Done);
+        ASSERT_EQ(Alexandersson(kind, 5, series, r, tv, {}, ws), TestOutcome::Done);
         EXPECT_EQ(r.Lines(), std::vector<std::string>{"  (2 value(s) missing) "});
-        EXPECT_EQ(MissingInTest, 0);
+        EXPECT_EQ(ws.MissingInTest, 0);
         EXPECT_EQ(r.N, 28);
         EXPECT_EQ(r.ChangeYear, 1976.0);   // position 14 of 28 is 1976 again
         const double header = kind == 5 ? 1961 : 1962;
@@ -197,18 +227,18 @@ TEST_F(SnhtRun, MissingValuesKeepTheTimeAxis) {
 
 TEST_F(SnhtRun, SecondComputationIsRefusedWhileALockIsHeld) {
     series = MakeSeries(1961, StepValues());
-    MissingInTest = 3;
+    ws.MissingInTest = 3;
     desk.expect("Cannot work with more than one series with missing values", platform::Answer::OK);
-    EXPECT_EQ(Alexandersson(5, 5, series, r, tv), TestOutcome::Locked);
-    EXPECT_EQ(MissingInTest, 3);  // the other computation's lock stays
+    EXPECT_EQ(Alexandersson(5, 5, series, r, tv, {}, ws), TestOutcome::Locked);
+    EXPECT_EQ(ws.MissingInTest, 3);  // the other computation's lock stays
     EXPECT_EQ(tv, nullptr);
-    MissingInTest = 0;
+    ws.MissingInTest = 0;
 }
 
 TEST_F(SnhtRun, VersionIIWithoutSpreadFailsCleanly) {
     series = MakeSeries(1961, {1, 1, 1, 1, NAN, 3, 3, 3, 3});
     desk.expect("Standard deviation of the series is zero", platform::Answer::OK);
-    EXPECT_EQ(Alexandersson(10, 5, series, r, tv), TestOutcome::Failed);
+    EXPECT_EQ(Alexandersson(10, 5, series, r, tv, {}, ws), TestOutcome::Failed);
     EXPECT_EQ(tv, nullptr);
     EXPECT_EQ(r.ToValue, 0.0);
     EXPECT_FALSE(std::isnan(r.ChangeAmount));
@@ -232,7 +262,7 @@ TEST_F(SnhtRun, TooShortOrConstantSeries) {
         ZrusFrontu(series);
         series = MakeSeries(1961, c.values);
         desk.expect(c.message, platform::Answer::OK);
-        EXPECT_EQ(Alexandersson(c.kind, 5, series, r, tv), TestOutcome::Failed);
+        EXPECT_EQ(Alexandersson(c.kind, 5, series, r, tv, {}, ws), TestOutcome::Failed);
         EXPECT_EQ(tv, nullptr);
         EXPECT_EQ(r.ChangeYear, 0.0);
         EXPECT_EQ(r.ChangeAmount, 0.0);
@@ -245,7 +275,7 @@ TEST_F(SnhtRun, TooShortOrConstantSeries) {
         series = kind == 5 || kind == 25 || kind == 52
                      ? MakeSeries(1961, std::vector<double>(10, 5.0))
                      : MakeSeries(1961, std::vector<double>(10, 2.0), std::vector<double>(10, 6.0));
-        ASSERT_EQ(Alexandersson(kind, 5, series, r, tv), TestOutcome::Done);
+        ASSERT_EQ(Alexandersson(kind, 5, series, r, tv, {}, ws), TestOutcome::Done);
         EXPECT_EQ(r.ToValue, 0.0);
         EXPECT_EQ(r.ChangeYear, 0.0);
         EXPECT_EQ(r.SecondChangeYear, 0.0);
@@ -258,7 +288,7 @@ TEST_F(SnhtRun, DoubleShiftAndTrendYears) {
     std::vector<double> v;
     for (int i = 0; i < 30; ++i) v.push_back((i >= 10 && i < 20 ? 3.0 : 0.0) + 0.05 * (i % 3));
     series = MakeSeries(1961, v);
-    ASSERT_EQ(Alexandersson(25, 5, series, r, tv), TestOutcome::Done);
+    ASSERT_EQ(Alexandersson(25, 5, series, r, tv, {}, ws), TestOutcome::Done);
     EXPECT_EQ(r.ChangeYear, 1971.0);
     EXPECT_EQ(r.SecondChangeYear, 1981.0);
     EXPECT_EQ(r.ChangeAmount, 0.0);
@@ -268,7 +298,7 @@ TEST_F(SnhtRun, DoubleShiftAndTrendYears) {
     for (int i = 0; i < 30; ++i) v.push_back(i < 10 ? 0.0 : i < 20 ? 0.4 * (i - 9) : 4.0);
     ZrusFrontu(series);
     series = MakeSeries(1961, v);
-    ASSERT_EQ(Alexandersson(52, 5, series, r, tv), TestOutcome::Done);
+    ASSERT_EQ(Alexandersson(52, 5, series, r, tv, {}, ws), TestOutcome::Done);
     EXPECT_EQ(r.ChangeYear, 1970.0);
     EXPECT_EQ(r.SecondChangeYear, 1980.0);
     EXPECT_GT(r.ChangeAmount, 0.0);
@@ -279,7 +309,7 @@ TEST_F(SnhtRun, EscStopsTheTrendSearch) {
     for (int i = 0; i < 400; ++i) v[i] = std::sin(i * 0.37);
     series = MakeSeries(1601, v);
     int steps = 0;
-    EXPECT_EQ(Alexandersson(52, 5, series, r, tv, [&] { return ++steps > 10; }), TestOutcome::Interrupted);
+    EXPECT_EQ(Alexandersson(52, 5, series, r, tv, [&] { return ++steps > 10; }, ws), TestOutcome::Interrupted);
     EXPECT_EQ(tv, nullptr);
 }
 
@@ -289,12 +319,12 @@ TEST_F(SnhtRun, BivariateWarnsOnceForAConstantReference) {
     series = MakeSeries(1961, x, y);
     desk.expect("variance is equal zero", platform::Answer::OK);
     BivariateResults b;
-    ASSERT_EQ(BivariateTest(series, b, tv), TestOutcome::Done);
+    ASSERT_EQ(BivariateTest(series, b, tv, ws), TestOutcome::Done);
     EXPECT_EQ(b.ChangeAmount, 0.0);
     EXPECT_EQ(b.N, 20);
     EXPECT_EQ(tv->Index, 19);
-    EXPECT_EQ(ResultLines[0], " Bivariate Test");
-    EXPECT_EQ(ResultLines[2].find("   where B = "), 0u);
+    EXPECT_EQ(ws.ResultLines[0], " Bivariate Test");
+    EXPECT_EQ(ws.ResultLines[2].find("   where B = "), 0u);
 }
 
 TEST_F(SnhtRun, BivariateYearOfChangeWithMissingValues) {
@@ -306,10 +336,10 @@ TEST_F(SnhtRun, BivariateYearOfChangeWithMissingValues) {
     y[3] = NAN;  // 1964
     series = MakeSeries(1961, x, y);
     BivariateResults b;
-    ASSERT_EQ(BivariateTest(series, b, tv), TestOutcome::Done);
+    ASSERT_EQ(BivariateTest(series, b, tv, ws), TestOutcome::Done);
     EXPECT_EQ(b.ChangeYear, 1979.0);
     EXPECT_NEAR(b.ChangeAmount, 1.0, 0.1);
-    EXPECT_EQ(ResultLines, std::vector<std::string>{"  (1 value(s) missing) "});
+    EXPECT_EQ(ws.ResultLines, std::vector<std::string>{"  (1 value(s) missing) "});
     const auto nodes = Nodes(tv);
     ASSERT_EQ(nodes.size(), 29u);  // 28 splits of 29 values, and the gap put back
     EXPECT_EQ(nodes[3].X, Missing_Values);
@@ -321,19 +351,19 @@ TEST_F(SnhtRun, DetailLinesOfDifferencesAndRatios) {
     // T and z with Dec_Places + 2 decimals, differences with Dec_Places,
     // ratios with Dec_Places + 2, all in width 10.
     Dec_Places = 1;
-    RelationKind = 2;
+    ws.RelationKind = 2;
     const std::vector<double> x = {10, 11, 9, 10, 12, 10, 11, 9};
     const std::vector<double> d = {0.5, 0.3, 0.6, 0.4, 1.5, 1.7, 1.4, 1.6};
     std::vector<double> y;
     for (size_t i = 0; i < x.size(); ++i) y.push_back(x[i] + d[i]);
     series = MakeSeries(1961, x, y);
 
-    ASSERT_EQ(Alexandersson(0, 5, series, r, tv), TestOutcome::Done);
+    ASSERT_EQ(Alexandersson(0, 5, series, r, tv, {}, ws), TestOutcome::Done);
     // The lines are those of the run, whatever the settings are when they
     // are first read.
-    const uint8_t mode = SeriesMode;
+    const uint8_t mode = ws.SeriesMode;
     Dec_Places = 3;
-    SeriesMode = 12;
+    ws.SeriesMode = 12;
     EXPECT_EQ(r.Lines(), (std::vector<std::string>{
                                    " Alexandersson Test",
                                    " List of Statistic Ti, Zi and Differences",
@@ -353,8 +383,8 @@ TEST_F(SnhtRun, DetailLinesOfDifferencesAndRatios) {
     EXPECT_NEAR(r.ChangeAmount, 1.1, 1e-12);
 
     Dec_Places = 1;
-    SeriesMode = mode;
-    ASSERT_EQ(Alexandersson(11, 5, series, r, tv), TestOutcome::Done);
+    ws.SeriesMode = mode;
+    ASSERT_EQ(Alexandersson(11, 5, series, r, tv, {}, ws), TestOutcome::Done);
     EXPECT_EQ(r.Lines(), (std::vector<std::string>{
                                    " Alexandersson Test",
                                    " List of Statistic Ti, Zi and Ratios;",
@@ -381,8 +411,8 @@ TEST_F(SnhtRun, BivariateHeadingAndDetailLines) {
     series = MakeSeries(1961, {10.0, 11.2, 9.7, 10.5, 10.9, 9.9, 10.3, 11.0, 10.1, 10.6, 10.8, 9.8},
                         {12.1, 13.0, 11.9, 12.6, 13.2, 12.0, 13.4, 14.3, 13.1, 13.9, 14.0, 12.8});
     BivariateResults b;
-    ASSERT_EQ(BivariateTest(series, b, tv), TestOutcome::Done);
-    EXPECT_EQ(ResultLines, (std::vector<std::string>{
+    ASSERT_EQ(BivariateTest(series, b, tv, ws), TestOutcome::Done);
+    EXPECT_EQ(ws.ResultLines, (std::vector<std::string>{
                                    " Bivariate Test",
                                    " Dependence Y on X :      Y=B+c*X ; ",
                                    "   where B = 1.8414; c = 1.0249 ;",
