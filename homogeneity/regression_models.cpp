@@ -111,7 +111,7 @@ RegressionOutcome PolynomialRegression(uint8_t mode, int32_t degree, Series seri
     out.Lines.clear();
     try {
         ws.ResultLines.clear();
-        GapFreeRun run;
+        GapFreeRun run(ws);
         switch (ReportLocked(run.Begin(series), KmncTag)) {
         case GapFreeRun::Start::Locked: return RegressionOutcome::Locked;
         case GapFreeRun::Start::Empty: out.Memo = ReportMemoLines(out.Lines); return RegressionOutcome::Done;

@@ -278,7 +278,7 @@ void NormalReport(uint8_t mode, const std::vector<double>& x, const SingleTestOp
 TestOutcome RunSingleSeriesTest(Workspace& ws, uint8_t kind, Series series, const SingleTestOptions& o,
                                 SingleTestReport& r) {
     r = SingleTestReport{};
-    GapFreeRun run;
+    GapFreeRun run(ws);
     try {
         const GapFreeRun::Start start = ReportLocked(run.Begin(series), TagOf(kind));
         if (start == GapFreeRun::Start::Locked) return r.Outcome = TestOutcome::Locked;

@@ -5,6 +5,7 @@
 #include "homogeneity/single_series_report.h"
 
 #include "core/numtext.h"
+#include "core/reader.h"
 #include "core/settings.h"
 #include "core/workspace.h"
 #include "series_builders.h"
@@ -202,12 +203,59 @@ TEST_F(SingleSeriesReport, NormalDistributionLabels) {
 
 TEST_F(SingleSeriesReport, MonthlyStatisticsStartAtTheirOwnMonth) {
     ws.SeriesMode = 11;
-    ProgramWorkspace().SeriesMode = 11;  // the gap-free run still labels by the program's mode
     const SingleTestReport t = Run(5, Noise(48, 10, 24, 3.0), 1990);
     EXPECT_NEAR(t.TestValues.get()->X, 1990 + 2.0 / 12, 1e-12);
     const SingleTestReport p = Run(9, Noise(48, 10, 24, 3.0), 1990);
     EXPECT_NEAR(p.TestValues.get()->X, 1990 + 1.0 / 12, 1e-12);
     EXPECT_NEAR(p.ChangeYear, 1992.0, 1e-9);
+}
+
+// Each workspace is tested by its own modes and holds its own lock: a file
+// read into a workspace of its own is computed without touching the data on
+// screen, and a lock held in one workspace does not stop the other.
+TEST_F(SingleSeriesReport, TwoWorkspacesTestTheirOwnFiles) {
+    std::string annualText, monthlyText;
+    const Vec a = Noise(30, 11, 15, 4.0), m = Noise(48, 10, 24, 3.0);
+    for (size_t i = 0; i < a.size(); ++i) annualText += std::to_string(1961 + i) + " " + FormatNumber(0, 1, a[i], 1) + "\n";
+    for (size_t i = 0; i < m.size(); ++i)
+        monthlyText += std::to_string(1990 + i / 12) + " " + (i == 5 ? std::string("-999") : FormatNumber(0, 1, m[i], 1)) + "\n";
+    testing_support::WriteFile(path("annual.txt"), annualText);
+    testing_support::WriteFile(path("monthly.txt"), monthlyText);
+    Workspace annual, monthly;
+    std::string name = path("annual.txt");
+    ASSERT_TRUE(VstupSoub(annual, name, annual.CurrentSeries, annual.SeriesList));
+    name = path("monthly.txt");
+    ASSERT_TRUE(VstupSoub(monthly, name, monthly.CurrentSeries, monthly.SeriesList));
+    ASSERT_EQ(annual.FileKind, 1);
+    ASSERT_EQ(monthly.FileKind, 11);
+    // A file of one series is analysed in the mode of its kind.
+    annual.SeriesMode = annual.FileKind;
+    monthly.SeriesMode = monthly.FileKind;
+
+    SingleTestReport ra, rm;
+    ASSERT_EQ(RunSingleSeriesTest(annual, 5, annual.CurrentSeries, {}, ra), TestOutcome::Done);
+    ASSERT_EQ(RunSingleSeriesTest(monthly, 5, monthly.CurrentSeries, {}, rm), TestOutcome::Done);
+    EXPECT_EQ(ra.ChangeYear, 1976.0);
+    EXPECT_EQ(ra.Label[3], " 1976");
+    EXPECT_NEAR(rm.ChangeYear, 1992.0, 1e-9);
+    EXPECT_NEAR(rm.TestValues.get()->X, 1990 + 2.0 / 12, 1e-12);
+    EXPECT_EQ(rm.N, 47);
+    int gaps = 0;  // the removed value is back on the axis of the file
+    for (const auto& n : Nodes(rm.TestValues.get())) gaps += n.x == Missing_Values;
+    EXPECT_EQ(gaps, 1);
+    EXPECT_EQ(monthly.MissingInTest, 0);
+    const Workspace& screen = ProgramWorkspace();
+    EXPECT_EQ(screen.CurrentSeries, nullptr);
+    EXPECT_EQ(screen.SeriesMode, 0);
+    EXPECT_EQ(screen.MissingInTest, 0);
+
+    annual.MissingInTest = 3;  // another computation holds a series of this workspace
+    EXPECT_EQ(RunSingleSeriesTest(annual, 5, annual.CurrentSeries, {}, ra), TestOutcome::Locked);
+    EXPECT_EQ(RunSingleSeriesTest(monthly, 5, monthly.CurrentSeries, {}, rm), TestOutcome::Done);
+    EXPECT_EQ(annual.MissingInTest, 3);
+    annual.MissingInTest = 0;
+    annual.FreeData();
+    monthly.FreeData();
 }
 
 } // namespace
