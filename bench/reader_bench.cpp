@@ -29,6 +29,8 @@ struct BenchFiles {
     std::string annual;
     std::vector<std::string> monthly;
     size_t dailyBytes = 0, annualBytes = 0, monthlyBytes = 0;
+    // The workspace the files are read into.
+    Workspace ws;
 
     BenchFiles() {
         dir = std::filesystem::temp_directory_path() /
@@ -71,10 +73,15 @@ struct BenchFiles {
 
         SetDefaultSettings();
         ResetWorkspace();
-        InteractiveRun = false;
-        HomeDir = dir.string();
+        // Nobody answers: no dialog, the error report goes to the log.
+        Workspace& program = ProgramWorkspace();
+        program.InteractiveRun = false;
+        program.HomeDir = dir.string();
+        ws.InteractiveRun = false;
+        ws.HomeDir = dir.string();
     }
     ~BenchFiles() {
+        ws.FreeData();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
@@ -95,16 +102,14 @@ std::string slurp(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void freeWorkspace() {
-    ZrusFrontu(CurrentSeries);
-    for (auto& s : SeriesList) ZrusFrontu(s);
-    SeriesCount = 0;
-}
-
+// A whole read: the file into the series lists of the workspace, freed
+// again.
 void readFile(benchmark::State& state, const std::string& name) {
+    Workspace& ws = files().ws;
     std::string fileName = name;
-    if (!VstupSoub(fileName, CurrentSeries, SeriesList)) state.SkipWithError("read failed");
-    freeWorkspace();
+    if (!VstupSoub(ws, fileName, ws.CurrentSeries, ws.SeriesList)) state.SkipWithError("read failed");
+    ws.FreeData();
+    ws.SeriesCount = 0;
 }
 
 void BM_ReadDaily100Years(benchmark::State& state) {

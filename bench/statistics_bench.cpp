@@ -80,9 +80,9 @@ BENCHMARK(BM_LeveneTest)->Unit(benchmark::kMicrosecond);
 
 void BM_SerCorCoef(benchmark::State& state) {
     for (auto _ : state) {
-        ResultLines.clear();
+        std::vector<std::string> lines;
         float r1;
-        SerCorCoef(data().single.get(), r1);
+        SerCorCoef(data().single.get(), r1, lines);
         benchmark::DoNotOptimize(r1);
     }
 }
@@ -93,9 +93,9 @@ BENCHMARK(BM_SerCorCoef)->Unit(benchmark::kMicrosecond);
 void BM_SpearWildMKend(benchmark::State& state) {
     const uint8_t kind = uint8_t(state.range(0));
     for (auto _ : state) {
-        ResultLines.clear();
+        std::vector<std::string> lines;
         std::string text;
-        SpearWildMKend(kind, data().pair.get(), text);
+        SpearWildMKend(kind, data().pair.get(), text, lines);
         benchmark::DoNotOptimize(text);
     }
 }

@@ -3,6 +3,7 @@
 #include "core/modes.h"
 
 #include "core/copies.h"
+#include "core/gap_free_run.h"
 #include "core/descriptive.h"
 #include "core/errors.h"
 #include "core/numtext.h"
@@ -25,26 +26,26 @@ std::string num(double x, int extra) { return StatNumber(x, extra); }
 
 // The last time label of a report's period: the values left after the
 // removal of missing values plus the removed ones, in whole years.
-int32_t lastYear(int32_t first, int32_t n) {
-    int32_t steps = MissingInTest + n - 1;
-    if (IsMonthlyCode(SeriesMode)) return first + steps / 12;
-    if (IsDailyCode(SeriesMode)) return first + steps / 31;
+int32_t lastYear(const Workspace& ws, int32_t first, int32_t n) {
+    int32_t steps = ws.MissingInTest + n - 1;
+    if (IsMonthlyCode(ws.SeriesMode)) return first + steps / 12;
+    if (IsDailyCode(ws.SeriesMode)) return first + steps / 31;
     return first + steps;
 }
 
 // The time label of position p (1..n) of a series without its gaps, on the
 // time axis of the series before the removal.
-std::string positionLabel(Series series, int32_t first, int32_t p) {
+std::string positionLabel(const Workspace& ws, Series series, int32_t first, int32_t p) {
     std::string text;
-    FormatTimeOfGapFreeIndex(series, 0, 0, double(first) + p - 1, text);
+    FormatTimeOfGapFreeIndex(series, 0, 0, double(first) + p - 1, text, ws);
     return text;
 }
 
-std::string joinLabels(Series series, int32_t first, const std::vector<int32_t>& positions) {
+std::string joinLabels(const Workspace& ws, Series series, int32_t first, const std::vector<int32_t>& positions) {
     std::string s;
     for (size_t i = 0; i < positions.size(); ++i) {
         if (i > 0) s += ",";
-        s += positionLabel(series, first, positions[i]);
+        s += positionLabel(ws, series, first, positions[i]);
     }
     return s;
 }
@@ -78,35 +79,48 @@ bool perfectCorrelation(double r) { return std::fabs(r) >= 1.0 - 1e-12; }
 
 // Restores the missing-value state of an entry on every way out.
 struct MissingRemoval {
+    Workspace& ws;
     Series compacted = nullptr;
+    explicit MissingRemoval(Workspace& w) : ws(w) {}
     ~MissingRemoval() {
         ZrusFrontu(compacted);
-        ZrusFrontu(SavedSeriesWithMissing);
-        MissingInTest = 0;
+        ZrusFrontu(ws.SavedSeriesWithMissing);
+        ws.MissingInTest = 0;
     }
 };
 
 // Another removal of missing values is active: its state must stay.
-bool removalActive() {
+bool removalActive(const Workspace& ws) {
     LinePrefix = EditOutputAll ? ":" : "";
-    if (MissingInTest == 0) return false;
-    ReportError(true, "uvypocet....", "", " Cannot work with more than one series with missing values ");
+    if (ws.MissingInTest == 0) return false;
+    ReportLocked(GapFreeRun::Start::Locked, "uvypocet....");
     return true;
 }
 
 // The working copy of an entry, without its missing values.
 void prepareEntry(Series series, MissingRemoval& removal) {
+    Workspace& ws = removal.ws;
     CopyFrontu(1, series, removal.compacted);
-    MissingInTest = ChybiPozorovani(0, removal.compacted);
-    if (MissingInTest > 0) {
-        CopyFrontu(1, series, SavedSeriesWithMissing);
-        CopyFrontuBezChybi(10, removal.compacted, removal.compacted);
+    ws.MissingInTest = ChybiPozorovani(0, removal.compacted);
+    if (ws.MissingInTest > 0) {
+        CopyFrontu(1, series, ws.SavedSeriesWithMissing);
+        CopyFrontuBezChybi(10, removal.compacted, removal.compacted, ws);
     }
 }
 
 } // namespace
 
-bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, double& SD) {
+bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, double& SD, Workspace& ws) {
+    if (print != 1) return Charakt1(series, fullSeries, print, mean, SD, ws.ResultLines, ws);
+    std::vector<std::string> lines;
+    const bool ok = Charakt1(series, fullSeries, print, mean, SD, lines, ws);
+    // A report that failed before its first line leaves the shared lines.
+    if (!lines.empty()) ws.ResultLines = std::move(lines);
+    return ok;
+}
+
+bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, double& SD,
+              std::vector<std::string>& lines, const Workspace& ws) {
     try {
         if (CountMissingValues(0, series) > 0) WarnMissingValues();
         const std::vector<ValuePair> pairs = SeriesPairs(series);
@@ -159,20 +173,20 @@ bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, dou
         }
         if (print == 0) return true;
 
-        ResultLines.clear();
-        auto add = [](std::string line) { ResultLines.push_back(std::move(line)); };
+        lines.clear();
+        auto add = [&lines](std::string line) { lines.push_back(std::move(line)); };
         add("");
         add("Statistical Characteristics for Single Series:  ");
         std::string period;
-        if (DateSeries) {
-            period = DateValueText(FirstDateValue) + "-" +
-                     DateValueText(FirstDateValue + n + MissingInTest - 1);
+        if (ws.DateSeries) {
+            period = DateValueText(ws.FirstDateValue) + "-" +
+                     DateValueText(ws.FirstDateValue + n + ws.MissingInTest - 1);
         } else {
-            period = std::to_string(first) + "-" + std::to_string(lastYear(first, n));
+            period = std::to_string(first) + "-" + std::to_string(lastYear(ws, first, n));
         }
-        add("> " + FileNameOnly(CurrentFileName) + " (" + period + ") : ");
+        add("> " + FileNameOnly(ws.CurrentFileName) + " (" + period + ") : ");
         add(" Length of the Series : " + std::to_string(n) +
-            (MissingInTest > 0 ? "  (" + std::to_string(MissingInTest) + " value(s) missing) " : ""));
+            (ws.MissingInTest > 0 ? "  (" + std::to_string(ws.MissingInTest) + " value(s) missing) " : ""));
         add(" Arithmetic Mean : " + num(mean, 3));
         add(" Standard Deviation : " + num(SD, 3));
         add(" Variance               : " + num(SD * SD, 3));
@@ -186,9 +200,9 @@ bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, dou
         // the missing-value code as if it were one.
         add(" Coefficient of Skew     : " + (skew == Missing_Values ? std::string(" - ") : num(skew, 3)));
         add(" Coefficient of Kurtosis : " + (kurtosis == Missing_Values ? std::string(" - ") : num(kurtosis, 3)));
-        const std::string yearWord = SeriesCount == 0 ? "Year: " : "";
-        add(" Maximal Value : " + num(maxValue, 0) + "   (" + yearWord + joinLabels(series, first, maxAt) + ")");
-        add(" Minimal Value  : " + num(minValue, 0) + "   (" + yearWord + joinLabels(series, first, minAt) + ")");
+        const std::string yearWord = ws.SeriesCount == 0 ? "Year: " : "";
+        add(" Maximal Value : " + num(maxValue, 0) + "   (" + yearWord + joinLabels(ws, series, first, maxAt) + ")");
+        add(" Minimal Value  : " + num(minValue, 0) + "   (" + yearWord + joinLabels(ws, series, first, minAt) + ")");
         ValuePair q;
         Kvantily_P(1, series, q, 0.25);
         add(" 1st Quartile (25%) : " + num(q.X, 0));
@@ -198,9 +212,9 @@ bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, dou
         add(" 3rd Quartile (75%) : " + num(q.X, 0));
         double lower = 0.0, upper = 0.0;
         std::string text;
-        OutLiers(1, 1, series, 1.0f, lower, upper, text);
+        OutLiers(1, 1, series, 1.0f, lower, upper, text, ws);
         add(" Outliers             : " + text);
-        OutLiers(1, 1, series, 2.0f, lower, upper, text);
+        OutLiers(1, 1, series, 2.0f, lower, upper, text, ws);
         add(" Extremes           : " + text);
         add(":");
         add(" Kolmogorov-Smirnov test for Normal Distribution:  ");
@@ -209,13 +223,13 @@ bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, dou
         add(":      D= " + num(D, 2) + " (p=" + num(p, 2) + (p < 0.05 ? ", out)" : ", O.K.)"));
         double r2 = 0.0;
         // Without the series' gaps the trend runs over the values as they are.
-        LinRegreseTime(1, fullSeries ? fullSeries : series, r2, mean);
+        LinRegreseTime(1, fullSeries ? fullSeries : series, r2, mean, lines);
         add(LinePrefix);
         float r1 = 0.0f;
-        SerCorCoef(series, r1);
+        SerCorCoef(series, r1, lines);
         add(LinePrefix);
-        SpearWildMKend(1, series, text);
-        SpearWildMKend(4, series, text);
+        SpearWildMKend(1, series, text, lines);
+        SpearWildMKend(4, series, text, lines);
         add(LinePrefix);
         add("  Confidence Intervals  95% :");
         if (n > 1) {
@@ -245,7 +259,16 @@ bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, dou
 }
 
 bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& mean2, double& SD1,
-             double& SD2, double& cov) {
+             double& SD2, double& cov, Workspace& ws) {
+    if (print != 1) return Charakt(kind, print, series, mean1, mean2, SD1, SD2, cov, ws.ResultLines, ws);
+    std::vector<std::string> lines;
+    const bool ok = Charakt(kind, print, series, mean1, mean2, SD1, SD2, cov, lines, ws);
+    if (!lines.empty()) ws.ResultLines = std::move(lines);
+    return ok;
+}
+
+bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& mean2, double& SD1,
+             double& SD2, double& cov, std::vector<std::string>& lines, const Workspace& ws) {
     // Every result has a value whatever the length: a single pair has no
     // spread, and callers read all five.
     SD1 = 0.0;
@@ -261,20 +284,20 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
         const int32_t first = SeriesFirstYear(series);
 
         if (print == 1) {
-            ResultLines.clear();
-            ResultLines.push_back("");
-            ResultLines.push_back("Statistical Characteristics of TWO Series:");
-            ResultLines.push_back("> " + FileNameOnly(PairFirstFile) + " + " + FileNameOnly(PairSecondFile) +
-                                  " (" + std::to_string(first) + " - " + std::to_string(lastYear(first, n)) +
-                                  ") : ");
-            ResultLines.push_back(
+            lines.clear();
+            lines.push_back("");
+            lines.push_back("Statistical Characteristics of TWO Series:");
+            lines.push_back("> " + FileNameOnly(ws.PairFirstFile) + " + " + FileNameOnly(ws.PairSecondFile) +
+                            " (" + std::to_string(first) + " - " + std::to_string(lastYear(ws, first, n)) +
+                            ") : ");
+            lines.push_back(
                 "Length of the series: " + std::to_string(n) +
-                (MissingInTest > 0 ? "  (" + std::to_string(MissingInTest) + " Value(s) Missing) " : ""));
+                (ws.MissingInTest > 0 ? "  (" + std::to_string(ws.MissingInTest) + " Value(s) Missing) " : ""));
         }
         if (n == 0) {
             mean1 = Missing_Values;
             mean2 = Missing_Values;
-            if (print == 1) ResultLines.push_back(" Zero length of the series ...");
+            if (print == 1) lines.push_back(" Zero length of the series ...");
             return false;
         }
 
@@ -334,7 +357,7 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
         }
         if (print != 1) return true;
 
-        auto add = [](std::string line) { ResultLines.push_back(std::move(line)); };
+        auto add = [&lines](std::string line) { lines.push_back(std::move(line)); };
         add("1st Series> Arithmetic  Mean :  " + num(mean1, 3));
         add("            Standard Deviation  : " + num(SD1, 3));
         add("            Variance                : " + num(SD1 * SD1, 3));
@@ -409,7 +432,7 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
             "  " + verdict(std::fabs(U) > 1.96));
 
         std::string text;
-        SpearWildMKend(2, series, text);
+        SpearWildMKend(2, series, text, lines);
         const double rs = ParseReal(Trim(text)).value_or(0.0);
         const double Rcrit = std::sqrt(tq2 * tq2 / (tq2 * tq2 + n - 2));
         add(" Spearman Rank Correlation Coefficient (p=0.05) : ");
@@ -417,7 +440,7 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
             verdict(std::fabs(rs) > Rcrit));
 
         double regressionR2 = 0.0;
-        LinRegrese2(1, series, regressionR2, mean1, mean2, SD1, SD2, cov);
+        LinRegrese2(1, series, regressionR2, mean1, mean2, SD1, SD2, cov, lines);
         add(LinePrefix);
 
         if (SDd == 0) SDd = 0.001;
@@ -436,10 +459,10 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
         add(" Morgan-Pitman test (p=0.05) (paired test for the same variances): ");
         add(LinePrefix + "     T = " + num(Tm, 2) + ",  Tcrit_97.5% = " + num(tq2, 2) + verdict(std::fabs(Tm) > tq2));
 
-        SpearWildMKend(5, series, text);
+        SpearWildMKend(5, series, text, lines);
         add(" Bradley & Blackwood test (paired test for the same averages and variances): ");
         add(LinePrefix + "   " + text);
-        SpearWildMKend(3, series, text);
+        SpearWildMKend(3, series, text, lines);
         add(" Wilcoxon Test for Paired Values (p=0.05, for n>15) : ");
         add(LinePrefix + "   " + text);
         add(LinePrefix);
@@ -489,13 +512,27 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
     }
 }
 
-bool Charakt_1(Series series) {
-    if (removalActive()) return false;
-    MissingRemoval removal;
+bool Charakt_1(Series series, Workspace& ws) {
+    std::vector<std::string> lines;
+    if (!Charakt_1(series, lines, ws)) return false;
+    ws.ResultLines = std::move(lines);
+    return true;
+}
+
+bool Charakt_2(Series series, Workspace& ws) {
+    std::vector<std::string> lines;
+    if (!Charakt_2(series, lines, ws)) return false;
+    ws.ResultLines = std::move(lines);
+    return true;
+}
+
+bool Charakt_1(Series series, std::vector<std::string>& lines, Workspace& ws) {
+    if (removalActive(ws)) return false;
+    MissingRemoval removal(ws);
     try {
         prepareEntry(series, removal);
         double mean = 0.0, SD = 0.0;
-        Charakt1(removal.compacted, series, 1, mean, SD);
+        Charakt1(removal.compacted, series, 1, mean, SD, lines, ws);
         return true;
     } catch (const std::exception& e) {
         ReportException(true, "uvypocet.Charakt_1", e);
@@ -503,13 +540,13 @@ bool Charakt_1(Series series) {
     }
 }
 
-bool Charakt_2(Series series) {
-    if (removalActive()) return false;
-    MissingRemoval removal;
+bool Charakt_2(Series series, std::vector<std::string>& lines, Workspace& ws) {
+    if (removalActive(ws)) return false;
+    MissingRemoval removal(ws);
     try {
         prepareEntry(series, removal);
         double mean1 = 0, mean2 = 0, SD1 = 0, SD2 = 0, cov = 0;
-        Charakt(uint8_t(SeriesMode - 1), 1, removal.compacted, mean1, mean2, SD1, SD2, cov);
+        Charakt(uint8_t(ws.SeriesMode - 1), 1, removal.compacted, mean1, mean2, SD1, SD2, cov, lines, ws);
         return true;
     } catch (const std::exception& e) {
         ReportException(true, "uvypocet.Charakt_1", e);
@@ -549,19 +586,19 @@ std::vector<std::string> AllSeriesTableOutput(const std::vector<std::string>& ta
     return out;
 }
 
-bool StatisticsTableOfAllSeries(std::vector<std::string>& memoLines) {
+bool StatisticsTableOfAllSeries(std::vector<std::string>& memoLines, Workspace& ws) {
     memoLines.clear();
-    if (SeriesCount <= 0) return false;
-    const bool pairMode = IsTwoSeriesMode(SeriesMode);
+    if (ws.SeriesCount <= 0) return false;
+    const bool pairMode = IsTwoSeriesMode(ws.SeriesMode);
     std::vector<std::string> table(1, "");
-    for (int32_t k = 1; k <= SeriesCount && k <= MaxSeriesCount; ++k) {
-        ResultLines.clear();
+    for (int32_t k = 1; k <= ws.SeriesCount && k <= MaxSeriesCount; ++k) {
+        ws.ResultLines.clear();
         if (pairMode) {
-            Charakt_2(SeriesList[k]);
+            Charakt_2(ws.SeriesList[k], ws);
         } else {
-            Charakt_1(SeriesList[k]);
+            Charakt_1(ws.SeriesList[k], ws);
         }
-        AddReportToAllSeriesTable(ResultLines, k == 1, table);
+        AddReportToAllSeriesTable(ws.ResultLines, k == 1, table);
     }
     memoLines = AllSeriesTableOutput(table);
     return true;

@@ -1,12 +1,17 @@
 #pragma once
 // The statistical characteristics: the descriptive report of one series
-// (Charakt1) and of the two columns of a pair series (Charakt), written line
-// by line into ResultLines, and their entries Charakt_1 / Charakt_2 that
-// remove missing values for the length of the report and set LinePrefix.
-// Without printing the two reports only return their moments, which
-// transforms, tests and analyses use.
+// (Charakt1) and of the two columns of a pair series (Charakt), and their
+// entries Charakt_1 / Charakt_2 that remove missing values for the length of
+// the report and set LinePrefix. Without printing the two reports only
+// return their moments, which transforms, tests and analyses use.
+//
+// Each report reads what its heading and period need (file names, modes,
+// dates, the missing-value removal) from the workspace it is given. The forms
+// with a lines vector fill it and leave the workspace's ResultLines alone;
+// the forms without one put the report into the ResultLines of ws.
 
 #include "core/series.h"
+#include "core/workspace.h"
 
 #include <cstdint>
 #include <string>
@@ -15,8 +20,11 @@
 // One series (no missing values expected). fullSeries is the same series
 // with its gaps, for the time trend (may be null when print is 0). Returns
 // the mean and the standard deviation (divisor n - Stat_Pop); print 1
-// replaces ResultLines by the report. False only after an exception.
-bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, double& SD);
+// replaces lines by the report. False only after an exception.
+bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, double& SD,
+              std::vector<std::string>& lines, const Workspace& ws);
+bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, double& SD,
+              Workspace& ws = ProgramWorkspace());
 
 // Pair series: column 1 (X) the first series, column 2 (Y) the second.
 // kind 1 differences, 2 ratios (11 and 31 are taken as 1, 12 and 32 as 2).
@@ -26,23 +34,28 @@ bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, dou
 // receives the replaced values). False for a null or empty series or an
 // exception.
 bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& mean2, double& SD1,
-             double& SD2, double& cov);
+             double& SD2, double& cov, std::vector<std::string>& lines, const Workspace& ws);
+bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& mean2, double& SD1,
+             double& SD2, double& cov, Workspace& ws = ProgramWorkspace());
 
 // The report entries of the menus and of the all-series table: LinePrefix
-// from EditOutputAll, missing values removed for the report (refused while
-// another removal is active), then the report. True when the report was
-// made.
-bool Charakt_1(Series series);
-bool Charakt_2(Series series);
+// from EditOutputAll, missing values removed for the report through the
+// MissingInTest of ws (refused while another removal is active there), then
+// the report. True when the report was made.
+bool Charakt_1(Series series, std::vector<std::string>& lines, Workspace& ws);
+bool Charakt_2(Series series, std::vector<std::string>& lines, Workspace& ws);
+bool Charakt_1(Series series, Workspace& ws = ProgramWorkspace());
+bool Charakt_2(Series series, Workspace& ws = ProgramWorkspace());
 
-// The table of the characteristics of every series of the open file
+// The table of the characteristics of every series of the data of ws
 // (SeriesList 1..SeriesCount): one row per report line, the label up to the
 // line's first ":" followed by the values of all series. memoLines receives
-// the rows as a results window shows them (an empty line first). False when
-// there is no series to report.
-bool StatisticsTableOfAllSeries(std::vector<std::string>& memoLines);
+// the rows as a results window shows them (an empty line first). Each
+// series' report passes through the ResultLines of ws. False when there is
+// no series to report.
+bool StatisticsTableOfAllSeries(std::vector<std::string>& memoLines, Workspace& ws = ProgramWorkspace());
 
-// Adds the report now in ResultLines to the all-series table (rows indexed
+// Adds a report to the all-series table (rows indexed
 // as the report lines; row 0 is the table's leading empty line).
 void AddReportToAllSeriesTable(const std::vector<std::string>& report, bool firstSeries,
                                std::vector<std::string>& table);

@@ -154,6 +154,10 @@ void LinRegrese(uint8_t, Series series, double& b0, double& b1) {
 }
 
 void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, double) {
+    LinRegreseTime(print, series, r2, mean, ProgramWorkspace().ResultLines);
+}
+
+void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, std::vector<std::string>& lines) {
     try {
         r2 = Missing_Values;
         // Times count every node; only complete nodes enter the sums.
@@ -207,19 +211,19 @@ void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, doubl
 
         const double tcrit = TCritical(95, n - 2.0);
         const bool significant = std::fabs(tValue) > tcrit;
-        ResultLines.push_back(" : ");
-        ResultLines.push_back(" Linear Regression Model  (x=Time): ");
-        ResultLines.push_back("     (y=b0+b1*x):  y = " + StatNumber(b0, 3) + (b1 >= 0 ? "+" : " ") +
+        lines.push_back(" : ");
+        lines.push_back(" Linear Regression Model  (x=Time): ");
+        lines.push_back("     (y=b0+b1*x):  y = " + StatNumber(b0, 3) + (b1 >= 0 ? "+" : " ") +
                               StatNumber(b1, 3) + "*x " + "  ");
-        ResultLines.push_back("       T-test  for Coefficient b1 :  T=" + StatNumber(tValue, 2) +
+        lines.push_back("       T-test  for Coefficient b1 :  T=" + StatNumber(tValue, 2) +
                               (b1 >= 0 ? " <? " : " >? -") + StatNumber(tcrit, 2) + " (95%)");
-        ResultLines.push_back(std::string("       : ") +
+        lines.push_back(std::string("       : ") +
                               (significant ? " (SIGNIFICANT) " : " (NON significant)"));
-        ResultLines.push_back("     Trend /10 years:  " + StatNumber(10.0 * b1, 2) +
+        lines.push_back("     Trend /10 years:  " + StatNumber(10.0 * b1, 2) +
                               (significant ? " (out) " : " "));
-        ResultLines.push_back("     Index of Determination (Correlation): " + StatNumber(r2, 3) +
+        lines.push_back("     Index of Determination (Correlation): " + StatNumber(r2, 3) +
                               " (" + StatNumber(std::sqrt(r2), 3) + ")");
-        ResultLines.push_back("     Variance (Residuals+Estimates=Total) : " + StatNumber(sres, 3) +
+        lines.push_back("     Variance (Residuals+Estimates=Total) : " + StatNumber(sres, 3) +
                               "+" + StatNumber(sreg, 3) + "=" + StatNumber(stot, 3));
     } catch (const std::exception& e) {
         ReportException(true, "uvypocet.LinRegrese", e);
@@ -227,7 +231,7 @@ void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, doubl
 }
 
 void LinRegrese2(uint8_t print, Series series, double& r2, double mean1, double mean2, double sd1,
-                 double, double cov) {
+                 double, double cov, std::vector<std::string>& lines) {
     try {
         // A first column without variation has no slope; the regression is
         // then the mean of the second column.
@@ -249,12 +253,12 @@ void LinRegrese2(uint8_t print, Series series, double& r2, double mean1, double 
         }
         r2 = stot == 0.0 ? 0.0 : sreg / stot;
         if (print != 1) return;
-        ResultLines.push_back("");
-        ResultLines.push_back(" Linear Regression Model:  ");
-        ResultLines.push_back("   (y=b0+b1*x): " + StatNumber(b0, 3) + "+" + StatNumber(b1, 3) + "*x");
-        ResultLines.push_back("   Index of Determination (Correlation): " + StatNumber(r2, 3) + " (" +
+        lines.push_back("");
+        lines.push_back(" Linear Regression Model:  ");
+        lines.push_back("   (y=b0+b1*x): " + StatNumber(b0, 3) + "+" + StatNumber(b1, 3) + "*x");
+        lines.push_back("   Index of Determination (Correlation): " + StatNumber(r2, 3) + " (" +
                               StatNumber(std::sqrt(r2), 3) + ")");
-        ResultLines.push_back("   Variance (Residuals+Estimates=Total) : " + StatNumber(sres, 3) + "+" +
+        lines.push_back("   Variance (Residuals+Estimates=Total) : " + StatNumber(sres, 3) + "+" +
                               StatNumber(sreg, 3) + "=" + StatNumber(stot, 3));
     } catch (const std::exception& e) {
         ReportException(true, "uvypocet.LinRegrese", e);
@@ -292,7 +296,7 @@ double Korelace(Series series) {
 }
 
 void OutLiers(uint8_t column, uint8_t showValues, Series series, float c, double& lower,
-              double& upper, std::string& text) {
+              double& upper, std::string& text, const Workspace& ws) {
     text.clear();
     try {
         if (CountMissingValues(0, series) > 0) WarnMissingValues();
@@ -312,7 +316,7 @@ void OutLiers(uint8_t column, uint8_t showValues, Series series, float c, double
             const double v = values[i];
             if (!(v > upper || v < lower)) continue;
             std::string label;
-            FormatTimeOfGapFreeIndex(series, 0, 0, first + double(i), label);
+            FormatTimeOfGapFreeIndex(series, 0, 0, first + double(i), label, ws);
             text += label;
             if (showValues != 0) {
                 std::string value = " (" + FormatNumber(0, Dec_Places, v) + ")";
@@ -329,33 +333,27 @@ void OutLiers(uint8_t column, uint8_t showValues, Series series, float c, double
 
 namespace {
 
-// Correlation of two series merged on their common time steps; the merge
-// changes FileKind, which is put back.
-double correlationOfMerged(Series series1, Series series2) {
-    Series copy1 = nullptr, copy2 = nullptr, merged = nullptr;
-    CopyFrontu(1, series1, copy1);
-    CopyFrontu(1, series2, copy2);
-    const uint8_t savedKind = FileKind;
-    Sluc2Fronty(copy1, copy2, merged);  // consumes both copies
-    FileKind = savedKind;
-    SeriesOwner owner(merged);
-    return Korelace(merged);
+// Correlation of two series on their common time steps, counted by the
+// file kind of the data they come from.
+double correlationOfMerged(Series series1, Series series2, const Workspace& ws) {
+    SeriesOwner merged(PairOnCommonSteps(series1, series2, StepsPerYear(ws.FileKind)));
+    return Korelace(merged.get());
 }
 
 } // namespace
 
-double Korelace2fdrz(uint8_t i, uint8_t j) {
+double Korelace2fdrz(uint8_t i, uint8_t j, const Workspace& ws) {
     try {
-        return correlationOfMerged(SeriesList[i], SeriesList[j]);
+        return correlationOfMerged(ws.SeriesList[i], ws.SeriesList[j], ws);
     } catch (const std::exception& e) {
         ReportException(true, "uvypocet.Korelace2fdrz", e);
         return 0.0;
     }
 }
 
-double Korelace2Rady(Series series1, Series series2) {
+double Korelace2Rady(Series series1, Series series2, const Workspace& ws) {
     try {
-        return correlationOfMerged(series1, series2);
+        return correlationOfMerged(series1, series2, ws);
     } catch (const std::exception& e) {
         ReportException(true, "uvypocet.Korelace2Rady", e);
         return 0.0;

@@ -4,6 +4,7 @@
 // trends and the Pearson correlation. Column 1 is X, column 2 is Y.
 
 #include "core/series.h"
+#include "core/workspace.h"
 
 #include <cmath>
 #include <cstdint>
@@ -24,17 +25,21 @@ void GetMinNax(uint8_t ignored, uint8_t column, Series series, double& max, doub
 void Kvantily_P(uint8_t column, Series series, ValuePair& result, double p);
 // Fences Q1 - 1.5 c IQR and Q3 + 1.5 c IQR and the list of the time labels
 // (with the values when showValues) outside them, each ended by ", "; "/"
-// when none.
+// when none. The labels are times of the series before the removal of
+// missing values recorded in ws.
 void OutLiers(uint8_t column, uint8_t showValues, Series series, float c, double& lower,
-              double& upper, std::string& text);
+              double& upper, std::string& text, const Workspace& ws = ProgramWorkspace());
 // Least-squares trend x = b0 + b1 t against the positions t = 1..n.
 void LinRegrese(uint8_t ignored, Series series, double& b0, double& b1);
 // Regression of column 1 on time with the gaps kept (time counts every
-// node); the caller supplies the mean. print 1 appends the report lines.
+// node); the caller supplies the mean. print 1 appends the report lines to
+// lines (to the program's ResultLines in the form without them).
+void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, std::vector<std::string>& lines);
 void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, double unused = 0.0);
-// Regression of column 2 on column 1 from the caller's moments.
+// Regression of column 2 on column 1 from the caller's moments; print 1
+// appends the report lines to lines.
 void LinRegrese2(uint8_t print, Series series, double& r2, double mean1, double mean2, double sd1,
-                 double ignored, double cov);
+                 double ignored, double cov, std::vector<std::string>& lines);
 // Pearson correlation of the two columns of a pair series; 0 when either
 // column does not vary.
 double Korelace(Series series);
@@ -45,7 +50,9 @@ struct PairSums {
     double Correlation() const { return Sxx == 0.0 || Syy == 0.0 ? 0.0 : Sxy / (std::sqrt(Sxx) * std::sqrt(Syy)); }
 };
 PairSums CentredPairSums(const std::vector<ValuePair>& pairs);
-// Correlation of SeriesList[i] and SeriesList[j] on their common time steps.
-double Korelace2fdrz(uint8_t i, uint8_t j);
-// Correlation of two series on their common time steps.
-double Korelace2Rady(Series series1, Series series2);
+// Correlation of SeriesList[i] and SeriesList[j] of ws on their common time
+// steps.
+double Korelace2fdrz(uint8_t i, uint8_t j, const Workspace& ws = ProgramWorkspace());
+// Correlation of two series on their common time steps (as many a year as
+// the file kind of ws has).
+double Korelace2Rady(Series series1, Series series2, const Workspace& ws = ProgramWorkspace());

@@ -53,10 +53,11 @@ std::string LongTime(platform::Clock::time_point t) {
     return buf;
 }
 
-std::string HomePath(const std::string& fileName) {
-    if (HomeDir.empty()) return fileName;
-    if (HomeDir.back() == PathSeparatorChar()) return HomeDir + fileName;
-    return HomeDir + PathSeparatorChar() + fileName;
+std::string HomePath(const std::string& fileName, const Workspace& ws) {
+    const std::string& home = ws.HomeDir;
+    if (home.empty()) return fileName;
+    if (home.back() == PathSeparatorChar()) return home + fileName;
+    return home + PathSeparatorChar() + fileName;
 }
 
 std::string ExceptionClassName(const std::exception& e) {
@@ -69,43 +70,43 @@ std::string ExceptionClassName(const std::exception& e) {
     return name;
 }
 
-bool ReportException(bool showDialog, const std::string& tag, const std::exception& e) {
+bool ReportException(bool showDialog, const std::string& tag, const std::exception& e, Workspace& ws) {
     std::string cls = ExceptionClassName(e);
-    return ReportError(showDialog, tag, cls, "An " + cls + " occurred:\r" + e.what());
+    return ReportError(showDialog, tag, cls, "An " + cls + " occurred:\r" + e.what(), ws);
 }
 
 bool ReportError(bool showDialog, const std::string& tagIn, const std::string& classIn,
-                 const std::string& message) {
+                 const std::string& message, Workspace& ws) {
     const std::string tag = cut40(tagIn);
     const std::string className = cut40(classIn);
     try {
         const auto now = platform::Now();
-        const bool sameFailure = !LastErrorKey.empty() &&
-                                 between(LastErrorKey, '>', '/') == tag &&
-                                 between(LastErrorKey, '/', ';') == className;
+        const bool sameFailure = !ws.LastErrorKey.empty() &&
+                                 between(ws.LastErrorKey, '>', '/') == tag &&
+                                 between(ws.LastErrorKey, '/', ';') == className;
         bool tooSoon = false;
         if (sameFailure && haveLastReport) {
             auto elapsed = now - lastReportTime;
             tooSoon = elapsed >= platform::Clock::duration::zero() &&
                       elapsed < std::chrono::seconds(10);
         }
-        if (showDialog && InteractiveRun && !(sameFailure && tooSoon)) {
+        if (showDialog && ws.InteractiveRun && !(sameFailure && tooSoon)) {
             platform::MessageDlg(platform::DlgKind::Warning, message, platform::Buttons::OK);
-            PlaySignal(3);
+            PlaySignal(3, ws);
         } else {
-            PlaySignal(3);
-            ErrorsLogged = true;
+            PlaySignal(3, ws);
+            ws.ErrorsLogged = true;
         }
         // The dialog may have stayed open a while: take the time again.
         const auto after = platform::Now();
         lastReportTime = after;
         haveLastReport = true;
-        LastErrorKey = LongTime(after) + ">" + tag + "/" + className + "; ";
-        AppendErrorLog(ShortDate(after) + ": " + LastErrorKey + "  " + message + " (" +
-                       CurrentFileName + "," + PairFirstFile + "," + PairSecondFile + ")");
+        ws.LastErrorKey = LongTime(after) + ">" + tag + "/" + className + "; ";
+        AppendErrorLog(ShortDate(after) + ": " + ws.LastErrorKey + "  " + message + " (" +
+                       ws.CurrentFileName + "," + ws.PairFirstFile + "," + ws.PairSecondFile + ")", ws);
         return true;
     } catch (const std::exception& e) {
-        if (showDialog && InteractiveRun) {
+        if (showDialog && ws.InteractiveRun) {
             platform::MessageDlg(platform::DlgKind::Warning,
                                  "> An " + ExceptionClassName(e) + " occurred:\r" + e.what(),
                                  platform::Buttons::OK);
@@ -122,8 +123,8 @@ std::string reasonText() {
 }
 } // namespace
 
-bool AppendErrorLog(const std::string& line) {
-    const std::string name = HomePath("errors.log");
+bool AppendErrorLog(const std::string& line, const Workspace& ws) {
+    const std::string name = HomePath("errors.log", ws);
     errno = 0;
     std::ofstream out(name, std::ios::app | std::ios::binary);
     if (!out) throw std::ios_base::failure("cannot open \"" + name + "\" for appending" + reasonText());
@@ -158,8 +159,8 @@ void WriteFileAtomically(const std::string& fileName, const std::string& content
     }
 }
 
-std::string HomeWriteProblem() {
-    const std::string probe = HomePath("vemtar-write-check.tmp~");
+std::string HomeWriteProblem(const Workspace& ws) {
+    const std::string probe = HomePath("vemtar-write-check.tmp~", ws);
     errno = 0;
     {
         std::ofstream out(probe, std::ios::trunc | std::ios::binary);
@@ -173,7 +174,7 @@ std::string HomeWriteProblem() {
     const std::string reason = reasonText();
     std::error_code ec;
     std::filesystem::remove(probe, ec);
-    return " The home folder \"" + HomeDir + "\" can not be written" + reason +
+    return " The home folder \"" + ws.HomeDir + "\" can not be written" + reason +
            " \r The settings, the error log and the run log will not be saved. ";
 }
 
@@ -191,10 +192,10 @@ std::string SignalFileName(uint8_t kind) {
     }
 }
 
-void PlaySignal(uint8_t kind) {
+void PlaySignal(uint8_t kind, const Workspace& ws) {
     if (!Sound) return;
     try {
-        const std::string file = HomePath(SignalFileName(kind));
+        const std::string file = HomePath(SignalFileName(kind), ws);
         std::error_code ec;
         if (std::filesystem::exists(file, ec)) {
             if (!platform::desktop().playSound(file)) Sound = false;

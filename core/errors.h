@@ -1,33 +1,38 @@
 #pragma once
 // The central error report, the error log, one-line files and signal sounds.
 
+#include "core/workspace.h"
+
 #include <cstdint>
 #include <exception>
 #include <string>
 
 // Shows a warning (unless dialogs are off or the same tag and class were
 // shown less than ten seconds ago), plays the warning signal, and appends a
-// line to errors.log. True when the log line was written.
+// line to errors.log. True when the log line was written. The run flags,
+// the last report, the home directory and the file names of the log line
+// are those of ws.
 bool ReportError(bool showDialog, const std::string& tag, const std::string& className,
-                 const std::string& message);
+                 const std::string& message, Workspace& ws = ProgramWorkspace());
 
 // The usual exception report: "An <class> occurred:" + "\r" + what().
-bool ReportException(bool showDialog, const std::string& tag, const std::exception& e);
+bool ReportException(bool showDialog, const std::string& tag, const std::exception& e,
+                     Workspace& ws = ProgramWorkspace());
 // The class name the report shows for an exception (a readable type name).
 std::string ExceptionClassName(const std::exception& e);
 
-// Appends a line to HomeDir/errors.log; throws std::ios_base::failure on
-// an input/output error.
-bool AppendErrorLog(const std::string& line);
+// Appends a line to errors.log in the HomeDir of ws; throws
+// std::ios_base::failure on an input/output error.
+bool AppendErrorLog(const std::string& line, const Workspace& ws = ProgramWorkspace());
 // Creates or replaces a file holding this one line; throws on I/O errors.
 bool WriteLineFile(const std::string& fileName, const std::string& line);
 
 // Signal sounds: 0 boing, 1 and 4 glass, 2 okay, 3 car horn.
-void PlaySignal(uint8_t kind);
+void PlaySignal(uint8_t kind, const Workspace& ws = ProgramWorkspace());
 std::string SignalFileName(uint8_t kind);
 
-// Joins the home directory and a file name with the platform separator.
-std::string HomePath(const std::string& fileName);
+// Joins the home directory of ws and a file name with the platform separator.
+std::string HomePath(const std::string& fileName, const Workspace& ws = ProgramWorkspace());
 
 // The short date "yy/mm/dd" and the time "hh:mm:ss" of a clock reading, in
 // local time.
@@ -42,4 +47,4 @@ void WriteFileAtomically(const std::string& fileName, const std::string& content
 
 // Empty when files can be written in the home directory; otherwise the
 // warning for the user, naming the folder and the reason.
-std::string HomeWriteProblem();
+std::string HomeWriteProblem(const Workspace& ws = ProgramWorkspace());

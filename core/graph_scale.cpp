@@ -2,7 +2,6 @@
 
 #include "core/numtext.h"
 #include "core/settings.h"
-#include "core/workspace.h"
 
 #include <algorithm>
 #include <climits>
@@ -145,7 +144,51 @@ void StoreAxisLock(const GraphAxes& a, bool x, bool y) {
     }
 }
 
-bool ComputeAxes(uint8_t kind, Series list, GraphAxes& a) {
+namespace {
+
+// Scales and origins from the limits, the y unit and the shifts; w widens
+// the room of the y labels for large units. A graph fitted to its data gives
+// a y range below 0.1 the height of the plot; the percentages of the
+// options page scale the axes after the origins are placed.
+void placeAxes(GraphAxes& a, bool fitted, std::optional<double> xPercent, std::optional<double> yPercent) {
+    const int32_t w = RoundToInt32(5.0 * std::log10(a.YUnit > 0.0 ? a.YUnit : 1.0));
+    a.XScale = (PlotWidth - 74.0 - w - a.ShiftX) / (a.XMax - a.XMin);
+    a.YScale = (PlotHeight - 60.0 - a.ShiftY) / (a.YMax - a.YMin);
+    if (fitted && std::fabs(a.YMin) + a.YMax < 0.1) a.YScale = PlotHeight - 60.0 - a.ShiftY;
+
+    a.OriginX = TruncToInt32(double(TruncToInt32(-a.XMin * a.XScale)) + 70.0 + w);
+    a.OriginY = TruncToInt32(440.0 - TruncToInt32(-a.YMin * a.YScale));
+    if (a.YMin > 0.0) {
+        a.OriginY -= 20;
+    } else {
+        a.OriginY = std::min(a.OriginY, 420);
+        if (AxisPosY(a, a.YMin) > 420) a.OriginY = TruncToInt32(a.YMin * a.YScale + 420.0);
+    }
+    if (xPercent) a.XScale *= *xPercent / 100.0;
+    if (yPercent) a.YScale *= *yPercent / 100.0;
+    if (a.XMin <= 0.0 && a.OriginX < 50) a.OriginX = 50;
+}
+
+} // namespace
+
+void ApplyAxisPage(GraphAxes& a, bool timePlot, const AxisPageLimits& page) {
+    if (timePlot) {
+        a.LabelBase = TruncToInt32(page.First);
+        a.XMax = page.Last - page.First;
+        a.XMin = 0.0;
+    } else {
+        a.XMin = page.First;
+        a.XMax = page.Last;
+    }
+    if (a.XMax == 0.0 && a.XMin == 0.0) a.XMax = 1.0;
+    if (a.YMax == 0.0 && a.YMin == 0.0) a.YMax = 1.0;
+    // Equal limits would divide by zero.
+    if (a.XMax == a.XMin) a.XMax = a.XMin + 1.0;
+    if (a.YMax == a.YMin) a.YMax = a.YMin + 1.0;
+    placeAxes(a, false, page.XPercent, page.YPercent);
+}
+
+bool ComputeAxes(uint8_t kind, Series list, GraphAxes& a, const Workspace& ws) {
     if (!list) return false;
     a.Zoom = 1.0;
     a.ShiftX = 0;
@@ -230,21 +273,7 @@ bool ComputeAxes(uint8_t kind, Series list, GraphAxes& a) {
     a.YMin = yMin;
     a.YMax = yMax;
 
-    // Scales and origins; w widens the room of the y labels for large units.
-    const int32_t w = RoundToInt32(5.0 * std::log10(a.YUnit));
-    a.XScale = (PlotWidth - 74.0 - w - a.ShiftX) / (a.XMax - a.XMin);
-    a.YScale = (PlotHeight - 60.0 - a.ShiftY) / (a.YMax - a.YMin);
-    if (std::fabs(a.YMin) + a.YMax < 0.1) a.YScale = PlotHeight - 60.0 - a.ShiftY;
-
-    a.OriginX = TruncToInt32(double(TruncToInt32(-a.XMin * a.XScale)) + 70.0 + w);
-    a.OriginY = TruncToInt32(440.0 - TruncToInt32(-a.YMin * a.YScale));
-    if (a.YMin > 0.0) {
-        a.OriginY -= 20;
-    } else {
-        a.OriginY = std::min(a.OriginY, 420);
-        if (AxisPosY(a, a.YMin) > 420) a.OriginY = TruncToInt32(a.YMin * a.YScale + 420.0);
-    }
-    if (a.XMin <= 0.0 && a.OriginX < 50) a.OriginX = 50;
+    placeAxes(a, true, {}, {});
 
     // Tick intervals; every second tick is labelled.
     a.YStep = tickStep(a.YUnit, a.YMax, a.YMin, 40.0, 40.0);
@@ -254,7 +283,7 @@ bool ComputeAxes(uint8_t kind, Series list, GraphAxes& a) {
 
     if (timeKind) {
         const double range = a.XMax - a.XMin;
-        if (DateSeries) {
+        if (ws.DateSeries) {
             a.XStep = 30.0;
             for (int i = 0; i < MaxStepLoops && range / a.XStep < 5.0; ++i) a.XStep /= 2.0;
             a.XLabelStep = a.XStep == 30.0 ? 180.0 : a.XStep;
@@ -271,7 +300,7 @@ bool ComputeAxes(uint8_t kind, Series list, GraphAxes& a) {
         if (a.XLabelStep == 0.0) a.XLabelStep = 1.0;
     }
 
-    if (AxisLockX) {
+    if (ws.AxisLockX) {
         a.XMin = AxisLock.XMin;
         a.XMax = AxisLock.XMax;
         a.ShiftX = AxisLock.ShiftX;
@@ -281,7 +310,7 @@ bool ComputeAxes(uint8_t kind, Series list, GraphAxes& a) {
         a.XLabelStep = AxisLock.XLabelStep;
         a.XScale = AxisLock.XScale;
     }
-    if (AxisLockY) {
+    if (ws.AxisLockY) {
         a.YMax = AxisLock.YMax;
         a.YMin = AxisLock.YMin;
         a.ShiftY = AxisLock.ShiftY;
@@ -313,7 +342,7 @@ std::string SerialDateText(double serial) {
     return two(((y % 100) + 100) % 100) + "/" + two(m) + "/" + two(d);
 }
 
-std::string XLabelText(const GraphAxes& a, uint8_t axisType, uint8_t kind, double g) {
+std::string XLabelText(const GraphAxes& a, uint8_t axisType, uint8_t kind, double g, const Workspace& ws) {
     double value = g;
     std::string text;
     if (axisType == 1) {
@@ -322,8 +351,8 @@ std::string XLabelText(const GraphAxes& a, uint8_t axisType, uint8_t kind, doubl
     } else {
         text = labelText(g, 0, Dec_Places);
     }
-    if (DateSeries && (kind >= PlotTime || kind == 7 || kind == 8))
-        text = SerialDateText(value + FirstDateValue - FirstDateDay);
+    if (ws.DateSeries && (kind >= PlotTime || kind == 7 || kind == 8))
+        text = SerialDateText(value + ws.FirstDateValue - ws.FirstDateDay);
     return text;
 }
 
@@ -337,7 +366,7 @@ double YTickLine(const GraphAxes& a, bool frameOn) {
     return a.OriginX - s;
 }
 
-std::vector<AxisTick> XTicks(const GraphAxes& a, uint8_t axisType, uint8_t kind) {
+std::vector<AxisTick> XTicks(const GraphAxes& a, uint8_t axisType, uint8_t kind, const Workspace& ws) {
     std::vector<AxisTick> ticks;
     if (!(a.XStep > 0.0) || !(a.XLabelStep > 0.0) || !std::isfinite(a.XScale)) return ticks;
     // Minor ticks are kept where the integer part is a multiple of a divisor
@@ -357,7 +386,7 @@ std::vector<AxisTick> XTicks(const GraphAxes& a, uint8_t axisType, uint8_t kind)
             const double tg = std::trunc(g);
             if (std::fabs(tg) > 9e15 || static_cast<int64_t>(tg) % d != 0) continue;
         } else {
-            t.label = XLabelText(a, axisType, kind, g);
+            t.label = XLabelText(a, axisType, kind, g, ws);
         }
         ticks.push_back(std::move(t));
     }

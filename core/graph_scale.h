@@ -11,8 +11,10 @@
 // ScaleCoord(Zoom, y, ShiftY). "round" is always to nearest, halves to even.
 
 #include "core/series.h"
+#include "core/workspace.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,8 +86,22 @@ uint8_t AxisTypeOfKind(uint8_t kind);
 
 // Fixes the axes from the first curve of a graph. False when the list is
 // null or has no data node (then the axes are untouched except PointCount,
-// which is 0). The lock record is applied to the locked axes.
-bool ComputeAxes(uint8_t kind, Series list, GraphAxes& a);
+// which is 0). The lock record is applied to the axes that ws locks (its
+// AxisLockX and AxisLockY); a time axis of dates (ws.DateSeries) gets steps
+// of days.
+bool ComputeAxes(uint8_t kind, Series list, GraphAxes& a, const Workspace& ws = ProgramWorkspace());
+
+// The x limits and sizes a user sets on a graph's options page: First and
+// Last are XMin and XMax, or the first and last year of a time plot;
+// XPercent and YPercent scale the axes (none: as they are).
+struct AxisPageLimits {
+    double First = 0.0, Last = 1.0;
+    std::optional<double> XPercent, YPercent;
+};
+// Applies them to axes whose y limits, steps and shifts are already set: a
+// time plot counts x from its first year, empty and equal ranges widen by
+// one, and the scales and origins are placed as ComputeAxes places them.
+void ApplyAxisPage(GraphAxes& a, bool timePlot, const AxisPageLimits& page);
 
 // One tick of an axis: its logical position along the axis, whether it is a
 // labelled tick, and the label text.
@@ -99,11 +115,13 @@ struct AxisTick {
 // The x ticks: positions from XMin by XStep while their rounded position does
 // not pass XScale * XMax; minor ticks whose integer part is not a multiple of
 // the minor-tick divisor are left out. axisType 1 labels positions with
-// years (LabelBase + G).
-std::vector<AxisTick> XTicks(const GraphAxes& a, uint8_t axisType, uint8_t kind);
+// years (LabelBase + G); the dates of ws label a time axis of dates.
+std::vector<AxisTick> XTicks(const GraphAxes& a, uint8_t axisType, uint8_t kind,
+                             const Workspace& ws = ProgramWorkspace());
 std::vector<AxisTick> YTicks(const GraphAxes& a);
 // The text of an x label.
-std::string XLabelText(const GraphAxes& a, uint8_t axisType, uint8_t kind, double g);
+std::string XLabelText(const GraphAxes& a, uint8_t axisType, uint8_t kind, double g,
+                       const Workspace& ws = ProgramWorkspace());
 // The lines the ticks sit on: y of the x ticks and x of the y ticks.
 double XTickLine(const GraphAxes& a, uint8_t axisType, bool frameOn);
 double YTickLine(const GraphAxes& a, bool frameOn);

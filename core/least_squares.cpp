@@ -27,15 +27,15 @@ void LsMatrix::SwapRows(int32_t r1, int32_t r2, int32_t fromCol) {
     for (int32_t j = fromCol; j <= cols_; ++j) std::swap((*this)(r1, j), (*this)(r2, j));
 }
 
-void PrintMatrix(const LsMatrix& a, int32_t n, uint8_t extra, bool noDot) {
+void PrintMatrix(const LsMatrix& a, int32_t n, uint8_t extra, std::vector<std::string>& lines, bool noDot) {
     const int decimals = Dec_Places == 100 ? 100 : std::min(99, int(Dec_Places) + (extra == 1 ? 0 : 3));
     const int32_t cols = std::min(a.Cols(), n + extra);
     for (int32_t i = 1; i <= n; ++i) {
         std::string line = noDot ? "" : ".";
         for (int32_t j = 1; j <= cols; ++j) line += "  " + FormatNumber(12, uint8_t(decimals), a(i, j));
-        ResultLines.push_back(line);
+        lines.push_back(line);
     }
-    ResultLines.push_back("");
+    lines.push_back("");
 }
 
 bool PivotRow(LsMatrix& a, int32_t col, int32_t n, bool& ok) {
@@ -60,16 +60,16 @@ bool SwapNonZeroRow(LsMatrix& a, int32_t col, int32_t n, bool& ok) {
     return false;
 }
 
-void Jacoby(bool print, LsMatrix& a, bool& ok, int32_t n) {
+void Jacoby(std::vector<std::string>* lines, LsMatrix& a, bool& ok, int32_t n) {
     ok = true;
     const int32_t last = n + 1;
     for (int32_t q = 1; q <= n; ++q) {
         PivotRow(a, q, n, ok);
         if (!ok) SwapNonZeroRow(a, q, n, ok);
         if (a(q, q) == 0.0) ok = false;
-        if (print) {
-            ResultLines.push_back(". > " + std::to_string(q) + ".");
-            PrintMatrix(a, n, 1);
+        if (lines) {
+            lines->push_back(". > " + std::to_string(q) + ".");
+            PrintMatrix(a, n, 1, *lines);
         }
         if (!ok) continue;
         const double pivot = a(q, q);
@@ -83,13 +83,13 @@ void Jacoby(bool print, LsMatrix& a, bool& ok, int32_t n) {
         for (int32_t j = q + 1; j <= n; ++j) eliminate(j);
         for (int32_t j = 1; j < q; ++j) eliminate(j);
     }
-    if (print) {
-        ResultLines.push_back(". > Solved ");
-        PrintMatrix(a, n, 1);
+    if (lines) {
+        lines->push_back(". > Solved ");
+        PrintMatrix(a, n, 1, *lines);
     }
 }
 
-double Determinant(bool print, const LsMatrix& source, int32_t n) {
+double Determinant(const LsMatrix& source, int32_t n, std::vector<std::string>* lines) {
     // Only the n x n part takes part; an augmented matrix keeps its last
     // column out of the elimination.
     LsMatrix a(n, n);
@@ -111,9 +111,9 @@ double Determinant(bool print, const LsMatrix& source, int32_t n) {
         for (int32_t r = p + 1; r <= n; ++r) eliminate(r);
         for (int32_t r = 1; r < p; ++r) eliminate(r);
     }
-    if (print) {
-        ResultLines.push_back(". > Solved ");
-        PrintMatrix(a, n, 0);
+    if (lines) {
+        lines->push_back(". > Solved ");
+        PrintMatrix(a, n, 0, *lines);
     }
     double d = sign;
     for (int32_t p = 1; p <= n; ++p) d *= a(p, p);
@@ -147,13 +147,13 @@ LsMatrix Multiply(const LsMatrix& a, const LsMatrix& b, int32_t rows, int32_t in
 LsMatrix InverseMatrix(const LsMatrix& a, int32_t n, bool* inverseOk) {
     LsMatrix inv(n, n);
     for (int32_t i = 1; i <= n; ++i)
-        for (int32_t j = 1; j <= n; ++j) inv(j, i) = Determinant(false, Minor(a, n, i, j), n - 1);
-    const double det = Determinant(false, a, n);
+        for (int32_t j = 1; j <= n; ++j) inv(j, i) = Determinant(Minor(a, n, i, j), n - 1);
+    const double det = Determinant(a, n);
     for (int32_t i = 1; i <= n; ++i)
         for (int32_t j = 1; j <= n; ++j)
             inv(i, j) = det != 0.0 ? (((i + j) % 2 == 0) ? 1.0 : -1.0) * inv(i, j) / det : 0.0;
     const LsMatrix p = Multiply(a, inv, n, n, n);
-    const double check = std::nearbyint(Determinant(false, p, n) * 100.0);
+    const double check = std::nearbyint(Determinant(p, n) * 100.0);
     const bool ok = check == 100.0;
     if (!ok) ReportError(true, "umnc....", "", " Error: Could not calculate inverse matrix ");
     if (inverseOk) *inverseOk = ok;
@@ -240,7 +240,7 @@ void SingularWarnings(const LsMatrix& A, int32_t m, std::vector<std::string>& wa
     warnings.push_back(SingularWarning);
     LsMatrix e = A;
     bool ok = true;
-    if (m > 0) Jacoby(false, e, ok, m);
+    if (m > 0) Jacoby(nullptr, e, ok, m);
     if (m == 0 || e(m, m) == 0.0)
         warnings.push_back(m == 0 || e(m, m + 1) == 0.0 ? InfiniteWarning : NoSolutionWarning);
 }
@@ -460,7 +460,7 @@ std::string Num(uint8_t width, double x, int extra) {
 }
 
 // "Results:" and the fit lines of a fit with q cases and m coefficients.
-void FitLines(const LsFit& fit, int32_t m) {
+void FitLines(const LsFit& fit, int32_t m, std::vector<std::string>& lines) {
     const int32_t q = fit.Cases;
     double st = fit.St;
     double r2 = 0.0;
@@ -468,42 +468,43 @@ void FitLines(const LsFit& fit, int32_t m) {
     else st = 0.001;
     if (r2 == 0.0) r2 = 0.001;
     const bool dof = q - m >= 1;
-    ResultLines.push_back("Results:");
-    ResultLines.push_back(" Total Variance           S_t : " + Num(st, 3));
-    ResultLines.push_back(" Regressive Variance  S_r : " + Num(fit.Sr, 3));
-    ResultLines.push_back(" Residual Variance     S_e : " + Num(fit.Se, 3));
+    lines.push_back("Results:");
+    lines.push_back(" Total Variance           S_t : " + Num(st, 3));
+    lines.push_back(" Regressive Variance  S_r : " + Num(fit.Sr, 3));
+    lines.push_back(" Residual Variance     S_e : " + Num(fit.Se, 3));
     const double mse = dof ? q * fit.Se / (q - m) : 0.0;
-    ResultLines.push_back(" Variance Estimate (MSE)  : " + (dof ? Num(mse, 3) : std::string()));
-    ResultLines.push_back(" Standard error   (RMSE)          : " +
+    lines.push_back(" Variance Estimate (MSE)  : " + (dof ? Num(mse, 3) : std::string()));
+    lines.push_back(" Standard error   (RMSE)          : " +
                           (dof ? Num(mse >= 0.0 ? std::sqrt(mse) : Missing_Values, 3) : std::string()));
-    ResultLines.push_back("        Correlation Coefficient      : " +
+    lines.push_back("        Correlation Coefficient      : " +
                           Num(r2 >= 0.0 ? std::sqrt(r2) : Missing_Values, 3));
-    ResultLines.push_back(" >>> Determination Coefficient : " + Num(r2, 3));
-    ResultLines.push_back(" Corrected Determination Coeff.: " +
+    lines.push_back(" >>> Determination Coefficient : " + Num(r2, 3));
+    lines.push_back(" Corrected Determination Coeff.: " +
                           (dof ? Num(1.0 - double(q - 1) / (q - m) * fit.Se / st, 3) : std::string()));
     const double fden = (1.0 - r2) * (m - 1);
-    ResultLines.push_back("   F-test : " + (fden > 0.0 ? Num(r2 * (q - m) / fden, 2) : std::string()) +
+    lines.push_back("   F-test : " + (fden > 0.0 ? Num(r2 * (q - m) / fden, 2) : std::string()) +
                           "  >?  F (alfa; " + std::to_string(m - 1) + ", " + std::to_string(q - m) + ") " +
                           "   (for Determination Coeff.)");
-    ResultLines.push_back(" Fitness (RMSE): " +
+    lines.push_back(" Fitness (RMSE): " +
                           Num(fit.Se >= 0.0 ? 100.0 / (std::sqrt(fit.Se) + 1.0) : Missing_Values, 0) + "%");
 }
 
 // The coefficient block and the covariance matrix (steps that need a fit).
-void CoefficientLines(uint8_t kind, const LsFit& fit, const LsMatrix& A0, int32_t m) {
+void CoefficientLines(uint8_t kind, const LsFit& fit, const LsMatrix& A0, int32_t m, uint8_t seriesMode,
+                      std::vector<std::string>& lines) {
     const LsMatrix inv = InverseMatrix(A0, m);
     const int32_t q = fit.Cases;
     const double s2 = q - m > 0 ? q * fit.Se / (q - m) : 0.0;
     const LsMatrix C = ScaleMatrix(inv, m, s2);
-    ResultLines.push_back("");
+    lines.push_back("");
     const std::string model =
         kind == 0 ? " (for model  Y = b0 + b1*X^1 + ... + bk*X^" + std::to_string(m - 1) + " )"
                   : " (for model  Y = b0 + b1*x_1 + ... + bk*x_" + std::to_string(m - 1) + " )";
-    ResultLines.push_back(" Coefficients: " + model + "               Confidence Limits 95%: ");
-    if (kind == 0 && SeriesMode > 1)
-        ResultLines.push_back("                   (X = 1st Series; Y = 2nd Series)");
+    lines.push_back(" Coefficients: " + model + "               Confidence Limits 95%: ");
+    if (kind == 0 && seriesMode > 1)
+        lines.push_back("                   (X = 1st Series; Y = 2nd Series)");
     if (kind == 4)
-        ResultLines.push_back("                   (Y = 1st Series; x_i = Other  " + std::to_string(m - 1) +
+        lines.push_back("                   (Y = 1st Series; x_i = Other  " + std::to_string(m - 1) +
                               " Series of the File)");
     const double tc = TCritical(95, q - m);
     for (int32_t i = 1; i <= m; ++i) {
@@ -519,17 +520,18 @@ void CoefficientLines(uint8_t kind, const LsFit& fit, const LsMatrix& A0, int32_
         line += i == 1 ? " >? t_crit95%=" + Num(tc, 2) + " )" : "  )                            ";
         line += "  ( " + Num(known ? b - tc * s : Missing_Values, 3) + " ; " +
                 Num(known ? b + tc * s : Missing_Values, 3) + " ) ";
-        ResultLines.push_back(line);
+        lines.push_back(line);
     }
-    ResultLines.push_back("");
-    ResultLines.push_back(". Estimate of Covariance Matrix of Estimate b");
-    PrintMatrix(C, m, 0);
+    lines.push_back("");
+    lines.push_back(". Estimate of Covariance Matrix of Estimate b");
+    PrintMatrix(C, m, 0, lines);
 }
 
 // Positions where the dependent series and every predictor have a value.
-int32_t CompleteCases(int32_t m) {
+int32_t CompleteCases(int32_t m, const Workspace& ws) {
     std::vector<SeriesNode*> nodes;
-    for (int32_t i = 1; i <= m && i <= SeriesCount; ++i) nodes.push_back(SeriesList[size_t(i)] ? SeriesList[size_t(i)]->Next : nullptr);
+    for (int32_t i = 1; i <= m && i <= ws.SeriesCount; ++i)
+        nodes.push_back(ws.SeriesList[size_t(i)] ? ws.SeriesList[size_t(i)]->Next : nullptr);
     if (nodes.empty()) return 0;
     int32_t count = 0;
     while (true) {
@@ -544,20 +546,20 @@ int32_t CompleteCases(int32_t m) {
 }
 
 // The correlation part of the multiple regression.
-void CorrelationLines(uint8_t printMatrices, int32_t m) {
-    const int32_t n = CompleteCases(m);
+void CorrelationLines(uint8_t printMatrices, int32_t m, const Workspace& ws, std::vector<std::string>& lines) {
+    const int32_t n = CompleteCases(m, ws);
     LsMatrix R(m, m);
     for (int32_t i = 1; i <= m; ++i)
-        for (int32_t j = i; j <= m; ++j) R(i, j) = R(j, i) = Korelace2fdrz(uint8_t(i), uint8_t(j));
+        for (int32_t j = i; j <= m; ++j) R(i, j) = R(j, i) = Korelace2fdrz(uint8_t(i), uint8_t(j), ws);
     const double tc2 = TCritical(95, n - 2);
     if (printMatrices != 0) {
-        ResultLines.push_back("");
-        ResultLines.push_back(". Correlation Matrix       (Det. = " + Num(Determinant(false, R, m), 3) + ")");
+        lines.push_back("");
+        lines.push_back(". Correlation Matrix       (Det. = " + Num(Determinant(R, m), 3) + ")");
         std::string header = ".           y";
         for (int32_t k = 1; k <= m - 1; ++k) header += ".             x_" + std::to_string(k);
-        ResultLines.push_back(header);
-        PrintMatrix(R, m, 0);
-        ResultLines.push_back(". T-test for Correlation Coefficients (t_95%=" + Num(tc2, 2) + "):");
+        lines.push_back(header);
+        PrintMatrix(R, m, 0, lines);
+        lines.push_back(". T-test for Correlation Coefficients (t_95%=" + Num(tc2, 2) + "):");
         LsMatrix t(m, m);
         for (int32_t i = 1; i <= m; ++i)
             for (int32_t j = 1; j <= m; ++j) {
@@ -566,31 +568,31 @@ void CorrelationLines(uint8_t printMatrices, int32_t m) {
                 if (r * r < 1.0 && n >= 2) v = std::sqrt(double(n - 2)) * r / std::sqrt(1.0 - r * r);
                 t(i, j) = std::fabs(v) > 100000.0 ? 0.0 : v;
             }
-        PrintMatrix(t, m, 0);
+        PrintMatrix(t, m, 0, lines);
     }
-    ResultLines.push_back("");
-    ResultLines.push_back(" Partial Correlation Coefficients: ");
-    const double d1 = Determinant(false, R, m);
-    ResultLines.push_back(".    ( Det     : " + Num(d1, 3) + ")");
+    lines.push_back("");
+    lines.push_back(" Partial Correlation Coefficients: ");
+    const double d1 = Determinant(R, m);
+    lines.push_back(".    ( Det     : " + Num(d1, 3) + ")");
     const LsMatrix Rxx = Minor(R, m, 1, 1);
-    const double d2 = Determinant(false, Rxx, m - 1);
-    ResultLines.push_back(".    ( Det y,y : " + Num(d2, 3) + ")");
+    const double d2 = Determinant(Rxx, m - 1);
+    lines.push_back(".    ( Det y,y : " + Num(d2, 3) + ")");
     const LsMatrix Rinv = InverseMatrix(Rxx, m - 1);
     const double tcm = TCritical(95, n - m);
     for (int32_t i = 2; i <= m; ++i) {
         const int32_t k = i - 1;
         const std::string ks = std::to_string(k);
-        double d = Determinant(false, Minor(R, m, 1, i), m - 1);
-        ResultLines.push_back(".    ( Det y,x_" + ks + " : " + Num(d, 3) + ")");
+        double d = Determinant(Minor(R, m, 1, i), m - 1);
+        lines.push_back(".    ( Det y,x_" + ks + " : " + Num(d, 3) + ")");
         if (k % 2 == 0) d = -d;
-        const double d3 = Determinant(false, Minor(R, m, i, i), m - 1);
+        const double d3 = Determinant(Minor(R, m, i, i), m - 1);
         std::string line = ".    ( Det x_" + ks + ",x_" + ks + " : " + Num(d3, 3) + ")";
         if (d2 != 0.0 && m != 2)
             line += "              { F=" + Num(double(n - m + 1) * (Rinv(k, k) - 1.0) / (m - 2), 0);
         else
             line += "              { F=0 ";
         line += k == 1 ? " >? F (alfa; " + std::to_string(n - m + 1) + ", " + std::to_string(m - 2) + ") }" : " }";
-        ResultLines.push_back(line);
+        lines.push_back(line);
         // A product of minors below zero (rounding of a singular correlation
         // matrix) has no partial correlation: the missing code stands for it.
         double r = 0.0;
@@ -602,15 +604,15 @@ void CorrelationLines(uint8_t printMatrices, int32_t m) {
         else if (std::sqrt(1.0 - r * r) != 0.0) t = std::sqrt(double(n - m)) * r / std::sqrt(1.0 - r * r);
         line = "   R y,x_" + ks + "*...  : " + Num(r, 3) + "    ( t = " + Num(t, 2);
         line += k == 1 ? " >? t_crit95%=" + Num(tcm, 2) + " )" : " )";
-        ResultLines.push_back(line);
+        lines.push_back(line);
     }
     const double ratio = d2 != 0.0 ? 1.0 - d1 / d2 : -1.0;
-    ResultLines.push_back("   R y*x_...     : " + Num(ratio >= 0.0 ? std::sqrt(ratio) : Missing_Values, 3));
-    ResultLines.push_back("  Farrar-Glauber test            {for Multicolinearity}: ");
+    lines.push_back("   R y*x_...     : " + Num(ratio >= 0.0 ? std::sqrt(ratio) : Missing_Values, 3));
+    lines.push_back("  Farrar-Glauber test            {for Multicolinearity}: ");
     const double w = d2 > 0.0 ? -((n - 1) - (2.0 * (m - 1) + 5.0) / 6.0) * std::log(d2) : Missing_Values;
-    ResultLines.push_back("      W = " + Num(w, 0) + " >? " +
+    lines.push_back("      W = " + Num(w, 0) + " >? " +
                           Num(ChiSquareCritical((m - 1) * (m - 2) / 2, 5), 0) + " (95%)");
-    ResultLines.push_back("");
+    lines.push_back("");
 }
 
 std::vector<double> ColumnOf(Series s, bool second) {
@@ -622,10 +624,20 @@ std::vector<double> ColumnOf(Series s, bool second) {
 } // namespace
 
 bool MNC(uint8_t kind, int32_t& degree, uint8_t printMatrices, Series series, Series& coefficients,
-         Series& fitted, double& Sr, double& Se) {
+         Series& fitted, double& Sr, double& Se, Workspace& ws) {
+    std::vector<std::string> lines;
+    const bool ok = MNC(kind, degree, printMatrices, series, coefficients, fitted, Sr, Se, lines, ws);
+    // Refused before the report (no series, too big numbers): the shared
+    // lines stay.
+    if (!lines.empty()) ws.ResultLines = std::move(lines);
+    return ok;
+}
+
+bool MNC(uint8_t kind, int32_t& degree, uint8_t printMatrices, Series series, Series& coefficients,
+         Series& fitted, double& Sr, double& Se, std::vector<std::string>& lines, const Workspace& ws) {
     if (!series) return false;
     try {
-        Series first = SeriesCount >= 1 ? SeriesList[1] : CurrentSeries;
+        Series first = ws.SeriesCount >= 1 ? ws.SeriesList[1] : ws.CurrentSeries;
         const double yearCounter = std::trunc(first ? first->X : series->X);
         ZrusFrontu(coefficients);
         ZrusFrontu(fitted);
@@ -647,21 +659,22 @@ bool MNC(uint8_t kind, int32_t& degree, uint8_t printMatrices, Series series, Se
             }
         } else {
             std::vector<std::vector<double>> predictors;
-            for (int32_t i = 2; i <= m && i <= SeriesCount; ++i) predictors.push_back(ColumnOf(SeriesList[size_t(i)], false));
+            for (int32_t i = 2; i <= m && i <= ws.SeriesCount; ++i)
+                predictors.push_back(ColumnOf(ws.SeriesList[size_t(i)], false));
             fit = LinearFit(ColumnOf(series, true), predictors, m, &A);
         }
 
-        ResultLines.clear();
-        ResultLines.push_back("");
-        ResultLines.push_back(". Matrix before solving ");
-        PrintMatrix(A, m, 1);
+        lines.clear();
+        lines.push_back("");
+        lines.push_back(". Matrix before solving ");
+        PrintMatrix(A, m, 1, lines);
         const LsMatrix A0 = A;
         bool solverOk = true;
-        Jacoby(true, A, solverOk, m);
+        Jacoby(&lines, A, solverOk, m);
 
         double sr = Missing_Values, se = Missing_Values;
         if (fit.Ok()) {
-            FitLines(fit, m);
+            FitLines(fit, m, lines);
             sr = fit.Sr;
             se = fit.Se;
             SeriesCursor c;
@@ -672,13 +685,13 @@ bool MNC(uint8_t kind, int32_t& degree, uint8_t printMatrices, Series series, Se
             Vytvor(series->Index, ValuePair{yearCounter, series->Y}, f);
             fitted = f.Current;
             for (const ValuePair& p : fit.Fitted) Vloz(0, p, f);
-            CoefficientLines(kind, fit, A0, m);
+            CoefficientLines(kind, fit, A0, m, ws.SeriesMode, lines);
         } else {
             // No unique solution: no coefficients, no fitted values and no
             // variances that a caller could take for a fit.
             ReportAll(fit.Warnings, 0, "umnc.MNC...");
         }
-        if (kind == 4 && m <= SeriesCount) CorrelationLines(printMatrices, m);
+        if (kind == 4 && m <= ws.SeriesCount) CorrelationLines(printMatrices, m, ws, lines);
         Sr = sr;
         Se = se;
         return fit.Ok();

@@ -11,6 +11,7 @@
 // coefficients. The printed elimination stays what the report shows.
 
 #include "core/series.h"
+#include "core/workspace.h"
 
 #include <cstdint>
 #include <string>
@@ -34,23 +35,25 @@ private:
     std::vector<double> a_;
 };
 
-// n lines of ResultLines: "." (left out with noDot) and, per column
+// Appends n lines to lines: "." (left out with noDot) and, per column
 // 1..n + extra, "  " + the entry in 12 characters (Dec_Places decimals when
 // extra is 1, Dec_Places + 3 otherwise); then an empty line.
-void PrintMatrix(const LsMatrix& a, int32_t n, uint8_t extra, bool noDot = false);
+void PrintMatrix(const LsMatrix& a, int32_t n, uint8_t extra, std::vector<std::string>& lines,
+                 bool noDot = false);
 // Row exchange bringing the greatest abs(a(p, col)) of rows col..n up; true
 // when rows were exchanged. ok := false when a(col, col) is then 0.
 bool PivotRow(LsMatrix& a, int32_t col, int32_t n, bool& ok);
 // Exchanges row col with the first row below it that is non-zero in col.
 bool SwapNonZeroRow(LsMatrix& a, int32_t col, int32_t n, bool& ok);
 // Gauss-Jordan elimination with partial pivoting of the augmented
-// n x (n + 1) system, in place; with print, the state before each step and
-// the solved matrix go into ResultLines. ok tells whether every pivot was
+// n x (n + 1) system, in place; with lines, the state before each step and
+// the solved matrix are appended to them. ok tells whether every pivot was
 // non-zero.
-void Jacoby(bool print, LsMatrix& a, bool& ok, int32_t n);
+void Jacoby(std::vector<std::string>* lines, LsMatrix& a, bool& ok, int32_t n);
 // Determinant of the n x n part by elimination without row pivoting (a zero
-// pivot takes the next non-zero row below, changing the sign).
-double Determinant(bool print, const LsMatrix& a, int32_t n);
+// pivot takes the next non-zero row below, changing the sign); with lines,
+// the eliminated matrix is appended to them.
+double Determinant(const LsMatrix& a, int32_t n, std::vector<std::string>* lines = nullptr);
 // a without one row and one column: an (n - 1) x (n - 1) matrix.
 LsMatrix Minor(const LsMatrix& a, int32_t n, int32_t row, int32_t col);
 // product(i, j) = sum over k of b(i, k) a(k, j).
@@ -94,8 +97,9 @@ LsFit FitPolynomial(const std::vector<ValuePair>& points, int32_t degree, bool r
 LsFit FitLinear(const std::vector<double>& y, const std::vector<std::vector<double>>& predictors,
                 bool reportWarnings);
 
-// The regression with its report in ResultLines. kind 0: polynomial of
-// column 2 on column 1 of series; kind 4: SeriesList[1] on SeriesList[2..m],
+// The regression with its report in lines (replaced), the multiple
+// regression and the mode taken from ws. kind 0: polynomial of column 2 on
+// column 1 of series; kind 4: SeriesList[1] on SeriesList[2..m] of ws,
 // series carrying the dependent values in column 2. coefficients: header
 // (series' header X, Y, m) and one node per coefficient; fitted: per node of
 // series (estimate, residual) or missing codes. Sr and Se: the variances
@@ -103,4 +107,8 @@ LsFit FitLinear(const std::vector<double>& y, const std::vector<std::vector<doub
 // too big numbers). degree is cut to 9 with a warning. Returns true when
 // coefficients were computed.
 bool MNC(uint8_t kind, int32_t& degree, uint8_t printMatrices, Series series, Series& coefficients,
-         Series& fitted, double& Sr, double& Se);
+         Series& fitted, double& Sr, double& Se, std::vector<std::string>& lines, const Workspace& ws);
+// The same with the report in the ResultLines of ws (left as they were when
+// the regression is refused before its report).
+bool MNC(uint8_t kind, int32_t& degree, uint8_t printMatrices, Series series, Series& coefficients,
+         Series& fitted, double& Sr, double& Se, Workspace& ws = ProgramWorkspace());

@@ -77,6 +77,30 @@ struct ReadFile {
 
 } // namespace
 
+Series PairOnCommonSteps(Series series1, Series series2, int stepsPerYear) {
+    if (!series1 || !series2) return nullptr;
+    const int32_t a = SeriesFirstYear(series1);
+    const int32_t b = SeriesFirstYear(series2);
+    SeriesNode* n1 = series1->Next;
+    SeriesNode* n2 = series2->Next;
+    const int64_t skip = std::llabs(int64_t(a) - b) * int64_t(stepsPerYear);
+    // Stop once the earlier series has run out: a far-off first year
+    // (a date in the year column) must not spin through empty steps.
+    SeriesNode*& earlier = a < b ? n1 : n2;
+    for (int64_t i = 0; i < skip && earlier; ++i) earlier = earlier->Next;
+    const int32_t first = a > b ? a : b;
+    SeriesOwner out(NewHeader(first, first));
+    SeriesCursor cursor = CursorAt(out.get());
+    int32_t count = 0;
+    for (; n1 && n2; n1 = n1->Next, n2 = n2->Next) {
+        ++count;
+        Append(cursor, count, n1->X, n2->X);
+    }
+    out.get()->Index = count;
+    if (count == 0) return nullptr; // no common time step: no series
+    return out.release();
+}
+
 bool Sluc2Fronty(Series series1, Series series2, Series& result, Workspace& ws) {
     // The inputs belong to this call from here on.
     SeriesOwner in1(series1), in2(series2);
@@ -85,33 +109,11 @@ bool Sluc2Fronty(Series series1, Series series2, Series& result, Workspace& ws) 
     result = nullptr;
     try {
         if (!series1 || !series2) return false;
-        const int32_t a = SeriesFirstYear(series1);
-        const int32_t b = SeriesFirstYear(series2);
-        int64_t perYear = 1;
-        if (IsMonthlyCode(ws.FileKind)) perYear = 12;
-        else if (IsDailyCode(ws.FileKind)) perYear = 31;
-        SeriesNode* n1 = series1->Next;
-        SeriesNode* n2 = series2->Next;
-        const int64_t skip = std::llabs(int64_t(a) - b) * perYear;
-        // Stop once the earlier series has run out: a far-off first year
-        // (a date in the year column) must not spin through empty steps.
-        SeriesNode*& earlier = a < b ? n1 : n2;
-        for (int64_t i = 0; i < skip && earlier; ++i) earlier = earlier->Next;
-        const int32_t first = a > b ? a : b;
-        SeriesOwner out(NewHeader(first, first));
-        SeriesCursor cursor = CursorAt(out.get());
-        int32_t count = 0;
-        for (; n1 && n2; n1 = n1->Next, n2 = n2->Next) {
-            ++count;
-            Append(cursor, count, n1->X, n2->X);
-        }
-        out.get()->Index = count;
+        result = PairOnCommonSteps(series1, series2, StepsPerYear(ws.FileKind));
         if (ws.FileKind == 11) ws.FileKind = 13;
         else if (ws.FileKind == 31) ws.FileKind = 33;
         else if (ws.FileKind <= 10) ws.FileKind = 3;
-        if (count == 0) return false; // no common time step: no series
-        result = out.release();
-        return true;
+        return result != nullptr;
     } catch (const std::exception& e) {
         ReportException(true, "tramok.Sluc2Fronty", e);
         result = nullptr;

@@ -18,6 +18,11 @@
 // CurrentFileName is empty (false, the result untouched, the inputs freed).
 bool Sluc2Fronty(Series series1, Series series2, Series& result, Workspace& ws = ProgramWorkspace());
 
+// The joining itself: the pair series of the common time steps of two series
+// counted stepsPerYear a year (1, 12 or 31), null when they share none. The
+// inputs stay as they are and no workspace changes; throws std::bad_alloc.
+Series PairOnCommonSteps(Series series1, Series series2, int stepsPerYear);
+
 // Reads PairFirstFile (reference) and PairSecondFile (candidate) and joins
 // them: into the series for single-series files, into the list entries
 // 1..SeriesCount for multi-column files. With WorkWithRelation the pairs

@@ -18,10 +18,15 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <limits>
 #include <memory>
+#include <new>
 #include <stdexcept>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 SeparatorPreviewHooks SeparatorPreview;
 
@@ -51,21 +56,74 @@ bool parseNumber(const char* first, const char* last, double& value) {
     return r.ec == std::errc() && r.ptr == last && std::isfinite(value);
 }
 
-// Reads the whole file; false on any input/output failure.
+// Reads the whole file in one read; false on any input/output failure. The
+// storage of text is reused: reading file after file then neither allocates
+// nor clears memory for each.
 bool loadText(const std::string& name, std::string& text) {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return false;
-    in.seekg(0, std::ios::end);
-    const auto size = in.tellg();
-    if (size < 0) return false;
-    in.seekg(0, std::ios::beg);
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (!file) return false;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(file, &std::fclose);
+    // Unbuffered: the read goes straight into the text.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    if (std::fseek(file, 0, SEEK_END) != 0) return false;
+    const long size = std::ftell(file);
+    // A directory or device gives no size of its own.
+    if (size < 0 || size == std::numeric_limits<long>::max() || std::fseek(file, 0, SEEK_SET) != 0) return false;
     text.resize(static_cast<size_t>(size));
-    if (size > 0 && !in.read(text.data(), size)) return false;
+    if (size > 0 && std::fread(text.data(), 1, text.size(), file) != text.size()) return false;
     // Editors often save UTF-8 with a byte-order mark; it is no data.
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
     return true;
 }
 
+// The text and tokens of one read, kept for the next read of the thread
+// (a read started while one is under way, from a dialog it shows, gets
+// buffers of its own). Buffers grown by a huge file are not kept.
+struct ReadBuffers {
+    std::string text;
+    TokenizedText tokens;
+};
+constexpr size_t kKeptBufferBytes = size_t(16) << 20;
+thread_local std::unique_ptr<ReadBuffers> spareBuffers;
+
+class BuffersLease {
+public:
+    BuffersLease() : buffers_(spareBuffers ? std::move(spareBuffers) : std::make_unique<ReadBuffers>()) {}
+    ~BuffersLease() {
+        if (!spareBuffers && buffers_->text.capacity() <= kKeptBufferBytes &&
+            buffers_->tokens.values.capacity() <= kKeptBufferBytes / sizeof(double))
+            spareBuffers = std::move(buffers_);
+    }
+    BuffersLease(const BuffersLease&) = delete;
+    BuffersLease& operator=(const BuffersLease&) = delete;
+    ReadBuffers& operator*() { return *buffers_; }
+
+private:
+    std::unique_ptr<ReadBuffers> buffers_;
+};
+
+// ---------------------------------------------------------------------------
+// Byte tests eight at a time on a 64-bit word (little-endian machines; the
+// others take the byte-by-byte paths). Each gives the high bit of every byte
+// that passes, exactly: no carry runs from one byte into the next.
+constexpr bool kWordScan = std::endian::native == std::endian::little;
+constexpr uint64_t kOnes = ~uint64_t(0) / 255;
+constexpr uint64_t kHighs = kOnes * 0x80;
+constexpr uint64_t kLows = ~kHighs;
+
+inline uint64_t load8(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+inline uint64_t zeroBytes(uint64_t w) { return ~(((w & kLows) + kLows) | w) & kHighs; }
+inline uint64_t bytesEqual(uint64_t w, unsigned char c) { return zeroBytes(w ^ (kOnes * c)); }
+// Bytes above n (n < 128); bytes from 128 up always are.
+inline uint64_t bytesAbove(uint64_t w, unsigned char n) {
+    return (((w & kLows) + kOnes * (0x7Fu - n)) | w) & kHighs;
+}
+// Index of the first byte whose high bit is set in a non-zero mask.
+inline size_t firstByte(uint64_t mask) { return static_cast<size_t>(std::countr_zero(mask)) / 8; }
 
 // Questions and messages of a load: an unattended run takes the given
 // default answer and shows nothing.
@@ -129,39 +187,60 @@ std::string yearText(double year) {
 // a program or picture renamed to .txt. The data lines must be UTF-8 (plain
 // ASCII for numbers); the skipped heading lines may be in any 8-bit code
 // page, as station names often are.
-std::string notTextReason(const std::string& text, int skipRows) {
-    size_t line = 1;
+std::string notTextReason(std::string_view text, int skipRows) {
     const size_t n = text.size();
-    constexpr uint64_t ones = ~uint64_t(0) / 255, highs = ones * 0x80;
+    // Lines are counted only up to a byte that needs its line, from where
+    // the last count stopped; "\r\n" is one line end.
+    size_t countedTo = 0, line = 1;
+    auto lineAt = [&](size_t pos) {
+        for (; countedTo < pos; ++countedTo) {
+            const char c = text[countedTo];
+            if (c == '\r' || (c == '\n' && (countedTo == 0 || text[countedTo - 1] != '\r'))) ++line;
+        }
+        return line;
+    };
     for (size_t i = 0; i < n;) {
-        // Eight printable ASCII characters at once (no byte below ' ', none
-        // above '~'): nothing to check, no line end among them.
-        if (i + 8 <= n) {
-            uint64_t w;
-            std::memcpy(&w, text.data() + i, 8);
-            const uint64_t below = (w - ones * 0x20) & ~w & highs;
-            const uint64_t above = ((w + ones * (127 - 0x7E)) | w) & highs;
-            if ((below | above) == 0) {
+#if defined(__SSE2__)
+        if (i + 16 <= n) {
+            // Sixteen bytes at once: printable ASCII, blanks, tabs and line
+            // ends need no look; straight to the first byte that does.
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+            // Bytes below ' ' and from 0x80 up compare below ' ' as signed.
+            const __m128i odd = _mm_or_si128(_mm_cmplt_epi8(x, _mm_set1_epi8(' ')),
+                                             _mm_cmpeq_epi8(x, _mm_set1_epi8(0x7F)));
+            const __m128i plain = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('\t')),
+                                                            _mm_cmpeq_epi8(x, _mm_set1_epi8('\n'))),
+                                               _mm_cmpeq_epi8(x, _mm_set1_epi8('\r')));
+            const unsigned look = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(plain, odd)));
+            if (look == 0) {
+                i += 16;
+                continue;
+            }
+            i += static_cast<size_t>(std::countr_zero(look));
+        } else
+#endif
+        if (kWordScan && i + 8 <= n) {
+            // Eight bytes at once, as above.
+            const uint64_t w = load8(text.data() + i);
+            const uint64_t control = (bytesAbove(w, 0x1F) ^ kHighs) &
+                                     ~(bytesEqual(w, '\t') | bytesEqual(w, '\n') | bytesEqual(w, '\r'));
+            const uint64_t look = control | bytesAbove(w, 0x7E);
+            if (look == 0) {
                 i += 8;
                 continue;
             }
-            // Straight to the first byte that needs a look (the lowest flag
-            // marks it exactly; carries only run towards later bytes).
-            if constexpr (std::endian::native == std::endian::little)
-                i += static_cast<size_t>(std::countr_zero(below | above)) / 8;
+            i += firstByte(look);
         }
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '\n' || c == '\r') {
-            if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
-            ++line;
+        if (c == '\n' || c == '\r' || c == '\t' || (c >= ' ' && c < 0x7F)) {
             ++i;
             continue;
         }
-        if (c == 0) return "a NUL byte in line " + std::to_string(line);
-        if ((c < ' ' && c != '\t' && c != '\v' && c != '\f' && c != 0x1A) || c == 0x7F) {
+        if (c == 0) return "a NUL byte in line " + std::to_string(lineAt(i));
+        if ((c < ' ' && c != '\v' && c != '\f' && c != 0x1A) || c == 0x7F) {
             static const char hex[] = "0123456789ABCDEF";
             return std::string("the control character 0x") + hex[c >> 4] + hex[c & 15] + " in line " +
-                   std::to_string(line);
+                   std::to_string(lineAt(i));
         }
         if (c < 0x80) {
             ++i;
@@ -172,8 +251,8 @@ std::string notTextReason(const std::string& text, int skipRows) {
         bool valid = len > 0 && i + len <= n;
         for (size_t k = 1; valid && k < len; ++k)
             valid = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-        if (!valid && line > static_cast<size_t>(std::max(skipRows, 0)))
-            return "characters that are not UTF-8 text in line " + std::to_string(line);
+        if (!valid && lineAt(i) > static_cast<size_t>(std::max(skipRows, 0)))
+            return "characters that are not UTF-8 text in line " + std::to_string(lineAt(i));
         i += valid ? len : 1;
     }
     return {};
@@ -218,6 +297,23 @@ public:
         haveLast_ = true;
         return v;
     }
+    // The next count numbers as count reads would give them: the index of
+    // the first one's token; those beyond the end of the text are missing
+    // values (see valueAt). A token that is not a number throws.
+    uint32_t readRun(uint32_t count) {
+        const uint32_t first = g_;
+        const uint32_t end = static_cast<uint32_t>(std::min<uint64_t>(uint64_t(first) + count, total_));
+        // The bad tokens are passed in order, as the rows go forwards.
+        const std::vector<uint32_t>& bad = t_.badTokens;
+        while (nextBad_ < bad.size() && bad[nextBad_] < first) ++nextBad_;
+        if (nextBad_ < bad.size() && bad[nextBad_] < end) throw SeriesReadError(badTokenText(bad[nextBad_]));
+        if (end > first) {
+            last_ = end - 1;
+            haveLast_ = true;
+            g_ = end;
+        }
+        return first;
+    }
     // Skips the rest of the line of the last number read.
     void nextLine() {
         if (g_ >= total_) return;
@@ -231,7 +327,7 @@ public:
     // Line number (from 1) of the last number read: found forwards from the
     // line the row began on, as it is asked for every row.
     size_t lastLine() const {
-        const std::vector<uint32_t>& starts = t_.lineStart;
+        const auto& starts = t_.lineStart;
         size_t l = line_;
         if (l >= starts.size() || starts[l] > last_) return lineOf(last_);
         while (l + 1 < starts.size() && starts[l + 1] <= last_) ++l;
@@ -255,7 +351,35 @@ private:
     uint32_t g_ = 0;
     uint32_t last_ = 0;
     bool haveLast_ = false;
+    size_t nextBad_ = 0;
 };
+
+// The value of a token read by RowReader::readRun: past the end of the text
+// the missing value.
+inline double valueAt(const TokenizedText& t, uint64_t token) {
+    return token < t.values.size() ? t.values[token] : Missing_Values;
+}
+
+// One column of the rows read (rowStarts: each row's first token) as the
+// values of its nodes.
+void gatherColumn(const TokenizedText& t, const std::vector<uint32_t>& rowStarts, uint32_t column,
+                  std::vector<double>& out) {
+    out.resize(rowStarts.size());
+    for (size_t r = 0; r < rowStarts.size(); ++r) out[r] = valueAt(t, uint64_t(rowStarts[r]) + column);
+}
+
+// A new series: the header, then one node per value (indices from 1).
+Series buildSeries(const ValuePair& header, const std::vector<double>& x, const std::vector<double>* y) {
+    SeriesCursor c;
+    Vytvor(0, header, c);
+    if (!c.Current) throw std::bad_alloc();
+    SeriesOwner built(c.Current);
+    AppendNodes(1, x.data(), y ? y->data() : nullptr, x.size(), c);
+    // A node that could not be had is reported already; nothing half-built stays.
+    if (!x.empty() && c.Last->Index != static_cast<int32_t>(x.size())) throw std::bad_alloc();
+    built.get()->Index = static_cast<int32_t>(x.size());
+    return built.release();
+}
 
 // ---------------------------------------------------------------------------
 // Load-time shaping by the settings.
@@ -275,8 +399,10 @@ bool cutToYears(const Workspace& ws, Series& series, int32_t fromYear, int32_t t
     return true;
 }
 
-// Extreme values and the value transformation of the settings.
-void applyExtremesAndTransform(Workspace& ws, Series& series) {
+// Extreme values and the value transformation of the settings; false when
+// the settings ask for neither (the series is left as it is).
+bool applyExtremesAndTransform(Workspace& ws, Series& series) {
+    if (!Exclude_LowLimit && !Exclude_HighLimit && !Exclude_MissVal && Transform_values == 0) return false;
     bool ok = true;
     if (Exclude_LowLimit || Exclude_HighLimit) ok = ExcludeExtremes(1, series, ws) && ok;
     if (Exclude_MissVal) ok = ExcludeExtremes(3, series, ws) && ok;
@@ -284,6 +410,7 @@ void applyExtremesAndTransform(Workspace& ws, Series& series) {
     // No offset to give at load: the missing-value code stands for none.
     if (Transform_values != 0)
         AdjustFrontu(false, Transform_values, 1, Missing_Values, Missing_Values, series, ws);
+    return true;
 }
 
 bool periodSharesYears(int32_t first, int32_t last) { return SBeg <= last && SEnd >= first; }
@@ -380,6 +507,30 @@ Trial runTrial(const TokenizedText& t, size_t startLine, uint32_t skipColumns, u
     return fits ? Trial::Fits : Trial::NoFit;
 }
 
+// The usual file: every data line holds the same number of tokens, all of
+// them numbers. Then no trial read runs a row on into the next line: the
+// trials before the line's width find no row end, and the trial of the
+// width finds one at every line. False (count by the trials) otherwise.
+bool uniformColumnCount(const TokenizedText& t, size_t startLine, uint32_t skipColumns, ColumnCount& result) {
+    if (!t.badTokens.empty() && t.badTokens.back() >= t.lineStart[startLine]) return false;
+    uint32_t width = 0;
+    for (size_t line = startLine; line + 1 < t.lineStart.size(); ++line) {
+        const uint32_t n = t.lineStart[line + 1] - t.lineStart[line];
+        if (n == 0) continue;
+        if (width == 0) width = n;
+        else if (n != width) return false;
+    }
+    if (width <= skipColumns) return false;
+    const uint32_t trials = width - skipColumns;
+    if (trials >= static_cast<uint32_t>(kMaxTrials)) {
+        result.endNotFound = true;
+        result.columns = 0;
+    } else {
+        result.columns = static_cast<int32_t>(trials) - 1;
+    }
+    return true;
+}
+
 std::string firstLine(const std::string& text, size_t maxChars) {
     size_t end = 0;
     while (end < text.size() && end < maxChars && text[end] != '\n' && text[end] != '\r') ++end;
@@ -438,16 +589,10 @@ bool readHeaderText(Workspace& ws, const std::string& text, const TokenizedText&
 
     const bool pairs = kind == '2';
     RowReader rows(text, tokens, 1 + static_cast<size_t>(no_skip_rows));
-    SeriesCursor c;
-    Vytvor(0, ValuePair{headerX, pairs ? headerX : 0.1}, c);
-    SeriesOwner built(c.Current);
-    int32_t count = 0;
+    std::vector<uint32_t> rowStarts;
     try {
         while (!rows.atEnd()) {
-            ValuePair v;
-            v.X = rows.read();
-            v.Y = pairs ? rows.read() : 0.0;
-            Vloz(++count, v, c);
+            rowStarts.push_back(rows.readRun(pairs ? 2 : 1));
             rows.nextLine();
         }
     } catch (const SeriesReadError& e) {
@@ -455,8 +600,15 @@ bool readHeaderText(Workspace& ws, const std::string& text, const TokenizedText&
         if (reason) *reason = e.what();
         return false;
     }
-    built.get()->Index = count;
-    series = built.release();
+    std::vector<double> x, y;
+    gatherColumn(tokens, rowStarts, 0, x);
+    if (pairs) gatherColumn(tokens, rowStarts, 1, y);
+    try {
+        series = buildSeries(ValuePair{headerX, pairs ? headerX : 0.1}, x, pairs ? &y : nullptr);
+    } catch (const std::exception& e) {
+        ReportException(true, kReaderTag, e);
+        return false;
+    }
     ws.DateSeries = isDate;
     if (isDate) {
         ws.FirstDateValue = dateValue;
@@ -475,17 +627,14 @@ public:
         int32_t afterRow; // rows read before the skipped years
         int64_t years;    // years skipped
     };
-    void add(double year, size_t line) {
-        if (!saneYear(year))
-            throw SeriesReadError("File is not suitable for this Software \r(line " + std::to_string(line) +
-                                  ": the year " + yearText(year) + " lies outside -100000 .. 100000)");
-        const long long y = static_cast<long long>(std::trunc(year));
+    [[gnu::always_inline]] void add(double year, size_t line) {
+        if (!saneYear(year)) throwOutOfRange(year, line);
+        // Truncation, as the year lies in range.
+        const long long y = static_cast<long long>(year);
         if (rows == 0) {
             firstYear = year;
         } else if (y < last_) {
-            throw SeriesReadError("Incorrect year counting \r(line " + std::to_string(line) + ": the year " +
-                                  std::to_string(y) + " follows the year " + std::to_string(last_) +
-                                  "; the years must not go backwards)");
+            throwBackwards(y, line);
         } else if (y == last_) {
             if (repeatLine == 0) {
                 repeatLine = line;
@@ -525,6 +674,16 @@ public:
     int64_t skipped = 0;
 
 private:
+    [[noreturn, gnu::cold, gnu::noinline]] static void throwOutOfRange(double year, size_t line) {
+        throw SeriesReadError("File is not suitable for this Software \r(line " + std::to_string(line) +
+                              ": the year " + yearText(year) + " lies outside -100000 .. 100000)");
+    }
+    [[noreturn, gnu::cold, gnu::noinline]] void throwBackwards(long long y, size_t line) const {
+        throw SeriesReadError("Incorrect year counting \r(line " + std::to_string(line) + ": the year " +
+                              std::to_string(y) + " follows the year " + std::to_string(last_) +
+                              "; the years must not go backwards)");
+    }
+
     long long last_ = 0;
 };
 
@@ -553,6 +712,42 @@ void fillSkippedYears(Series& series, const std::vector<YearColumn::Gap>& gaps, 
     series = built.release();
 }
 
+// The rows of the data lines: a year and count numbers each (after the
+// skipped columns); rowStarts gets the token of every row's first number.
+void readRows(const std::string& text, const TokenizedText& tokens, uint32_t count, YearColumn& r,
+              std::vector<uint32_t>& rowStarts) {
+    const size_t startLine = std::min(static_cast<size_t>(no_skip_rows), tokens.lineCount());
+    const uint32_t skip = no_skip_columns;
+    const auto& starts = tokens.lineStart;
+    bool rowsAreLines = tokens.badTokens.empty() || tokens.badTokens.back() < starts[startLine];
+    for (size_t line = startLine; rowsAreLines && line < tokens.lineCount(); ++line) {
+        const uint32_t n = starts[line + 1] - starts[line];
+        rowsAreLines = n == 0 || n == skip + 1 + count;
+    }
+    if (rowsAreLines) {
+        // The usual file: every non-empty line is a row of its own, all
+        // numbers (what the general reading below would find as well).
+        rowStarts.reserve(tokens.lineCount() - startLine);
+        for (size_t line = startLine; line < tokens.lineCount(); ++line) {
+            if (starts[line + 1] == starts[line]) continue;
+            const uint32_t year = starts[line] + skip;
+            r.add(tokens.values[year], line + 1);
+            rowStarts.push_back(year + 1);
+        }
+    } else {
+        RowReader reader(text, tokens, no_skip_rows);
+        while (!reader.atEnd()) {
+            reader.skip(no_skip_columns);
+            if (reader.atEnd()) break;
+            const double year = reader.read();
+            r.add(year, reader.lastLine());
+            rowStarts.push_back(reader.readRun(count));
+            reader.nextLine();
+        }
+    }
+    if (r.rows == 0) throw SeriesReadError("File is not suitable for this Software \r(no data rows)");
+}
+
 // Whether every row of the layout with this many value columns reads.
 bool rowsRead(const std::string& text, const TokenizedText& tokens, int32_t columns) {
     RowReader reader(text, tokens, no_skip_rows);
@@ -576,26 +771,9 @@ void readAllColumns(Workspace& ws, const std::string& fileName, const std::strin
     cancelled = false;
     ws.SeriesCount = columns;
     ws.OpenAllSeries = true;
-    std::vector<SeriesOwner> built(static_cast<size_t>(columns));
-    std::vector<SeriesCursor> cursors(static_cast<size_t>(columns));
-    RowReader reader(text, tokens, no_skip_rows);
     YearColumn r;
-    while (!reader.atEnd()) {
-        reader.skip(no_skip_columns);
-        if (reader.atEnd()) break;
-        const double year = reader.read();
-        r.add(year, reader.lastLine());
-        if (r.rows == 1) {
-            const double headerY = columns == 2 ? year : 0.1;
-            for (int32_t k = 0; k < columns; ++k) {
-                Vytvor(0, ValuePair{year, headerY}, cursors[k]);
-                built[k].reset(cursors[k].Current);
-            }
-        }
-        for (int32_t k = 0; k < columns; ++k) Vloz(r.rows, ValuePair{reader.read(), 0.0}, cursors[k]);
-        reader.nextLine();
-    }
-    if (r.rows == 0) throw SeriesReadError("File is not suitable for this Software \r(no data rows)");
+    std::vector<uint32_t> rowStarts;
+    readRows(text, tokens, static_cast<uint32_t>(columns), r, rowStarts);
 
     const long long first = r.first();
     const long long last = r.last();
@@ -609,7 +787,23 @@ void readAllColumns(Workspace& ws, const std::string& fileName, const std::strin
     // file is refused rather than its values put at other years.
     if (!r.annual() && !daily && !monthlyRows && r.repeatLine > 0) throw SeriesReadError(r.repeatText());
 
-    for (int32_t k = 0; k < columns; ++k) list[k + 1] = built[k].release();
+    // Column by column: each series is written in one run through its own
+    // storage, not a node at a time across all of them.
+    {
+        std::vector<SeriesOwner> built(static_cast<size_t>(columns));
+        std::vector<double> x;
+        const ValuePair header{r.firstYear, columns == 2 ? r.firstYear : 0.1};
+        for (int32_t k = 0; k < columns; ++k) {
+            gatherColumn(tokens, rowStarts, static_cast<uint32_t>(k), x);
+            built[k].reset(buildSeries(header, x, nullptr));
+        }
+        // The list holds this file's series only: what it held before in
+        // these entries is freed, not lost.
+        for (int32_t k = 0; k < columns; ++k) {
+            ZrusFrontu(list[k + 1]);
+            list[k + 1] = built[k].release();
+        }
+    }
     ws.SeriesCount = columns;
     ws.FileKind = 1;
 
@@ -632,7 +826,7 @@ void readAllColumns(Workspace& ws, const std::string& fileName, const std::strin
         for (int32_t k = 1; k < columns; ++k) list[k] = list[k + 1];
         list[columns] = day;
     } else if (monthlyRows) {
-        FileKind = 11;
+        ws.FileKind = 11;
     }
     // Filled columns already count their filled years.
     if (r.gaps.empty() || daily)
@@ -664,44 +858,64 @@ void readAllColumns(Workspace& ws, const std::string& fileName, const std::strin
     for (int32_t k = 1; k <= ws.SeriesCount; ++k) applyExtremesAndTransform(ws, list[k]);
 }
 
+// The copy of a read series in list entry 1, built from its values.
+void storeCopy(const ValuePair& header, const std::vector<double>& x, const std::vector<double>* y,
+               Series& result) {
+    ZrusFrontu(result);
+    try {
+        result = buildSeries(header, x, y);
+    } catch (const std::exception& e) {
+        ReportException(true, "tramok.CopyFrontu", e);
+    }
+}
+
+// An exact copy of a series as a read leaves it (nodes numbered 1..N),
+// written in one run; any other series is copied node by node.
+void copySeries(Series source, Series& result) {
+    std::vector<double> x, y;
+    bool numbered = source != nullptr;
+    if (source) {
+        x.reserve(static_cast<size_t>(std::max(source->Index, 0)));
+        y.reserve(x.capacity());
+        int32_t position = 0;
+        for (const SeriesNode* n = source->Next; n && numbered; n = n->Next) {
+            numbered = n->Index == ++position;
+            x.push_back(n->X);
+            y.push_back(n->Y);
+        }
+        numbered = numbered && x.size() == static_cast<size_t>(source->Index);
+    }
+    if (numbered) storeCopy(ValuePair{source->X, source->Y}, x, &y, result);
+    else CopyFrontu(1, source, result);
+}
+
 // One series of single values or of pairs.
 void readOneSeries(Workspace& ws, const std::string& fileName, const std::string& text,
                    const TokenizedText& tokens, int32_t columns, Series& series,
                    SeriesListArray& list) {
     for (int k = 1; k <= MaxSeriesCount; ++k) ZrusFrontu(list[k]);
-    RowReader reader(text, tokens, no_skip_rows);
-    SeriesCursor c;
-    SeriesOwner built;
     YearColumn r;
-    while (!reader.atEnd()) {
-        reader.skip(no_skip_columns);
-        if (reader.atEnd()) break;
-        const double year = reader.read();
-        r.add(year, reader.lastLine());
-        if (r.rows == 1) {
-            Vytvor(0, ValuePair{year, columns == 2 ? year : 0.1}, c);
-            built.reset(c.Current);
-        }
-        ValuePair v;
-        v.X = reader.read();
-        v.Y = columns == 2 ? reader.read() : 0.0;
-        Vloz(r.rows, v, c);
-        reader.nextLine();
-    }
-    if (r.rows == 0) throw SeriesReadError("File is not suitable for this Software \r(no data rows)");
+    std::vector<uint32_t> rowStarts;
+    readRows(text, tokens, columns == 2 ? 2 : 1, r, rowStarts);
+    std::vector<double> x, y;
+    gatherColumn(tokens, rowStarts, 0, x);
+    if (columns == 2) gatherColumn(tokens, rowStarts, 1, y);
+    const ValuePair header{r.firstYear, columns == 2 ? r.firstYear : 0.1};
+    SeriesOwner built(buildSeries(header, x, columns == 2 ? &y : nullptr));
+    bool changed = false; // since it was built from x and y
 
     const long long first = r.first();
     const long long last = r.last();
     const long long years = r.years();
     const long long rows = r.rows;
     const bool monthly = rows == 12 * years;
-    built.get()->Index = r.rows;
     if (!r.annual() && !monthly) {
         // Rows that repeat a year are monthly data with rows missing or an
         // error: refused rather than values put at other years. Skipped
         // years get the missing value, and every value stays at its year.
         if (r.repeatLine > 0) throw SeriesReadError(r.repeatText());
         fillSkippedYears(built.ref(), r.gaps, columns == 2 ? Missing_Values : 0.0);
+        changed = true;
         if (!ws.QuietLoad)
             ask(ws, platform::DlgKind::Warning, r.gapText(fileName, intText(years)),
                 platform::Buttons::OKCancel, platform::Answer::OK);
@@ -713,75 +927,244 @@ void readOneSeries(Workspace& ws, const std::string& fileName, const std::string
     if (PartSeries && periodSharesYears(static_cast<int32_t>(first), static_cast<int32_t>(last))) {
         if (!cutToYears(ws, built.ref(), SBeg, SEnd))
             ReportError(true, kReaderTag, "", " Could not finish copying parts of Series ... ");
+        changed = true;
     }
-    applyExtremesAndTransform(ws, built.ref());
+    if (applyExtremesAndTransform(ws, built.ref())) changed = true;
     series = built.release();
-    CopyFrontu(1, series, list[1]);
+    // List entry 1 holds a copy of the series.
+    if (changed) copySeries(series, list[1]);
+    else storeCopy(header, x, columns == 2 ? &y : nullptr, list[1]);
 }
 
 } // namespace
 
+namespace {
+
+constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// A number of at most seven characters, [-]digits[.digits], read from the
+// eight bytes at p (p + 8 <= end of the text; the token is p[0, length)):
+// the digits are combined in the word, and one division by an exact power of
+// ten rounds as the full parse would. False for any other token (read the
+// long way).
+inline bool readShortNumber(const char* p, size_t length, double& value) {
+    const uint64_t w = load8(p);
+    const bool negative = (w & 0xFF) == '-';
+    const size_t chars = length - (negative ? 1 : 0);
+    if (chars == 0 || chars > 7) return false;
+    // The characters after the sign at the top of the word, '0'..'9' as
+    // 0..9; the bytes below them become leading zeros.
+    uint64_t digits = ((w >> (negative ? 8 : 0)) ^ (kOnes * '0')) << (8 * (8 - chars));
+    const uint64_t other = bytesAbove(digits, 9);
+    size_t fraction = 0;
+    if (other) {
+        // One dot and digits only: the dot goes, the digits before it move up.
+        if ((other & (other - 1)) != 0 || chars == 1) return false;
+        const size_t at = firstByte(other);
+        if (((digits >> (8 * at)) & 0xFF) != ('.' ^ '0')) return false;
+        const uint64_t before = (uint64_t(1) << (8 * at)) - 1;
+        digits = (digits & ((~uint64_t(0) << 8) << (8 * at))) | ((digits & before) << 8);
+        fraction = 7 - at;
+    }
+    // Pairs, fours and eights of digits; the first digit is the lowest byte.
+    digits = (digits * 2561) >> 8;
+    digits = ((digits & 0x00FF00FF00FF00FF) * 6553601) >> 16;
+    digits = ((digits & 0x0000FFFF0000FFFF) * 42949672960001) >> 32;
+    const double v = static_cast<double>(digits) / kPow10[fraction];
+    value = negative ? -v : v;
+    return true;
+}
+
+// The same where the token's length is not known: it ends at the first
+// blank of the eight bytes.
+inline bool readShortNumber(const char* p, double& value) {
+    const uint64_t blanks = bytesAbove(load8(p), ' ') ^ kHighs;
+    return blanks != 0 && readShortNumber(p, firstByte(blanks), value);
+}
+
+// A token read byte by byte from s (its first character) on: false when it
+// is not a number. end is the end of the text; tokenEnd where the token ends.
+bool readToken(const char* s, const char* end, double& value, const char*& tokenEnd) {
+    // The common "-12.345" is read as it is scanned: at most 15 digits make
+    // an exact integer, and one division by an exact power of ten rounds as
+    // the full parse would. Anything else goes to it.
+    const char* p = s;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    uint64_t mantissa = 0;
+    const char* digitsFrom = p;
+    while (p < end && static_cast<unsigned>(*p - '0') < 10u)
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+    int digitChars = static_cast<int>(p - digitsFrom);
+    int fraction = 0;
+    if (p < end && *p == '.') {
+        const char* f = ++p;
+        while (p < end && static_cast<unsigned>(*p - '0') < 10u)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
+        fraction = static_cast<int>(p - f);
+        digitChars += fraction;
+    }
+    if ((p == end || static_cast<unsigned char>(*p) <= ' ') && digitChars > 0 && digitChars <= 15) {
+        value = static_cast<double>(mantissa);
+        if (fraction) value /= kPow10[fraction];
+        if (negative) value = -value;
+        tokenEnd = p;
+        return true;
+    }
+    while (p < end && static_cast<unsigned char>(*p) > ' ') ++p;
+    tokenEnd = p;
+    return parseNumber(s, p, value);
+}
+
+// Output of the tokenizer, written through pointers; grown when full.
+template <class Vector>
+class Appender {
+public:
+    Appender(Vector& v, size_t expected) : v_(v) {
+        v_.resize(std::max<size_t>(expected, 16));
+        at_ = v_.data();
+        end_ = at_ + v_.size();
+    }
+    void push(typename Vector::value_type x) {
+        if (at_ == end_) grow();
+        *at_++ = x;
+    }
+    size_t size() const { return static_cast<size_t>(at_ - v_.data()); }
+    void finish() { v_.resize(size()); }
+
+private:
+    void grow() {
+        const size_t n = size();
+        v_.resize(n * 2);
+        at_ = v_.data() + n;
+        end_ = v_.data() + v_.size();
+    }
+    Vector& v_;
+    typename Vector::value_type* at_;
+    typename Vector::value_type* end_;
+};
+
+} // namespace
+
+namespace {
+
+using TokenValues = decltype(TokenizedText::values);
+using LineStarts = decltype(TokenizedText::lineStart);
+
+// Where the tokenizer puts what it finds.
+class TokenOutput {
+public:
+    // Room to start with: series files hold about one number in every 5 to
+    // 10 bytes, and a line in every 10 to 150.
+    TokenOutput(std::string_view text, TokenizedText& out)
+        : out_(out), values_(out.values, text.size() / 6), lines_(out.lineStart, text.size() / 32),
+          begin_(text.data()), end_(text.data() + text.size()) {
+        out_.badTokens.clear();
+        out_.badOffsets.clear();
+        lines_.push(0);
+    }
+    // The token that starts at s.
+    [[gnu::always_inline]] void token(const char* s) {
+        double v;
+        if (kWordScan && end_ - s >= 8 && readShortNumber(s, v)) values_.push(v);
+        else longToken(s);
+    }
+    // The token that starts at s and has this length (0: not known).
+    [[gnu::always_inline]] void token(const char* s, size_t length) {
+        double v;
+        if (kWordScan && end_ - s >= 8 && (length ? readShortNumber(s, length, v) : readShortNumber(s, v)))
+            values_.push(v);
+        else
+            longToken(s);
+    }
+    void lineEnd() { lines_.push(static_cast<uint32_t>(values_.size())); }
+    void finish() {
+        lineEnd();
+        values_.finish();
+        lines_.finish();
+    }
+
+private:
+    [[gnu::noinline]] void longToken(const char* s) {
+        double v;
+        const char* tokenEnd;
+        if (!readToken(s, end_, v, tokenEnd)) {
+            out_.badTokens.push_back(static_cast<uint32_t>(values_.size()));
+            out_.badOffsets.push_back(static_cast<size_t>(s - begin_));
+            v = std::numeric_limits<double>::quiet_NaN();
+        }
+        values_.push(v);
+    }
+
+    TokenizedText& out_;
+    Appender<TokenValues> values_;
+    Appender<LineStarts> lines_;
+    const char* begin_;
+    const char* end_;
+};
+
+} // namespace
+
 void TokenizeText(std::string_view text, TokenizedText& out) {
-    out.values.clear();
-    out.lineStart.clear();
-    out.badTokens.clear();
-    out.badOffsets.clear();
-    out.values.reserve(text.size() / 8 + 16);
-    out.lineStart.push_back(0);
+    TokenOutput output(text, out);
     const char* const begin = text.data();
-    const char* p = begin;
     const char* const end = begin + text.size();
-    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = begin;
+    // Whether the byte before p belongs to a token, and whether it is a
+    // "\r" (a "\n" after it ends no further line).
+    bool inToken = false;
+    bool afterCR = false;
+#if defined(__SSE2__)
+    // Sixty-four bytes at a time: masks of the bytes that start a token and
+    // of the line ends, then every token and line end of the block in order.
+    // The tokens are found from the masks, not one after the other, so that
+    // reading one number need not wait for the end of the one before.
+    const __m128i blank = _mm_set1_epi8(' ');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; end - p >= 64; p += 64) {
+        uint64_t tokenBytes = 0, lfs = 0, crs = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+            const unsigned notToken = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(x, blank), x)));
+            tokenBytes |= uint64_t(~notToken & 0xFFFFu) << (16 * k);
+            lfs |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, lf)))) << (16 * k);
+            crs |= uint64_t(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, cr)))) << (16 * k);
+        }
+        const uint64_t starts = tokenBytes & ~((tokenBytes << 1) | uint64_t(inToken));
+        const uint64_t lineEnds = crs | (lfs & ~((crs << 1) | uint64_t(afterCR)));
+        inToken = (tokenBytes >> 63) != 0;
+        afterCR = (crs >> 63) != 0;
+        for (uint64_t events = starts | lineEnds; events; events &= events - 1) {
+            const int at = std::countr_zero(events);
+            // The token's length when it ends inside the block.
+            const uint64_t after = ~tokenBytes >> at;
+            if ((starts >> at) & 1) output.token(p + at, after ? static_cast<size_t>(std::countr_zero(after)) : 0);
+            else output.lineEnd();
+        }
+    }
+#endif
+    // The rest byte by byte; a token begun above is already read.
+    if (inToken)
+        while (p < end && static_cast<unsigned char>(*p) > ' ') ++p;
+    if (afterCR && p < end && *p == '\n') ++p;
     while (p < end) {
         const char c = *p;
         if (c == '\n') {
             ++p;
-            out.lineStart.push_back(static_cast<uint32_t>(out.values.size()));
+            output.lineEnd();
         } else if (c == '\r') {
             ++p;
             if (p < end && *p == '\n') ++p;
-            out.lineStart.push_back(static_cast<uint32_t>(out.values.size()));
+            output.lineEnd();
         } else if (static_cast<unsigned char>(c) <= ' ') {
             ++p;
         } else {
-            // The common "-12.345" is read as it is scanned: at most 15 digits
-            // make an exact integer, and one division by an exact power of
-            // ten rounds as the full parse would. Anything else goes to it.
-            const char* s = p;
-            const bool negative = c == '-';
-            if (negative) ++p;
-            uint64_t mantissa = 0;
-            const char* digitsFrom = p;
-            while (p < end && static_cast<unsigned>(*p - '0') < 10u)
-                mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
-            int digitChars = static_cast<int>(p - digitsFrom);
-            int fraction = 0;
-            if (p < end && *p == '.') {
-                const char* f = ++p;
-                while (p < end && static_cast<unsigned>(*p - '0') < 10u)
-                    mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0');
-                fraction = static_cast<int>(p - f);
-                digitChars += fraction;
-            }
-            double v;
-            if ((p == end || static_cast<unsigned char>(*p) <= ' ') && digitChars > 0 &&
-                digitChars <= 15) {
-                v = static_cast<double>(mantissa);
-                if (fraction) v /= kPow10[fraction];
-                if (negative) v = -v;
-            } else {
-                while (p < end && static_cast<unsigned char>(*p) > ' ') ++p;
-                if (!parseNumber(s, p, v)) {
-                    out.badTokens.push_back(static_cast<uint32_t>(out.values.size()));
-                    out.badOffsets.push_back(static_cast<size_t>(s - begin));
-                    v = std::numeric_limits<double>::quiet_NaN();
-                }
-            }
-            out.values.push_back(v);
+            output.token(p);
+            while (p < end && static_cast<unsigned char>(*p) > ' ') ++p;
         }
     }
-    out.lineStart.push_back(static_cast<uint32_t>(out.values.size()));
+    output.finish();
 }
 
 ColumnCount CountValueColumns(const TokenizedText& tokens, int skipRows, int skipColumns) {
@@ -789,6 +1172,7 @@ ColumnCount CountValueColumns(const TokenizedText& tokens, int skipRows, int ski
     if (tokens.lineStart.empty()) return result;
     const size_t startLine = std::min(static_cast<size_t>(std::max(skipRows, 0)), tokens.lineCount());
     const uint32_t skip = static_cast<uint32_t>(std::max(skipColumns, 0));
+    if (uniformColumnCount(tokens, startLine, skip, result)) return result;
     for (uint32_t n = 1; n <= kMaxTrials; ++n) {
         const Trial t = runTrial(tokens, startLine, skip, n);
         if (t == Trial::Error) {
@@ -897,8 +1281,9 @@ bool VstupSoub(Workspace& ws, std::string& fileName, Series& series, SeriesListA
         ws.FileKind = 0;
         return false;
     };
-    std::string text;
-    TokenizedText tokens;
+    BuffersLease buffers;
+    std::string& text = (*buffers).text;
+    TokenizedText& tokens = (*buffers).tokens;
     ColumnCount count;
     try {
         if (!loadText(fileName, text)) {

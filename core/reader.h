@@ -11,8 +11,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Reads the file into the series (one series, or a pair series) or into the
@@ -38,14 +41,35 @@ bool ReadHeaderFile(Workspace& ws, const std::string& fileName, Series& series);
 bool ReadHeaderFile(const std::string& fileName, Series& series);
 
 // ---------------------------------------------------------------------------
+// Storage that is written right after it grows: growing it leaves the new
+// elements uninitialised instead of zeroing them first.
+template <class T>
+struct UninitializedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitializedAllocator<U>;
+    };
+    UninitializedAllocator() = default;
+    template <class U>
+    UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 // The text of a series file cut into whitespace-separated tokens, read once.
 // Every token is parsed as a real in the C locale; a token that is not a
 // number is held as NaN (real values are always finite).
 struct TokenizedText {
-    std::vector<double> values;
+    std::vector<double, UninitializedAllocator<double>> values;
     // lineStart[i] is the index of the first token of physical line i;
     // lineStart.back() == values.size(). Line ends are "\n", "\r\n" or "\r".
-    std::vector<uint32_t> lineStart;
+    std::vector<uint32_t, UninitializedAllocator<uint32_t>> lineStart;
     // Indices of the tokens that are not numbers, ascending, and where each
     // begins in the text (for the error message).
     std::vector<uint32_t> badTokens;

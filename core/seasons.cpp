@@ -217,14 +217,14 @@ std::string SeasonName(int season) {
     return text;
 }
 
-void AggregationName(uint8_t code, std::string& text) {
+void AggregationName(uint8_t code, std::string& text, const Workspace& ws) {
     static const char* const names[4] = {"AVG", "SUM", "MAX", "MIN"};
-    text = UseSeasonalAggregates && code >= 1 && code <= 4 ? names[code - 1] : "";
+    text = ws.UseSeasonalAggregates && code >= 1 && code <= 4 ? names[code - 1] : "";
 }
 
-std::string AggregationName(int code) {
+std::string AggregationName(int code, const Workspace& ws) {
     std::string text;
-    AggregationName(static_cast<uint8_t>(std::clamp(code, 0, 255)), text);
+    AggregationName(static_cast<uint8_t>(std::clamp(code, 0, 255)), text, ws);
     return text;
 }
 

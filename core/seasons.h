@@ -46,9 +46,10 @@ std::vector<SeasonRun> ParseSeasonsDefinition(const std::string& definition);
 // not used.
 void SeasonName(uint8_t season, uint8_t unused, std::string& text);
 std::string SeasonName(int season);
-// "AVG", "SUM", "MAX", "MIN" while UseSeasonalAggregates is set, else "".
-void AggregationName(uint8_t code, std::string& text);
-std::string AggregationName(int code);
+// "AVG", "SUM", "MAX", "MIN" while the UseSeasonalAggregates of ws is set,
+// else "".
+void AggregationName(uint8_t code, std::string& text, const Workspace& ws = ProgramWorkspace());
+std::string AggregationName(int code, const Workspace& ws = ProgramWorkspace());
 
 // The twelve month series source[1..12] joined into one monthly series: the
 // header of the last month series with Index 12 x the count of the first,

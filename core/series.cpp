@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/workspace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -154,6 +155,51 @@ void Vloz(int32_t index, const ValuePair& pair, SeriesCursor& cursor) {
     }
 }
 
+void AppendNodes(int32_t firstIndex, const double* x, const double* y, size_t count, SeriesCursor& cursor) {
+    if (count == 0) return;
+    size_t done = 0;
+    try {
+        if (!cursor.Last) {
+            // The first node starts a series of its own, as with Vloz.
+            SeriesNode* node = firstNode(ValuePair{x[0], y ? y[0] : 0.0}, firstIndex);
+            cursor.Last = node;
+            if (!cursor.Current) cursor.Current = node;
+            done = 1;
+        }
+        NodeBlock* head = blockOf(cursor.Last)->head;
+        while (done < count) {
+            if (head->used == NodesPerBlock) {
+                NodeBlock* b = newBlock(head);
+                head->filling->next = b;
+                head->filling = b;
+                head->used = 0;
+            }
+            // The free slots of the filling block, written in order and
+            // linked as they go.
+            const size_t run = std::min<size_t>(NodesPerBlock - head->used, count - done);
+            SeriesNode* slots = nodeSlots(head->filling) + head->used;
+            VEMTAR_UNPOISON(slots, run * sizeof(SeriesNode));
+            const double* xs = x + done;
+            const int32_t index = firstIndex + static_cast<int32_t>(done);
+            if (y) {
+                const double* ys = y + done;
+                for (size_t k = 0; k < run; ++k)
+                    ::new (slots + k) SeriesNode{xs[k], ys[k], index + static_cast<int32_t>(k), slots + k + 1};
+            } else {
+                for (size_t k = 0; k < run; ++k)
+                    ::new (slots + k) SeriesNode{xs[k], 0.0, index + static_cast<int32_t>(k), slots + k + 1};
+            }
+            slots[run - 1].Next = nullptr;
+            head->used += static_cast<uint32_t>(run);
+            cursor.Last->Next = slots;
+            cursor.Last = slots + run - 1;
+            done += run;
+        }
+    } catch (const std::exception& e) {
+        ReportException(true, "tramok.Vloz", e);
+    }
+}
+
 void Precti(int32_t& index, ValuePair& pair, SeriesCursor& cursor) {
     if (cursor.Current) {
         pair.X = cursor.Current->X;
@@ -168,30 +214,29 @@ void Precti(int32_t& index, ValuePair& pair, SeriesCursor& cursor) {
 
 bool SeriesAtEnd(const SeriesCursor& cursor) { return cursor.Current == nullptr; }
 
-void ZrusFrontu(Series& series) {
-    if (series) {
-        NodeBlock* block = blockOf(series)->head;
-        // Only the first node of a chain owns it; any other node goes with
-        // the series it belongs to.
-        if (series == block->first) {
-            while (block) {
-                NodeBlock* next = block->next;
-                releaseBlock(block);
-                block = next;
-            }
-        }
+void FreeSeriesStorage(Series series) {
+    if (!series) return;
+    NodeBlock* block = blockOf(series)->head;
+    // Only the first node of a chain owns it; any other node goes with the
+    // series it belongs to.
+    if (series != block->first) return;
+    while (block) {
+        NodeBlock* next = block->next;
+        releaseBlock(block);
+        block = next;
     }
-    series = nullptr;
 }
 
-int32_t Velikost(Series series) {
+int32_t Velikost(Series series) { return Velikost(series, ProgramWorkspace()); }
+
+int32_t Velikost(Series series, const Workspace& ws) {
     if (!series) return 0;
     int32_t count = 0;
     for (SeriesNode* n = series->Next; n; n = n->Next) ++count;
     if (count != series->Index) {
         ReportError(true, "tramok.Velikost", "",
                     "The length does not suit ... : " + std::to_string(count) + " and " +
-                        std::to_string(series->Index) + "(" + CurrentFileName + ")");
+                        std::to_string(series->Index) + "(" + ws.CurrentFileName + ")");
     }
     return count;
 }

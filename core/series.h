@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
+struct Workspace;
+
 struct SeriesNode {
     double X = 0.0;
     double Y = 0.0;
@@ -42,14 +44,25 @@ void Vytvor(int32_t index, const ValuePair& pair, SeriesCursor& cursor);
 // Appends a node after cursor.Last, in the storage of cursor.Last's series
 // (a cursor without a last node starts a new series).
 void Vloz(int32_t index, const ValuePair& pair, SeriesCursor& cursor);
+// Appends count nodes as count calls of Vloz would, in one go: node i holds
+// x[i], y[i] (0 when y is null) and the index firstIndex + i.
+void AppendNodes(int32_t firstIndex, const double* x, const double* y, size_t count, SeriesCursor& cursor);
 // Reads the node under the cursor and advances; at the end yields (0,0) and 0.
 void Precti(int32_t& index, ValuePair& pair, SeriesCursor& cursor);
 bool SeriesAtEnd(const SeriesCursor& cursor);
-// Frees the series (every node of its storage, unlinked ones included) and
-// nulls the variable. A node that is not the first of a series is not freed
-// on its own: it goes with its series.
-void ZrusFrontu(Series& series);
-// Number of data nodes; warns when it differs from the header's count.
+// Frees the series (every node of its storage, unlinked ones included); a
+// node that is not the first of a series is not freed on its own: it goes
+// with its series.
+void FreeSeriesStorage(Series series);
+// Frees the series as above and nulls the variable; null is left as it is
+// (inline, as most calls meet an empty list entry).
+inline void ZrusFrontu(Series& series) {
+    if (series) FreeSeriesStorage(series);
+    series = nullptr;
+}
+// Number of data nodes; warns when it differs from the header's count,
+// naming the file of the workspace (the program's when none is given).
+int32_t Velikost(Series series, const Workspace& ws);
 int32_t Velikost(Series series);
 int32_t SeriesFirstYear(Series series);
 // Data node of the given year of an annual series; (-999,-999) when absent.

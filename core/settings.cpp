@@ -415,11 +415,12 @@ std::string valueText(const Entry& e) {
 
 } // namespace
 
-std::string SettingsFilePath() {
-    if (HomeDir.size() < 4 && !HomeDir.empty() && HomeDir.back() == PathSeparator)
-        return HomeDir + SettingsFileName;
-    return HomeDir.empty() ? std::string(SettingsFileName)
-                           : HomeDir + PathSeparator + SettingsFileName;
+std::string SettingsFilePath(const Workspace& ws) {
+    const std::string& home = ws.HomeDir;
+    if (home.size() < 4 && !home.empty() && home.back() == PathSeparator)
+        return home + SettingsFileName;
+    return home.empty() ? std::string(SettingsFileName)
+                        : home + PathSeparator + SettingsFileName;
 }
 
 void SetDefaultSettings() {
@@ -431,10 +432,10 @@ void SetDefaultSettings() {
     DocumentationFileSpanish = "Help_Vemtar_Spanish.doc";
 }
 
-bool ReadSettings() {
+bool ReadSettings(Workspace& ws) {
     SetDefaultSettings();
-    ForceAllSeries = false;
-    auto ini = parseIni(SettingsFilePath());
+    ws.ForceAllSeries = false;
+    auto ini = parseIni(SettingsFilePath(ws));
     auto section = [&](const char* name) -> const Section* {
         auto it = ini.find(UpperCase(name));
         return it == ini.end() ? nullptr : &it->second;
@@ -455,11 +456,11 @@ bool ReadSettings() {
         if (!t->empty() && !(t->front() >= '0' && t->front() <= '9')) t->clear();
     }
 
-    RelationKind = Use_Series;
+    ws.RelationKind = Use_Series;
     CloseFormsOnFileOpen = true;
     AllowMemoOutput = true;
     OwnSeasons = false;
-    ForceAllSeries = false;
+    ws.ForceAllSeries = false;
 
     if (!DataPath.empty()) platform::desktop().setCurrentDir(DataPath);
     return true;
@@ -475,9 +476,9 @@ std::string SettingsText() {
     return out.str();
 }
 
-void WriteSettings() {
+void WriteSettings(const Workspace& ws) {
     try {
-        WriteFileAtomically(SettingsFilePath(), SettingsText());
+        WriteFileAtomically(SettingsFilePath(ws), SettingsText());
     } catch (const std::exception& e) {
         // Name the file and the reason: the settings of this run are lost.
         platform::MessageDlg(platform::DlgKind::Warning,

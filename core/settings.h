@@ -7,6 +7,11 @@
 #include <cstdint>
 #include <string>
 
+// The settings that belong to a workspace (its home directory, relation kind
+// and all-series flag) are read into the one given.
+struct Workspace;
+Workspace& ProgramWorkspace();
+
 // [COMMON]
 extern std::string DataPath;
 extern std::string LastOpen1;
@@ -104,16 +109,17 @@ inline constexpr const char* SettingsFileName = "Tesk.ini";
 inline constexpr const char* DefaultSeasonsDefinition = "4-9; 10-12,1-3; 1-12";
 
 void SetDefaultSettings();
-// Every variable to its default, then the file's values, forced values and
-// fix-ups; then DataPath becomes the current directory when set.
-bool ReadSettings();
+// Every variable to its default, then the file's values (Tesk.ini in the
+// HomeDir of ws), forced values and fix-ups, with the relation kind and the
+// all-series flag of ws; then DataPath becomes the current directory when set.
+bool ReadSettings(Workspace& ws = ProgramWorkspace());
 // Rewrites Tesk.ini whole, through a temporary file, so that a crash never
 // leaves a truncated one. The frame stores its window placement in
 // MaxWinState, winH, winW, windT and windL first.
-void WriteSettings();
+void WriteSettings(const Workspace& ws = ProgramWorkspace());
 // The text of the settings file as WriteSettings writes it.
 std::string SettingsText();
-// Full path of the settings file in HomeDir.
-std::string SettingsFilePath();
+// Full path of the settings file in the HomeDir of ws.
+std::string SettingsFilePath(const Workspace& ws = ProgramWorkspace());
 // Empties the text settings (module end).
 void ClearTextSettings();

@@ -259,18 +259,26 @@ std::vector<std::string> SerialRandomnessLines(const SerialRandomness& r) {
 }
 
 void SerCorCoef(Series series, float& r1Out, double, double) {
+    SerCorCoef(series, r1Out, ProgramWorkspace().ResultLines);
+}
+
+void SpearWildMKend(uint8_t kind, Series series, std::string& text) {
+    SpearWildMKend(kind, series, text, ProgramWorkspace().ResultLines);
+}
+
+void SerCorCoef(Series series, float& r1Out, std::vector<std::string>& lines) {
     try {
-        ResultLines.push_back(" Tests of Randomness (general):");
+        lines.push_back(" Tests of Randomness (general):");
         if (CountMissingValues(1, series) > 0) WarnMissingValues();
         const SerialRandomness r = SerialRandomnessOf(SeriesColumn(series, 1));
-        for (std::string& line : SerialRandomnessLines(r)) ResultLines.push_back(std::move(line));
+        for (std::string& line : SerialRandomnessLines(r)) lines.push_back(std::move(line));
         r1Out = float(r.R1);
     } catch (const std::exception& e) {
         ReportException(true, "uvypocet.SerCorCoef", e);
     }
 }
 
-void SpearWildMKend(uint8_t kind, Series series, std::string& text) {
+void SpearWildMKend(uint8_t kind, Series series, std::string& text, std::vector<std::string>& lines) {
     try {
         const std::vector<ValuePair> pairs = SeriesPairs(series);
         if (CountMissingValues(1, series) > 0) WarnMissingValues();
@@ -290,13 +298,13 @@ void SpearWildMKend(uint8_t kind, Series series, std::string& text) {
             if (tText.size() > 24) tText.resize(24);
             const std::string line = LinePrefix + "    rs = " + StatNumber(rs, 2) + ",  t = " + tText +
                                      " <? Tkrit_97.5% = " + StatNumber(tcrit, 2);
-            ResultLines.push_back(" Test of Randomness (against Trend): ");
-            ResultLines.push_back("  Spearman Rank Statistic  rs : ");
+            lines.push_back(" Test of Randomness (against Trend): ");
+            lines.push_back("  Spearman Rank Statistic  rs : ");
             // Too few values give no statistic: no verdict either.
             const bool none = t == Missing_Values || tcrit == Missing_Values;
-            ResultLines.push_back(line + (none ? "   (missing: too few values) "
+            lines.push_back(line + (none ? "   (missing: too few values) "
                                                : std::fabs(t) > std::fabs(tcrit) ? " (out) " : "   (O.K.) "));
-            ResultLines.push_back(LinePrefix + "        Degrees of Freedom: " + intText(n - 2));
+            lines.push_back(LinePrefix + "        Degrees of Freedom: " + intText(n - 2));
             text = line;
             break;
         }
@@ -341,9 +349,9 @@ void SpearWildMKend(uint8_t kind, Series series, std::string& text) {
                 n > 1 ? 1.96 * std::sqrt((4.0 * nn + 10.0) / (9.0 * nn * (nn - 1.0))) : Missing_Values;
             const std::string line = LinePrefix + "    t = " + StatNumber(tau, 2) + " <? Tkrit_95% = " +
                                      StatNumber(taucrit, 2);
-            ResultLines.push_back("  Mann-Kendall Rank Statistic : ");
+            lines.push_back("  Mann-Kendall Rank Statistic : ");
             const bool none = tau == Missing_Values || taucrit == Missing_Values;
-            ResultLines.push_back(line + (none ? "   (missing: too few values) "
+            lines.push_back(line + (none ? "   (missing: too few values) "
                                                : std::fabs(tau) > std::fabs(taucrit) ? " (out) " : "   (O.K.) "));
             text = line;
             break;

@@ -1,7 +1,8 @@
 #pragma once
 // Two-sample, randomness, rank and normality tests, and the min-max
-// normalisation of series and arrays. Report lines go to ResultLines;
-// lines of a test result start with LinePrefix.
+// normalisation of series and arrays. Report lines go to the lines passed
+// (the program's ResultLines in the forms without them); lines of a test
+// result start with LinePrefix.
 
 #include "core/series.h"
 #include "core/stat_arrays.h"
@@ -32,10 +33,12 @@ std::vector<std::string> SerialRandomnessLines(const SerialRandomness& r);
 // part. 0 when a part is empty.
 double PooledTwoSampleT(const std::vector<double>& values, size_t first, size_t split, size_t last);
 // Lag-1 serial correlation and von Neumann ratio; five report lines.
+void SerCorCoef(Series series, float& r1, std::vector<std::string>& lines);
 void SerCorCoef(Series series, float& r1, double ignored1 = 0.0, double ignored2 = 0.0);
 // kind 1 Spearman against time (lines), 2 Spearman between the columns,
 // 3 Wilcoxon signed ranks of the pairs, 4 Mann-Kendall (lines),
 // 5 Bradley-Blackwood; every kind sets text.
+void SpearWildMKend(uint8_t kind, Series series, std::string& text, std::vector<std::string>& lines);
 void SpearWildMKend(uint8_t kind, Series series, std::string& text);
 // Kolmogorov-Smirnov distance from the normal law with the series' own mean
 // and deviation, and its p-value.

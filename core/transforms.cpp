@@ -2,6 +2,7 @@
 #include "core/modes.h"
 
 #include "core/copies.h"
+#include "core/gap_free_run.h"
 #include "core/descriptive.h"
 #include "core/errors.h"
 #include "core/settings.h"
@@ -167,9 +168,9 @@ double PairRatio(double x, double y) {
 // Fences Q1 - coef IQR and Q3 + coef IQR of one column, on a copy without
 // the values missing in it (the outlier fences with c = coef / 1.5). False
 // when the column has no values.
-bool OutlierFences(uint8_t column, Series series, float coef, double& lower, double& upper) {
+bool OutlierFences(uint8_t column, Series series, float coef, double& lower, double& upper, Workspace& ws) {
     SeriesOwner present;
-    if (!CopyFrontuBezChybi(column == 1 ? 11 : 12, series, present.ref()) || !present.get() ||
+    if (!CopyFrontuBezChybi(column == 1 ? 11 : 12, series, present.ref(), ws) || !present.get() ||
         !present.get()->Next)
         return false;
     ValuePair q1, q3;
@@ -361,8 +362,7 @@ bool ExcludeExtremes(uint8_t mode, Series& series, Workspace& ws) {
         return false;
     }
     if (ws.MissingInTest != 0) {
-        ReportError(true, "tramok.ExcludeExtremes", "",
-                    " Cannot work with more than one series with missing values ");
+        ReportLocked(GapFreeRun::Start::Locked, "tramok.ExcludeExtremes");
         return false;
     }
     if (!series) return false;
@@ -384,8 +384,8 @@ bool ExcludeExtremes(uint8_t mode, Series& series, Workspace& ws) {
         } else {
             const float coef = Extreme_Val_Coef;
             double low = 0, high = 0;
-            if (OutlierFences(1, series, coef, low, high)) apply(v.x, true, low, true, high);
-            if (pairs && OutlierFences(2, series, coef, low, high)) apply(v.y, true, low, true, high);
+            if (OutlierFences(1, series, coef, low, high, ws)) apply(v.x, true, low, true, high);
+            if (pairs && OutlierFences(2, series, coef, low, high, ws)) apply(v.y, true, low, true, high);
         }
         WriteValues(series, v);
         return true;

@@ -25,11 +25,11 @@ bool IsMissing(double v) { return v == Missing_Values; }
 
 
 // A warning for the user; in unattended runs it goes to the error log.
-void Warn(const char* tag, const std::string& text) {
-    if (InteractiveRun)
+void Warn(Workspace& ws, const char* tag, const std::string& text) {
+    if (ws.InteractiveRun)
         platform::MessageDlg(platform::DlgKind::Warning, text, platform::Buttons::OK);
     else
-        ReportError(false, tag, "", text);
+        ReportError(false, tag, "", text, ws);
 }
 
 std::string PadLeft(const std::string& s, size_t width) {
@@ -54,9 +54,8 @@ double DataValue(double v) {
 // saving never changes the data. The missing-value code is written exactly as
 // it is set. With fixedDecimals (computed results such as filtered series)
 // the value keeps exactly the given decimals, rounded, whatever the mode.
-// The mode is that of the workspace written (the one on screen by default).
-std::string ValueCell(uint8_t width, uint8_t decimals, double v, bool fixedDecimals = false,
-                      uint8_t seriesMode = SeriesMode) {
+// The mode is that of the workspace written.
+std::string ValueCell(uint8_t width, uint8_t decimals, double v, bool fixedDecimals, uint8_t seriesMode) {
     if (IsMissing(v)) return PadLeft(ExactRealText(v), width);
     std::string text =
         fixedDecimals ? FixedText(v, decimals) : FormatNumber(0, decimals, v, seriesMode);
@@ -73,9 +72,9 @@ std::string ValueCell(uint8_t width, uint8_t decimals, double v, bool fixedDecim
 // A number of a table of results (lags, frequencies, class limits): rounded
 // to the given decimals like every report, except that a value is never
 // written so that it would read as the missing-value code.
-std::string TableCell(uint8_t width, uint8_t decimals, double v) {
+std::string TableCell(uint8_t width, uint8_t decimals, double v, uint8_t seriesMode) {
     if (IsMissing(v)) return PadLeft(ExactRealText(v), width);
-    std::string text = FormatNumber(0, decimals, v);
+    std::string text = FormatNumber(0, decimals, v, seriesMode);
     auto back = ParseReal(text);
     if (back && *back == Missing_Values) text = ExactRealText(v);
     return PadLeft(text, width);
@@ -107,16 +106,16 @@ bool ChooseFile(std::string& name, const std::string& proposed, bool dialog,
 // Rows of series side by side, one per year (twelve per year with steps
 // 12) from the first year of the last column. False (with the message) when
 // a column starts before it. With fixedDecimals the values keep the given
-// decimals whatever the open data's mode.
+// decimals whatever the mode of ws.
 bool MultiColumnText(const std::vector<Series>& columns, bool useY, bool withExtra, int steps,
-                     uint8_t decimals, bool fixedDecimals, std::string& text,
-                     uint8_t seriesMode = SeriesMode) {
+                     uint8_t decimals, bool fixedDecimals, std::string& text, Workspace& ws) {
+    const uint8_t seriesMode = ws.SeriesMode;
     const size_t count = columns.size();
     if (count == 0 || !columns.back()) return false;
     const int32_t start = SeriesFirstYear(columns.back());
     for (Series s : columns) {
         if (s && SeriesFirstYear(s) < start) {
-            Warn("tramok.UlozDoSouboru", " The series can not be properly saved !!! " +
+            Warn(ws, "tramok.UlozDoSouboru", " The series can not be properly saved !!! " +
                                              std::to_string(SeriesFirstYear(s)) +
                                              " x " + std::to_string(start));
             return false;
@@ -152,7 +151,7 @@ bool MultiColumnText(const std::vector<Series>& columns, bool useY, bool withExt
 }
 
 // The columns of a multi-column workspace.
-bool MultiColumnText(const Workspace& ws, uint8_t valueKind, int32_t count, std::string& text) {
+bool MultiColumnText(Workspace& ws, uint8_t valueKind, int32_t count, std::string& text) {
     // The second value of merged pairs is the candidate; columns of one
     // file carry no second value, so they are written by X.
     const bool merged = IsRatiosMode(ws.FileKind);  // a file of two merged series
@@ -160,8 +159,7 @@ bool MultiColumnText(const Workspace& ws, uint8_t valueKind, int32_t count, std:
     // Monthly columns have twelve rows a year, labelled like a monthly series.
     const int steps = IsMonthlyCode(ws.SeriesMode) || IsMonthlyCode(ws.FileKind) ? 12 : 1;
     const std::vector<Series> columns(ws.SeriesList.begin() + 1, ws.SeriesList.begin() + 1 + count);
-    return MultiColumnText(columns, useY, valueKind == 20, steps, Dec_Places, false, text,
-                           ws.SeriesMode);
+    return MultiColumnText(columns, useY, valueKind == 20, steps, Dec_Places, false, text, ws);
 }
 
 void SingleSeriesText(const Workspace& ws, uint8_t valueKind, Series series, std::string& text) {
@@ -231,12 +229,12 @@ bool UlozDoSouboru(uint8_t valueKind, std::string& fileName, bool showDialog, Wo
         // Daily data and date series have no layout that reads back yet:
         // refuse them before anything is written.
         if (ws.DateSeries || IsDailyCode(ws.FileKind) || IsDailyCode(ws.SeriesMode)) {
-            Warn(tag, DailyText);
+            Warn(ws, tag, DailyText);
             return false;
         }
         int32_t count = ws.SeriesCount;
         if (count > MaxSeriesCount) {
-            Warn(tag, " Can save at most " + std::to_string(MaxSeriesCount) + " Series!");
+            Warn(ws, tag, " Can save at most " + std::to_string(MaxSeriesCount) + " Series!");
             count = MaxSeriesCount;
         }
         std::string text;
@@ -265,20 +263,20 @@ bool UlozDoSouboru(uint8_t valueKind, std::string& fileName, bool showDialog, Wo
 }
 
 bool UlozSeriesDoSouboru(const std::vector<Series>& columns, uint8_t fileKind, uint8_t decimals,
-                         uint8_t valueKind, std::string& fileName, bool showDialog) {
+                         uint8_t valueKind, std::string& fileName, bool showDialog, Workspace& ws) {
     const char* tag = "tramok.UlozDoSouboru";
     try {
         if (IsDailyCode(fileKind)) {
-            Warn(tag, DailyText);
+            Warn(ws, tag, DailyText);
             return false;
         }
         if (columns.size() > size_t(MaxSeriesCount)) {
-            Warn(tag, " Can save at most " + std::to_string(MaxSeriesCount) + " Series!");
+            Warn(ws, tag, " Can save at most " + std::to_string(MaxSeriesCount) + " Series!");
             return false;
         }
         std::string text;
         if (!MultiColumnText(columns, valueKind == 2, valueKind == 20, IsMonthlyCode(fileKind) ? 12 : 1,
-                             decimals, true, text))
+                             decimals, true, text, ws))
             return false;
         std::string name;
         if (!ChooseFile(name, FileNameOnly(fileName), showDialog, " File \"", fileName)) return false;
@@ -291,7 +289,8 @@ bool UlozSeriesDoSouboru(const std::vector<Series>& columns, uint8_t fileKind, u
     }
 }
 
-bool Uloz1Frontu(uint8_t kind, uint8_t /*unused*/, std::string& fileName, Series series) {
+bool Uloz1Frontu(uint8_t kind, uint8_t /*unused*/, std::string& fileName, Series series,
+                 const Workspace& ws) {
     const char* tag = "tramok.Uloz1Frontu...";
     if (!series) return false;
     try {
@@ -303,23 +302,23 @@ bool Uloz1Frontu(uint8_t kind, uint8_t /*unused*/, std::string& fileName, Series
         int64_t k = 0;
         for (const SeriesNode* n = series->Next; n; n = n->Next, ++k) {
             std::string label = std::to_string(first + k);
-            std::string value = ValueCell(0, d, n->X);
+            std::string value = ValueCell(0, d, n->X, false, ws.SeriesMode);
             std::string extra;
             switch (kind) {
-            case 0: extra = ValueCell(0, d, n->Y); break;
-            case 2: value = ValueCell(0, d, n->Y); break;
+            case 0: extra = ValueCell(0, d, n->Y, false, ws.SeriesMode); break;
+            case 2: value = ValueCell(0, d, n->Y, false, ws.SeriesMode); break;
             case 10:
-                label = FormatNumber(0, d, n->X);
-                value = ValueCell(0, d, n->Y);
+                label = FormatNumber(0, d, n->X, ws.SeriesMode);
+                value = ValueCell(0, d, n->Y, false, ws.SeriesMode);
                 break;
             case 12:
                 label = std::to_string(first + k / 12);
-                extra = ValueCell(0, d, n->Y);
+                extra = ValueCell(0, d, n->Y, false, ws.SeriesMode);
                 break;
             case 13: label = std::to_string(first + k / 12); break;
             case 14:
                 label = std::to_string(first + k / 12);
-                value = ValueCell(0, d, n->Y);
+                value = ValueCell(0, d, n->Y, false, ws.SeriesMode);
                 break;
             default: break;
             }
@@ -334,7 +333,7 @@ bool Uloz1Frontu(uint8_t kind, uint8_t /*unused*/, std::string& fileName, Series
     }
 }
 
-bool UlozDoSRuzne(uint8_t step, uint8_t kind, Series series, std::string& fileName) {
+bool UlozDoSRuzne(uint8_t step, uint8_t kind, Series series, std::string& fileName, Workspace& ws) {
     const char* tag = "tramok.UlozDoSRuzne";
     try {
         if (step >= 1) {
@@ -360,16 +359,16 @@ bool UlozDoSRuzne(uint8_t step, uint8_t kind, Series series, std::string& fileNa
             for (size_t i = 0; i < active; ++i) complete = complete && cursor[i];
             if (!complete) break;
             const double shared = cursor[0]->X;
-            std::string line = TableCell(6, d + 2, shared);
-            if (kind == 40) line += " " + (shared == 0 ? std::string("-0000") : TableCell(6, d + 3, 1 / shared));
+            std::string line = TableCell(6, d + 2, shared, ws.SeriesMode);
+            if (kind == 40) line += " " + (shared == 0 ? std::string("-0000") : TableCell(6, d + 3, 1 / shared, ws.SeriesMode));
             size_t next = active;
             for (size_t i = 0; i < active; ++i) {
                 const SeriesNode* n = cursor[i];
                 cursor[i] = n->Next;
-                line += " " + TableCell(6, d + 2, n->Y) + " ";
+                line += " " + TableCell(6, d + 2, n->Y, ws.SeriesMode) + " ";
                 if (n->X != shared) {
-                    line += TableCell(6, d + 2, n->X);
-                    Warn(tag, " The series (" + std::to_string(i + 1) + ") can not be saved");
+                    line += TableCell(6, d + 2, n->X, ws.SeriesMode);
+                    Warn(ws, tag, " The series (" + std::to_string(i + 1) + ") can not be saved");
                     next = std::min(next, i);
                 }
             }

@@ -41,21 +41,27 @@ bool UlozDoSouboru(uint8_t valueKind, std::string& fileName, bool showDialog,
 // series are written (value kinds 1 X, 2 Y, 20 X and Y; twelve rows a year
 // for a monthly file kind) with the given decimals, whatever the open data
 // hold: the open data are neither read nor changed, and DataModified stays
-// as it is. Names and dialog as UlozDoSouboru; daily kinds are refused.
+// as it is. Names and dialog as UlozDoSouboru; daily kinds are refused
+// (warnings as the run flags of ws say).
 bool UlozSeriesDoSouboru(const std::vector<Series>& columns, uint8_t fileKind, uint8_t decimals,
-                         uint8_t valueKind, std::string& fileName, bool showDialog);
+                         uint8_t valueKind, std::string& fileName, bool showDialog,
+                         Workspace& ws = ProgramWorkspace());
 
 // Writes one series with a label column chosen by kind (0, 1, 2 years;
 // 10 the node's X; 12, 13, 14 years of monthly data, twelve rows each),
-// always through the save dialog. True when the file was written.
-bool Uloz1Frontu(uint8_t kind, uint8_t unused, std::string& fileName, Series series);
+// always through the save dialog; values formatted for the series mode of
+// ws. True when the file was written.
+bool Uloz1Frontu(uint8_t kind, uint8_t unused, std::string& fileName, Series series,
+                 const Workspace& ws = ProgramWorkspace());
 
 // Collects series that share their X values (lags, frequencies, class
 // limits) and writes them side by side: step 1 starts a new collection with a
 // copy of the series, step 2 or more adds a copy (at most 255 series), step 0
 // writes the collection through the save dialog and frees it. Kind 40 adds a
-// period column 1/X. True when the step did its work.
-bool UlozDoSRuzne(uint8_t step, uint8_t kind, Series series, std::string& fileName);
+// period column 1/X. True when the step did its work. Numbers are formatted
+// for the series mode of ws.
+bool UlozDoSRuzne(uint8_t step, uint8_t kind, Series series, std::string& fileName,
+                  Workspace& ws = ProgramWorkspace());
 
 // Writes the presence table (rows firstYear.., one 0/1 column per file)
 // through the save dialog, proposing "PresSer.txt".

@@ -49,6 +49,7 @@ std::string answerText(platform::Answer a) {
 // A dialog nobody will answer: its text goes to errors.log and standard
 // error with the answer taken.
 void logUnattended(const std::string& what) {
+    Workspace& ws = ProgramWorkspace();
     std::string line = what;
     for (char& c : line)
         if (c == '\r' || c == '\n') c = ' ';
@@ -56,7 +57,7 @@ void logUnattended(const std::string& what) {
     try {
         const auto now = platform::Now();
         AppendErrorLog(ShortDate(now) + ": " + LongTime(now) + ">unattended dialog; " + line);
-        ErrorsLogged = true;
+        ws.ErrorsLogged = true;
     } catch (const std::exception&) {
         // Standard error has it.
     }
@@ -94,11 +95,12 @@ private:
 
 // Runs the items of one list; stops when Esc interrupted a run.
 void runItems(int list) {
+    Workspace& ws = ProgramWorkspace();
     const std::string& text = list == 1 ? Set_automate_test1 : Set_automate_test2;
     if (Trim(text).empty()) return;
     const int count = int(AutomationItems(list).size());
     for (int number : AutomationItemNumbers(text)) {
-        if (Interrupted) break;
+        if (ws.Interrupted) break;
         if (number <= 0) continue;
         const std::string name = std::to_string(list) + "-" + std::to_string(number);
         if (number > count) {
@@ -170,6 +172,7 @@ void RemoveBatchDesktop() {
 }
 
 bool OpenFilesFromList(const std::string& listFile) {
+    Workspace& ws = ProgramWorkspace();
     std::string text;
     {
         std::ifstream in(listFile, std::ios::binary);
@@ -180,18 +183,18 @@ bool OpenFilesFromList(const std::string& listFile) {
     FileListWindow window(text);
     const std::vector<std::string> names = BatchListNames(listFile, text);
     if (names.empty()) return false;
-    if (!AutomationMode) {
+    if (!ws.AutomationMode) {
         const auto answer = platform::MessageDlg(platform::DlgKind::Confirmation,
                                                  "Open all the " + std::to_string(names.size()) + " files?",
                                                  platform::Buttons::YesNo);
         if (answer != platform::Answer::Yes) return false;
     }
     if (LD_closeopenfiles && FrameForm1) FrameForm1->CloseAll2Click();
-    const bool seasonal = UseSeasonalAggregates;
+    const bool seasonal = ws.UseSeasonalAggregates;
     int opened = 0;
     for (const std::string& listed : names) {
         if (!FileExists(listed)) {
-            if (!InteractiveRun) ReportError(false, BatchTag, "", " File not found - skipped: " + listed);
+            if (!ws.InteractiveRun) ReportError(false, BatchTag, "", " File not found - skipped: " + listed);
             continue;
         }
         const bool ok = OpenForAutomation(listed, seasonal);
@@ -210,10 +213,11 @@ bool OpenFilesFromList(const std::string& listFile) {
 }
 
 void Go_batch(std::string listFile) {
-    Interrupted = false;
+    Workspace& ws = ProgramWorkspace();
+    ws.Interrupted = false;
     listFile = argumentWithoutQuotes(listFile);
     const bool items = !Trim(Set_automate_test1).empty() || !Trim(Set_automate_test2).empty();
-    if (items) AutomationMode = true;
+    if (items) ws.AutomationMode = true;
     if (!Trim(listFile).empty() && !FileExists(listFile)) listFile = HomePath(listFile);
     if (Trim(listFile).empty() || !FileExists(listFile)) {
         RemoveBatchDesktop();
@@ -222,30 +226,30 @@ void Go_batch(std::string listFile) {
     if (!items) {
         // The user chooses what to gather from the listed files.
         RemoveBatchDesktop();
-        InteractiveRun = true;
+        ws.InteractiveRun = true;
         if (OpenFilesFromList(listFile)) SelFromFiles1Click();
         return;
     }
     // From here on nobody is at the screen until the program ends.
     BatchRunning = true;
-    InteractiveRun = false;
+    ws.InteractiveRun = false;
     BatchReportNames().Clear();
     if (!OpenFilesFromList(listFile)) {
         ReportError(false, BatchTag, "", " The list " + listFile + " opened no file ");
         BatchRunning = false;
-        InteractiveRun = true;
+        ws.InteractiveRun = true;
         RemoveBatchDesktop();
         return;
     }
     // The automation starts from the annual relation codes.
-    if (IsMonthlyCode(FileKind) && (SeriesMode == 12 || SeriesMode == 13)) SeriesMode = uint8_t(SeriesMode - 10);
-    if (IsDailyCode(FileKind) && (SeriesMode == 32 || SeriesMode == 33)) SeriesMode = uint8_t(SeriesMode - 30);
+    if (IsMonthlyCode(ws.FileKind) && (ws.SeriesMode == 12 || ws.SeriesMode == 13)) ws.SeriesMode = uint8_t(ws.SeriesMode - 10);
+    if (IsDailyCode(ws.FileKind) && (ws.SeriesMode == 32 || ws.SeriesMode == 33)) ws.SeriesMode = uint8_t(ws.SeriesMode - 30);
     runBothLists();
-    if (Include_seasons && !Interrupted) {
-        const bool seasonal = UseSeasonalAggregates;
+    if (Include_seasons && !ws.Interrupted) {
+        const bool seasonal = ws.UseSeasonalAggregates;
         const uint8_t sums = AveragesSums;
         const bool own = OwnSeasons;
-        UseSeasonalAggregates = true;
+        ws.UseSeasonalAggregates = true;
         AveragesSums = 1;
         OwnSeasons = false;
         if (FCForm1) {
@@ -256,7 +260,7 @@ void Go_batch(std::string listFile) {
         BatchSeasonalPass = true;
         if (OpenFilesFromList(listFile)) runBothLists();
         BatchSeasonalPass = false;
-        UseSeasonalAggregates = seasonal;
+        ws.UseSeasonalAggregates = seasonal;
         AveragesSums = sums;
         OwnSeasons = own;
         if (FCForm1) FCForm1->CheckBox2->setChecked(seasonal);

@@ -61,7 +61,7 @@ double ReadOne(const std::string& text, int& errors) {
 
 } // namespace
 
-bool GridPairMode() { return IsTwoSeriesMode(SeriesMode); }
+bool GridPairMode() { return IsTwoSeriesMode(ProgramWorkspace().SeriesMode); }
 
 std::string GridCellText(double x, double y, bool pair) {
     auto one = [](double v) { return IsMissingCode(v) ? std::string(MissingText) : FormatNumber(0, Dec_Places, v); };
@@ -150,10 +150,11 @@ void TGridForm1::buildMenus() {
     // the table's edits into the open data, so that the file gets what the
     // user sees.
     SetForwardedCommand(body_, "Save1", [this] {
+        Workspace& ws = ProgramWorkspace();
         if (Modified) {
             if (!GridToSeries()) return;
             Modified = false;
-            DataModified = true;
+            ws.DataModified = true;
         }
         if (FrameForm1) FrameForm1->Save1Click();
     });
@@ -181,30 +182,31 @@ void TGridForm1::setValueCell(int row, int column, double x, double y, bool pair
 }
 
 bool TGridForm1::Fill() {
-    const bool haveList = SeriesCount > 0;
-    if (!haveList && !CurrentSeries) return false;
+    Workspace& ws = ProgramWorkspace();
+    const bool haveList = ws.SeriesCount > 0;
+    if (!haveList && !ws.CurrentSeries) return false;
     try {
         filling_ = true;
         usesList_ = haveList;
         pair_ = GridPairMode();
-        sourceFile_ = CurrentFileName;
-        sourceCount_ = SeriesCount;
-        sourceMode_ = SeriesMode;
-        setWindowTitle(qs("Data of " + FileNameOnly(CurrentFileName)));
+        sourceFile_ = ws.CurrentFileName;
+        sourceCount_ = ws.SeriesCount;
+        sourceMode_ = ws.SeriesMode;
+        setWindowTitle(qs("Data of " + FileNameOnly(ws.CurrentFileName)));
         if (EditStatW > 0 && EditStatH > 0) resize(EditStatW, EditStatH);
 
-        const bool monthly = IsMonthlyCode(SeriesMode);
-        const bool daily = IsDailyCode(SeriesMode);
-        ColumnOffset = (monthly || daily || DateSeries) ? 1 : 0;
-        const int nSeries = haveList ? SeriesCount : 1;
+        const bool monthly = IsMonthlyCode(ws.SeriesMode);
+        const bool daily = IsDailyCode(ws.SeriesMode);
+        ColumnOffset = (monthly || daily || ws.DateSeries) ? 1 : 0;
+        const int nSeries = haveList ? ws.SeriesCount : 1;
         // Rows for the longest series, so that no value is left out of the
         // table (and lost when the table writes the series back).
         int dataRows = 0;
         for (int k = 1; k <= nSeries; ++k) {
-            Series s = haveList ? SeriesList[k] : CurrentSeries;
+            Series s = haveList ? ws.SeriesList[k] : ws.CurrentSeries;
             if (s) dataRows = std::max(dataRows, static_cast<int>(Velikost(s)));
         }
-        Series first = haveList ? SeriesList[1] : CurrentSeries;
+        Series first = haveList ? ws.SeriesList[1] : ws.CurrentSeries;
         const double labelYear = first ? first->X : 0.0;
         grid_->clear();
         grid_->setColumnCount(1 + ColumnOffset + nSeries);
@@ -221,15 +223,15 @@ bool TGridForm1::Fill() {
             headers[1] = "Day";
             if (!haveList) headers[2] = "Value";
         }
-        if (DateSeries) {
+        if (ws.DateSeries) {
             headers[0] = "No";
             headers[1] = "Date";
             headers[2] = "Value";
         }
         if (haveList) {
-            for (int k = 1; k <= SeriesCount; ++k) {
+            for (int k = 1; k <= ws.SeriesCount; ++k) {
                 std::string h;
-                if (UseSeasonalAggregates) SeasonName(static_cast<uint8_t>(std::min(k, 255)), 2, h);
+                if (ws.UseSeasonalAggregates) SeasonName(static_cast<uint8_t>(std::min(k, 255)), 2, h);
                 else h = (k < 10 ? "N " : "N") + std::to_string(k);
                 headers[k + ColumnOffset] = qs(h);
             }
@@ -238,7 +240,7 @@ bool TGridForm1::Fill() {
 
         columns_.assign(nSeries, ColumnSource{labelYear, 0.1, 0, false});
         for (int k = 1; k <= nSeries; ++k) {
-            Series s = haveList ? SeriesList[k] : CurrentSeries;
+            Series s = haveList ? ws.SeriesList[k] : ws.CurrentSeries;
             if (!s) continue;
             columns_[k - 1] = ColumnSource{s->X, s->Y, 0, true};
             SeriesCursor cursor = CursorAt(s);
@@ -257,9 +259,9 @@ bool TGridForm1::Fill() {
         // the date of a date series.
         for (int r = 1; r <= dataRows; ++r) {
             QString label, extra;
-            if (DateSeries) {
+            if (ws.DateSeries) {
                 label = QString::number(r);
-                extra = qs(DateValueText(FirstDateValue + r - 1));
+                extra = qs(DateValueText(ws.FirstDateValue + r - 1));
             } else if (monthly) {
                 label = qs(FormatNumber(0, 100, labelYear + (r - 1) / 12.0));
                 extra = QString::number((r - 1) % 12 + 1);
@@ -302,7 +304,7 @@ bool TGridForm1::Fill() {
         for (int c = 0; c <= ColumnOffset && c < grid_->columnCount(); ++c) grid_->setColumnWidth(c, widestText(c));
         const int rowHeight = grid_->verticalHeader()->defaultSectionSize();
         int w = defaultColumnWidth_ * (grid_->columnCount() + 1);
-        if (DateSeries) w += defaultColumnWidth_;
+        if (ws.DateSeries) w += defaultColumnWidth_;
         const int h = rowHeight * (dataRows + 1 + 3);
         resize(std::min(width(), w), std::min(height(), h));
         filling_ = false;
@@ -328,11 +330,13 @@ std::string TGridForm1::CellText(int row, int column) const {
 int TGridForm1::RowCount() const { return grid_->rowCount() + 1; }
 
 bool TGridForm1::sameSource() const {
-    return CurrentFileName == sourceFile_ && SeriesCount == sourceCount_ && SeriesMode == sourceMode_ &&
-           usesList_ == (SeriesCount > 0);
+    Workspace& ws = ProgramWorkspace();
+    return ws.CurrentFileName == sourceFile_ && ws.SeriesCount == sourceCount_ && ws.SeriesMode == sourceMode_ &&
+           usesList_ == (ws.SeriesCount > 0);
 }
 
 bool TGridForm1::GridToSeries() {
+    Workspace& ws = ProgramWorkspace();
     if (!sameSource()) {
         // Writing these cells into another file's data would corrupt it.
         ReportError(true, Tag, "",
@@ -379,12 +383,12 @@ bool TGridForm1::GridToSeries() {
             built[k - 1].get()->Index = length;
         }
 
-        ZrusFrontu(CurrentSeries);
+        ZrusFrontu(ws.CurrentSeries);
         if (usesList_) {
-            for (int k = 1; k <= SeriesCount; ++k) ZrusFrontu(SeriesList[k]);
-            for (int k = 1; k <= nSeries; ++k) SeriesList[k] = built[k - 1].release();
+            for (int k = 1; k <= ws.SeriesCount; ++k) ZrusFrontu(ws.SeriesList[k]);
+            for (int k = 1; k <= nSeries; ++k) ws.SeriesList[k] = built[k - 1].release();
         } else {
-            CurrentSeries = built[0].release();
+            ws.CurrentSeries = built[0].release();
         }
 
         // The cells now stand for what the workspace holds.
@@ -417,35 +421,37 @@ bool TGridForm1::GridToSeries() {
 }
 
 void TGridForm1::SaveEdit1Click() {
+    Workspace& ws = ProgramWorkspace();
     if (!GridToSeries()) return;
-    std::string name = CurrentFileName;
+    std::string name = ws.CurrentFileName;
     bool written = false;
-    if (SeriesMode == 11) {
-        written = Uloz1Frontu(13, 1, name, CurrentSeries);
-    } else if (SeriesMode == 31) {
+    if (ws.SeriesMode == 11) {
+        written = Uloz1Frontu(13, 1, name, ws.CurrentSeries);
+    } else if (ws.SeriesMode == 31) {
         platform::ShowInfo("Not yet available ...");
     } else {
-        written = UlozDoSouboru(0, name, true);
+        written = UlozDoSouboru(0, name, true, ws);
     }
     if (!written) {
         // Nothing reached a file: the edits stay in the open data and the
         // frame asks to save them later.
-        DataModified = true;
+        ws.DataModified = true;
         return;
     }
-    if (!name.empty()) CurrentFileName = name;
+    if (!name.empty()) ws.CurrentFileName = name;
     Modified = false;
-    DataModified = false;
+    ws.DataModified = false;
     if (FCForm1) FCForm1->ZmenComboBox(name, name);
 }
 
 void TGridForm1::closeEvent(QCloseEvent* event) {
+    Workspace& ws = ProgramWorkspace();
     if (Modified) {
         if (GridToSeries()) {
             Modified = false;
             platform::ShowInfo(" The series has/have been changed; \r to make the changes permanent  save the "
                                "series into a file !");
-            DataModified = true;
+            ws.DataModified = true;
         }
     }
     QMdiSubWindow::closeEvent(event);
@@ -465,7 +471,8 @@ bool TGridForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 TGridForm1* ShowDataInTable() {
-    if (!CurrentSeries && SeriesCount <= 0) return nullptr;
+    Workspace& ws = ProgramWorkspace();
+    if (!ws.CurrentSeries && ws.SeriesCount <= 0) return nullptr;
     auto* form = new TGridForm1();
     if (FrameForm1 && FrameForm1->mdiArea()) FrameForm1->mdiArea()->addSubWindow(form);
     if (!form->Fill()) {

@@ -35,7 +35,7 @@ namespace {
 
 const char* const Tag = "mdizaklad.Intro...";
 
-std::string homeFile(const std::string& name) { return HomeDir + PathSeparator + name; }
+std::string homeFile(const std::string& name) { return ProgramWorkspace().HomeDir + PathSeparator + name; }
 
 bool stopRequested = false;
 
@@ -106,11 +106,12 @@ void writeDestination(const std::string& fileName, const std::string& destinatio
 }
 
 void download() {
+    Workspace& ws = ProgramWorkspace();
     auto& desk = platform::desktop();
     const std::string program = LoaderProgram;
     const bool loaderExists = FileExists(homeFile(program));
     const std::string currentDir = desk.currentDir() + PathSeparator;
-    const std::string homeData = HomeDir + PathSeparator + "Data" + PathSeparator;
+    const std::string homeData = ws.HomeDir + PathSeparator + "Data" + PathSeparator;
 
     platform::FormModel model;
     model.fields["Kind"] = std::to_string(LD_mes_day);
@@ -138,7 +139,7 @@ void download() {
 
     const std::string remembered = desk.currentDir();
     try {
-        desk.setCurrentDir(HomeDir);
+        desk.setCurrentDir(ws.HomeDir);
         const std::string listFile = homeFile(LoaderFileList);
         std::error_code ec;
         std::filesystem::remove(listFile, ec);
@@ -148,7 +149,7 @@ void download() {
             platform::ShowWarning("Could not delete " + listFile);
         } else if (!loaderExists) {
             platform::ShowWarning("File " + homeFile(program) + "\r" + "not found");
-        } else if (!desk.startProgram(homeFile(program), {argument}, HomeDir)) {
+        } else if (!desk.startProgram(homeFile(program), {argument}, ws.HomeDir)) {
             platform::ShowWarning(" Could not launch " + program + " ... ");
         } else if (WaitForFile(listFile) == 0) {
             const std::vector<std::string> lines = readLines(listFile);

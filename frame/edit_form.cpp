@@ -115,6 +115,7 @@ void RegisterFindForms() {
 } // namespace
 
 TEditForm::TEditForm(QWidget* parent) : QMdiSubWindow(parent) {
+    Workspace& ws = ProgramWorkspace();
     RegisterFindForms();
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("EditForm");
@@ -145,7 +146,7 @@ TEditForm::TEditForm(QWidget* parent) : QMdiSubWindow(parent) {
     // Creation: the edited file is the current one; the memo takes the
     // frame's font and colour; saving the series waits for this window.
     Activated = false;
-    EditedFile = CurrentFileName;
+    EditedFile = ws.CurrentFileName;
     if (FrameForm1) {
         memo_->setFont(FrameForm1->documentFont());
         QPalette pal = memo_->palette();
@@ -496,6 +497,7 @@ void TEditForm::SetWordWrap(bool wrap) {
 // ---- Save and print ---------------------------------------------------------
 
 bool TEditForm::SaveAs1Click() {
+    Workspace& ws = ProgramWorkspace();
     platform::FileDialogRequest request;
     request.title = "Save As";
     request.filter = "Text files (*.txt);;All files (*)";
@@ -527,7 +529,7 @@ bool TEditForm::SaveAs1Click() {
     if (dataEditor_) {
         // An edited data file becomes the active data file; a report that
         // was saved stays a report in its window.
-        CurrentFileName = name;
+        ws.CurrentFileName = name;
         setWindowTitle(qs(name));
         if (ReloadSavedDataFile) ReloadSavedDataFile(name);
     }
@@ -552,12 +554,13 @@ void TEditForm::ShowSeriesTabs(const std::vector<std::string>& labels, int selec
 }
 
 void TEditForm::NaEditTabs(int tab) {
+    Workspace& ws = ProgramWorkspace();
     try {
         int k = tab + 1;
         if (k > tabs_->count()) k = 1;
-        SelectedSeriesNo = uint8_t(k);
+        ws.SelectedSeriesNo = uint8_t(k);
         const QString caption = windowTitle();
-        if (caption.toStdString() != " Statistical Characteristics:  " + FileNameOnly(CurrentFileName)) {
+        if (caption.toStdString() != " Statistical Characteristics:  " + FileNameOnly(ws.CurrentFileName)) {
             // Another file became current meanwhile: the report would mix them.
             platform::MessageDlg(platform::DlgKind::Warning,
                                  " Source file of the data is not actual! \n The form  will by closed ",
@@ -566,7 +569,7 @@ void TEditForm::NaEditTabs(int tab) {
             return;
         }
         memo_->clear();
-        ResultLines.clear();
+        ws.ResultLines.clear();
         if (FillSeriesTab) FillSeriesTab(*this, k);
         setWindowTitle(caption);
         memo_->moveCursor(QTextCursor::Start);

@@ -157,8 +157,9 @@ bool EditReferenceMask() {
 // --- Frame file methods --------------------------------------------------
 
 bool TFrameForm1::OpenDataFile(std::string& fileName) {
+    Workspace& ws = ProgramWorkspace();
     CloseAll1Click();
-    if (fileName.empty()) CurrentFileName.clear();
+    if (fileName.empty()) ws.CurrentFileName.clear();
     if (!fileName.empty() && !FileExists(fileName)) {
         const std::string upper = UpperCase(fileName);
         auto pos = upper.find(".TXT");
@@ -171,36 +172,38 @@ bool TFrameForm1::OpenDataFile(std::string& fileName) {
     if (!fileName.empty()) {
         // Unattended runs take Cancel: nobody is there to type a new file.
         auto answer = platform::Answer::Cancel;
-        if (InteractiveRun) {
+        if (ws.InteractiveRun) {
             answer = platform::MessageDlg(platform::DlgKind::Confirmation,
                                           " File \"" + fileName + "\" does not exist " + "\r" + " Create it ? ",
                                           platform::Buttons::OKCancel);
         }
         if (answer != platform::Answer::OK) {
             fileName.clear();
-            CurrentFileName.clear();
+            ws.CurrentFileName.clear();
             return false;
         }
     }
-    if (InteractiveRun) OpenNewFileEditor();
+    if (ws.InteractiveRun) OpenNewFileEditor();
     return false;
 }
 
 void TFrameForm1::New1Click() {
-    ZrusFrontu(CurrentSeries);
-    for (int k = 1; k <= SeriesCount && k <= MaxSeriesCount; ++k) ZrusFrontu(SeriesList[k]);
+    Workspace& ws = ProgramWorkspace();
+    ZrusFrontu(ws.CurrentSeries);
+    for (int k = 1; k <= ws.SeriesCount && k <= MaxSeriesCount; ++k) ZrusFrontu(ws.SeriesList[k]);
     std::string empty;
     OpenDataFile(empty);
 }
 
 void TFrameForm1::Edit1Click() {
+    Workspace& ws = ProgramWorkspace();
     try {
-        if (FileExists(CurrentFileName) && !DataModified) {
-            OpenFileEditor(CurrentFileName);
-        } else if (DataModified) {
-            if (FileExists(AdjustedFileName)) OpenFileEditor(AdjustedFileName);
-        } else if (IsTwoSeriesMode(SeriesMode)) {
-            for (const std::string& f : {PairFirstFile, PairSecondFile})
+        if (FileExists(ws.CurrentFileName) && !ws.DataModified) {
+            OpenFileEditor(ws.CurrentFileName);
+        } else if (ws.DataModified) {
+            if (FileExists(ws.AdjustedFileName)) OpenFileEditor(ws.AdjustedFileName);
+        } else if (IsTwoSeriesMode(ws.SeriesMode)) {
+            for (const std::string& f : {ws.PairFirstFile, ws.PairSecondFile})
                 if (FileExists(f)) OpenFileEditor(f);
         } else if (FCForm1 && FCForm1->selectedIndex() >= 0) {
             const std::string entry = FCForm1->fileNames()[FCForm1->selectedIndex()];
@@ -234,7 +237,8 @@ void TFrameForm1::Open1Click() {
 }
 
 void TFrameForm1::Close1Click() {
-    if (FCForm1) FCForm1->VyndejZComboBoxu(CurrentFileName);
+    Workspace& ws = ProgramWorkspace();
+    if (FCForm1) FCForm1->VyndejZComboBoxu(ws.CurrentFileName);
     UpdateRecentFilesMenu();
 }
 
@@ -244,10 +248,11 @@ void TFrameForm1::CloseAll2Click() {
 }
 
 void TFrameForm1::Save1Click() {
-    std::string name = CurrentFileName;
-    if (!UlozDoSouboru(0, name, 1)) return;
-    if (name != CurrentFileName && FileExists(name) && FCForm1) {
-        if (FCForm1->VyndejZComboBoxu(CurrentFileName)) FCForm1->VlozDoComboBoxu(name);
+    Workspace& ws = ProgramWorkspace();
+    std::string name = ws.CurrentFileName;
+    if (!UlozDoSouboru(0, name, 1, ws)) return;
+    if (name != ws.CurrentFileName && FileExists(name) && FCForm1) {
+        if (FCForm1->VyndejZComboBoxu(ws.CurrentFileName)) FCForm1->VlozDoComboBoxu(name);
     }
 }
 
@@ -262,10 +267,12 @@ void TFrameForm1::Nsoub2Click() {
 }
 
 void TFrameForm1::SetcurrentdirectorytoHomeData1Click() {
-    platform::desktop().setCurrentDir(HomeDir + PathSeparator + "Data" + PathSeparator);
+    Workspace& ws = ProgramWorkspace();
+    platform::desktop().setCurrentDir(ws.HomeDir + PathSeparator + "Data" + PathSeparator);
 }
 
 void TFrameForm1::UpdateRecentFilesMenu() {
+    Workspace& ws = ProgramWorkspace();
     QAction* n1 = FrameAction("Nsoub1");
     QAction* n2 = FrameAction("Nsoub2");
     QAction* line = FrameAction("NLine");
@@ -282,12 +289,12 @@ void TFrameForm1::UpdateRecentFilesMenu() {
         n2->setVisible(false);
         line->setVisible(false);
     }
-    if (!CurrentFileName.empty()) {
-        if (LastOpen1 == CurrentFileName) {
+    if (!ws.CurrentFileName.empty()) {
+        if (LastOpen1 == ws.CurrentFileName) {
             n1->setVisible(false);
             if (LastOpen2.empty()) line->setVisible(false);
         }
-        if (LastOpen2 == CurrentFileName) {
+        if (LastOpen2 == ws.CurrentFileName) {
             n2->setVisible(false);
             if (LastOpen1.empty()) line->setVisible(false);
         }
@@ -449,6 +456,7 @@ bool runMultiOpenForm(QWidget* parent, platform::FormModel& model) {
 } // namespace
 
 bool VyberSout() {
+    Workspace& ws = ProgramWorkspace();
     try {
         // The folder starts at the current directory.
         platform::FormModel model;
@@ -467,7 +475,7 @@ bool VyberSout() {
         if (names.empty()) return false;
         if (!dir.empty()) platform::desktop().setCurrentDir(dir);
         std::optional<BusyJob> job;
-        if (InteractiveRun) job.emplace(nullptr, QString("Open Files"));
+        if (ws.InteractiveRun) job.emplace(nullptr, QString("Open Files"));
         auto fullName = [](const std::string& file) {
             const std::string joined = platform::desktop().currentDir() + PathSeparator + file;
             return FileExists(joined) ? joined : file;

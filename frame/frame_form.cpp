@@ -79,13 +79,14 @@ TFrameForm1::~TFrameForm1() {
 }
 
 void TFrameForm1::NaVzniku() {
+    Workspace& ws = ProgramWorkspace();
     // 1. The home directory is where the program was started.
-    HomeDir = platform::desktop().currentDir();
+    ws.HomeDir = platform::desktop().currentDir();
     // 3. Workspace start values and the shared result lines.
-    CurrentSeries = nullptr;
-    SeriesCount = 0;
-    for (int i = 0; i <= 20 && i <= MaxSeriesCount; ++i) SeriesList[i] = nullptr;
-    ResultLines.clear();
+    ws.CurrentSeries = nullptr;
+    ws.SeriesCount = 0;
+    for (int i = 0; i <= 20 && i <= MaxSeriesCount; ++i) ws.SeriesList[i] = nullptr;
+    ws.ResultLines.clear();
     // 4. The splash has done its work.
     ReleaseSplash();
     // 5. Settings: defaults first, then the file.
@@ -126,12 +127,12 @@ void TFrameForm1::NaVzniku() {
     if (QAction* a = FrameAction("uDif1")) a->setChecked(Use_Series == 2);
     if (QAction* a = FrameAction("uRat1")) a->setChecked(Use_Series == 3);
     // 15. Missing-value protocol.
-    AdjustedFileName.clear();
-    MissingInTest = 0;
-    SavedSeriesWithMissing = nullptr;
-    delete MissingPositions;
-    MissingPositions = new std::vector<double>();
-    MissingPositions->reserve(MissingPositionsSize);
+    ws.AdjustedFileName.clear();
+    ws.MissingInTest = 0;
+    ws.SavedSeriesWithMissing = nullptr;
+    delete ws.MissingPositions;
+    ws.MissingPositions = new std::vector<double>();
+    ws.MissingPositions->reserve(MissingPositionsSize);
     // 16. Recent files.
     UpdateRecentFilesMenu();
     // 17. The download item needs the loader program.
@@ -194,12 +195,13 @@ void TFrameForm1::VyskocVen() {
 }
 
 void TFrameForm1::FormCloseQuery(bool& canClose) {
-    if (AutomationMode) {
+    Workspace& ws = ProgramWorkspace();
+    if (ws.AutomationMode) {
         canClose = true;
         return;
     }
     const std::string question = "   Do you really want to  EXIT ? ";
-    if (ErrorsLogged) {
+    if (ws.ErrorsLogged) {
         auto a = platform::MessageDlg(
             platform::DlgKind::Confirmation,
             question + "\r   Press Cancel to see errors.log file with exceptions ...",
@@ -234,8 +236,9 @@ void TFrameForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TFrameForm1::EXit1Click() {
+    Workspace& ws = ProgramWorkspace();
     // Modified data kept by cancelling their save keep the program running.
-    if (DataModified && FCForm1 && !FCForm1->VyndejZComboBoxu(CurrentFileName)) return;
+    if (ws.DataModified && FCForm1 && !FCForm1->VyndejZComboBoxu(ws.CurrentFileName)) return;
     close();
 }
 
@@ -359,6 +362,7 @@ void ShowFrameStatusText(const std::string& text) {
 }
 
 void TFrameForm1::NaDestroy() {
+    Workspace& ws = ProgramWorkspace();
     if (destroyed_) return;
     destroyed_ = true;
     ControllerReady = false;
@@ -377,9 +381,9 @@ void TFrameForm1::NaDestroy() {
     } catch (const std::exception&) {
         // The run log is best effort; the settings are already saved.
     }
-    ResultLines.clear();
-    delete MissingPositions;
-    MissingPositions = nullptr;
+    ws.ResultLines.clear();
+    delete ws.MissingPositions;
+    ws.MissingPositions = nullptr;
     setAcceptDrops(false);
     mdi_->viewport()->setAcceptDrops(false);
     if (idle_) idle_->stop();

@@ -327,7 +327,7 @@ void TGrafForm1::Button4Click() {
     CloseAllowed = 1;
     GraphKind = keepKind;
     // The settings may change how the series reads: plot it again.
-    if (SeriesCount > 0 && GraphKind != 4 && GraphKind != 40 && GraphKind != 0) {
+    if (ProgramWorkspace().SeriesCount > 0 && GraphKind != 4 && GraphKind != 40 && GraphKind != 0) {
         QTabBar* tabs = GraphTabSet(*this);
         QPointer<TGrafForm1> guard(this);
         NaGrafTabs(*this, tabs ? std::max(tabs->currentIndex(), 0) : 0);
@@ -360,8 +360,9 @@ platform::FormModel TGrafForm1::optionsPageModel() const {
     f["Edit6"] = std::to_string(a.ShiftY);
     f["Edit9"] = "100";
     f["Edit11"] = "100";
-    f["CheckBox7"] = AxisLockX ? "1" : "0";
-    f["CheckBox8"] = AxisLockY ? "1" : "0";
+    const Workspace& ws = ProgramWorkspace();
+    f["CheckBox7"] = ws.AxisLockX ? "1" : "0";
+    f["CheckBox8"] = ws.AxisLockY ? "1" : "0";
     f["CheckBox1"] = Frame ? "1" : "0";
     f["CheckBox5"] = Histo != 0 ? "1" : "0";
     f["CheckBox3"] = Legend ? "1" : "0";
@@ -386,6 +387,7 @@ void TGrafForm1::Cancel1Click() {
 }
 
 void TGrafForm1::OK1Click(const platform::FormModel& page) {
+    Workspace& ws = ProgramWorkspace();
     try {
         GraphAxes& a = Axes;
         const bool timePlot = LastCurveKind >= PlotTime;
@@ -435,38 +437,16 @@ void TGrafForm1::OK1Click(const platform::FormModel& page) {
         resize(Width, Height);
         ClearCanvas();
 
-        if (timePlot) {
-            a.LabelBase = TruncToInt32(first);
-            a.XMax = last - first;
-            a.XMin = 0.0;
-        } else {
-            a.XMin = first;
-            a.XMax = last;
-        }
-        if (a.XMax == 0.0 && a.XMin == 0.0) a.XMax = 1.0;
-        if (a.YMax == 0.0 && a.YMin == 0.0) a.YMax = 1.0;
-        // Equal limits would divide by zero below.
-        if (a.XMax == a.XMin) a.XMax = a.XMin + 1.0;
-        if (a.YMax == a.YMin) a.YMax = a.YMin + 1.0;
+        AxisPageLimits limits;
+        limits.First = first;
+        limits.Last = last;
+        limits.XPercent = ParseReal(Trim(page.get("Edit9")));
+        limits.YPercent = ParseReal(Trim(page.get("Edit11")));
+        ApplyAxisPage(a, timePlot, limits);
 
-        const int32_t w = RoundToInt32(5.0 * std::log10(a.YUnit > 0.0 ? a.YUnit : 1.0));
-        a.XScale = (PlotWidth - (w + a.ShiftX + 74.0)) / (a.XMax - a.XMin);
-        a.YScale = (PlotHeight - a.ShiftY - 60.0) / (a.YMax - a.YMin);
-        a.OriginX = TruncToInt32(double(TruncToInt32(-a.XMin * a.XScale)) + w + 70.0);
-        a.OriginY = TruncToInt32(440.0 - TruncToInt32(-a.YMin * a.YScale));
-        if (a.YMin > 0.0) {
-            a.OriginY -= 20;
-        } else {
-            a.OriginY = std::min(a.OriginY, 420);
-            if (AxisPosY(a, a.YMin) > 420) a.OriginY = TruncToInt32(a.YMin * a.YScale + 420.0);
-        }
-        if (auto p = ParseReal(Trim(page.get("Edit9")))) a.XScale *= *p / 100.0;
-        if (auto p = ParseReal(Trim(page.get("Edit11")))) a.YScale *= *p / 100.0;
-        if (a.XMin <= 0.0 && a.OriginX < 50) a.OriginX = 50;
-
-        AxisLockX = checked(page, "CheckBox7", AxisLockX);
-        AxisLockY = checked(page, "CheckBox8", AxisLockY);
-        StoreAxisLock(a, AxisLockX, AxisLockY);
+        ws.AxisLockX = checked(page, "CheckBox7", ws.AxisLockX);
+        ws.AxisLockY = checked(page, "CheckBox8", ws.AxisLockY);
+        StoreAxisLock(a, ws.AxisLockX, ws.AxisLockY);
 
         QPalette pal = palette();
         pal.setColor(QPalette::Window, QColor((BackColour >> 16) & 0xFF, (BackColour >> 8) & 0xFF,
@@ -531,7 +511,7 @@ void TGrafForm1::SaveAs1Click() {
     request.title = "Save Graph";
     request.filter = "BitMap  Files   (*.bmp)";
     request.initialDir = platform::desktop().currentDir ? platform::desktop().currentDir() : "";
-    std::string proposed = CurrentFileName;
+    std::string proposed = ProgramWorkspace().CurrentFileName;
     if (!upperExtension(proposed).empty() && proposed.size() >= 4)
         proposed.erase(proposed.size() - 4);
     request.initialName = proposed;

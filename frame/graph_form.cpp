@@ -281,9 +281,10 @@ void TGrafForm1::SetCurvePen(uint16_t Colour, uint16_t Style) {
 }
 
 bool TGrafForm1::NastavPlochu(uint8_t Kind, Series List) {
+    Workspace& ws = ProgramWorkspace();
     if (!List) return false;
     try {
-        SourceFile = CurrentFileName;
+        SourceFile = ws.CurrentFileName;
         if (!ComputeAxes(Kind, List, Axes)) {
             platform::MessageDlg(platform::DlgKind::Warning, " No values available ",
                                  platform::Buttons::OK);

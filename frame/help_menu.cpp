@@ -46,10 +46,11 @@ std::string homeWithSeparator() {
 // previous one afterwards, also after an exception (reported under tag).
 template <typename Body>
 void inHomeDirectory(const char* tag, Body body) {
+    Workspace& ws = ProgramWorkspace();
     auto& desk = platform::desktop();
     const std::string previous = desk.currentDir();
     try {
-        desk.setCurrentDir(HomeDir);
+        desk.setCurrentDir(ws.HomeDir);
         body();
     } catch (const std::exception& e) {
         ReportException(true, tag, e);
@@ -112,6 +113,7 @@ void Documentation1Click() { OpenDocument(DocumentationFileSpanish); }
 
 void Introduction1Click() {
     inHomeDirectory("mdizaklad.Intro...", [] {
+        Workspace& ws = ProgramWorkspace();
         const std::string program = HomePath("intro.exe");
         if (!FileExists(program)) {
             platform::ShowWarning("File " + program + "\r" + "not found");
@@ -122,7 +124,7 @@ void Introduction1Click() {
             " You are going to run a MS-DOS program \r Interrupt the Introduction by pressing ESC ",
             platform::Buttons::OKCancel);
         if (answer != platform::Answer::OK) return;
-        if (!platform::desktop().startProgram(program, {}, HomeDir))
+        if (!platform::desktop().startProgram(program, {}, ws.HomeDir))
             platform::ShowWarning("Couldn't execute the application");
     });
 }

@@ -448,6 +448,7 @@ bool RunFrameCommand(const QString& name) {
 // --- Enabling --------------------------------------------------------------
 
 void UpdateMenuState(TFrameForm1* frame) {
+    Workspace& ws = ProgramWorkspace();
     QHash<QString, bool> rule;
     auto set = [&rule](std::initializer_list<const char*> names, bool on) {
         for (const char* n : names) rule[n] = on;
@@ -457,14 +458,14 @@ void UpdateMenuState(TFrameForm1* frame) {
     TFCForm1* fc = FCForm1;
     const bool filesOpen = fc && fc->fileCount() > 0;
     bool dataLoaded = false;
-    if (CurrentFileName.empty()) {
-        SeriesMode = 0;
-        SeriesCount = 0;
+    if (ws.CurrentFileName.empty()) {
+        ws.SeriesMode = 0;
+        ws.SeriesCount = 0;
     } else {
-        dataLoaded = SeriesMode != 0;
+        dataLoaded = ws.SeriesMode != 0;
     }
-    const bool twoSeries = IsTwoSeriesMode(SeriesMode);
-    const bool single = IsSingleMode(SeriesMode);
+    const bool twoSeries = IsTwoSeriesMode(ws.SeriesMode);
+    const bool single = IsSingleMode(ws.SeriesMode);
 
     // EnableFileMenus.
     set({"Merge2Files1", "Close1", "CloseAll2"}, filesOpen);
@@ -476,7 +477,7 @@ void UpdateMenuState(TFrameForm1* frame) {
     set({"Edit1", "Grid1", "List1", "Graf1", "GraphDif1", "GraphScatterplot1", "PlotAllSeries1",
          "GraphPlotAllSeries1"},
         dataLoaded);
-    set({"GraphDif1", "GraphScatterplot1"}, SeriesMode > 1);
+    set({"GraphDif1", "GraphScatterplot1"}, ws.SeriesMode > 1);
     if (twoSeries) set({"PlotAllSeries1", "GraphPlotAllSeries1"}, false);
     set({"Adjust1", "MultiOpen1", "SelFromFiles1", "Average1", "ReplaceMissingValues1",
          "SeriesofMontlyValues1", "SeriesofMonthlyDeviations1"},
@@ -484,11 +485,11 @@ void UpdateMenuState(TFrameForm1* frame) {
     rule["MultiOpen1"] = true;
     rule["ReplaceMissingValues1"] = twoSeries;
     rule["Average1"] = single;
-    set({"SeriesofMontlyValues1", "SeriesofMonthlyDeviations1"}, dataLoaded && SeriesCount >= 12 && single);
+    set({"SeriesofMontlyValues1", "SeriesofMonthlyDeviations1"}, dataLoaded && ws.SeriesCount >= 12 && single);
     set({"tbGrid", "tbGraf", "tbAdjust"}, dataLoaded);
     const bool selected = fc && fc->selectedIndex() >= 0;
     set({"Edit1", "tbEdit"}, selected);
-    rule["SeasAv1"] = filesOpen && OpenAllSeries && (SeriesCount >= 12 || SeriesCount == 5);
+    rule["SeasAv1"] = filesOpen && ws.OpenAllSeries && (ws.SeriesCount >= 12 || ws.SeriesCount == 5);
 
     // EnableAnalysisMenus and EnableSeriesOptions by the mode.
     bool S = false, H1 = false, H2 = false, A1 = false, A2 = false, F = false;
@@ -496,12 +497,12 @@ void UpdateMenuState(TFrameForm1* frame) {
     if (twoSeries) {
         H2 = A2 = true;
         oSingle = oMerged = oDif = oRat = oSeason = true;
-        if (SeriesCount == 0) oSimple = true;
+        if (ws.SeriesCount == 0) oSimple = true;
     } else if (single) {
         S = H1 = A1 = F = true;
         oSingle = oSimple = oSeason = true;
-        oMerged = SeriesCount == 2;
-        if (WorkWithRelation && !IsSingleMode(RelationKind)) {
+        oMerged = ws.SeriesCount == 2;
+        if (ws.WorkWithRelation && !IsSingleMode(ws.RelationKind)) {
             oSimple = false;
             oDif = oRat = true;
         }
@@ -510,9 +511,9 @@ void UpdateMenuState(TFrameForm1* frame) {
          "DetailMultivariateRegression1", "MoreLines1"},
         S);
     set({"Statistical1", "tbStatistical", "tbPolynomial"}, S || H2);
-    rule["StatisticsForAllSeries1"] = (S || H2) && SeriesCount > 0;
+    rule["StatisticsForAllSeries1"] = (S || H2) && ws.SeriesCount > 0;
     set({"polynomalRegresion1", "MoreLines1"}, H1 || H2);
-    set({"LinearRegresion1", "DetailMultivariateRegression1"}, S && SeriesCount > 0);
+    set({"LinearRegresion1", "DetailMultivariateRegression1"}, S && ws.SeriesCount > 0);
     set({"CumulatioveDeviations1", "Ttest1", "WorsleyLilkelihoodRatioTest1", "BayesianProcedures1",
          "MannWhitneyPettittest1", "PenalizedmaximalttestPMT1", "SNHTforsingleSeries1", "SNHTIISingle1",
          "SNHTSingle1", "SNHTDoubleShiftSingle1", "SNHTTrendSingle1", "EasterlingPeterson1",
@@ -542,21 +543,21 @@ void UpdateMenuState(TFrameForm1* frame) {
     QAction* logs = action("Logarithmsforratios1");
     uDif->setChecked(Use_Series == 2);
     uRat->setChecked(Use_Series == 3);
-    work->setChecked(WorkWithRelation);
-    const bool holdsTwo = twoSeries || (single && IsTwoSeriesMode(FileKind));
+    work->setChecked(ws.WorkWithRelation);
+    const bool holdsTwo = twoSeries || (single && IsTwoSeriesMode(ws.FileKind));
     rule["Workstraightwithdiffsratios1"] = holdsTwo;
-    logs->setChecked(LogRatios);
+    logs->setChecked(ws.LogRatios);
     rule["Logarithmsforratios1"] = uRat->isChecked() && work->isChecked();
     rule["uDif1"] = holdsTwo;
     rule["uRat1"] = holdsTwo;
-    action("AllSer1")->setChecked(OpenAllSeries);
-    action("SeasAv1")->setChecked(UseSeasonalAggregates);
+    action("AllSer1")->setChecked(ws.OpenAllSeries);
+    action("SeasAv1")->setChecked(ws.UseSeasonalAggregates);
 
     // Captions that follow the mode.
     QAction* gdif = action("GraphDif1");
     QAction* poly = action("polynomalRegresion1");
     if (twoSeries) {
-        gdif->setText(IsDifferencesMode(SeriesMode) ? "Graph - Plot Differences " : "Graph - Plot Ratios ");
+        gdif->setText(IsDifferencesMode(ws.SeriesMode) ? "Graph - Plot Differences " : "Graph - Plot Ratios ");
         poly->setText("&Polynomial Regression ");
         poly->setStatusTip("Dependance of candidate series on reference series (X=1st file)");
     } else {
@@ -631,14 +632,15 @@ void UpdateMenuState(TFrameForm1* frame) {
 
 namespace {
 void relation(int kind) {
+    Workspace& ws = ProgramWorkspace();
     if (!FCForm1) return;
     FCForm1->EventsEnabled = false;
     (kind == 2 ? FCForm1->RadioButton5 : FCForm1->RadioButton6)->setChecked(true);
     FrameAction("uDif1")->setChecked(kind == 2);
     FrameAction("uRat1")->setChecked(kind == 3);
-    RelationKind = static_cast<uint8_t>(kind);
+    ws.RelationKind = static_cast<uint8_t>(kind);
     Use_Series = static_cast<uint8_t>(kind);
-    UseDifferences = kind == 2;
+    ws.UseDifferences = kind == 2;
     FCForm1->GotoFile(0);
 }
 
@@ -653,17 +655,18 @@ void toggleCheckBox(QCheckBox* box, bool setEvents, void (TFCForm1::*handler)())
 // "Graph - All Series of a File": every series of the file in one graph
 // window, or the open series (twice, as a pair, in a two-series mode).
 void PlotAllSeries1Click() {
+    Workspace& ws = ProgramWorkspace();
     try {
-        if (CurrentFileName.empty() || !menuFrame) return;
+        if (ws.CurrentFileName.empty() || !menuFrame) return;
         TGrafForm1* g = CreateGraphWindow(menuFrame);
-        g->setWindowTitle(QString::fromStdString(" Plots of All Series:  " + FileNameOnly(CurrentFileName)));
+        g->setWindowTitle(QString::fromStdString(" Plots of All Series:  " + FileNameOnly(ws.CurrentFileName)));
         g->LegendNames[1] = "x";
         g->LegendNames[2] = "";
-        if (SeriesCount > 0) {
+        if (ws.SeriesCount > 0) {
             double maximum = -HUGE_VAL, minimum = HUGE_VAL;
-            for (int k = 1; k <= SeriesCount; ++k) {
+            for (int k = 1; k <= ws.SeriesCount; ++k) {
                 double mx = 0, mn = 0;
-                GetMinNax(0, 1, SeriesList[k], mx, mn);
+                GetMinNax(0, 1, ws.SeriesList[k], mx, mn);
                 maximum = std::max(maximum, mx);
                 minimum = std::min(minimum, mn);
             }
@@ -672,25 +675,25 @@ void PlotAllSeries1Click() {
             // is a graph copy of that series (time labels in X, values in
             // Y), so monthly and daily steps come out right as well.
             SeriesOwner frameCurve;
-            if (!FrontaNaRokyUpr(1, SeriesList[1], frameCurve.ref())) return;
+            if (!FrontaNaRokyUpr(1, ws.SeriesList[1], frameCurve.ref())) return;
             int32_t i = 0;
             for (SeriesNode* n = frameCurve.get()->Next; n; n = n->Next) {
                 ++i;
                 n->Y = i == 1 ? minimum : i == 2 ? maximum : Missing_Values;
             }
             if (!g->NastavPlochu(100, frameCurve.get())) return;
-            for (int k = 1; k <= SeriesCount; ++k) {
+            for (int k = 1; k <= ws.SeriesCount; ++k) {
                 SeriesOwner copy;
-                if (!FrontaNaRokyUpr(1, SeriesList[k], copy.ref())) continue;
+                if (!FrontaNaRokyUpr(1, ws.SeriesList[k], copy.ref())) continue;
                 g->GrafNorm(1, 100, copy.get(), static_cast<uint16_t>(1000 + k), static_cast<uint16_t>(k % 5),
                             CurveSpareFlag);
             }
         } else {
             SeriesOwner copy;
-            if (!FrontaNaRokyUpr(1, CurrentSeries, copy.ref())) return;
+            if (!FrontaNaRokyUpr(1, ws.CurrentSeries, copy.ref())) return;
             if (!g->NastavPlochu(100, copy.get())) return;
             g->GrafNorm(1, 100, copy.get(), 1, 0, CurveSpareFlag);
-            if (IsTwoSeriesMode(SeriesMode)) g->GrafNorm(1, 100, copy.get(), 5, 0, CurveSpareFlag);
+            if (IsTwoSeriesMode(ws.SeriesMode)) g->GrafNorm(1, 100, copy.get(), 5, 0, CurveSpareFlag);
         }
         g->RedrawGraph();
     } catch (const std::exception& e) {
@@ -728,11 +731,13 @@ void RegisterFrameCommands() {
     RegisterCommand("uDif1", [] { relation(2); });
     RegisterCommand("uRat1", [] { relation(3); });
     RegisterCommand("Workstraightwithdiffsratios1", [] {
-        WorkWithRelation = FrameAction("Workstraightwithdiffsratios1")->isChecked();
+        Workspace& ws = ProgramWorkspace();
+        ws.WorkWithRelation = FrameAction("Workstraightwithdiffsratios1")->isChecked();
         if (FCForm1) FCForm1->GotoFile(0);
     });
     RegisterCommand("Logarithmsforratios1", [] {
-        LogRatios = FrameAction("Logarithmsforratios1")->isChecked();
+        Workspace& ws = ProgramWorkspace();
+        ws.LogRatios = FrameAction("Logarithmsforratios1")->isChecked();
         if (FCForm1) FCForm1->GotoFile(0);
     });
     RegisterCommand("AllSer1", [] {

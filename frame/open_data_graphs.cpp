@@ -51,7 +51,8 @@ bool isCraddockCopy(int32_t h) { return h == 20 || h == 21 || h == 90 || h == 91
 // The lower and the upper fence of the curve as red dotted lines over the
 // period of the series.
 void drawOutlierLines(TGrafForm1& g, Series curve, double firstLabel, int32_t n) {
-    if (MissingInTest != 0) warn(" Cannot work with more than one series with missing values ");
+    Workspace& ws = ProgramWorkspace();
+    if (ws.MissingInTest != 0) warn(" Cannot work with more than one series with missing values ");
     double lower = 0, upper = 0;
     if (!OutlierFences(curve, Extreme_Val_Coef, lower, upper)) return;
     g.LegendNames[1] = "Series";
@@ -87,6 +88,7 @@ private:
 // One tab per series of the file, below the picture; selecting a tab plots
 // its series.
 void showTabs(TGrafForm1& g) {
+    Workspace& ws = ProgramWorkspace();
     auto* sub = qobject_cast<QMdiSubWindow*>(g.parentWidget());
     auto* box = sub ? qobject_cast<QBoxLayout*>(sub->layout()) : nullptr;
     auto* bar = new QTabBar(box ? static_cast<QWidget*>(sub) : &g);
@@ -94,17 +96,17 @@ void showTabs(TGrafForm1& g) {
     bar->setShape(QTabBar::RoundedSouth);
     bar->setExpanding(false);
     bar->setUsesScrollButtons(true);
-    for (int i = 1; i <= SeriesCount; ++i) {
+    for (int i = 1; i <= ws.SeriesCount; ++i) {
         const std::string label =
-            UseSeasonalAggregates ? SeasonName(i) : (i < 10 ? " " : "") + std::to_string(i);
+            ws.UseSeasonalAggregates ? SeasonName(i) : (i < 10 ? " " : "") + std::to_string(i);
         bar->addTab(QString::fromStdString(label));
     }
     if (box) box->addWidget(bar);
     else new TabStripPlacer(&g, bar);
     bar->show();
     int target = 0;
-    if (SelectedSeriesNo >= 1 && SelectedSeriesNo <= SeriesCount) target = SelectedSeriesNo - 1;
-    else if (UseSeasonalAggregates && SeriesCount == 5) target = 4;
+    if (ws.SelectedSeriesNo >= 1 && ws.SelectedSeriesNo <= ws.SeriesCount) target = ws.SelectedSeriesNo - 1;
+    else if (ws.UseSeasonalAggregates && ws.SeriesCount == 5) target = 4;
     QPointer<TGrafForm1> guard(&g);
     QObject::connect(bar, &QTabBar::currentChanged, &g, [guard](int index) {
         if (guard && index >= 0) NaGrafTabs(*guard, index);
@@ -123,7 +125,8 @@ QTabBar* GraphTabSet(const TGrafForm1& form) {
 }
 
 void graf(uint8_t GraphKind, const std::string& Legend1In, const std::string& Legend2In) {
-    if (CurrentFileName.empty() || (!CurrentSeries && SeriesCount <= 0)) return;
+    Workspace& ws = ProgramWorkspace();
+    if (ws.CurrentFileName.empty() || (!ws.CurrentSeries && ws.SeriesCount <= 0)) return;
     QPointer<TGrafForm1> guard;
     try {
         TGrafForm1* g = CreateGraphWindow();
@@ -131,19 +134,19 @@ void graf(uint8_t GraphKind, const std::string& Legend1In, const std::string& Le
         GrafForm1 = g;
         const std::string legend1 = CutLegend(Legend1In), legend2 = CutLegend(Legend2In);
         g->GraphKind = GraphKind;
-        g->SourceFile = CurrentFileName;
+        g->SourceFile = ws.CurrentFileName;
         g->LegendNames[1] = legend1;
         g->LegendNames[2] = legend2;
-        const std::string caption = OpenDataGraphCaption(GraphKind, legend1, legend2, CurrentFileName);
+        const std::string caption = OpenDataGraphCaption(GraphKind, legend1, legend2, ws.CurrentFileName);
         g->setWindowTitle(QString::fromStdString(caption));
         g->BaseCaption = caption;
-        const int32_t h = GraphCopyKind(GraphKind, SeriesMode);
+        const int32_t h = GraphCopyKind(GraphKind, ws.SeriesMode);
         g->CopyKind = h;
         if (GraphKind == 18) g->LegendNames[1] = " DMC ";
-        g->GraphKind = TimeGraphKind(GraphKind, SeriesMode);
+        g->GraphKind = TimeGraphKind(GraphKind, ws.SeriesMode);
         const uint8_t kind = g->GraphKind;
 
-        if (SeriesCount > 0) {
+        if (ws.SeriesCount > 0) {
             showTabs(*g);
             return;
         }
@@ -152,22 +155,22 @@ void graf(uint8_t GraphKind, const std::string& Legend1In, const std::string& Le
             if (guard) guard->RedrawGraph();
             return;
         }
-        SeriesOwner list(kind == 50 ? plainCopy(CurrentSeries) : copyOf(h, CurrentSeries));
+        SeriesOwner list(kind == 50 ? plainCopy(ws.CurrentSeries) : copyOf(h, ws.CurrentSeries));
         if (!g->NastavPlochu(kind, list.get())) return;
-        if (isCraddockCopy(h)) list.reset(copyOf(h - 10, CurrentSeries));
+        if (isCraddockCopy(h)) list.reset(copyOf(h - 10, ws.CurrentSeries));
         g->GrafNorm(1, kind, list.get(), 1, 0, CurveSpareFlag);
-        if (IsTwoSeriesMode(SeriesMode)) {
+        if (IsTwoSeriesMode(ws.SeriesMode)) {
             if (h == 1 || h == 12) {
-                SeriesOwner second(copyOf(h + 1, CurrentSeries));
+                SeriesOwner second(copyOf(h + 1, ws.CurrentSeries));
                 g->GrafNorm(1, kind, second.get(), 5, 102, CurveSpareFlag);
             } else if (isCraddockCopy(h)) {
-                SeriesOwner deviations(copyOf(h, CurrentSeries));
+                SeriesOwner deviations(copyOf(h, ws.CurrentSeries));
                 g->GrafNorm(1, kind, deviations.get(), 5, 105, CurveSpareFlag);
             }
         }
         if (ShowOutliers)
-            drawOutlierLines(*g, list.get(), kind < 100 ? 0.0 : CurrentSeries->X,
-                             Velikost(CurrentSeries));
+            drawOutlierLines(*g, list.get(), kind < 100 ? 0.0 : ws.CurrentSeries->X,
+                             Velikost(ws.CurrentSeries));
         if (kind == 50) {
             SeriesOwner diagonal(DiagonalLine());
             g->GrafNorm(1, 7, diagonal.get(), 5, 102, CurveSpareFlag);
@@ -179,26 +182,27 @@ void graf(uint8_t GraphKind, const std::string& Legend1In, const std::string& Le
 }
 
 void NaGrafTabs(TGrafForm1& g, int tab) {
+    Workspace& ws = ProgramWorkspace();
     QTabBar* bar = GraphTabSet(g);
-    const int tabs = bar ? bar->count() : SeriesCount;
+    const int tabs = bar ? bar->count() : ws.SeriesCount;
     int n = tab + 1;
     if (n > tabs || n < 1) n = 1;
-    SelectedSeriesNo = static_cast<uint8_t>(n);
+    ws.SelectedSeriesNo = static_cast<uint8_t>(n);
     if (g.GraphKind == 0) return;
     QPointer<TGrafForm1> guard(&g);
     try {
-        if (CurrentFileName != g.SourceFile && g.GraphKind != 200) {
+        if (ws.CurrentFileName != g.SourceFile && g.GraphKind != 200) {
             warn(" Source file of the data is not actual! \n The form  will by closed ");
             g.CloseGraph();
             return;
         }
         const std::string caption =
-            UseSeasonalAggregates
+            ws.UseSeasonalAggregates
                 ? g.BaseCaption + " (" + AggregationName(AveragesSums) + " " + SeasonName(n) + ")"
                 : g.BaseCaption + " (" + std::to_string(n) + ")";
         g.setWindowTitle(QString::fromStdString(caption));
         g.Curves.clear();
-        const int32_t f = TabCopyKind(g.GraphKind, SeriesMode, g.CopyKind);
+        const int32_t f = TabCopyKind(g.GraphKind, ws.SeriesMode, g.CopyKind);
         if (g.GraphKind == 18) g.LegendNames[1] = " DMC ";
         if (g.GraphKind == 200) {
             PlotAllFiles(g, static_cast<uint8_t>(n));
@@ -206,10 +210,10 @@ void NaGrafTabs(TGrafForm1& g, int tab) {
             return;
         }
         // The file may have been read again with fewer series.
-        Series source = n <= SeriesCount ? SeriesList[n] : nullptr;
+        Series source = n <= ws.SeriesCount ? ws.SeriesList[n] : nullptr;
         if (!source) return;
         const uint8_t kind = g.GraphKind;
-        if (!IsTwoSeriesMode(SeriesMode) || !(f == 1 || isCraddockCopy(f))) {
+        if (!IsTwoSeriesMode(ws.SeriesMode) || !(f == 1 || isCraddockCopy(f))) {
             SeriesOwner list(kind == 50 ? plainCopy(source) : copyOf(f, source));
             if (!g.NastavPlochu(kind, list.get())) return;
             g.GrafNorm(1, kind, list.get(), 1, 0, CurveSpareFlag);
@@ -239,19 +243,21 @@ void NaGrafTabs(TGrafForm1& g, int tab) {
 }
 
 void PlotAllFiles(TGrafForm1& g, uint8_t SeriesNo) {
+    Workspace& ws = ProgramWorkspace();
     if (!FrameForm1 || !FCForm1) return;
     QPointer<TGrafForm1> guard(&g);
     g.CloseAllowed = 0;
     std::vector<std::string> files = FCForm1->fileNames();
-    const std::string startFile = CurrentFileName;
+    const std::string startFile = ws.CurrentFileName;
     const std::string keepSource = g.SourceFile;
     if (files.size() > size_t(MaxFiles)) {
         warn(" You can work with at most " + std::to_string(MaxFiles) + " Series!");
         files.resize(MaxFiles);
     }
     auto seriesOfFile = [SeriesNo]() -> Series {
-        if (SeriesNo == 0) return CurrentSeries;
-        return SeriesNo <= SeriesCount ? SeriesList[SeriesNo] : nullptr;
+        Workspace& ws = ProgramWorkspace();
+        if (SeriesNo == 0) return ws.CurrentSeries;
+        return SeriesNo <= ws.SeriesCount ? ws.SeriesList[SeriesNo] : nullptr;
     };
     bool interrupted = false, stopped = false;
     try {
@@ -271,12 +277,12 @@ void PlotAllFiles(TGrafForm1& g, uint8_t SeriesNo) {
                 warn(std::string(" Cannot proceed! \r") + (i == 0 ? " - " : "  - ") +
                      "Empty or Single Series Encountered: " + files[i]);
                 stopped = true;
-            } else if (SeriesMode != 1 && SeriesMode != 11 && SeriesMode != 31) {
+            } else if (ws.SeriesMode != 1 && ws.SeriesMode != 11 && ws.SeriesMode != 31) {
                 warn(" Cannot proceed! \r  - Simple Series Required: " + files[i]);
                 stopped = true;
             } else {
                 int32_t f = 0, l = 0;
-                SeriesPeriod(s, SeriesMode, f, l);
+                SeriesPeriod(s, ws.SeriesMode, f, l);
                 first = std::min(first, f);
                 last = std::max(last, l);
                 double mx = 0, mn = 0;
@@ -287,7 +293,7 @@ void PlotAllFiles(TGrafForm1& g, uint8_t SeriesNo) {
                 }
             }
         }
-        const uint8_t mode = SeriesMode;
+        const uint8_t mode = ws.SeriesMode;
         if (!interrupted && !stopped && guard && !files.empty() && first <= last) {
             if (lo > hi) lo = hi = 0;
             const uint8_t frameKind = IsMonthlyCode(mode) ? 112 : (IsDailyCode(mode) ? 131 : 100);
@@ -309,14 +315,14 @@ void PlotAllFiles(TGrafForm1& g, uint8_t SeriesNo) {
                 Series s = seriesOfFile();
                 if (!s) continue;
                 Series period = nullptr;
-                const bool widened = PridejCastFronty(first, last, s, period);
+                const bool widened = PridejCastFronty(first, last, s, period, ws);
                 g.TempSeries.reset(period);
                 SeriesOwner curve;
                 uint8_t curveKind = 100;
-                if (IsMonthlyCode(SeriesMode)) {
+                if (IsMonthlyCode(ws.SeriesMode)) {
                     curve.reset(copyOf(12, g.TempSeries.get()));
                     curveKind = 112;
-                } else if (IsDailyCode(SeriesMode)) {
+                } else if (IsDailyCode(ws.SeriesMode)) {
                     curve.reset(copyOf(31, g.TempSeries.get()));
                     curveKind = 131;
                 } else if (widened) {
@@ -330,7 +336,7 @@ void PlotAllFiles(TGrafForm1& g, uint8_t SeriesNo) {
         }
         // The file that was current at the start is current again, also
         // after a stop, while this window still refuses to close.
-        if (CurrentFileName != startFile) {
+        if (ws.CurrentFileName != startFile) {
             std::string name = startFile;
             FrameForm1->OpenDataFile(name);
         }
@@ -340,7 +346,7 @@ void PlotAllFiles(TGrafForm1& g, uint8_t SeriesNo) {
     if (!guard) return;
     g.CloseAllowed = 1;
     g.SourceFile = keepSource;
-    ForceAllSeries = false;
+    ws.ForceAllSeries = false;
     if (interrupted) {
         g.CloseGraph();
         return;
@@ -351,24 +357,25 @@ void PlotAllFiles(TGrafForm1& g, uint8_t SeriesNo) {
 }
 
 void SaveGraphPictures(uint8_t GraphKind, const std::string& Legend1, const std::string& Legend2) {
+    Workspace& ws = ProgramWorkspace();
     const QPointer<TGrafForm1> before = GrafForm1;
     graf(GraphKind, Legend1, Legend2);
     QPointer<TGrafForm1> g = GrafForm1;
     if (!g || g == before) return;
     QTabBar* bar = GraphTabSet(*g);
-    if (!bar || SeriesCount <= 0) return;
+    if (!bar || ws.SeriesCount <= 0) return;
     const int remembered = bar->currentIndex();
-    const std::string data = PairSecondFile.empty() ? PairFirstFile : PairSecondFile;
+    const std::string data = ws.PairSecondFile.empty() ? ws.PairFirstFile : ws.PairSecondFile;
     auto select = [&](int index) {
         if (bar->currentIndex() == index) NaGrafTabs(*g, index);
         else bar->setCurrentIndex(index);
     };
-    for (int i = 1; i <= SeriesCount && g; ++i) {
+    for (int i = 1; i <= ws.SeriesCount && g; ++i) {
         select(i - 1);
         if (!g) return;
         const std::string name = PictureFileName(data, i);
         if (!g->picture().save(QString::fromStdString(name), "BMP"))
-            ReportError(InteractiveRun, "mdigraf.SaveGraphPictures", "",
+            ReportError(ws.InteractiveRun, "mdigraf.SaveGraphPictures", "",
                         " Cannot write the picture " + name);
     }
     if (g) select(remembered);
@@ -376,19 +383,24 @@ void SaveGraphPictures(uint8_t GraphKind, const std::string& Legend1, const std:
 
 void RegisterOpenDataGraphCommands() {
     RegisterCommand("Graf1", [] {
-        if (!CurrentFileName.empty()) graf(100, "1", "2");
+        Workspace& ws = ProgramWorkspace();
+        if (!ws.CurrentFileName.empty()) graf(100, "1", "2");
     });
     RegisterCommand("GraphDif1", [] {
-        if (!CurrentFileName.empty()) graf(101, DifRatLegend(SeriesMode), "");
+        Workspace& ws = ProgramWorkspace();
+        if (!ws.CurrentFileName.empty()) graf(101, DifRatLegend(ws.SeriesMode), "");
     });
     RegisterCommand("GraphScatterplot1", [] {
-        if (!CurrentFileName.empty()) graf(50, "", "");
+        Workspace& ws = ProgramWorkspace();
+        if (!ws.CurrentFileName.empty()) graf(50, "", "");
     });
     RegisterCommand("GraphPlotAllSeries1", [] { graf(200, "", ""); });
     RegisterCommand("CraddockTest1", [] {
-        if (!CurrentFileName.empty()) graf(115, DifRatLegend(SeriesMode), "Craddock");
+        Workspace& ws = ProgramWorkspace();
+        if (!ws.CurrentFileName.empty()) graf(115, DifRatLegend(ws.SeriesMode), "Craddock");
     });
     RegisterCommand("DoubleMassCurve1", [] {
-        if (!CurrentFileName.empty()) graf(18, "Double Mass Curve", "");
+        Workspace& ws = ProgramWorkspace();
+        if (!ws.CurrentFileName.empty()) graf(18, "Double Mass Curve", "");
     });
 }

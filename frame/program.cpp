@@ -39,9 +39,10 @@ void ReleaseSplash() {
 }
 
 std::string RunLogLine() {
+    Workspace& ws = ProgramWorkspace();
     auto now = platform::Now();
     std::string line = ShortDate(now) + " " + LongTime(now);
-    if (Interrupted) line += " INTERRUPTED";
+    if (ws.Interrupted) line += " INTERRUPTED";
     return line;
 }
 

@@ -8,9 +8,11 @@
 void RegisterSeasonCommands() {
     SeasonsPeriodQuery = QueryTwoValues;
     RegisterCommand("SeriesofMontlyValues1", [] {
-        if (!CurrentFileName.empty()) UtvRaduMesHodn(false, true);
+        Workspace& ws = ProgramWorkspace();
+        if (!ws.CurrentFileName.empty()) UtvRaduMesHodn(false, true, ws);
     });
     RegisterCommand("SeriesofMonthlyDeviations1", [] {
-        if (!CurrentFileName.empty()) UtvRaduMesHodn(true, true);
+        Workspace& ws = ProgramWorkspace();
+        if (!ws.CurrentFileName.empty()) UtvRaduMesHodn(true, true, ws);
     });
 }

@@ -47,7 +47,8 @@ TFCForm1* FCForm1 = nullptr;
 namespace {
 
 void warn(const std::string& text) {
-    if (InteractiveRun) platform::ShowWarning(text);
+    Workspace& ws = ProgramWorkspace();
+    if (ws.InteractiveRun) platform::ShowWarning(text);
 }
 
 bool isMergedEntry(const std::string& entry) { return !entry.empty() && entry[0] == '>'; }
@@ -61,8 +62,9 @@ TFCForm1::TFCForm1(QWidget* parent) : QWidget(parent) {
     setWindowTitle("Series  Controler");
     FCForm1 = this;
     // The lists start empty, as the list they show.
-    ProgramWorkspace().OpenFiles.clear();
-    ProgramWorkspace().ActiveFile = -1;
+    Workspace& ws = ProgramWorkspace();
+    ws.OpenFiles.clear();
+    ws.ActiveFile = -1;
     buildControls();
 }
 
@@ -109,8 +111,6 @@ void TFCForm1::buildControls() {
     ComboBoxFCa->setObjectName("ComboBoxFCa");
     ComboBoxFCa->setMaxVisibleItems(20);
     ComboBoxFCa->hide();
-    connect(ComboBoxFCa, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            [](int index) { ProgramWorkspace().ActiveFile = index; });
     ComboBoxFCukaz = new QComboBox(this);
     ComboBoxFCukaz->setObjectName("ComboBoxFCukaz");
     ComboBoxFCukaz->setMaxVisibleItems(25);
@@ -124,7 +124,7 @@ void TFCForm1::buildControls() {
             selectIndex(shownIndex_ < fileCount() ? shownIndex_ : -1);
             return;
         }
-        ComboBoxFCa->setCurrentIndex(index);
+        selectIndex(index);
         ComboBox1OnChange();
     });
     SpeedButton5 = button("SpeedButton5", "Open", "Open file,  Richt click to MultiOpen files");
@@ -298,9 +298,10 @@ std::string TFCForm1::DisplayName(const std::string& fullName) {
     return fullName.substr(0, 3) + "..." + PathSeparator + tail;
 }
 
-// The open files are the workspace's list; the two combo boxes show it (full
-// names, and shortened names for display) and their selection is the active
-// entry.
+// The open files are the workspace's list and its active entry; the two
+// combo boxes only show them (full names, and shortened names for display).
+// Every change goes to the workspace first, so that a tool working on the
+// open files never has to read the controller's widgets.
 std::vector<std::string>& TFCForm1::files() const { return ProgramWorkspace().OpenFiles; }
 
 int TFCForm1::fileCount() const { return int(files().size()); }
@@ -314,8 +315,7 @@ std::vector<std::string> TFCForm1::fileNames() const { return files(); }
 
 std::vector<std::string> TFCForm1::displayNames() const {
     std::vector<std::string> names;
-    for (int i = 0; i < ComboBoxFCukaz->count(); ++i)
-        names.push_back(ComboBoxFCukaz->itemText(i).toStdString());
+    for (const std::string& name : files()) names.push_back(DisplayName(name));
     return names;
 }
 
@@ -329,21 +329,57 @@ int TFCForm1::indexOf(const std::string& fullName) const {
 bool TFCForm1::firstIsMerged() const { return fileCount() > 0 && isMergedEntry(files()[0]); }
 
 void TFCForm1::selectIndex(int index) {
+    ProgramWorkspace().ActiveFile = index >= 0 && index < fileCount() ? index : -1;
+    showSelection();
+}
+
+void TFCForm1::showSelection() {
+    const int index = selectedIndex();
     ComboBoxFCa->setCurrentIndex(index);
     ComboBoxFCukaz->setCurrentIndex(index);
 }
 
-void TFCForm1::removeAt(int index) {
-    if (index < 0 || index >= fileCount()) return;
-    files().erase(files().begin() + index);
-    ComboBoxFCa->removeItem(index);
-    ComboBoxFCukaz->removeItem(index);
+void TFCForm1::showFiles() {
+    const std::vector<std::string>& list = files();
+    bool same = ComboBoxFCa->count() == int(list.size()) && ComboBoxFCukaz->count() == int(list.size());
+    for (int i = 0; same && i < int(list.size()); ++i)
+        same = ComboBoxFCa->itemText(i).toStdString() == list[size_t(i)];
+    if (!same) {
+        ComboBoxFCa->clear();
+        ComboBoxFCukaz->clear();
+        for (const std::string& name : list) {
+            ComboBoxFCa->addItem(qs(name));
+            ComboBoxFCukaz->addItem(qs(DisplayName(name)));
+        }
+    }
+    Workspace& ws = ProgramWorkspace();
+    if (ws.ActiveFile >= fileCount()) ws.ActiveFile = -1;
+    showSelection();
 }
 
-void TFCForm1::insertAt(int index, const std::string& fileName, const std::string& shown) {
-    files().insert(files().begin() + index, fileName);
+// Removing the active entry makes the one that took its place (or the new
+// last) active; entries after it move up by one.
+void TFCForm1::removeAt(int index) {
+    if (index < 0 || index >= fileCount()) return;
+    Workspace& ws = ProgramWorkspace();
+    ws.OpenFiles.erase(ws.OpenFiles.begin() + index);
+    if (ws.ActiveFile > index) --ws.ActiveFile;
+    else if (ws.ActiveFile == index) ws.ActiveFile = std::min(index, fileCount() - 1);
+    ComboBoxFCa->removeItem(index);
+    ComboBoxFCukaz->removeItem(index);
+    showSelection();
+}
+
+// The first entry of an empty list becomes active; an active entry at or
+// after the new one moves down by one.
+void TFCForm1::insertAt(int index, const std::string& fileName) {
+    Workspace& ws = ProgramWorkspace();
+    ws.OpenFiles.insert(ws.OpenFiles.begin() + index, fileName);
+    if (fileCount() == 1) ws.ActiveFile = 0;
+    else if (ws.ActiveFile >= index) ++ws.ActiveFile;
     ComboBoxFCa->insertItem(index, qs(fileName));
-    ComboBoxFCukaz->insertItem(index, qs(shown));
+    ComboBoxFCukaz->insertItem(index, qs(DisplayName(fileName)));
+    showSelection();
 }
 
 void TFCForm1::renameAt(int index, const std::string& fileName) {
@@ -355,18 +391,19 @@ void TFCForm1::renameAt(int index, const std::string& fileName) {
 
 void TFCForm1::AddFileToList(const std::string& fileName) {
     if (fileName.empty() || indexOf(fileName) >= 0) return;
-    insertAt(fileCount(), fileName, DisplayName(fileName));
+    insertAt(fileCount(), fileName);
 }
 
 bool TFCForm1::readActive() {
-    const std::string before = CurrentFileName;
-    bool ok = VstupSoub(CurrentFileName, CurrentSeries, SeriesList);
+    Workspace& ws = ProgramWorkspace();
+    const std::string before = ws.CurrentFileName;
+    bool ok = VstupSoub(ws.CurrentFileName, ws.CurrentSeries, ws.SeriesList);
     // The user may have saved a separator-corrected copy under a new name:
     // the list then names the file that was read.
-    if (CurrentFileName != before) {
+    if (ws.CurrentFileName != before) {
         int i = indexOf(before);
-        if (i >= 0 && indexOf(CurrentFileName) < 0) {
-            renameAt(i, CurrentFileName);
+        if (i >= 0 && indexOf(ws.CurrentFileName) < 0) {
+            renameAt(i, ws.CurrentFileName);
         }
     }
     return ok;
@@ -381,35 +418,37 @@ void TFCForm1::rememberRecent(const std::string& fileName) {
 // --- Saving modified data -----------------------------------------------
 
 bool TFCForm1::AskSaveModified() {
+    Workspace& ws = ProgramWorkspace();
     // Unattended runs have nobody to choose a file name: the data stay
     // unsaved (the tools that changed them keep their working copy).
-    if (!InteractiveRun) {
-        DataModified = false;
-        AdjustedFileName.clear();
+    if (!ws.InteractiveRun) {
+        ws.DataModified = false;
+        ws.AdjustedFileName.clear();
         return true;
     }
     auto answer = platform::MessageDlg(platform::DlgKind::Confirmation,
-                                       " File \"" + FileNameOnly(CurrentFileName) +
+                                       " File \"" + FileNameOnly(ws.CurrentFileName) +
                                            "\" has been modified; " + "\r" + " Save changes ?",
                                        platform::Buttons::YesNo);
     if (answer == platform::Answer::Yes) {
-        std::string SaveFileName = CurrentFileName;
-        const bool saved = UlozDoSouboru(0, SaveFileName, 1);
+        std::string SaveFileName = ws.CurrentFileName;
+        const bool saved = UlozDoSouboru(0, SaveFileName, 1, ws);
         // A save that did not happen leaves the data marked as modified,
         // and the command that asked does not replace them.
         if (!saved) {
-            DataModified = true;
+            ws.DataModified = true;
             return false;
         }
     }
-    DataModified = false;
-    AdjustedFileName.clear();
+    ws.DataModified = false;
+    ws.AdjustedFileName.clear();
     return true;
 }
 
 // --- Opening and closing --------------------------------------------------
 
 bool TFCForm1::VlozDoComboBoxu(std::string fileName) {
+    Workspace& ws = ProgramWorkspace();
     try {
         if (selectedIndex() < 0) {
             if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->isMinimized())
@@ -418,38 +457,38 @@ bool TFCForm1::VlozDoComboBoxu(std::string fileName) {
         if (selectedIndex() >= 0 && firstIsMerged()) {
             if (!VyndejZComboBoxu(fileAt(0))) return false;
         }
-        if (DataModified && !CurrentFileName.empty()) {
+        if (ws.DataModified && !ws.CurrentFileName.empty()) {
             if (!AskSaveModified()) return false;
         }
         AddFileToList(fileName);
         selectIndex(indexOf(fileName));
-        CurrentFileName = fileName;
+        ws.CurrentFileName = fileName;
         bool ok = false;
         {
             WaitCursor wait;
             FreeWorkspaceData();
-            OpenAllSeries = false;
-            UseSeasonalAggregates = CheckBox2->isChecked();
+            ws.OpenAllSeries = false;
+            ws.UseSeasonalAggregates = CheckBox2->isChecked();
             ok = readActive();
             if (!ok) {
                 // The reader has said what was wrong: the file leaves the
                 // list, no further message follows, and the file opened
                 // last before it is active again.
-                removeAt(indexOf(CurrentFileName));
-                if (CurrentFileName != fileName) removeAt(indexOf(fileName));
+                removeAt(indexOf(ws.CurrentFileName));
+                if (ws.CurrentFileName != fileName) removeAt(indexOf(fileName));
                 FreeWorkspaceData();
-                SeriesCount = 0;
-                FileKind = 0;
-                const int last = ComboBoxFCa->count() - 1;
+                ws.SeriesCount = 0;
+                ws.FileKind = 0;
+                const int last = fileCount() - 1;
                 selectIndex(last);
-                CurrentFileName = last >= 0 ? ComboBoxFCa->itemText(last).toStdString() : std::string();
-                if (isMergedEntry(CurrentFileName)) MergeTwoFiles();
-                else if (!CurrentFileName.empty()) readActive();
+                ws.CurrentFileName = fileAt(last);
+                if (isMergedEntry(ws.CurrentFileName)) MergeTwoFiles();
+                else if (!ws.CurrentFileName.empty()) readActive();
             }
         }
         UpravFCForm();
-        DataModified = false;
-        AdjustedFileName.clear();
+        ws.DataModified = false;
+        ws.AdjustedFileName.clear();
         if (ok) rememberRecent(fileName);
         return ok;
     } catch (const std::exception& e) {
@@ -459,25 +498,26 @@ bool TFCForm1::VlozDoComboBoxu(std::string fileName) {
 }
 
 bool TFCForm1::VyndejZComboBoxu(const std::string& fileName) {
+    Workspace& ws = ProgramWorkspace();
     try {
-        if (DataModified && !AskSaveModified()) return false;
+        if (ws.DataModified && !AskSaveModified()) return false;
         int index = indexOf(fileName);
         // An empty name, or a name decorated for display, stands for the
         // selected entry.
         if (index < 0 && fileCount() > 0) index = selectedIndex();
         FreeWorkspaceData();
-        FileKind = 0;
+        ws.FileKind = 0;
         removeAt(index);
-        SeriesCount = 0;
+        ws.SeriesCount = 0;
         const int last = fileCount() - 1;
         selectIndex(last);
-        CurrentFileName = last >= 0 ? fileAt(last) : std::string();
+        ws.CurrentFileName = last >= 0 ? fileAt(last) : std::string();
         {
             WaitCursor wait;
             FreeWorkspaceData();
-            if (isMergedEntry(CurrentFileName)) {
+            if (isMergedEntry(ws.CurrentFileName)) {
                 MergeTwoFiles();
-            } else if (!CurrentFileName.empty()) {
+            } else if (!ws.CurrentFileName.empty()) {
                 readActive();
             }
         }
@@ -490,18 +530,19 @@ bool TFCForm1::VyndejZComboBoxu(const std::string& fileName) {
 }
 
 bool TFCForm1::ZrusComboBox() {
+    Workspace& ws = ProgramWorkspace();
     try {
         // Closing every file frees modified data as surely as closing one.
-        if (DataModified && !AskSaveModified()) return false;
-        files().clear();
+        if (ws.DataModified && !AskSaveModified()) return false;
+        ws.OpenFiles.clear();
+        ws.ActiveFile = -1;
         ComboBoxFCa->clear();
         ComboBoxFCukaz->clear();
-        ProgramWorkspace().ActiveFile = -1;
-        CurrentFileName.clear();
+        ws.CurrentFileName.clear();
         FreeWorkspaceData();
-        SeriesCount = 0;
-        FileKind = 0;
-        SeriesMode = 0;
+        ws.SeriesCount = 0;
+        ws.FileKind = 0;
+        ws.SeriesMode = 0;
         UpravFCForm();
         return true;
     } catch (const std::exception& e) {
@@ -520,6 +561,7 @@ void TFCForm1::ZmenComboBox(const std::string& oldName, const std::string& newNa
 }
 
 void TFCForm1::ComboBox1OnChange() {
+    Workspace& ws = ProgramWorkspace();
     try {
         int index = selectedIndex();
         if (index >= 0) {
@@ -533,25 +575,25 @@ void TFCForm1::ComboBox1OnChange() {
         if (index < 0) return;
         const std::string entry = fileAt(index);
         if (FileExists(entry)) {
-            if (DataModified && !AskSaveModified()) {
+            if (ws.DataModified && !AskSaveModified()) {
                 selectIndex(shownIndex_ < fileCount() ? shownIndex_ : -1);
                 return;
             }
             {
                 WaitCursor wait;
                 FreeWorkspaceData();
-                CurrentFileName = entry;
+                ws.CurrentFileName = entry;
                 readActive();
             }
             UpravFCForm();
-            DataModified = false;
-            AdjustedFileName.clear();
+            ws.DataModified = false;
+            ws.AdjustedFileName.clear();
             rememberRecent(entry);
         } else if (isMergedEntry(entry)) {
-            const std::string first = PairFirstFile, second = PairSecondFile;
+            const std::string first = ws.PairFirstFile, second = ws.PairSecondFile;
             if (!VyndejZComboBoxu(entry)) return;
-            PairFirstFile = first;
-            PairSecondFile = second;
+            ws.PairFirstFile = first;
+            ws.PairSecondFile = second;
             MergeTwoFiles();
             UpravFCForm();
         } else {
@@ -564,25 +606,26 @@ void TFCForm1::ComboBox1OnChange() {
 }
 
 bool TFCForm1::MergeTwoFiles() {
-    if (PairFirstFile.empty() && PairSecondFile.empty()) return false;
-    if (DataModified && !AskSaveModified()) return false;
-    if (PairFirstFile.find_first_of("?*") != std::string::npos) {
-        std::string match = FirstMatchingFile(PairFirstFile);
-        if (!match.empty()) PairFirstFile = match;
+    Workspace& ws = ProgramWorkspace();
+    if (ws.PairFirstFile.empty() && ws.PairSecondFile.empty()) return false;
+    if (ws.DataModified && !AskSaveModified()) return false;
+    if (ws.PairFirstFile.find_first_of("?*") != std::string::npos) {
+        std::string match = FirstMatchingFile(ws.PairFirstFile);
+        if (!match.empty()) ws.PairFirstFile = match;
     }
-    CurrentFileName = "> Merged  series: " + FileNameOnly(PairFirstFile) + ", " + FileNameOnly(PairSecondFile);
+    ws.CurrentFileName = "> Merged  series: " + FileNameOnly(ws.PairFirstFile) + ", " + FileNameOnly(ws.PairSecondFile);
     {
         WaitCursor wait;
         FreeWorkspaceData();
-        SlucSoubory(CurrentSeries, SeriesList);
+        SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws);
     }
-    if (!CurrentFileName.empty()) {
+    if (!ws.CurrentFileName.empty()) {
         if (firstIsMerged()) removeAt(0);
-        insertAt(0, CurrentFileName, CurrentFileName);
+        insertAt(0, ws.CurrentFileName);
         selectIndex(0);
         return true;
     }
-    CurrentFileName = PairSecondFile;
+    ws.CurrentFileName = ws.PairSecondFile;
     WaitCursor wait;
     FreeWorkspaceData();
     readActive();
@@ -590,15 +633,16 @@ bool TFCForm1::MergeTwoFiles() {
 }
 
 void TFCForm1::GotoFile(int step) {
-    if (WorkWithRelation) SeriesMode = Use_Series;
-    if (IsMonthlyCode(FileKind) && SeriesMode < 11) SeriesMode += 10;
-    if (IsDailyCode(FileKind) && SeriesMode < 31) SeriesMode += 30;
-    const bool pairMode = IsTwoSeriesMode(SeriesMode);
-    const std::string reference = PairFirstFile;
+    Workspace& ws = ProgramWorkspace();
+    if (ws.WorkWithRelation) ws.SeriesMode = Use_Series;
+    if (IsMonthlyCode(ws.FileKind) && ws.SeriesMode < 11) ws.SeriesMode += 10;
+    if (IsDailyCode(ws.FileKind) && ws.SeriesMode < 31) ws.SeriesMode += 30;
+    const bool pairMode = IsTwoSeriesMode(ws.SeriesMode);
+    const std::string reference = ws.PairFirstFile;
     const int n = fileCount();
     if (n == 0) return;
     int start = selectedIndex();
-    if (pairMode && FileExists(PairSecondFile) && indexOf(PairSecondFile) >= 0) start = indexOf(PairSecondFile);
+    if (pairMode && FileExists(ws.PairSecondFile) && indexOf(ws.PairSecondFile) >= 0) start = indexOf(ws.PairSecondFile);
     int target = start + step;
     if (target > n - 1) target = 0;
     if (target < 0) target = n - 1;
@@ -611,13 +655,13 @@ void TFCForm1::GotoFile(int step) {
     selectIndex(target);
     ComboBox1OnChange();
     if (pairMode) {
-        PairSecondFile = CurrentFileName;
-        std::string ref = Mask_refer ? ReferenceFileByMask(PairSecondFile) : reference;
-        if (FileExists(ref) && !CurrentFileName.empty()) {
-            PairFirstFile = ref;
+        ws.PairSecondFile = ws.CurrentFileName;
+        std::string ref = Mask_refer ? ReferenceFileByMask(ws.PairSecondFile) : reference;
+        if (FileExists(ref) && !ws.CurrentFileName.empty()) {
+            ws.PairFirstFile = ref;
             MergeTwoFiles();
-        } else if (!PairSecondFile.empty()) {
-            VlozDoComboBoxu(PairSecondFile);
+        } else if (!ws.PairSecondFile.empty()) {
+            VlozDoComboBoxu(ws.PairSecondFile);
         }
         EventsEnabled = false;
         UpravFCForm();
@@ -625,11 +669,12 @@ void TFCForm1::GotoFile(int step) {
 }
 
 bool TFCForm1::ReopenFile() {
+    Workspace& ws = ProgramWorkspace();
     bool ok = false;
-    if (FileExists(CurrentFileName)) {
-        std::string name = CurrentFileName;
+    if (FileExists(ws.CurrentFileName)) {
+        std::string name = ws.CurrentFileName;
         ok = FrameForm1 ? FrameForm1->OpenDataFile(name) : VlozDoComboBoxu(name);
-    } else if (FileExists(PairFirstFile)) {
+    } else if (FileExists(ws.PairFirstFile)) {
         ok = MergeTwoFiles();
         UpravFCForm();
     } else {
@@ -637,7 +682,7 @@ bool TFCForm1::ReopenFile() {
     }
     const std::string text = ok ? "File ReOpen" : "File NOT ReOpen";
     if (FrameForm1) FrameForm1->ShowStatusText(text);
-    if (InteractiveRun) platform::ShowInfo(text);
+    if (ws.InteractiveRun) platform::ShowInfo(text);
     return ok;
 }
 
@@ -650,38 +695,40 @@ void TFCForm1::setGroupUnchecked(QButtonGroup* group) {
 }
 
 void TFCForm1::UpravFCForm() {
+    Workspace& ws = ProgramWorkspace();
     try {
         // 1. Child windows show the old data: they go.
         if (CloseFormsOnFileOpen && FrameForm1) FrameForm1->CloseAll1Click();
+        showFiles();
         ComboBoxFCukaz->setFocus();
         // 2. A current file without data.
-        if (!CurrentFileName.empty()) {
-            bool noData = SeriesCount > 0 ? SeriesList[1] == nullptr : CurrentSeries == nullptr;
+        if (!ws.CurrentFileName.empty()) {
+            bool noData = ws.SeriesCount > 0 ? ws.SeriesList[1] == nullptr : ws.CurrentSeries == nullptr;
             if (noData) {
-                warn(CurrentFileName + "\r" +
-                     (CurrentFileName.find(',') != std::string::npos ? " No data in common available "
+                warn(ws.CurrentFileName + "\r" +
+                     (ws.CurrentFileName.find(',') != std::string::npos ? " No data in common available "
                                                                       : " No data available "));
                 FreeWorkspaceData();
-                CurrentFileName.clear();
-                SeriesCount = 0;
-                FileKind = 0;
+                ws.CurrentFileName.clear();
+                ws.SeriesCount = 0;
+                ws.FileKind = 0;
             }
         }
         // 3. The mode follows the kind of the data.
-        if (FileKind == 0) SeriesMode = 0;
-        if (FileKind == 1 || FileKind == 11 || FileKind == 31) SeriesMode = FileKind;
-        if (FileKind < 2 && SeriesMode > 1) SeriesMode = 1;
-        if (IsTwoSeriesMode(FileKind) && !IsTwoSeriesMode(SeriesMode)) {
-            RelationKind = static_cast<uint8_t>(AnnualCode(RelationKind));
-            SeriesMode = static_cast<uint8_t>(std::max<int>(Use_Series, 2) + PeriodOffset(FileKind));
+        if (ws.FileKind == 0) ws.SeriesMode = 0;
+        if (ws.FileKind == 1 || ws.FileKind == 11 || ws.FileKind == 31) ws.SeriesMode = ws.FileKind;
+        if (ws.FileKind < 2 && ws.SeriesMode > 1) ws.SeriesMode = 1;
+        if (IsTwoSeriesMode(ws.FileKind) && !IsTwoSeriesMode(ws.SeriesMode)) {
+            ws.RelationKind = static_cast<uint8_t>(AnnualCode(ws.RelationKind));
+            ws.SeriesMode = static_cast<uint8_t>(std::max<int>(Use_Series, 2) + PeriodOffset(ws.FileKind));
         }
-        if (SeriesMode >= 4 && SeriesMode <= 10) SeriesMode = 1;
-        if (SeriesMode <= 10 && SeriesMode > 0) SeriesMode = static_cast<uint8_t>(SeriesMode + PeriodOffset(FileKind));
+        if (ws.SeriesMode >= 4 && ws.SeriesMode <= 10) ws.SeriesMode = 1;
+        if (ws.SeriesMode <= 10 && ws.SeriesMode > 0) ws.SeriesMode = static_cast<uint8_t>(ws.SeriesMode + PeriodOffset(ws.FileKind));
         // 4. Controls from scratch.
         const bool events = EventsEnabled;
         // Without data no group button has anything to work on, however
         // the refresh was reached.
-        if (!events || FileKind == 0) {
+        if (!events || ws.FileKind == 0) {
             SpeedButton1->setEnabled(false);
             SpeedButton2->setEnabled(false);
             SpeedButton3->setEnabled(false);
@@ -695,7 +742,7 @@ void TFCForm1::UpravFCForm() {
         }
         EventsEnabled = false;
         // 5. What the data are.
-        switch (FileKind) {
+        switch (ws.FileKind) {
         case 1: case 11: case 31: RadioButton1->setChecked(true); SpeedButton2->setEnabled(true); break;
         case 2: case 12: case 32: RadioButton2->setChecked(true); SpeedButton2->setEnabled(true); break;
         case 3: case 13: case 33:
@@ -707,12 +754,12 @@ void TFCForm1::UpravFCForm() {
         }
         SpeedButton4->setEnabled(true);
         // 6. How they are analysed.
-        if (IsSingleMode(SeriesMode)) {
+        if (IsSingleMode(ws.SeriesMode)) {
             RadioButton4->setChecked(true);
-        } else if (IsDifferencesMode(SeriesMode)) {
+        } else if (IsDifferencesMode(ws.SeriesMode)) {
             RadioButton5->setChecked(true);
             SpeedButton3->setEnabled(true);
-        } else if (IsRatiosMode(SeriesMode)) {
+        } else if (IsRatiosMode(ws.SeriesMode)) {
             RadioButton6->setChecked(true);
             SpeedButton3->setEnabled(true);
         } else {
@@ -723,42 +770,42 @@ void TFCForm1::UpravFCForm() {
         SpeedButton3->setEnabled(SpeedButton3->isEnabled() && HasCommand("GraphDif1"));
         SpeedButton4->setEnabled(SpeedButton4->isEnabled() && HasCommand("Graf1"));
         // 7. Check boxes.
-        CheckBox1->setChecked(OpenAllSeries);
-        CheckBox2->setChecked(UseSeasonalAggregates);
+        CheckBox1->setChecked(ws.OpenAllSeries);
+        CheckBox2->setChecked(ws.UseSeasonalAggregates);
         CheckBox1Click();
-        CheckBox2->setVisible(OpenAllSeries &&
-                              (SeriesCount > 11 ||
-                               ((SeriesCount == 5 || OwnSeasons) && CheckBox2->isChecked())));
-        CheckBox1->setEnabled(SeriesCount > 0);
+        CheckBox2->setVisible(ws.OpenAllSeries &&
+                              (ws.SeriesCount > 11 ||
+                               ((ws.SeriesCount == 5 || OwnSeasons) && CheckBox2->isChecked())));
+        CheckBox1->setEnabled(ws.SeriesCount > 0);
         // 8. The aggregate function.
         static const char* functions[] = {"", "(function AVERAGEs)", "(function SUMs)",
                                           "(function MAXIMUM)", "(function MINIMUM)"};
-        bool showFunction = UseSeasonalAggregates && AveragesSums >= 1 && AveragesSums <= 4;
+        bool showFunction = ws.UseSeasonalAggregates && AveragesSums >= 1 && AveragesSums <= 4;
         Label_AVGSUMMAXMIN->setText(showFunction ? functions[AveragesSums] : "");
         Label_AVGSUMMAXMIN->setVisible(showFunction);
         EventsEnabled = true;
         // 9. Labels.
-        if (!(FileKind == 3 || FileKind == 13 || FileKind == 33)) {
-            PairFirstFile.clear();
-            PairSecondFile.clear();
+        if (!(ws.FileKind == 3 || ws.FileKind == 13 || ws.FileKind == 33)) {
+            ws.PairFirstFile.clear();
+            ws.PairSecondFile.clear();
         }
         updateLabels();
         // 10.
-        if (Use_Series == 2) UseDifferences = true;
-        if (Use_Series == 3) UseDifferences = false;
+        if (Use_Series == 2) ws.UseDifferences = true;
+        if (Use_Series == 3) ws.UseDifferences = false;
         // 11. A merged pair analysed as one series of its relation.
-        if (WorkWithRelation && RelationKind > 1 && !PairFirstFile.empty() && !PairSecondFile.empty()) {
-            RelationKind = static_cast<uint8_t>(AnnualCode(SeriesMode));
+        if (ws.WorkWithRelation && ws.RelationKind > 1 && !ws.PairFirstFile.empty() && !ws.PairSecondFile.empty()) {
+            ws.RelationKind = static_cast<uint8_t>(AnnualCode(ws.SeriesMode));
             std::string suffix;
-            if (RelationKind == 3) suffix = LogRatios ? " (ln ratios)" : " (ratios)";
-            else if (RelationKind == 2) suffix = " (differences)";
+            if (ws.RelationKind == 3) suffix = ws.LogRatios ? " (ln ratios)" : " (ratios)";
+            else if (ws.RelationKind == 2) suffix = " (differences)";
             if (!suffix.empty()) {
-                CurrentFileName = FileNameOnly(PairFirstFile) + ", " + FileNameOnly(PairSecondFile) + suffix;
-                SeriesMode = static_cast<uint8_t>(1 + PeriodOffset(FileKind));
+                ws.CurrentFileName = FileNameOnly(ws.PairFirstFile) + ", " + FileNameOnly(ws.PairSecondFile) + suffix;
+                ws.SeriesMode = static_cast<uint8_t>(1 + PeriodOffset(ws.FileKind));
             }
         }
         // 12. A transformation in force is named once.
-        if (Transform_values != 0 && !CurrentFileName.empty()) {
+        if (Transform_values != 0 && !ws.CurrentFileName.empty()) {
             std::string name;
             switch (Transform_values) {
             case 6: name = "differencing abs"; break;
@@ -769,9 +816,9 @@ void TFCForm1::UpravFCForm() {
             default: break;
             }
             const std::string suffix = " (transf. " + name + ")";
-            if (CurrentFileName.size() < suffix.size() ||
-                CurrentFileName.compare(CurrentFileName.size() - suffix.size(), suffix.size(), suffix) != 0)
-                CurrentFileName += suffix;
+            if (ws.CurrentFileName.size() < suffix.size() ||
+                ws.CurrentFileName.compare(ws.CurrentFileName.size() - suffix.size(), suffix.size(), suffix) != 0)
+                ws.CurrentFileName += suffix;
         }
         shownIndex_ = selectedIndex();
         // 13.
@@ -782,29 +829,30 @@ void TFCForm1::UpravFCForm() {
 }
 
 void TFCForm1::updateLabels() {
+    Workspace& ws = ProgramWorkspace();
     int count = fileCount();
-    if ((FileKind == 3 || FileKind == 13 || FileKind == 33) && firstIsMerged()) --count;
+    if ((ws.FileKind == 3 || ws.FileKind == 13 || ws.FileKind == 33) && firstIsMerged()) --count;
     int position = 0;
-    if (IsSingleMode(SeriesMode)) position = selectedIndex() + 1;
+    if (IsSingleMode(ws.SeriesMode)) position = selectedIndex() + 1;
     Label3->setText(QString("%1/%2").arg(position).arg(count));
-    Label4->setText(QString::number(SeriesCount));
-    Label4->setVisible(SeriesCount > 0);
-    Label6->setVisible(SeriesCount > 0);
+    Label4->setText(QString::number(ws.SeriesCount));
+    Label4->setVisible(ws.SeriesCount > 0);
+    Label6->setVisible(ws.SeriesCount > 0);
     std::string missing, period;
     int32_t years = 0;
-    if (FileKind != 0) {
-        missing = std::to_string(ChybiPozorovaniSouboru(0));
-        RokySouboru(years, period);
+    if (ws.FileKind != 0) {
+        missing = std::to_string(ChybiPozorovaniSouboru(0, ws));
+        RokySouboru(years, period, ws);
         period += " ;";
     }
     LabelMissing->setText(qs(missing));
     LabelRoky->setText(qs(period));
     std::string kind;
-    if (IsMonthlyCode(SeriesMode)) kind = "(Monthly Serial values)";
-    else if (IsDailyCode(SeriesMode)) kind = "(Daily Values - monthly)";
-    else if (DateSeries && FileKind != 0)
-        kind = " (" + DateValueText(FirstDateValue) + "-" +
-               DateValueText(FirstDateValue + std::max(years, 1) - 1) + ")";
+    if (IsMonthlyCode(ws.SeriesMode)) kind = "(Monthly Serial values)";
+    else if (IsDailyCode(ws.SeriesMode)) kind = "(Daily Values - monthly)";
+    else if (ws.DateSeries && ws.FileKind != 0)
+        kind = " (" + DateValueText(ws.FirstDateValue) + "-" +
+               DateValueText(ws.FirstDateValue + std::max(years, 1) - 1) + ")";
     Label2_mes_day->setText(qs(kind));
     Label2_mes_day->setVisible(!kind.empty());
 }
@@ -812,40 +860,41 @@ void TFCForm1::updateLabels() {
 // --- Radio buttons and check boxes ----------------------------------------
 
 void TFCForm1::RadioButtonX1OnClick() {
+    Workspace& ws = ProgramWorkspace();
     if (!EventsEnabled) return;
     // The button the user chose decides; the refresh run by "Simple series"
     // below checks the buttons of the data again.
     const bool single = RadioButton1->isChecked();
     const bool mergedOfOneFile = RadioButton2->isChecked();
     const bool mergedOfTwoFiles = RadioButton3->isChecked();
-    if (single && !IsSingleMode(SeriesMode)) {
+    if (single && !IsSingleMode(ws.SeriesMode)) {
         RadioButton4->setChecked(true);
         RadioButtonX2OnClick();
         EventsEnabled = true;
     }
     int mode = RadioButton5->isChecked() ? 2 : RadioButton6->isChecked() ? 3 : 1;
-    SeriesMode = static_cast<uint8_t>(mode);
-    RelationKind = static_cast<uint8_t>(mode);
+    ws.SeriesMode = static_cast<uint8_t>(mode);
+    ws.RelationKind = static_cast<uint8_t>(mode);
     if (mode == 2 || mode == 3) Use_Series = static_cast<uint8_t>(mode);
     if (single) {
-        if (IsTwoSeriesMode(SeriesMode) || (WorkWithRelation && RelationKind != 1)) {
-            if (!PairSecondFile.empty()) {
-                CurrentFileName = PairSecondFile;
-                VlozDoComboBoxu(CurrentFileName);
+        if (IsTwoSeriesMode(ws.SeriesMode) || (ws.WorkWithRelation && ws.RelationKind != 1)) {
+            if (!ws.PairSecondFile.empty()) {
+                ws.CurrentFileName = ws.PairSecondFile;
+                VlozDoComboBoxu(ws.CurrentFileName);
             }
         }
     } else if (mergedOfOneFile) {
-        if (SeriesCount == 2) {
+        if (ws.SeriesCount == 2) {
             CheckBox1->setChecked(false);
             CheckBox1Click();
         }
     } else if (mergedOfTwoFiles) {
         EventsEnabled = false;
-        const std::string first = PairFirstFile, second = PairSecondFile;
+        const std::string first = ws.PairFirstFile, second = ws.PairSecondFile;
         if (selectedIndex() >= 0 && firstIsMerged()) VyndejZComboBoxu(fileAt(0));
-        PairFirstFile = first;
-        PairSecondFile = second;
-        if (!FileExists(PairSecondFile) && FileExists(CurrentFileName)) PairSecondFile = CurrentFileName;
+        ws.PairFirstFile = first;
+        ws.PairSecondFile = second;
+        if (!FileExists(ws.PairSecondFile) && FileExists(ws.CurrentFileName)) ws.PairSecondFile = ws.CurrentFileName;
         // The dialog's "Cha&nge" edits the reference mask while it is open.
         auto before = ChangeReferenceMask;
         ChangeReferenceMask = [] { return EditReferenceMask(); };
@@ -853,50 +902,52 @@ void TFCForm1::RadioButtonX1OnClick() {
         ChangeReferenceMask = before;
         if (chosen) MergeTwoFiles();
     } else {
-        if (InteractiveRun) platform::ShowInfo(" Select proper file in the ComboBox ");
+        if (ws.InteractiveRun) platform::ShowInfo(" Select proper file in the ComboBox ");
     }
     EventsEnabled = false;
     UpravFCForm();
 }
 
 void TFCForm1::RadioButtonX2OnClick() {
+    Workspace& ws = ProgramWorkspace();
     if (!EventsEnabled) return;
-    if (FileKind != 0) {
+    if (ws.FileKind != 0) {
         if (RadioButton4->isChecked()) {
-            if (IsTwoSeriesMode(SeriesMode)) {
+            if (IsTwoSeriesMode(ws.SeriesMode)) {
                 CheckBox1->setChecked(true);
                 CheckBox1Click();
                 EventsEnabled = true;
             }
-            SeriesMode = FileKind == 11 ? 11 : FileKind == 31 ? 31 : 1;
-        } else if (RadioButton5->isChecked() && FileKind != 1) {
+            ws.SeriesMode = ws.FileKind == 11 ? 11 : ws.FileKind == 31 ? 31 : 1;
+        } else if (RadioButton5->isChecked() && ws.FileKind != 1) {
             Use_Series = 2;
-            SeriesMode = FileKind == 12 ? 12 : FileKind == 32 ? 32 : 2;
-        } else if (RadioButton6->isChecked() && FileKind != 1) {
+            ws.SeriesMode = ws.FileKind == 12 ? 12 : ws.FileKind == 32 ? 32 : 2;
+        } else if (RadioButton6->isChecked() && ws.FileKind != 1) {
             Use_Series = 3;
-            SeriesMode = FileKind == 13 ? 13 : FileKind == 33 ? 33 : 3;
-        } else if (!WorkWithRelation) {
+            ws.SeriesMode = ws.FileKind == 13 ? 13 : ws.FileKind == 33 ? 33 : 3;
+        } else if (!ws.WorkWithRelation) {
             warn(" This option has no effect for actual series!");
         }
     }
-    RelationKind = SeriesMode;
-    if (SeriesMode > 10) RelationKind = static_cast<uint8_t>(AnnualCode(SeriesMode));
-    if (RelationKind == 2) UseDifferences = true;
-    if (RelationKind == 3) UseDifferences = false;
+    ws.RelationKind = ws.SeriesMode;
+    if (ws.SeriesMode > 10) ws.RelationKind = static_cast<uint8_t>(AnnualCode(ws.SeriesMode));
+    if (ws.RelationKind == 2) ws.UseDifferences = true;
+    if (ws.RelationKind == 3) ws.UseDifferences = false;
     EventsEnabled = false;
-    if (WorkWithRelation) GotoFile(0);
+    if (ws.WorkWithRelation) GotoFile(0);
     UpravFCForm();
 }
 
 void TFCForm1::CheckBox1Click() {
+    Workspace& ws = ProgramWorkspace();
     CheckBox1->setText(CheckBox1->isChecked() ? " O&pen all series of the file "
                                               : "O&pen All Series of the File");
     if (!EventsEnabled) return;
-    OpenAllSeries = CheckBox1->isChecked();
+    ws.OpenAllSeries = CheckBox1->isChecked();
     CheckBox2->setVisible(CheckBox1->isChecked());
     FreeWorkspaceData();
-    if (FileKind == 3 || FileKind == 13 || FileKind == 33) {
-        SlucSoubory(CurrentSeries, SeriesList);
+    if (ws.FileKind == 3 || ws.FileKind == 13 || ws.FileKind == 33) {
+        SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws);
         UpravFCForm();
     } else {
         ComboBox1OnChange();
@@ -904,15 +955,16 @@ void TFCForm1::CheckBox1Click() {
 }
 
 void TFCForm1::CheckBox2Click() {
+    Workspace& ws = ProgramWorkspace();
     if (!EventsEnabled) return;
-    if (DataModified && !AskSaveModified()) {
-        CheckBox2->setChecked(UseSeasonalAggregates);
+    if (ws.DataModified && !AskSaveModified()) {
+        CheckBox2->setChecked(ws.UseSeasonalAggregates);
         return;
     }
-    UseSeasonalAggregates = CheckBox2->isChecked();
+    ws.UseSeasonalAggregates = CheckBox2->isChecked();
     FreeWorkspaceData();
-    if (FileKind == 3 || FileKind == 13 || FileKind == 33) {
-        SlucSoubory(CurrentSeries, SeriesList);
+    if (ws.FileKind == 3 || ws.FileKind == 13 || ws.FileKind == 33) {
+        SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws);
         UpravFCForm();
     } else {
         ComboBox1OnChange();
@@ -921,10 +973,11 @@ void TFCForm1::CheckBox2Click() {
 
 void TFCForm1::EnableSeriesOptions(bool single, bool mergedOfOneFile, bool, bool simple,
                                    bool differences, bool ratios, bool seasonal, bool mergeEnabled) {
+    Workspace& ws = ProgramWorkspace();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setWindowTitle(" Series Controller ");
     setWindowTitle(" Series Controller ");
     RadioButton1->setEnabled(single);
-    RadioButton2->setEnabled(mergedOfOneFile && (FileKind == 2 || SeriesCount == 2));
+    RadioButton2->setEnabled(mergedOfOneFile && (ws.FileKind == 2 || ws.SeriesCount == 2));
     SpeedButton1->setEnabled(mergeEnabled);
     RadioButton3->setEnabled(mergeEnabled);
     RadioButton4->setEnabled(simple);
@@ -934,6 +987,7 @@ void TFCForm1::EnableSeriesOptions(bool single, bool mergedOfOneFile, bool, bool
 }
 
 TFCForm1* CreateSeriesController() {
+    Workspace& ws = ProgramWorkspace();
     auto* controller = new TFCForm1();
     if (FrameForm1) {
         QMdiSubWindow* sub = FrameForm1->mdiArea()->addSubWindow(
@@ -957,9 +1011,9 @@ TFCForm1* CreateSeriesController() {
     for (QToolButton* b : {controller->SpeedButton1, controller->SpeedButton2, controller->SpeedButton3,
                            controller->SpeedButton4})
         b->setEnabled(false);
-    OpenAllSeries = false;
+    ws.OpenAllSeries = false;
     if (FrameForm1) FrameForm1->UpdateMenus();
-    controller->CheckBox2->setChecked(UseSeasonalAggregates);
+    controller->CheckBox2->setChecked(ws.UseSeasonalAggregates);
     // The hint names the seasons in force.
     QString seasons;
     for (uint8_t k = 1; k <= 5; ++k) {

@@ -113,8 +113,12 @@ private:
     std::vector<std::string>& files() const;
     std::string fileAt(int index) const;
     void selectIndex(int index);
+    // The combo boxes show the workspace's selection; showFiles also their
+    // entries, after a change made to the list outside the controller.
+    void showSelection();
+    void showFiles();
     void removeAt(int index);
-    void insertAt(int index, const std::string& fileName, const std::string& shown);
+    void insertAt(int index, const std::string& fileName);
     void renameAt(int index, const std::string& fileName);
     int indexOf(const std::string& fullName) const;
     bool firstIsMerged() const;

@@ -34,9 +34,9 @@ namespace {
 const char* const MarkerLine = "fronty";
 
 
-std::string ListCaption() { return "List  " + FileNameOnly(CurrentFileName); }
+std::string ListCaption() { return "List  " + FileNameOnly(ProgramWorkspace().CurrentFileName); }
 
-bool ShowsPairs(Series s) { return s && IsTwoSeriesMode(SeriesMode) && s->X == s->Y; }
+bool ShowsPairs(Series s) { return s && IsTwoSeriesMode(ProgramWorkspace().SeriesMode) && s->X == s->Y; }
 
 std::string ValueText(double v) {
     if (v == Missing_Values) return "     missing ";
@@ -44,7 +44,8 @@ std::string ValueText(double v) {
 }
 
 std::string TabLabel(int k) {
-    if (UseSeasonalAggregates) {
+    Workspace& ws = ProgramWorkspace();
+    if (ws.UseSeasonalAggregates) {
         std::string name;
         SeasonName(static_cast<uint8_t>(std::min(k, 255)), 2, name);
         return name;
@@ -67,11 +68,12 @@ void AddToFrame(TListForm1* form) {
 } // namespace
 
 std::vector<std::string> SeriesListRows(Series series) {
+    Workspace& ws = ProgramWorkspace();
     std::vector<std::string> rows;
     if (!series) return rows;
     const bool pairs = ShowsPairs(series);
     const long long firstYear = static_cast<long long>(std::floor(series->X));
-    const int period = IsMonthlyCode(SeriesMode) ? 12 : IsDailyCode(SeriesMode) ? 31 : 1;
+    const int period = IsMonthlyCode(ws.SeriesMode) ? 12 : IsDailyCode(ws.SeriesMode) ? 31 : 1;
     SeriesCursor cursor = CursorAt(series);
     int32_t index = 0;
     ValuePair pair;
@@ -195,12 +197,13 @@ void TListForm1::ShowTabs(const std::vector<std::string>& labels) {
 }
 
 void TListForm1::ShowSeries(int tab) {
+    Workspace& ws = ProgramWorkspace();
     const bool marked = list1_->count() > 0 && list1_->item(0)->text() == MarkerLine;
     int k = tab + 1;
     if (tab < 0 || tab >= tabs_->count()) k = 1;
     // The workspace keeps the selection in one byte; a series beyond its
     // range leaves no selection rather than a wrong one.
-    SelectedSeriesNo = k <= 255 ? static_cast<uint8_t>(k) : 0;
+    ws.SelectedSeriesNo = k <= 255 ? static_cast<uint8_t>(k) : 0;
     if (marked && windowTitle().toStdString() != ListCaption()) {
         closing_ = true;
         platform::MessageDlg(platform::DlgKind::Warning,
@@ -209,10 +212,10 @@ void TListForm1::ShowSeries(int tab) {
         close();
         return;
     }
-    if (k < 1 || k > SeriesCount || k > MaxSeriesCount || !SeriesList[k]) return;
+    if (k < 1 || k > ws.SeriesCount || k > MaxSeriesCount || !ws.SeriesList[k]) return;
     try {
-        std::vector<std::string> rows = SeriesListRows(SeriesList[k]);
-        if (SeriesCount == 5 && !rows.empty()) {
+        std::vector<std::string> rows = SeriesListRows(ws.SeriesList[k]);
+        if (ws.SeriesCount == 5 && !rows.empty()) {
             static const char* const seasons[5] = {"Winter", "Spring", "Summer", "Autumn", "YEAR"};
             rows[0] += std::string("         ") + seasons[k - 1];
         }
@@ -275,20 +278,21 @@ TListForm1* FrontaNaList(Series series, int number) {
 }
 
 TListForm1* FrontaNaListTabs() {
-    if (SeriesCount <= 0) return nullptr;
+    Workspace& ws = ProgramWorkspace();
+    if (ws.SeriesCount <= 0) return nullptr;
     try {
         auto* form = new TListForm1();
         AddToFrame(form);
         std::vector<std::string> labels;
-        const int count = std::min<int>(SeriesCount, MaxSeriesCount);
+        const int count = std::min<int>(ws.SeriesCount, MaxSeriesCount);
         labels.reserve(count);
         for (int k = 1; k <= count; ++k) labels.push_back(TabLabel(k));
         form->ShowTabs(labels);
         form->setWindowTitle(qs(ListCaption()));
         form->resize(282, form->height());
         int selected = 0;
-        if (SelectedSeriesNo >= 1 && SelectedSeriesNo <= count) selected = SelectedSeriesNo - 1;
-        else if (UseSeasonalAggregates && count == 5) selected = 4;
+        if (ws.SelectedSeriesNo >= 1 && ws.SelectedSeriesNo <= count) selected = ws.SelectedSeriesNo - 1;
+        else if (ws.UseSeasonalAggregates && count == 5) selected = 4;
         {
             const QSignalBlocker block(form->Tabs());
             form->Tabs()->setCurrentIndex(selected);
@@ -303,7 +307,8 @@ TListForm1* FrontaNaListTabs() {
 }
 
 void List1Click() {
-    if (CurrentFileName.empty()) return;
-    if (SeriesCount > 0) FrontaNaListTabs();
-    else FrontaNaList(CurrentSeries, 0);
+    Workspace& ws = ProgramWorkspace();
+    if (ws.CurrentFileName.empty()) return;
+    if (ws.SeriesCount > 0) FrontaNaListTabs();
+    else FrontaNaList(ws.CurrentSeries, 0);
 }

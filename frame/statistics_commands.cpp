@@ -20,7 +20,7 @@
 namespace {
 
 
-std::string statisticsCaption() { return " Statistical Characteristics:  " + FileNameOnly(CurrentFileName); }
+std::string statisticsCaption() { return " Statistical Characteristics:  " + FileNameOnly(ProgramWorkspace().CurrentFileName); }
 
 
 // The hourglass while a report is computed.
@@ -28,9 +28,10 @@ std::string statisticsCaption() { return " Statistical Characteristics:  " + Fil
 // The report of one series (pair series in a two-series mode) into
 // ResultLines.
 void reportOf(Series series) {
+    Workspace& ws = ProgramWorkspace();
     WaitCursor wait;
-    ResultLines.clear();
-    if (IsTwoSeriesMode(SeriesMode)) {
+    ws.ResultLines.clear();
+    if (IsTwoSeriesMode(ws.SeriesMode)) {
         Charakt_2(series);
     } else {
         Charakt_1(series);
@@ -45,9 +46,10 @@ std::vector<std::string> withoutFirstLine(const std::vector<std::string>& lines)
 } // namespace
 
 std::vector<std::string> SeriesTabLabels() {
+    Workspace& ws = ProgramWorkspace();
     std::vector<std::string> labels;
-    for (int32_t k = 1; k <= SeriesCount && k <= MaxSeriesCount; ++k) {
-        if (UseSeasonalAggregates) {
+    for (int32_t k = 1; k <= ws.SeriesCount && k <= MaxSeriesCount; ++k) {
+        if (ws.UseSeasonalAggregates) {
             std::string name;
             SeasonName(uint8_t(k), 2, name);
             labels.push_back(name);
@@ -59,10 +61,11 @@ std::vector<std::string> SeriesTabLabels() {
 }
 
 void FillCharacteristicsTab(TEditForm& form, int series) {
-    if (series < 1 || series > SeriesCount) return;
-    reportOf(SeriesList[series]);
-    std::vector<std::string> lines = withoutFirstLine(ResultLines);
-    if (SeriesCount == 5 && !lines.empty()) {
+    Workspace& ws = ProgramWorkspace();
+    if (series < 1 || series > ws.SeriesCount) return;
+    reportOf(ws.SeriesList[series]);
+    std::vector<std::string> lines = withoutFirstLine(ws.ResultLines);
+    if (ws.SeriesCount == 5 && !lines.empty()) {
         static const char* const seasons[] = {"Winter", "Spring", "Summer", "Autumn", "YEAR"};
         lines.front() += std::string("      ") + seasons[series - 1];
     }
@@ -70,21 +73,22 @@ void FillCharacteristicsTab(TEditForm& form, int series) {
 }
 
 void Statistical1Click() {
+    Workspace& ws = ProgramWorkspace();
     try {
-        if (CurrentFileName.empty() || FileKind == 0) return;
-        if (CurrentSeries) {
-            reportOf(CurrentSeries);
-            ShowResultText(statisticsCaption(), withoutFirstLine(ResultLines));
+        if (ws.CurrentFileName.empty() || ws.FileKind == 0) return;
+        if (ws.CurrentSeries) {
+            reportOf(ws.CurrentSeries);
+            ShowResultText(statisticsCaption(), withoutFirstLine(ws.ResultLines));
             return;
         }
-        if (SeriesCount <= 0) return;
+        if (ws.SeriesCount <= 0) return;
         TEditForm* form = ShowResultText(statisticsCaption(), std::vector<std::string>(1, ""));
         if (!form) return;
         form->FillSeriesTab = FillCharacteristicsTab;
         int selected = 0;
-        if (SelectedSeriesNo >= 1 && SelectedSeriesNo <= SeriesCount) {
-            selected = SelectedSeriesNo - 1;
-        } else if (UseSeasonalAggregates && SeriesCount == 5) {
+        if (ws.SelectedSeriesNo >= 1 && ws.SelectedSeriesNo <= ws.SeriesCount) {
+            selected = ws.SelectedSeriesNo - 1;
+        } else if (ws.UseSeasonalAggregates && ws.SeriesCount == 5) {
             selected = 4;
         }
         form->ShowSeriesTabs(SeriesTabLabels(), selected);
@@ -96,8 +100,9 @@ void Statistical1Click() {
 }
 
 void StatisticsForAllSeries1Click() {
+    Workspace& ws = ProgramWorkspace();
     try {
-        if (CurrentFileName.empty() || FileKind == 0 || SeriesCount <= 0) return;
+        if (ws.CurrentFileName.empty() || ws.FileKind == 0 || ws.SeriesCount <= 0) return;
         std::vector<std::string> lines;
         {
             WaitCursor wait;
@@ -109,7 +114,7 @@ void StatisticsForAllSeries1Click() {
             if (i > 0) text += "\r\n";
             text += lines[i];
         }
-        OverviewText = text;
+        ws.OverviewText = text;
         if (form) form->SetModified(false);
     } catch (const std::exception& e) {
         ReportException(true, "mdizaklad.StatisticalForAllSeries", e);

@@ -76,6 +76,7 @@ void TStatusPanels::setHint(const QString& hint) {
 }
 
 void TStatusPanels::update() {
+    Workspace& ws = ProgramWorkspace();
     if (frame_->HintUpdateSuppressed) return;
     QString text = hint_;
     if (text.isEmpty() || text.startsWith('.')) {
@@ -86,9 +87,9 @@ void TStatusPanels::update() {
         text = "> " + caption;
     }
     if (!text.isEmpty()) panel0->setText(text);
-    panel1->setText(QString::fromStdString(" " + CurrentFileName + "  "));
+    panel1->setText(QString::fromStdString(" " + ws.CurrentFileName + "  "));
     panel2->setText(QString::number(WindowsOnScreen(frame_) - 2) + " fs");
-    if (AutomationRunning) {
+    if (ws.AutomationRunning) {
         std::string memory = StatusMemoryText();
         if (!memory.empty()) panel0->setText(QString::fromStdString(memory));
     }

@@ -171,6 +171,7 @@ std::string ReferenceFileOf(const std::string& candidate, const std::string& mas
 
 bool Dotaz2Files(const std::vector<std::string>& fullNames,
                  const std::vector<std::string>& displayNames) {
+    Workspace& ws = ProgramWorkspace();
     bool confirmed = false;
     try {
         RegisterTwoFilesForm();
@@ -187,38 +188,38 @@ bool Dotaz2Files(const std::vector<std::string>& fullNames,
             return fallback;
         };
         const size_t last = fullNames.empty() ? 0 : fullNames.size() - 1;
-        model.fields["ComboBox1"] = std::to_string(preselect(PairFirstFile, 0));
-        model.fields["ComboBox2"] = std::to_string(preselect(PairSecondFile, last));
+        model.fields["ComboBox1"] = std::to_string(preselect(ws.PairFirstFile, 0));
+        model.fields["ComboBox2"] = std::to_string(preselect(ws.PairSecondFile, last));
         model.fields["lab_usemask"] = Mask_refer ? "1" : "0";
         model.fields["maskEntry"] = ReferenceMaskEntry(Affix_reference_series);
-        PairFirstFile.clear();
-        PairSecondFile.clear();
+        ws.PairFirstFile.clear();
+        ws.PairSecondFile.clear();
 
         confirmed = platform::RunForm(TwoFilesForm, model);
         if (confirmed) {
             Mask_refer = model.get("lab_usemask") == "1";
             const int ref = ParseIndex(model.get("ComboBox1"), -1);
             const int cand = ParseIndex(model.get("ComboBox2"), -1);
-            if (cand >= 0 && size_t(cand) < fullNames.size()) PairSecondFile = fullNames[size_t(cand)];
+            if (cand >= 0 && size_t(cand) < fullNames.size()) ws.PairSecondFile = fullNames[size_t(cand)];
             if (Mask_refer) {
-                if (!PairSecondFile.empty()) {
-                    const auto folder = std::filesystem::path(PairSecondFile).parent_path();
+                if (!ws.PairSecondFile.empty()) {
+                    const auto folder = std::filesystem::path(ws.PairSecondFile).parent_path();
                     if (!folder.empty()) platform::desktop().setCurrentDir(folder.string());
-                    PairFirstFile = std::filesystem::path(ReferenceFileOf(PairSecondFile, Affix_reference_series))
+                    ws.PairFirstFile = std::filesystem::path(ReferenceFileOf(ws.PairSecondFile, Affix_reference_series))
                                         .lexically_normal()
                                         .string();
                 }
             } else if (ref >= 0 && size_t(ref) < fullNames.size()) {
-                PairFirstFile = fullNames[size_t(ref)];
+                ws.PairFirstFile = fullNames[size_t(ref)];
             }
         }
     } catch (const std::exception& e) {
         ReportException(true, "tramok.Dotaz2Files", e);
         confirmed = false;
     }
-    if (confirmed && !PairFirstFile.empty() && !PairSecondFile.empty()) return true;
-    PairFirstFile.clear();
-    PairSecondFile.clear();
+    if (confirmed && !ws.PairFirstFile.empty() && !ws.PairSecondFile.empty()) return true;
+    ws.PairFirstFile.clear();
+    ws.PairSecondFile.clear();
     return false;
 }
 

@@ -40,24 +40,26 @@ inline std::string ReadFile(const std::filesystem::path& p) {
 class HomeTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        Workspace& ws = ProgramWorkspace();
         oldDir_ = std::filesystem::current_path();
         home_ = MakeTempDir();
         std::filesystem::current_path(home_);
-        ResetWorkspace();
-        HomeDir = home_.string();
+        ws.Reset();
+        ws.HomeDir = home_.string();
         ReadSettings(); // no file: every default
-        desk.dialogsForbidden = [] { return !InteractiveRun; };
+        desk.dialogsForbidden = [] { return !ProgramWorkspace().InteractiveRun; };
         desk.installAsDesktop();
     }
     void TearDown() override {
+        Workspace& ws = ProgramWorkspace();
         for (const auto& f : desk.failures()) ADD_FAILURE() << f;
         std::filesystem::current_path(oldDir_);
         std::error_code ec;
         std::filesystem::remove_all(home_, ec);
         // Tests outside this fixture format numbers by the mode: a monthly
         // or daily mode set here must not reach them.
-        SeriesMode = 0;
-        FileKind = 0;
+        ws.SeriesMode = 0;
+        ws.FileKind = 0;
     }
     std::filesystem::path home() const { return home_; }
     std::string path(const std::string& name) const { return (home_ / name).string(); }

@@ -324,32 +324,34 @@ Series makeSeries(int first, const std::vector<double>& xs, const std::vector<do
 
 class CharacteristicsTest : public HomeTest {
 protected:
+    // The data the code under test works on by default: the program's.
+    Workspace& ws = ProgramWorkspace();
     void SetUp() override {
         HomeTest::SetUp();
         Dec_Places = 1;
         Stat_Pop = true;
         EditOutputAll = true;
         RatiosOne_00 = false;
-        SeriesMode = 1;
-        FileKind = 1;
-        SeriesCount = 0;
+        ws.SeriesMode = 1;
+        ws.FileKind = 1;
+        ws.SeriesCount = 0;
     }
     void TearDown() override {
         for (auto& s : owned_) ZrusFrontu(s);
-        for (int k = 1; k <= SeriesCount; ++k) SeriesList[k] = nullptr;
-        SeriesCount = 0;
+        for (int k = 1; k <= ws.SeriesCount; ++k) ws.SeriesList[k] = nullptr;
+        ws.SeriesCount = 0;
         HomeTest::TearDown();
     }
     Series own(Series s) {
         owned_.push_back(s);
         return s;
     }
-    static void expectLines(const std::vector<std::string>& expected) {
-        for (size_t i = 0; i < std::max(expected.size(), ResultLines.size()); ++i) {
+    void expectLines(const std::vector<std::string>& expected) {
+        for (size_t i = 0; i < std::max(expected.size(), ws.ResultLines.size()); ++i) {
             SCOPED_TRACE("line " + std::to_string(i + 1));
-            ASSERT_LT(i, ResultLines.size());
+            ASSERT_LT(i, ws.ResultLines.size());
             ASSERT_LT(i, expected.size());
-            EXPECT_EQ(ResultLines[i], expected[i]);
+            EXPECT_EQ(ws.ResultLines[i], expected[i]);
         }
     }
     std::vector<Series> owned_;
@@ -358,21 +360,50 @@ protected:
 } // namespace
 
 TEST_F(CharacteristicsTest, OneSeriesWithAGapIsReportedOnItsTrueTimeAxis) {
-    CurrentFileName = "data" + std::string(1, PathSeparator) + "one.txt";
+    ws.CurrentFileName = "data" + std::string(1, PathSeparator) + "one.txt";
     Series s = own(makeSeries(1961, {4, 7, M, 2, 9, 2, 6, 9, 5, 30}));
     ASSERT_TRUE(Charakt_1(s));
     expectLines(ONE_GAP);
     // The removal lasts only for the report; the series is untouched.
-    EXPECT_EQ(MissingInTest, 0);
-    EXPECT_EQ(SavedSeriesWithMissing, nullptr);
+    EXPECT_EQ(ws.MissingInTest, 0);
+    EXPECT_EQ(ws.SavedSeriesWithMissing, nullptr);
     EXPECT_EQ(Velikost(s), 10);
     EXPECT_EQ(LinePrefix, ":");
+}
+
+// A report on a workspace that is not the one on screen: the same lines,
+// read from that workspace (its file name, its missing-value removal), and
+// the program's result lines and lock stay as they were.
+TEST_F(CharacteristicsTest, ReportOnAnotherWorkspaceLeavesTheProgramsAlone) {
+    Workspace other;
+    other.CurrentFileName = "data" + std::string(1, PathSeparator) + "one.txt";
+    other.SeriesMode = 1;
+    other.FileKind = 1;
+    ws.CurrentFileName = "shown.txt";
+    ws.ResultLines = {"shown"};
+    Series s = own(makeSeries(1961, {4, 7, M, 2, 9, 2, 6, 9, 5, 30}));
+    std::vector<std::string> lines;
+    ASSERT_TRUE(Charakt_1(s, lines, other));
+    EXPECT_EQ(lines, ONE_GAP);
+    EXPECT_TRUE(other.ResultLines.empty());
+    ASSERT_TRUE(Charakt_1(s, other));
+    EXPECT_EQ(other.ResultLines, ONE_GAP);
+    EXPECT_EQ(ws.ResultLines, std::vector<std::string>{"shown"});
+    EXPECT_EQ(other.MissingInTest, 0);
+    EXPECT_EQ(other.SavedSeriesWithMissing, nullptr);
+
+    // A removal running on the screen's data does not lock another workspace.
+    ws.MissingInTest = 2;
+    ASSERT_TRUE(Charakt_1(s, lines, other));
+    EXPECT_EQ(lines, ONE_GAP);
+    EXPECT_EQ(ws.MissingInTest, 2);
+    ws.MissingInTest = 0;
 }
 
 TEST_F(CharacteristicsTest, OneSeriesWithPopulationDivisorAndNoPrefix) {
     EditOutputAll = false;
     Stat_Pop = false;
-    CurrentFileName = "pop.txt";
+    ws.CurrentFileName = "pop.txt";
     Series s = own(makeSeries(1971, {3.5, 1.2, 4.8, 2.2, 6.1, 5.0, 2.9}));
     ASSERT_TRUE(Charakt_1(s));
     expectLines(ONE_POP0);
@@ -380,58 +411,58 @@ TEST_F(CharacteristicsTest, OneSeriesWithPopulationDivisorAndNoPrefix) {
 }
 
 TEST_F(CharacteristicsTest, OneSeriesEdgeCases) {
-    CurrentFileName = "edge.txt";
+    ws.CurrentFileName = "edge.txt";
     // A constant series: no spread, no shape; the mean 0 has no coefficient
     // of variation; normality cannot be tested.
     Series zeros = own(makeSeries(1961, {0, 0, 0, 0}));
     ASSERT_TRUE(Charakt_1(zeros));
-    ASSERT_GE(ResultLines.size(), 20u);
-    EXPECT_EQ(ResultLines[5], " Standard Deviation : 0.0000");
-    EXPECT_EQ(ResultLines[7], " Coefficient of Variance:  - ");
-    EXPECT_EQ(ResultLines[8], " Coefficient of Skew     :  - ");
-    EXPECT_EQ(ResultLines[9], " Coefficient of Kurtosis :  - ");
-    EXPECT_EQ(ResultLines[10], " Maximal Value : 0.0   (Year: 1961,1962,1963,1964)");
+    ASSERT_GE(ws.ResultLines.size(), 20u);
+    EXPECT_EQ(ws.ResultLines[5], " Standard Deviation : 0.0000");
+    EXPECT_EQ(ws.ResultLines[7], " Coefficient of Variance:  - ");
+    EXPECT_EQ(ws.ResultLines[8], " Coefficient of Skew     :  - ");
+    EXPECT_EQ(ws.ResultLines[9], " Coefficient of Kurtosis :  - ");
+    EXPECT_EQ(ws.ResultLines[10], " Maximal Value : 0.0   (Year: 1961,1962,1963,1964)");
 
     // One value: its quartiles are the value itself, and skew and kurtosis
     // are marked as not available rather than printed as the missing code.
     Series one = own(makeSeries(1961, {12.5}));
     ASSERT_TRUE(Charakt_1(one));
-    ASSERT_GE(ResultLines.size(), 15u);
-    EXPECT_EQ(ResultLines[8], " Coefficient of Skew     :  - ");
-    EXPECT_EQ(ResultLines[9], " Coefficient of Kurtosis :  - ");
-    EXPECT_EQ(ResultLines[12], " 1st Quartile (25%) : 12.5");
-    EXPECT_EQ(ResultLines[13], " Median               : 12.5");
-    EXPECT_EQ(ResultLines[14], " 3rd Quartile (75%) : 12.5");
+    ASSERT_GE(ws.ResultLines.size(), 15u);
+    EXPECT_EQ(ws.ResultLines[8], " Coefficient of Skew     :  - ");
+    EXPECT_EQ(ws.ResultLines[9], " Coefficient of Kurtosis :  - ");
+    EXPECT_EQ(ws.ResultLines[12], " 1st Quartile (25%) : 12.5");
+    EXPECT_EQ(ws.ResultLines[13], " Median               : 12.5");
+    EXPECT_EQ(ws.ResultLines[14], " 3rd Quartile (75%) : 12.5");
     // The missing code stands only where the line says it is missing, and
     // no verdict is given on it.
-    for (const std::string& line : ResultLines)
+    for (const std::string& line : ws.ResultLines)
         if (line.find("-999") != std::string::npos) {
             EXPECT_NE(line.find("(missing: too few values)"), std::string::npos) << line;
             EXPECT_EQ(line.find("O.K."), std::string::npos) << line;
         }
-    EXPECT_EQ(ResultLines[19], ":      D= 0.000 (p=0.000, out)");
+    EXPECT_EQ(ws.ResultLines[19], ":      D= 0.000 (p=0.000, out)");
 
     // Three values: kurtosis 0 and no limits for the standard deviation.
     // Skew of 1, 2, 4: n S3 / ((n-1)(n-2) s^3) = 3 (20/9) / (2 (7/3)^1.5).
     Series three = own(makeSeries(1961, {1, 2, 4}));
     ASSERT_TRUE(Charakt_1(three));
-    EXPECT_EQ(ResultLines[8], " Coefficient of Skew     : 0.9352");
-    EXPECT_EQ(ResultLines[9], " Coefficient of Kurtosis : 0.0000");
-    auto at = std::find(ResultLines.begin(), ResultLines.end(), "  Confidence Intervals  95% :");
-    ASSERT_NE(at, ResultLines.end());
-    ASSERT_LT(at + 2, ResultLines.end());
+    EXPECT_EQ(ws.ResultLines[8], " Coefficient of Skew     : 0.9352");
+    EXPECT_EQ(ws.ResultLines[9], " Coefficient of Kurtosis : 0.0000");
+    auto at = std::find(ws.ResultLines.begin(), ws.ResultLines.end(), "  Confidence Intervals  95% :");
+    ASSERT_NE(at, ws.ResultLines.end());
+    ASSERT_LT(at + 2, ws.ResultLines.end());
     EXPECT_EQ(*(at + 2), " - ");
 
     // Monthly data from 1961: 36 values left after 2 were removed.
-    SeriesMode = 11;
+    ws.SeriesMode = 11;
     std::vector<double> monthly(38, 5.0);
     for (int i = 0; i < 38; ++i) monthly[i] = 5.0 + (i % 7);
     monthly[3] = M;
     monthly[20] = M;
     Series m = own(makeSeries(1961, monthly));
     ASSERT_TRUE(Charakt_1(m));
-    EXPECT_EQ(ResultLines[2], "> edge.txt (1961-1964) : ");
-    EXPECT_EQ(ResultLines[3], " Length of the Series : 36  (2 value(s) missing) ");
+    EXPECT_EQ(ws.ResultLines[2], "> edge.txt (1961-1964) : ");
+    EXPECT_EQ(ws.ResultLines[3], " Length of the Series : 36  (2 value(s) missing) ");
 }
 
 TEST_F(CharacteristicsTest, LongSeriesIsReportedOnAllItsValuesWithoutDialogs) {
@@ -445,10 +476,10 @@ TEST_F(CharacteristicsTest, LongSeriesIsReportedOnAllItsValuesWithoutDialogs) {
     for (int i = 1; i <= n; ++i) xs[i - 1] = double((i * 7919) % 1000) / 100.0 + (i > 120000 ? 5.0 : 0.0);
     xs.front() = -3.0;
     xs.back() = 30.0;
-    CurrentFileName = "long.txt";
+    ws.CurrentFileName = "long.txt";
     Series s = own(makeSeries(1000, xs));
     ASSERT_TRUE(Charakt_1(s));
-    ASSERT_GE(ResultLines.size(), 17u);
+    ASSERT_GE(ws.ResultLines.size(), 17u);
     const std::vector<std::pair<size_t, std::string>> expected = {
         {2, "> long.txt (1000-200999) : "},
         {3, " Length of the Series : 200000"},
@@ -461,21 +492,21 @@ TEST_F(CharacteristicsTest, LongSeriesIsReportedOnAllItsValuesWithoutDialogs) {
         {15, " Outliers             : 200999 (30.0), "},
         {16, " Extremes           : 200999 (30.0), "},
     };
-    for (const auto& [line, text] : expected) EXPECT_EQ(ResultLines[line], text) << line;
+    for (const auto& [line, text] : expected) EXPECT_EQ(ws.ResultLines[line], text) << line;
     EXPECT_EQ(Velikost(s), n);
 }
 
 TEST_F(CharacteristicsTest, ConstantValuesWithoutAnExactBinaryMeanHaveNoSpread) {
     // Ten times 0.7 sums to 7 only up to rounding: still a constant series,
     // so no spread, no skew and no kurtosis.
-    CurrentFileName = "flat.txt";
+    ws.CurrentFileName = "flat.txt";
     Series flat = own(makeSeries(1961, std::vector<double>(10, 0.7)));
     ASSERT_TRUE(Charakt_1(flat));
-    ASSERT_GE(ResultLines.size(), 10u);
-    EXPECT_EQ(ResultLines[5], " Standard Deviation : 0.0000");
-    EXPECT_EQ(ResultLines[7], " Coefficient of Variance: 0.00%");
-    EXPECT_EQ(ResultLines[8], " Coefficient of Skew     :  - ");
-    EXPECT_EQ(ResultLines[9], " Coefficient of Kurtosis :  - ");
+    ASSERT_GE(ws.ResultLines.size(), 10u);
+    EXPECT_EQ(ws.ResultLines[5], " Standard Deviation : 0.0000");
+    EXPECT_EQ(ws.ResultLines[7], " Coefficient of Variance: 0.00%");
+    EXPECT_EQ(ws.ResultLines[8], " Coefficient of Skew     :  - ");
+    EXPECT_EQ(ws.ResultLines[9], " Coefficient of Kurtosis :  - ");
     double mean = 0, sd = 1;
     ASSERT_TRUE(Charakt1(flat, nullptr, 0, mean, sd));
     EXPECT_EQ(sd, 0.0);
@@ -483,24 +514,24 @@ TEST_F(CharacteristicsTest, ConstantValuesWithoutAnExactBinaryMeanHaveNoSpread) 
     // A constant first column of a pair: its deviation is 0 (0.001 from the
     // tests on), so the correlation is left empty and Morgan-Pitman compares
     // (0.001^2 - 14/3) / (2 x 0.001 x sqrt(14/3)) x sqrt(5).
-    SeriesMode = 2;
-    PairFirstFile = "a.txt";
-    PairSecondFile = "b.txt";
+    ws.SeriesMode = 2;
+    ws.PairFirstFile = "a.txt";
+    ws.PairSecondFile = "b.txt";
     Series pair = own(makeSeries(1961, std::vector<double>(7, 0.7), {1, 2, 3, 4, 6, 5, 7}));
     ASSERT_TRUE(Charakt_2(pair));
-    ASSERT_GT(ResultLines.size(), 20u);
-    EXPECT_EQ(ResultLines[5], "            Standard Deviation  : 0.0000");
-    EXPECT_EQ(ResultLines[18], " Correlation  Coefficient  : ");
-    EXPECT_EQ(ResultLines[20], " Determination Coefficient : ");
-    auto mp = std::find(ResultLines.begin(), ResultLines.end(),
+    ASSERT_GT(ws.ResultLines.size(), 20u);
+    EXPECT_EQ(ws.ResultLines[5], "            Standard Deviation  : 0.0000");
+    EXPECT_EQ(ws.ResultLines[18], " Correlation  Coefficient  : ");
+    EXPECT_EQ(ws.ResultLines[20], " Determination Coefficient : ");
+    auto mp = std::find(ws.ResultLines.begin(), ws.ResultLines.end(),
                         " Morgan-Pitman test (p=0.05) (paired test for the same variances): ");
-    ASSERT_NE(mp, ResultLines.end());
-    ASSERT_LT(mp + 1, ResultLines.end());
+    ASSERT_NE(mp, ws.ResultLines.end());
+    ASSERT_LT(mp + 1, ws.ResultLines.end());
     EXPECT_EQ(*(mp + 1), ":     T = -2415.229,  Tcrit_97.5% = 2.571 (out)");
 }
 
 TEST_F(CharacteristicsTest, MomentsWithoutReport) {
-    ResultLines = {"kept"};
+    ws.ResultLines = {"kept"};
     Series s = own(makeSeries(1961, {1, 2, 3, 4, 6}));
     double mean = 0, sd = 0;
     ASSERT_TRUE(Charakt1(s, nullptr, 0, mean, sd));
@@ -509,7 +540,7 @@ TEST_F(CharacteristicsTest, MomentsWithoutReport) {
     Stat_Pop = false;
     ASSERT_TRUE(Charakt1(s, nullptr, 0, mean, sd));
     EXPECT_DOUBLE_EQ(sd, std::sqrt(14.8 / 5));
-    EXPECT_EQ(ResultLines, std::vector<std::string>{"kept"});
+    EXPECT_EQ(ws.ResultLines, std::vector<std::string>{"kept"});
     Series empty = own(makeSeries(1961, {}));
     ASSERT_TRUE(Charakt1(empty, nullptr, 0, mean, sd));
     EXPECT_EQ(mean, -999.0);
@@ -538,17 +569,17 @@ TEST_F(CharacteristicsTest, MomentsWithoutReport) {
 }
 
 TEST_F(CharacteristicsTest, PairReportsOfDifferencesAndRatios) {
-    PairFirstFile = "d" + std::string(1, PathSeparator) + "a.txt";
-    PairSecondFile = "b.txt";
+    ws.PairFirstFile = "d" + std::string(1, PathSeparator) + "a.txt";
+    ws.PairSecondFile = "b.txt";
     Series s = own(makeSeries(1961, {10.2, 11.0, 9.8, 12.5, 11.7, 10.9, 13.1},
                               {11.0, 11.9, 10.1, 13.8, 12.0, 11.8, 14.4}));
-    SeriesMode = 2;
+    ws.SeriesMode = 2;
     ASSERT_TRUE(Charakt_2(s));
     {
         SCOPED_TRACE("differences");
         expectLines(PAIR_DIF);
     }
-    SeriesMode = 3;
+    ws.SeriesMode = 3;
     ASSERT_TRUE(Charakt_2(s));
     {
         SCOPED_TRACE("ratios");
@@ -558,9 +589,9 @@ TEST_F(CharacteristicsTest, PairReportsOfDifferencesAndRatios) {
 
 TEST_F(CharacteristicsTest, OppositeColumnsKeepTheSignOfTheirCorrelation) {
     EditOutputAll = false;
-    SeriesMode = 2;
-    PairFirstFile = "a.txt";
-    PairSecondFile = "b.txt";
+    ws.SeriesMode = 2;
+    ws.PairFirstFile = "a.txt";
+    ws.PairSecondFile = "b.txt";
     Series s = own(makeSeries(1961, {1, 2, 3, 4, 5}, {-1, -2, -3, -4, -5}));
     ASSERT_TRUE(Charakt_2(s));
     expectLines(PAIR_OPP);
@@ -569,96 +600,96 @@ TEST_F(CharacteristicsTest, OppositeColumnsKeepTheSignOfTheirCorrelation) {
 TEST_F(CharacteristicsTest, MorganPitmanOfColumnsInExactLinearRelation) {
     // y = 2x: r is taken as 0.99 for the tests, and the variances 2.5 and 10
     // differ: (2.5 - 10) / (2 sqrt(2.5 x 10)) x sqrt(3 / (1 - 0.99^2)).
-    SeriesMode = 2;
-    PairFirstFile = "a.txt";
-    PairSecondFile = "b.txt";
+    ws.SeriesMode = 2;
+    ws.PairFirstFile = "a.txt";
+    ws.PairSecondFile = "b.txt";
     Series s = own(makeSeries(1961, {1, 2, 3, 4, 5}, {2, 4, 6, 8, 10}));
     ASSERT_TRUE(Charakt_2(s));
-    auto mp = std::find(ResultLines.begin(), ResultLines.end(),
+    auto mp = std::find(ws.ResultLines.begin(), ws.ResultLines.end(),
                         " Morgan-Pitman test (p=0.05) (paired test for the same variances): ");
-    ASSERT_NE(mp, ResultLines.end());
-    ASSERT_LT(mp + 1, ResultLines.end());
+    ASSERT_NE(mp, ws.ResultLines.end());
+    ASSERT_LT(mp + 1, ws.ResultLines.end());
     EXPECT_EQ(*(mp + 1), ":     T = -9.209,  Tcrit_97.5% = 3.182 (out)");
 }
 
 TEST_F(CharacteristicsTest, ShortAndConstantPairs) {
-    SeriesMode = 2;
-    PairFirstFile = "a.txt";
-    PairSecondFile = "b.txt";
+    ws.SeriesMode = 2;
+    ws.PairFirstFile = "a.txt";
+    ws.PairSecondFile = "b.txt";
     Series three = own(makeSeries(1961, {1, 2, 4}, {2, 2, 5}));
     ASSERT_TRUE(Charakt_2(three));
-    ASSERT_EQ(ResultLines.size(), 4u + 12u + 15u);
-    EXPECT_EQ(ResultLines[13], " Arithm. Mean of Differences (2-1 series): 0.6667");
-    for (size_t i = 16; i < ResultLines.size(); ++i) EXPECT_EQ(ResultLines[i], " : not enough values");
+    ASSERT_EQ(ws.ResultLines.size(), 4u + 12u + 15u);
+    EXPECT_EQ(ws.ResultLines[13], " Arithm. Mean of Differences (2-1 series): 0.6667");
+    for (size_t i = 16; i < ws.ResultLines.size(); ++i) EXPECT_EQ(ws.ResultLines[i], " : not enough values");
 
     // A constant first column: no correlation to print, and from the tests
     // on its deviation counts as 0.001, which the caller receives.
     Series flat = own(makeSeries(1961, {5, 5, 5, 5, 5}, {1, 2, 3, 4, 6}));
     double m1 = 0, m2 = 0, sd1 = 0, sd2 = 0, cov = 0;
-    ResultLines.clear();
+    ws.ResultLines.clear();
     LinePrefix = ":";
     ASSERT_TRUE(Charakt(1, 1, flat, m1, m2, sd1, sd2, cov));
     EXPECT_EQ(sd1, 0.001);
     EXPECT_DOUBLE_EQ(sd2, std::sqrt(14.8 / 4));
-    ASSERT_GT(ResultLines.size(), 40u);
-    EXPECT_EQ(ResultLines[18], " Correlation  Coefficient  : ");
-    EXPECT_EQ(ResultLines[19], " Covariance  : 0.0000");
-    EXPECT_EQ(ResultLines[20], " Determination Coefficient : ");
-    auto mp = std::find(ResultLines.begin(), ResultLines.end(),
+    ASSERT_GT(ws.ResultLines.size(), 40u);
+    EXPECT_EQ(ws.ResultLines[18], " Correlation  Coefficient  : ");
+    EXPECT_EQ(ws.ResultLines[19], " Covariance  : 0.0000");
+    EXPECT_EQ(ws.ResultLines[20], " Determination Coefficient : ");
+    auto mp = std::find(ws.ResultLines.begin(), ws.ResultLines.end(),
                         " Morgan-Pitman test (p=0.05) (paired test for the same variances): ");
-    ASSERT_NE(mp, ResultLines.end());
+    ASSERT_NE(mp, ws.ResultLines.end());
     // Morgan-Pitman with the replaced deviation and r = 0:
     // (0.001^2 - 3.7) / (2 x 0.001 x sqrt(3.7)) x sqrt(3 / 1): the spreads differ.
     EXPECT_EQ(*(mp + 1), ":     T = -1665.833,  Tcrit_97.5% = 3.182 (out)");
     // Mean CI of the first column with the replaced deviation: 5 -+ 1.96 0.001/sqrt(5).
-    auto ci = std::find(ResultLines.begin(), ResultLines.end(), "  Confidence Intervals  95% : ");
-    ASSERT_NE(ci, ResultLines.end());
+    auto ci = std::find(ws.ResultLines.begin(), ws.ResultLines.end(), "  Confidence Intervals  95% : ");
+    ASSERT_NE(ci, ws.ResultLines.end());
     EXPECT_EQ(*(ci + 1), "            Arithm. Mean (1) : (4.999 , 5.001)  ");
 
     // A single pair: no spread, and the report says so instead of reading
     // deviations that were never computed.
     Series one = own(makeSeries(1961, {2}, {3}));
     ASSERT_TRUE(Charakt_2(one));
-    ASSERT_EQ(ResultLines.size(), 4u + 12u + 15u);
-    EXPECT_EQ(ResultLines[3], "Length of the series: 1");
-    EXPECT_EQ(ResultLines[5], "            Standard Deviation  : 0.0000");
-    EXPECT_EQ(ResultLines[7], "            Coefficient of Variance: 0.00%");
-    EXPECT_EQ(ResultLines[9], "            Standard deviation  : 0.0000");
-    EXPECT_EQ(ResultLines[14], "   Standard Deviation of Diff.  : 0.0000");
+    ASSERT_EQ(ws.ResultLines.size(), 4u + 12u + 15u);
+    EXPECT_EQ(ws.ResultLines[3], "Length of the series: 1");
+    EXPECT_EQ(ws.ResultLines[5], "            Standard Deviation  : 0.0000");
+    EXPECT_EQ(ws.ResultLines[7], "            Coefficient of Variance: 0.00%");
+    EXPECT_EQ(ws.ResultLines[9], "            Standard deviation  : 0.0000");
+    EXPECT_EQ(ws.ResultLines[14], "   Standard Deviation of Diff.  : 0.0000");
 
     // Without the gap-free series the trend runs over the series itself.
-    ResultLines.clear();
+    ws.ResultLines.clear();
     double mean = 0, sd = 0;
     Series plain = own(makeSeries(1961, {1, 2, 3, 4, 6}));
     ASSERT_TRUE(Charakt1(plain, nullptr, 1, mean, sd));
-    auto trend = std::find(ResultLines.begin(), ResultLines.end(), " Linear Regression Model  (x=Time): ");
-    ASSERT_NE(trend, ResultLines.end());
+    auto trend = std::find(ws.ResultLines.begin(), ws.ResultLines.end(), " Linear Regression Model  (x=Time): ");
+    ASSERT_NE(trend, ws.ResultLines.end());
     // Least squares of 1, 2, 3, 4, 6 on 1..5: b1 = 12/10, b0 = 3.2 - 1.2 x 3.
     EXPECT_EQ(*(trend + 1), "     (y=b0+b1*x):  y = -0.4000+1.2000*x   ");
 
     Series empty = own(makeSeries(1961, {}, {}));
-    ResultLines.clear();
+    ws.ResultLines.clear();
     EXPECT_FALSE(Charakt(1, 1, empty, m1, m2, sd1, sd2, cov));
-    EXPECT_EQ(ResultLines.back(), " Zero length of the series ...");
+    EXPECT_EQ(ws.ResultLines.back(), " Zero length of the series ...");
 }
 
 TEST_F(CharacteristicsTest, SecondRemovalOfMissingValuesIsRefused) {
     Series s = own(makeSeries(1961, {1, M, 3, 4, 5}));
-    MissingInTest = 2;
-    ResultLines = {"before"};
+    ws.MissingInTest = 2;
+    ws.ResultLines = {"before"};
     desk.expect(" Cannot work with more than one series with missing values ", platform::Answer::OK);
     EXPECT_FALSE(Charakt_1(s));
-    EXPECT_EQ(ResultLines, std::vector<std::string>{"before"});
-    EXPECT_EQ(MissingInTest, 2);
-    MissingInTest = 0;
+    EXPECT_EQ(ws.ResultLines, std::vector<std::string>{"before"});
+    EXPECT_EQ(ws.MissingInTest, 2);
+    ws.MissingInTest = 0;
 }
 
 TEST_F(CharacteristicsTest, TableOfAllSeriesOfAThreeColumnFile) {
-    CurrentFileName = "three.txt";
-    SeriesCount = 3;
-    SeriesList[1] = own(makeSeries(1981, {4.1, 5.2, 3.3, 6.0, 5.5, 4.8}));
-    SeriesList[2] = own(makeSeries(1981, {12, 15, 11, 14, 18, 13}));
-    SeriesList[3] = own(makeSeries(1981, {0.5, 0.9, 0.2, 0.7, M, 0.4}));
+    ws.CurrentFileName = "three.txt";
+    ws.SeriesCount = 3;
+    ws.SeriesList[1] = own(makeSeries(1981, {4.1, 5.2, 3.3, 6.0, 5.5, 4.8}));
+    ws.SeriesList[2] = own(makeSeries(1981, {12, 15, 11, 14, 18, 13}));
+    ws.SeriesList[3] = own(makeSeries(1981, {0.5, 0.9, 0.2, 0.7, M, 0.4}));
     std::vector<std::string> lines;
     ASSERT_TRUE(StatisticsTableOfAllSeries(lines));
     EXPECT_EQ(lines, TABLE_ALL);
@@ -666,7 +697,7 @@ TEST_F(CharacteristicsTest, TableOfAllSeriesOfAThreeColumnFile) {
     EditOutputAll = false;
     ASSERT_TRUE(StatisticsTableOfAllSeries(lines));
     EXPECT_EQ(lines, TABLE_SHORT);
-    SeriesCount = 0;
+    ws.SeriesCount = 0;
     EXPECT_FALSE(StatisticsTableOfAllSeries(lines));
 }
 

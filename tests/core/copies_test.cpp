@@ -10,11 +10,13 @@ constexpr double MV = -999.0;
 
 class CopiesTest : public HomeTest {
 protected:
+    // The data the code under test works on by default: the program's.
+    Workspace& ws = ProgramWorkspace();
     void TearDown() override {
         ZrusFrontu(a);
         ZrusFrontu(b);
-        ZrusFrontu(CurrentSeries);
-        for (auto& s : SeriesList) ZrusFrontu(s);
+        ZrusFrontu(ws.CurrentSeries);
+        for (auto& s : ws.SeriesList) ZrusFrontu(s);
         HomeTest::TearDown();
     }
     Series a = nullptr;
@@ -57,7 +59,7 @@ TEST_F(CopiesTest, CopyModes) {
 }
 
 TEST_F(CopiesTest, PartsBeforeAndAfterASplitPoint) {
-    SeriesMode = 11;
+    ws.SeriesMode = 11;
     a = Make(1961, Range(24));
     ASSERT_TRUE(CopyCastFronty(2, 13, a, b));
     EXPECT_EQ(b->X, 1962.0);
@@ -68,7 +70,7 @@ TEST_F(CopiesTest, PartsBeforeAndAfterASplitPoint) {
     EXPECT_EQ(Xs(b), Range(12));
     EXPECT_EQ(b->X, 1961);
 
-    SeriesMode = 1;
+    ws.SeriesMode = 1;
     ASSERT_TRUE(CopyCastFronty(2, 1, a, b));
     EXPECT_EQ(Xs(b), Range(24));
     EXPECT_EQ(b->X, 1961);
@@ -82,7 +84,7 @@ TEST_F(CopiesTest, PartsBeforeAndAfterASplitPoint) {
 }
 
 TEST_F(CopiesTest, PeriodsCutAndWidened) {
-    FileKind = 1;
+    ws.FileKind = 1;
     a = Make(1961, Range(30));
     ASSERT_TRUE(CopyUsekFronty(1981, 2000, a, b));
     EXPECT_EQ(SeriesFirstYear(b), 1981);
@@ -93,13 +95,13 @@ TEST_F(CopiesTest, PeriodsCutAndWidened) {
     EXPECT_EQ(SeriesFirstYear(b), 1961);
     EXPECT_EQ(Xs(b), Range(2));
 
-    FileKind = 11;
+    ws.FileKind = 11;
     ZrusFrontu(a);
     a = Make(1961, Range(36));
     ASSERT_TRUE(CopyUsekFronty(1962, 1962, a, b));
     EXPECT_EQ(Xs(b), Range(12, 13));
 
-    FileKind = 1;
+    ws.FileKind = 1;
     ZrusFrontu(a);
     a = Make(1965, Range(6));
     ASSERT_TRUE(PridejCastFronty(1961, 1975, a, b));
@@ -137,10 +139,10 @@ TEST_F(CopiesTest, RemoveAndRestoreMissingValuesNodeByNode) {
         Series compact = nullptr;
         ASSERT_TRUE(CopyFrontuBezChybi(c.mode, a, compact));
         EXPECT_EQ(Xs(compact), c.keptXs);
-        std::vector<double> recorded(MissingPositions->begin() + 1, MissingPositions->end());
+        std::vector<double> recorded(ws.MissingPositions->begin() + 1, ws.MissingPositions->end());
         EXPECT_EQ(recorded, c.positions);
-        EXPECT_EQ(MissingInTest, 0); // the caller sets it
-        MissingInTest = int32_t(c.positions.size());
+        EXPECT_EQ(ws.MissingInTest, 0); // the caller sets it
+        ws.MissingInTest = int32_t(c.positions.size());
 
         ASSERT_TRUE(CopyFrontuVlozChybi(compact, b));
         std::vector<Node> restored = Nodes(b), original = Nodes(a);
@@ -159,7 +161,7 @@ TEST_F(CopiesTest, RemoveAndRestoreMissingValuesNodeByNode) {
         }
         EXPECT_EQ(b->X, a->X);
         ZrusFrontu(compact);
-        MissingInTest = 0;
+        ws.MissingInTest = 0;
     }
 }
 
@@ -171,27 +173,27 @@ TEST_F(CopiesTest, LongDailySeriesKeepsEveryRemovedPosition) {
     a = Make(1901, xs, xs); // a removed node comes back as (missing, missing)
     Series compact = nullptr;
     ASSERT_TRUE(CopyFrontuBezChybi(10, a, compact));
-    EXPECT_EQ(MissingPositions->size(), 1 + xs.size() / 2);
-    MissingInTest = int32_t(xs.size() / 2);
+    EXPECT_EQ(ws.MissingPositions->size(), 1 + xs.size() / 2);
+    ws.MissingInTest = int32_t(xs.size() / 2);
     ASSERT_TRUE(CopyFrontuVlozChybi(compact, compact));
     EXPECT_EQ(Nodes(compact), Nodes(a));
     ZrusFrontu(compact);
 
     // A count larger than the recorded entries never reads past them.
-    MissingInTest = 1000000;
+    ws.MissingInTest = 1000000;
     ZrusFrontu(b);
     b = Make(1901, {1, 2});
-    MissingPositions->assign({0.0, 2.0});
+    ws.MissingPositions->assign({0.0, 2.0});
     ASSERT_TRUE(CopyFrontuVlozChybi(b, b));
     EXPECT_EQ(Xs(b), (std::vector<double>{1, MV, 2}));
-    MissingInTest = 0;
+    ws.MissingInTest = 0;
 }
 
 TEST_F(CopiesTest, LabelsOfTheCompactedSeries) {
     a = Make(1961, {5, MV, MV, 7, 8});
     Series compact = nullptr;
     ASSERT_TRUE(CopyFrontuBezChybi(11, a, compact));
-    MissingInTest = 2;
+    ws.MissingInTest = 2;
     EXPECT_EQ(TimeOfGapFreeIndex(compact, 1961), 1961);
     EXPECT_EQ(TimeOfGapFreeIndex(compact, 1962), 1964);
     EXPECT_EQ(TimeOfGapFreeIndex(compact, 1963), 1965);
@@ -201,28 +203,28 @@ TEST_F(CopiesTest, LabelsOfTheCompactedSeries) {
     EXPECT_EQ(text, "  1964");
 
     // Monthly: position 14 of the full series is February of the second year.
-    SeriesMode = 11;
-    MissingPositions->assign({0.0, 2.0});
-    MissingInTest = 1;
+    ws.SeriesMode = 11;
+    ws.MissingPositions->assign({0.0, 2.0});
+    ws.MissingInTest = 1;
     EXPECT_NEAR(TimeOfGapFreeIndex(compact, 1961 + 12), 1961 + 13.0 / 12, 1e-12);
 
     // A date series shows the date: 1 Jan 2000 is day 36526.
-    SeriesMode = 1;
-    DateSeries = true;
-    FirstDateValue = 36526;
-    MissingInTest = 0;
+    ws.SeriesMode = 1;
+    ws.DateSeries = true;
+    ws.FirstDateValue = 36526;
+    ws.MissingInTest = 0;
     FormatTimeOfGapFreeIndex(compact, 6, 0, 1961 + 31, text);
     EXPECT_EQ(text, "00/02/01");
     EXPECT_EQ(DateValueText(2), "00/01/01"); // 1 January 1900
-    MissingInTest = 0;
+    ws.MissingInTest = 0;
     ZrusFrontu(compact);
 }
 
 TEST_F(CopiesTest, CountsAndPeriodLabel) {
-    CurrentSeries = Make(1961, {1, MV, 3, MV}, {MV, 0, 0, MV});
-    EXPECT_EQ(ChybiPozorovani(1, CurrentSeries), 2);
-    EXPECT_EQ(ChybiPozorovani(2, CurrentSeries), 2);
-    EXPECT_EQ(ChybiPozorovani(0, CurrentSeries), 3);
+    ws.CurrentSeries = Make(1961, {1, MV, 3, MV}, {MV, 0, 0, MV});
+    EXPECT_EQ(ChybiPozorovani(1, ws.CurrentSeries), 2);
+    EXPECT_EQ(ChybiPozorovani(2, ws.CurrentSeries), 2);
+    EXPECT_EQ(ChybiPozorovani(0, ws.CurrentSeries), 3);
     EXPECT_EQ(ChybiPozorovaniSouboru(0), 3);
 
     int32_t years = 0;
@@ -231,18 +233,18 @@ TEST_F(CopiesTest, CountsAndPeriodLabel) {
     EXPECT_EQ(years, 4);
     EXPECT_EQ(text, "1961 - 1964  (n=4)");
 
-    ZrusFrontu(CurrentSeries);
-    SeriesMode = 11;
-    SeriesCount = 2;
-    SeriesList[1] = Make(1961, {MV});
-    SeriesList[2] = Make(1961, Range(360));
+    ZrusFrontu(ws.CurrentSeries);
+    ws.SeriesMode = 11;
+    ws.SeriesCount = 2;
+    ws.SeriesList[1] = Make(1961, {MV});
+    ws.SeriesList[2] = Make(1961, Range(360));
     EXPECT_EQ(ChybiPozorovaniSouboru(1), 1);
     RokySouboru(years, text);
     EXPECT_EQ(years, 30);
     EXPECT_EQ(text, "1961 - 1990  (n=30)");
 
-    ZrusFrontu(SeriesList[2]);
-    SeriesList[2] = Make(1961, Range(12));
+    ZrusFrontu(ws.SeriesList[2]);
+    ws.SeriesList[2] = Make(1961, Range(12));
     RokySouboru(years, text);
     EXPECT_EQ(text, "/");
 }

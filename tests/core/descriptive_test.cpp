@@ -11,7 +11,11 @@ using stat_test::MakePairSeries;
 using stat_test::MakeSeries;
 using testing_support::HomeTest;
 
-class DescriptiveTest : public HomeTest {};
+class DescriptiveTest : public HomeTest {
+protected:
+    // The data the code under test works on by default: the program's.
+    Workspace& ws = ProgramWorkspace();
+};
 
 namespace {
 const std::vector<double> Ten = {4.0, 8.0, 15.0, 16.0, 23.0, 42.0, 1.5, 7.25, 9.0, 11.0};
@@ -137,7 +141,7 @@ TEST_F(DescriptiveTest, LinearTrendAgainstPosition) {
 TEST_F(DescriptiveTest, TimeTrendKeepsTheTruePositionsOfValuesAfterAGap) {
     // Expected: ordinary least squares on t = 1,2,4,5,6,7 (python).
     SeriesOwner s(MakeSeries({3.1, 4.0, Missing_Values, 5.2, 4.8, 6.9, 7.3}));
-    ResultLines.clear();
+    ws.ResultLines.clear();
     double r2 = 0;
     LinRegreseTime(1, s.get(), r2, 5.216666666666667);
     EXPECT_NEAR(r2, 0.9056118420796756, 1e-12);
@@ -151,24 +155,24 @@ TEST_F(DescriptiveTest, TimeTrendKeepsTheTruePositionsOfValuesAfterAGap) {
         "     Index of Determination (Correlation): 0.9056 (0.9516)",
         "     Variance (Residuals+Estimates=Total) : 0.2094+2.0087=2.2181",
     };
-    EXPECT_EQ(ResultLines, expected);
+    EXPECT_EQ(ws.ResultLines, expected);
 }
 
 TEST_F(DescriptiveTest, TimeTrendWithNegativeSlopeCarriesItsOwnMinus) {
     SeriesOwner s(MakeSeries({9, 7, 8, 5, 4, 2}));
-    ResultLines.clear();
+    ws.ResultLines.clear();
     double r2 = 0;
     LinRegreseTime(1, s.get(), r2, 35.0 / 6.0);
     EXPECT_NEAR(r2, 0.9059466848940531, 1e-12);
-    ASSERT_EQ(ResultLines.size(), 8u);
-    EXPECT_EQ(ResultLines[2], "     (y=b0+b1*x):  y = 10.5333 -1.3429*x   ");
-    EXPECT_EQ(ResultLines[3], "       T-test  for Coefficient b1 :  T=-6.207 >? -2.777 (95%)");
-    EXPECT_EQ(ResultLines[5], "     Trend /10 years:  -13.429 (out) ");
-    EXPECT_EQ(ResultLines[7], "     Variance (Residuals+Estimates=Total) : 0.5460+5.2595=5.8056");
+    ASSERT_EQ(ws.ResultLines.size(), 8u);
+    EXPECT_EQ(ws.ResultLines[2], "     (y=b0+b1*x):  y = 10.5333 -1.3429*x   ");
+    EXPECT_EQ(ws.ResultLines[3], "       T-test  for Coefficient b1 :  T=-6.207 >? -2.777 (95%)");
+    EXPECT_EQ(ws.ResultLines[5], "     Trend /10 years:  -13.429 (out) ");
+    EXPECT_EQ(ws.ResultLines[7], "     Variance (Residuals+Estimates=Total) : 0.5460+5.2595=5.8056");
 }
 
 TEST_F(DescriptiveTest, TimeTrendWithoutCompleteValuesOrVariationPrintsNothing) {
-    ResultLines.clear();
+    ws.ResultLines.clear();
     double r2 = 0;
     SeriesOwner empty(MakeSeries({}));
     LinRegreseTime(1, empty.get(), r2, 0.0);
@@ -179,24 +183,24 @@ TEST_F(DescriptiveTest, TimeTrendWithoutCompleteValuesOrVariationPrintsNothing) 
     SeriesOwner flat(MakeSeries({2, 2, 2, 2}));
     LinRegreseTime(1, flat.get(), r2, 2.0);
     EXPECT_EQ(r2, Missing_Values);
-    EXPECT_TRUE(ResultLines.empty());
+    EXPECT_TRUE(ws.ResultLines.empty());
     // Two values: no standard error (n <= 2), T = 0, not significant.
     SeriesOwner two(MakeSeries({1, 3}));
     LinRegreseTime(1, two.get(), r2, 2.0);
     EXPECT_DOUBLE_EQ(r2, 1.0);
-    ASSERT_EQ(ResultLines.size(), 8u);
-    EXPECT_EQ(ResultLines[3], "       T-test  for Coefficient b1 :  T=0.000 <? 0.000 (95%)");
-    EXPECT_EQ(ResultLines[4], "       :  (NON significant)");
+    ASSERT_EQ(ws.ResultLines.size(), 8u);
+    EXPECT_EQ(ws.ResultLines[3], "       T-test  for Coefficient b1 :  T=0.000 <? 0.000 (95%)");
+    EXPECT_EQ(ws.ResultLines[4], "       :  (NON significant)");
 }
 
 TEST_F(DescriptiveTest, RegressionOfSecondColumnOnFirst) {
     const std::vector<std::pair<double, double>> xy = {
         {1.0, 2.0}, {2.5, 2.9}, {3.1, 3.5}, {4.8, 5.9}, {5.0, 4.1}, {7.2, 8.8}};
     SeriesOwner s(MakePairSeries(xy));
-    ResultLines.clear();
+    std::vector<std::string> lines;
     double r2 = 0;
     LinRegrese2(1, s.get(), r2, 3.933333333333333, 4.533333333333333, 2.186930878346791, 0.0,
-                5.058666666666667);
+                5.058666666666667, lines);
     EXPECT_NEAR(r2, 0.8796461282381807, 1e-12);
     const std::vector<std::string> expected = {
         "",
@@ -205,12 +209,13 @@ TEST_F(DescriptiveTest, RegressionOfSecondColumnOnFirst) {
         "   Index of Determination (Correlation): 0.8796 (0.9379)",
         "   Variance (Residuals+Estimates=Total) : 0.6101+4.4588=5.0689",
     };
-    EXPECT_EQ(ResultLines, expected);
+    EXPECT_EQ(lines, expected);
     EXPECT_NEAR(Korelace(s.get()), 0.9378945187163539, 1e-12);
     // A constant first column: no slope, no correlation.
     SeriesOwner flat(MakePairSeries({{2, 1}, {2, 5}, {2, 3}}));
-    LinRegrese2(0, flat.get(), r2, 2.0, 3.0, 0.0, 0.0, 0.0);
+    LinRegrese2(0, flat.get(), r2, 2.0, 3.0, 0.0, 0.0, 0.0, lines);
     EXPECT_EQ(r2, 0.0);
+    EXPECT_EQ(lines, expected);  // nothing printed
     EXPECT_EQ(Korelace(flat.get()), 0.0);
     SeriesOwner one(MakePairSeries({{2, 1}}));
     EXPECT_EQ(Korelace(one.get()), 0.0);
@@ -242,21 +247,33 @@ TEST_F(DescriptiveTest, OutliersOfATailValue) {
 }
 
 TEST_F(DescriptiveTest, CorrelationOfTwoSeriesOnTheirCommonYears) {
-    CurrentFileName = "a.txt";  // the merge works on open data only
-    FileKind = 1;
+    ws.FileKind = 1;
     SeriesOwner a(MakeSeries({1.0, 2.5, 3.1, 4.8, 5.0, 7.2}, 1961.0));
     SeriesOwner b(MakeSeries({9, 9, 2.9, 3.5, 5.9, 4.1, 1, 1}, 1963.0));
     // Python: Pearson r of the years 1963..1966.
     EXPECT_NEAR(Korelace2Rady(a.get(), b.get()), -0.6970648799559966, 1e-12);
-    EXPECT_EQ(FileKind, 1);
+    EXPECT_EQ(ws.FileKind, 1);
     EXPECT_EQ(stat_test::Xs(a.get()).size(), 6u);  // the inputs stay
-    SeriesList[1] = a.release();
-    SeriesList[2] = b.release();
+    ws.SeriesList[1] = a.release();
+    ws.SeriesList[2] = b.release();
     EXPECT_NEAR(Korelace2fdrz(1, 2), -0.6970648799559966, 1e-12);
     EXPECT_NEAR(Korelace2fdrz(2, 2), 1.0, 1e-12);
     EXPECT_EQ(Korelace2fdrz(1, 3), 0.0);  // no series there
-    ZrusFrontu(SeriesList[1]);
-    ZrusFrontu(SeriesList[2]);
+    ZrusFrontu(ws.SeriesList[1]);
+    ZrusFrontu(ws.SeriesList[2]);
+
+    // Monthly data of a workspace of its own: a year later is twelve steps
+    // later, and neither workspace changes its file kind.
+    Workspace monthly;
+    monthly.FileKind = 11;
+    std::vector<double> early(24), late(12);
+    for (size_t i = 0; i < early.size(); ++i) early[i] = std::sin(double(i) * 1.3);
+    for (size_t i = 0; i < late.size(); ++i) late[i] = early[i + 12] * 2 + 1;  // exact relation in 1962
+    SeriesOwner m1(MakeSeries(early, 1961.0)), m2(MakeSeries(late, 1962.0));
+    EXPECT_NEAR(Korelace2Rady(m1.get(), m2.get(), monthly), 1.0, 1e-12);
+    EXPECT_EQ(monthly.FileKind, 11);
+    EXPECT_EQ(ws.FileKind, 1);
+    EXPECT_LT(Korelace2Rady(m1.get(), m2.get()), 0.99);  // counted as years: another pairing
 }
 
 TEST_F(DescriptiveTest, OutliersOfALongSeriesCoverEveryValue) {

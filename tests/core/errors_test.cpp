@@ -7,15 +7,19 @@ using namespace std::chrono_literals;
 using testing_support::HomeTest;
 using testing_support::ReadFile;
 
-class ErrorsTest : public HomeTest {};
+class ErrorsTest : public HomeTest {
+protected:
+    // The data the code under test works on by default: the program's.
+    Workspace& ws = ProgramWorkspace();
+};
 
 TEST_F(ErrorsTest, RepeatWithinTenSecondsIsOnlyLogged) {
     desk.expect("first", platform::Answer::OK);
     EXPECT_TRUE(ReportError(true, "uvypocet.Charakt1", "EZeroDivide", "first"));
-    EXPECT_FALSE(ErrorsLogged);
+    EXPECT_FALSE(ws.ErrorsLogged);
     desk.advance(5s);
     EXPECT_TRUE(ReportError(true, "uvypocet.Charakt1", "EZeroDivide", "second"));
-    EXPECT_TRUE(ErrorsLogged);
+    EXPECT_TRUE(ws.ErrorsLogged);
     desk.advance(11s);
     desk.expect("third", platform::Answer::OK);
     ReportError(true, "uvypocet.Charakt1", "EZeroDivide", "third");
@@ -31,7 +35,7 @@ TEST_F(ErrorsTest, OtherTagOrClassShowsAgain) {
     ReportError(true, "m.P", "E2", "b");
     desk.advance(1s);
     ReportError(true, "m.Q", "E2", "c");
-    EXPECT_FALSE(ErrorsLogged);
+    EXPECT_FALSE(ws.ErrorsLogged);
 }
 
 TEST_F(ErrorsTest, TheRuleHoldsAcrossMidnight) {
@@ -44,13 +48,13 @@ TEST_F(ErrorsTest, TheRuleHoldsAcrossMidnight) {
     ReportError(true, "m.P", "E", "x");
     desk.advance(3s);
     ReportError(true, "m.P", "E", "y");
-    EXPECT_TRUE(ErrorsLogged);
+    EXPECT_TRUE(ws.ErrorsLogged);
     EXPECT_EQ(desk.dialogs().size(), 1u);
 }
 
 TEST_F(ErrorsTest, LogLineLayout) {
-    CurrentFileName = "cur.txt";
-    PairFirstFile = "ref.txt";
+    ws.CurrentFileName = "cur.txt";
+    ws.PairFirstFile = "ref.txt";
     desk.expect(" Working", platform::Answer::OK);
     ReportError(true, "uvypocet.X", "", " Working with Missing Values !!! ");
     std::string log = ReadFile(path("errors.log"));
@@ -58,20 +62,20 @@ TEST_F(ErrorsTest, LogLineLayout) {
     std::string date = ShortDate(desk.clock());
     std::string time = LongTime(desk.clock());
     EXPECT_EQ(log, date + ": " + time + ">uvypocet.X/;    Working with Missing Values !!!  (cur.txt,ref.txt,)\n");
-    EXPECT_EQ(LastErrorKey, time + ">uvypocet.X/; ");
+    EXPECT_EQ(ws.LastErrorKey, time + ">uvypocet.X/; ");
 }
 
 TEST_F(ErrorsTest, NoDialogsWhileUnattended) {
-    InteractiveRun = false;
+    ws.InteractiveRun = false;
     ReportError(true, "m.P", "E", "quiet");
-    EXPECT_TRUE(ErrorsLogged);
+    EXPECT_TRUE(ws.ErrorsLogged);
     EXPECT_TRUE(desk.dialogs().empty());
 }
 
 TEST_F(ErrorsTest, LongTagsAreCut) {
     desk.expect("", platform::Answer::OK);
     ReportError(true, std::string(50, 't'), std::string(45, 'c'), "m");
-    EXPECT_EQ(LastErrorKey.substr(9), std::string(40, 't') + "/" + std::string(40, 'c') + "; ");
+    EXPECT_EQ(ws.LastErrorKey.substr(9), std::string(40, 't') + "/" + std::string(40, 'c') + "; ");
 }
 
 TEST_F(ErrorsTest, ExceptionMessageLayout) {
@@ -80,7 +84,7 @@ TEST_F(ErrorsTest, ExceptionMessageLayout) {
 }
 
 TEST_F(ErrorsTest, UnwritableLogReportsFailure) {
-    HomeDir = path("no/such/dir");
+    ws.HomeDir = path("no/such/dir");
     desk.expect("", platform::Answer::OK);  // the report itself
     desk.expect("> An ", platform::Answer::OK);
     EXPECT_FALSE(ReportError(true, "m.P", "E", "msg"));
@@ -88,7 +92,7 @@ TEST_F(ErrorsTest, UnwritableLogReportsFailure) {
 
 TEST_F(ErrorsTest, SignalsPlayWithoutBlockingOrBeepWhenMissing) {
     Sound = true;
-    InteractiveRun = false;
+    ws.InteractiveRun = false;
     ReportError(true, "m.P", "E", "no sound file");
     EXPECT_EQ(desk.beeps(), 1);
     testing_support::WriteFile(path("CarHorn.wav"), "RIFF");

@@ -297,15 +297,53 @@ TEST_F(GraphScaleTest, AxisLockTakesTheLockedAxisOnly) {
     GraphAxes locked;
     ASSERT_TRUE(ComputeAxes(100, s.get(), locked));
     StoreAxisLock(locked, false, true);
-    AxisLockY = true;
+    // The lock flags are those of the workspace the graph belongs to.
+    Workspace ws;
+    ws.AxisLockY = true;
     SeriesOwner t(Years(1900, Ramp(100, 500, 50)));
     GraphAxes a;
-    ASSERT_TRUE(ComputeAxes(100, t.get(), a));
+    ASSERT_TRUE(ComputeAxes(100, t.get(), a, ws));
     EXPECT_DOUBLE_EQ(a.YMin, -20);
     EXPECT_DOUBLE_EQ(a.YMax, 10);
     EXPECT_EQ(a.OriginY, locked.OriginY);
     EXPECT_DOUBLE_EQ(a.XMax, 49);
-    AxisLockY = false;
+    GraphAxes free;
+    ASSERT_TRUE(ComputeAxes(100, t.get(), free));
+    EXPECT_DOUBLE_EQ(free.YMax, 500);
+}
+
+// The options page places scales and origins as the fitted axes do: the
+// same limits give the same axes, and the percentages scale without moving
+// the origins.
+TEST_F(GraphScaleTest, OptionsPageLimitsPlaceTheAxesLikeTheFit) {
+    SeriesOwner s(Curve(1, {{2.0, 5.0}, {4.0, 7.0}, {9.0, -3.0}}));
+    GraphAxes fitted;
+    ASSERT_TRUE(ComputeAxes(1, s.get(), fitted));
+    GraphAxes a = fitted;
+    a.XScale = a.YScale = 0.0;
+    a.OriginX = a.OriginY = 0;
+    ApplyAxisPage(a, false, AxisPageLimits{fitted.XMin, fitted.XMax, {}, {}});
+    EXPECT_DOUBLE_EQ(a.XScale, fitted.XScale);
+    EXPECT_DOUBLE_EQ(a.YScale, fitted.YScale);
+    EXPECT_EQ(a.OriginX, fitted.OriginX);
+    EXPECT_EQ(a.OriginY, fitted.OriginY);
+
+    GraphAxes half = fitted;
+    ApplyAxisPage(half, false, AxisPageLimits{fitted.XMin, fitted.XMax, 50.0, 200.0});
+    EXPECT_DOUBLE_EQ(half.XScale, fitted.XScale / 2);
+    EXPECT_DOUBLE_EQ(half.YScale, fitted.YScale * 2);
+    EXPECT_EQ(half.OriginX, fitted.OriginX);
+    EXPECT_EQ(half.OriginY, fitted.OriginY);
+
+    // A time plot counts from its first year; equal limits widen by one.
+    GraphAxes t = fitted;
+    t.YMin = t.YMax = 3.0;
+    ApplyAxisPage(t, true, AxisPageLimits{1961.0, 1961.0, {}, {}});
+    EXPECT_EQ(t.LabelBase, 1961);
+    EXPECT_DOUBLE_EQ(t.XMin, 0.0);
+    EXPECT_DOUBLE_EQ(t.XMax, 1.0);
+    EXPECT_DOUBLE_EQ(t.YMax, 4.0);
+    EXPECT_TRUE(std::isfinite(t.XScale) && std::isfinite(t.YScale));
 }
 
 TEST_F(GraphScaleTest, ColourAndStyleCodes) {
@@ -377,24 +415,24 @@ TEST_F(GraphScaleTest, PolynomialRunsAndClipping) {
 
 TEST_F(GraphScaleTest, DateSeriesLabelsAreDates) {
     // 366 days of 2024 numbered 1..366; the first is the serial day 45292.
-    DateSeries = true;
-    FirstDateValue = 45292;
-    FirstDateDay = 1;
+    Workspace ws;
+    ws.DateSeries = true;
+    ws.FirstDateValue = 45292;
+    ws.FirstDateDay = 1;
     std::vector<std::pair<double, double>> p;
     for (int d = 1; d <= 366; ++d) p.push_back({double(d), std::sin(d / 30.0)});
     SeriesOwner s(Curve(1, p));
     GraphAxes a;
-    ASSERT_TRUE(ComputeAxes(100, s.get(), a));
+    ASSERT_TRUE(ComputeAxes(100, s.get(), a, ws));
     EXPECT_EQ(a.LabelBase, 1);
     // Steps of 30 days (365 / 30 >= 5); labels from 180 halved to 45 (8.1
     // per range) and doubled back to 90.
     EXPECT_DOUBLE_EQ(a.XStep, 30);
     EXPECT_DOUBLE_EQ(a.XLabelStep, 90);
     std::vector<std::string> labels;
-    for (const auto& t : XTicks(a, 1, 100))
+    for (const auto& t : XTicks(a, 1, 100, ws))
         if (t.labelled) labels.push_back(t.label);
     // Day 1 + 90 is 31 March (a leap year), + 180 is 29 June.
     EXPECT_EQ(labels, (std::vector<std::string>{"24/01/01", "24/03/31", "24/06/29", "24/09/27",
                                                 "24/12/26"}));
-    DateSeries = false;
 }

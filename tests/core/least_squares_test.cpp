@@ -27,20 +27,22 @@ LsMatrix Make(const std::vector<std::vector<double>>& rows) {
     return a;
 }
 
-bool HasLine(const std::string& text) {
-    return std::find(ResultLines.begin(), ResultLines.end(), text) != ResultLines.end();
+// The report lines looked at: those given, else the program's result lines.
+bool HasLine(const std::string& text, const std::vector<std::string>& lines = ProgramWorkspace().ResultLines) {
+    return std::find(lines.begin(), lines.end(), text) != lines.end();
 }
 bool HasLineStarting(const std::string& head) {
-    return std::any_of(ResultLines.begin(), ResultLines.end(),
-                       [&](const std::string& l) { return l.rfind(head, 0) == 0; });
+    const std::vector<std::string>& lines = ProgramWorkspace().ResultLines;
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; });
 }
 std::string LineStarting(const std::string& head) {
-    for (const auto& l : ResultLines)
+    for (const auto& l : ProgramWorkspace().ResultLines)
         if (l.rfind(head, 0) == 0) return l;
     return "<none>";
 }
 bool AnyNan() {
-    return std::any_of(ResultLines.begin(), ResultLines.end(), [](const std::string& l) {
+    const std::vector<std::string>& lines = ProgramWorkspace().ResultLines;
+    return std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
         std::string u = UpperCase(l);
         return u.find("NAN") != std::string::npos || u.find("INF") != std::string::npos;
     });
@@ -78,6 +80,8 @@ const std::vector<double> AnnualTemperature = {8.1, 8.4, 8.1, 8.1, 7.8, 8.1, 8.7
 
 class LeastSquares : public HomeTest {
 protected:
+    // The data the code under test works on by default: the program's.
+    Workspace& ws = ProgramWorkspace();
     void SetUp() override {
         HomeTest::SetUp();
         Dec_Places = 2;
@@ -86,8 +90,8 @@ protected:
         ZrusFrontu(series);
         ZrusFrontu(coefs);
         ZrusFrontu(fitted);
-        for (int32_t i = 1; i <= SeriesCount; ++i) ZrusFrontu(SeriesList[size_t(i)]);
-        SeriesCount = 0;
+        for (int32_t i = 1; i <= ws.SeriesCount; ++i) ZrusFrontu(ws.SeriesList[size_t(i)]);
+        ws.SeriesCount = 0;
         HomeTest::TearDown();
     }
     // A pair series (x, y) from the values; the graph-ready form the models pass.
@@ -115,10 +119,11 @@ TEST_F(LeastSquares, DeterminantsOnTheirEdgeCases) {
         {"general 3x3", {{4, -2, 1}, {3, 6, -4}, {2, 1, 8}}, 4 * (48 + 4) + 2 * (24 + 8) + (3 - 12)},
     };
     for (const Case& c : cases) {
-        ResultLines.clear();
         const LsMatrix a = Make(c.a);  // stored exactly n x n: no column n + 1 to read
-        EXPECT_NEAR(Determinant(false, a, a.Rows()), c.det, 1e-12) << c.name;
-        EXPECT_TRUE(ResultLines.empty()) << c.name;
+        EXPECT_NEAR(Determinant(a, a.Rows()), c.det, 1e-12) << c.name;
+        std::vector<std::string> lines;
+        EXPECT_NEAR(Determinant(a, a.Rows(), &lines), c.det, 1e-12) << c.name;
+        EXPECT_EQ(lines.size(), size_t(a.Rows()) + 2) << c.name;  // "Solved", the rows, ""
     }
 }
 
@@ -137,20 +142,20 @@ TEST_F(LeastSquares, StorageIsExact) {
 TEST_F(LeastSquares, EliminationSolvesAndPrintsItsSteps) {
     LsMatrix a = Make({{2, 1, -1, 8}, {-3, -1, 2, -11}, {-2, 1, 2, -3}});
     bool ok = false;
-    ResultLines.clear();
-    Jacoby(true, a, ok, 3);
+    std::vector<std::string> lines;
+    Jacoby(&lines, a, ok, 3);
     EXPECT_TRUE(ok);
     EXPECT_NEAR(a(1, 4), 2.0, 1e-12);
     EXPECT_NEAR(a(2, 4), 3.0, 1e-12);
     EXPECT_NEAR(a(3, 4), -1.0, 1e-12);
-    EXPECT_TRUE(HasLine(". > 1.") && HasLine(". > 3.") && HasLine(". > Solved "));
+    EXPECT_TRUE(HasLine(". > 1.", lines) && HasLine(". > 3.", lines) && HasLine(". > Solved ", lines));
 
     // Two equal rows: the zero pivot shows after the first step was printed.
     LsMatrix s = Make({{1, 2, 3}, {1, 2, 3}});
-    ResultLines.clear();
-    Jacoby(true, s, ok, 2);
+    lines.clear();
+    Jacoby(&lines, s, ok, 2);
     EXPECT_FALSE(ok);
-    EXPECT_TRUE(HasLine(". > 1.") && HasLine(". > 2."));
+    EXPECT_TRUE(HasLine(". > 1.", lines) && HasLine(". > 2.", lines));
 }
 
 TEST_F(LeastSquares, InverseAndItsCheck) {
@@ -178,15 +183,15 @@ TEST_F(LeastSquares, InverseAndItsCheck) {
 
 TEST_F(LeastSquares, PrintedEntriesAreTwelveWide) {
     Dec_Places = 1;
-    ResultLines.clear();
-    PrintMatrix(Make({{1.25, -2, 3}, {0, 0, 0}}), 2, 1);
-    ASSERT_EQ(ResultLines.size(), 3u);
-    EXPECT_EQ(ResultLines[0], ".  " + std::string(9, ' ') + "1.2" + "  " + std::string(8, ' ') + "-2.0" +
-                                  "  " + std::string(9, ' ') + "3.0");
-    EXPECT_EQ(ResultLines[2], "");
-    ResultLines.clear();
-    PrintMatrix(Make({{1.25, -2}, {0, 0}}), 2, 0);
-    EXPECT_EQ(ResultLines[0], ".  " + std::string(6, ' ') + "1.2500" + "  " + std::string(5, ' ') + "-2.0000");
+    std::vector<std::string> lines;
+    PrintMatrix(Make({{1.25, -2, 3}, {0, 0, 0}}), 2, 1, lines);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], ".  " + std::string(9, ' ') + "1.2" + "  " + std::string(8, ' ') + "-2.0" +
+                            "  " + std::string(9, ' ') + "3.0");
+    EXPECT_EQ(lines[2], "");
+    lines.clear();
+    PrintMatrix(Make({{1.25, -2}, {0, 0}}), 2, 0, lines);
+    EXPECT_EQ(lines[0], ".  " + std::string(6, ' ') + "1.2500" + "  " + std::string(5, ' ') + "-2.0000");
 }
 
 // ---------------------------------------------------------------------------
@@ -360,12 +365,12 @@ TEST_F(LeastSquares, TooBigNumbersLeaveTheReportAlone) {
     struct Case { const char* name; double y; };
     for (const Case& c : {Case{"y present", 2.0}, Case{"y zero", 0.0}}) {
         Pairs({1e10, 2e10, 3e10, 4e10}, {c.y, c.y, c.y + 1, c.y});
-        ResultLines = {"kept"};
+        ws.ResultLines = {"kept"};
         int32_t degree = 2;
         sr = se = 7.0;
         desk.expect("Too big numbers encountered!", Answer::OK);
         EXPECT_FALSE(MNC(0, degree, 1, series, coefs, fitted, sr, se)) << c.name;
-        EXPECT_EQ(ResultLines, std::vector<std::string>{"kept"}) << c.name;
+        EXPECT_EQ(ws.ResultLines, std::vector<std::string>{"kept"}) << c.name;
         EXPECT_EQ(coefs, nullptr);
         EXPECT_EQ(fitted, nullptr);
         EXPECT_EQ(se, 7.0);
@@ -417,9 +422,9 @@ TEST_F(LeastSquares, SystemsWithoutUniqueSolutionGiveNoFit) {
 class MultipleRegression : public LeastSquares {
 protected:
     void Load(const std::vector<std::vector<double>>& columns) {
-        CurrentFileName = "stations.txt";
-        SeriesCount = int32_t(columns.size());
-        for (size_t i = 0; i < columns.size(); ++i) SeriesList[i + 1] = stat_test::MakeSeries(columns[i]);
+        ws.CurrentFileName = "stations.txt";
+        ws.SeriesCount = int32_t(columns.size());
+        for (size_t i = 0; i < columns.size(); ++i) ws.SeriesList[i + 1] = stat_test::MakeSeries(columns[i]);
         // The dependent copy with the positions in column 1.
         std::vector<std::pair<double, double>> p;
         for (size_t k = 0; k < columns[0].size(); ++k) p.push_back({double(k + 1), columns[0][k]});
@@ -461,6 +466,27 @@ TEST_F(MultipleRegression, ThreeSeriesAgreeWithTheIndependentSolution) {
     ASSERT_TRUE(f.Ok());
     EXPECT_EQ(f.B, Coefs());
     EXPECT_EQ(f.Se, se);
+
+    // The same data in a workspace of its own: the same report in the lines
+    // handed back, and the program's result lines stay as they were.
+    const std::vector<std::string> report = ws.ResultLines;
+    Workspace other;
+    other.SeriesCount = 3;
+    for (size_t i = 0; i < 3; ++i) other.SeriesList[i + 1] = stat_test::MakeSeries(i == 0 ? y : i == 1 ? x1 : x2);
+    for (int32_t i = 1; i <= ws.SeriesCount; ++i) ZrusFrontu(ws.SeriesList[size_t(i)]);
+    ws.SeriesCount = 0;
+    ws.ResultLines = {"shown"};
+    std::vector<std::string> lines;
+    Series c2 = nullptr, f2 = nullptr;
+    double sr2 = 0, se2 = 0;
+    degree = 2;
+    ASSERT_TRUE(MNC(4, degree, 1, series, c2, f2, sr2, se2, lines, other));
+    EXPECT_EQ(lines, report);
+    EXPECT_EQ(ws.ResultLines, std::vector<std::string>{"shown"});
+    EXPECT_EQ(stat_test::Xs(c2), Coefs());
+    ZrusFrontu(c2);
+    ZrusFrontu(f2);
+    other.FreeData();
 }
 
 TEST_F(MultipleRegression, ConstantPredictorIsSingular) {

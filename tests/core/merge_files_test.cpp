@@ -18,13 +18,14 @@ class MergeFilesTest : public HomeTest {
 protected:
     void SetUp() override {
         HomeTest::SetUp();
-        CurrentFileName = "> Merged  series: ref.txt, cand.txt";
+        ws.CurrentFileName = "> Merged  series: ref.txt, cand.txt";
     }
     void TearDown() override {
-        ZrusFrontu(CurrentSeries);
-        for (auto& s : SeriesList) ZrusFrontu(s);
+        ws.FreeData();
         HomeTest::TearDown();
     }
+    // The files are merged into a workspace of the test's own.
+    Workspace ws;
     // Annual rows "year v1 v2 ..." with value = column * 100 + year offset.
     std::string annual(int first, int last, int columns) {
         std::string text;
@@ -47,8 +48,8 @@ protected:
               const std::string& candText) {
         WriteFile(path(ref), refText);
         WriteFile(path(cand), candText);
-        PairFirstFile = path(ref);
-        PairSecondFile = path(cand);
+        ws.PairFirstFile = path(ref);
+        ws.PairSecondFile = path(cand);
     }
 };
 } // namespace
@@ -56,32 +57,32 @@ protected:
 TEST_F(MergeFilesTest, SingleSeriesFilesOverTheirCommonYears) {
     pair("ref.txt", "1951 10\n1952 12\n1953 0\n1954 8\n1955 -999\n1956 5\n",
          "cand.txt", "1953 3\n1954 6\n1955 4\n1956 -999\n1957 7\n");
-    ASSERT_TRUE(SlucSoubory(CurrentSeries, SeriesList));
-    EXPECT_EQ(FileKind, 3);
-    EXPECT_EQ(SeriesCount, 0);
-    EXPECT_EQ(CurrentSeries->X, 1953);
-    EXPECT_EQ(CurrentSeries->Y, 1953);
-    EXPECT_EQ(Nodes(CurrentSeries),
+    ASSERT_TRUE(SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws));
+    EXPECT_EQ(ws.FileKind, 3);
+    EXPECT_EQ(ws.SeriesCount, 0);
+    EXPECT_EQ(ws.CurrentSeries->X, 1953);
+    EXPECT_EQ(ws.CurrentSeries->Y, 1953);
+    EXPECT_EQ(Nodes(ws.CurrentSeries),
               (std::vector<Node>{{0, 3, 1}, {8, 6, 2}, {MV, 4, 3}, {5, MV, 4}}));
-    for (int k = 1; k <= MaxSeriesCount; ++k) EXPECT_EQ(SeriesList[size_t(k)], nullptr);
+    for (int k = 1; k <= MaxSeriesCount; ++k) EXPECT_EQ(ws.SeriesList[size_t(k)], nullptr);
 
     // With the relation in force the pairs become ratios at once; the ratio
     // to the zero reference is missing.
-    WorkWithRelation = true;
-    SeriesMode = 3;
-    ASSERT_TRUE(SlucSoubory(CurrentSeries, SeriesList));
-    EXPECT_EQ(RelationKind, 3);
-    EXPECT_EQ(Xs(CurrentSeries), (std::vector<double>{MV, 0.75, MV, MV}));
+    ws.WorkWithRelation = true;
+    ws.SeriesMode = 3;
+    ASSERT_TRUE(SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws));
+    EXPECT_EQ(ws.RelationKind, 3);
+    EXPECT_EQ(Xs(ws.CurrentSeries), (std::vector<double>{MV, 0.75, MV, MV}));
 }
 
 TEST_F(MergeFilesTest, MultiColumnFilesPairColumnByColumn) {
     pair("ref.txt", annual(1961, 1970, 5), "cand.txt", annual(1965, 1972, 3));
-    ASSERT_TRUE(SlucSoubory(CurrentSeries, SeriesList));
-    EXPECT_EQ(SeriesCount, 3);
-    EXPECT_EQ(CurrentSeries, nullptr);
+    ASSERT_TRUE(SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws));
+    EXPECT_EQ(ws.SeriesCount, 3);
+    EXPECT_EQ(ws.CurrentSeries, nullptr);
     for (int k = 1; k <= 3; ++k) {
         SCOPED_TRACE(k);
-        Series s = SeriesList[size_t(k)];
+        Series s = ws.SeriesList[size_t(k)];
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(SeriesFirstYear(s), 1965);
         std::vector<Node> nodes = Nodes(s);
@@ -89,20 +90,20 @@ TEST_F(MergeFilesTest, MultiColumnFilesPairColumnByColumn) {
         EXPECT_EQ(nodes.front(), (Node{k * 100 + 4.0, k * 100 + 0.0, 1}));
         EXPECT_EQ(nodes.back(), (Node{k * 100 + 9.0, k * 100 + 5.0, 6}));
     }
-    EXPECT_EQ(SeriesList[4], nullptr);
+    EXPECT_EQ(ws.SeriesList[4], nullptr);
 
     // Differences of every column: (k*100 + y - 1965) - (k*100 + y - 1961) = -4.
-    WorkWithRelation = true;
-    SeriesMode = 2;
-    ASSERT_TRUE(SlucSoubory(CurrentSeries, SeriesList));
-    for (int k = 1; k <= 3; ++k) EXPECT_EQ(Xs(SeriesList[size_t(k)]), std::vector<double>(6, -4.0));
+    ws.WorkWithRelation = true;
+    ws.SeriesMode = 2;
+    ASSERT_TRUE(SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws));
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(Xs(ws.SeriesList[size_t(k)]), std::vector<double>(6, -4.0));
 }
 
 TEST_F(MergeFilesTest, MonthlyFilesSkipWholeYears) {
     pair("ref.txt", monthly(1961, 1963), "cand.txt", monthly(1962, 1965));
-    ASSERT_TRUE(SlucSoubory(CurrentSeries, SeriesList));
-    EXPECT_EQ(FileKind, 13);
-    std::vector<Node> nodes = Nodes(CurrentSeries);
+    ASSERT_TRUE(SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws));
+    EXPECT_EQ(ws.FileKind, 13);
+    std::vector<Node> nodes = Nodes(ws.CurrentSeries);
     ASSERT_EQ(nodes.size(), 24u);
     EXPECT_EQ(nodes.front(), (Node{196201, 196201, 1}));
     EXPECT_EQ(nodes.back(), (Node{196312, 196312, 24}));
@@ -112,42 +113,44 @@ TEST_F(MergeFilesTest, FilesThatDoNotFitLeaveAnEmptyWorkspace) {
     // Three columns against one.
     pair("ref.txt", annual(1961, 1970, 3), "cand.txt", annual(1961, 1970, 1));
     desk.expect(" These two files can not be merged ", platform::Answer::OK);
-    EXPECT_FALSE(SlucSoubory(CurrentSeries, SeriesList));
-    EXPECT_EQ(FileKind, 0);
-    EXPECT_TRUE(CurrentFileName.empty());
-    EXPECT_EQ(CurrentSeries, nullptr);
-    EXPECT_EQ(SeriesList[1], nullptr);
+    EXPECT_FALSE(SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws));
+    EXPECT_EQ(ws.FileKind, 0);
+    EXPECT_TRUE(ws.CurrentFileName.empty());
+    EXPECT_EQ(ws.CurrentSeries, nullptr);
+    EXPECT_EQ(ws.SeriesList[1], nullptr);
 
     // Monthly against annual.
-    CurrentFileName = "merged";
+    ws.CurrentFileName = "merged";
     pair("ref.txt", monthly(1961, 1963), "cand.txt", annual(1961, 1970, 1));
     desk.advance(std::chrono::seconds(20)); // past the repeat guard of the report
     desk.expect(" These two files can not be merged ", platform::Answer::OK);
-    EXPECT_FALSE(SlucSoubory(CurrentSeries, SeriesList));
-    EXPECT_EQ(FileKind, 0);
+    EXPECT_FALSE(SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws));
+    EXPECT_EQ(ws.FileKind, 0);
 
     // The same file twice.
-    CurrentFileName = "merged";
-    PairSecondFile = PairFirstFile;
+    ws.CurrentFileName = "merged";
+    ws.PairSecondFile = ws.PairFirstFile;
     desk.expect(" You can not merge the same files ", platform::Answer::OK);
-    EXPECT_FALSE(SlucSoubory(CurrentSeries, SeriesList));
-    EXPECT_TRUE(CurrentFileName.empty());
+    EXPECT_FALSE(SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws));
+    EXPECT_TRUE(ws.CurrentFileName.empty());
 
     // A missing file.
-    CurrentFileName = "merged";
-    PairFirstFile = path("none.txt");
-    PairSecondFile = path("cand.txt");
+    ws.CurrentFileName = "merged";
+    ws.PairFirstFile = path("none.txt");
+    ws.PairSecondFile = path("cand.txt");
     desk.advance(std::chrono::seconds(20));
     desk.expect("does NOT exist", platform::Answer::OK);
     desk.expect(" These two files can not be merged ", platform::Answer::OK);
-    EXPECT_FALSE(SlucSoubory(CurrentSeries, SeriesList));
-    EXPECT_EQ(CurrentSeries, nullptr);
+    EXPECT_FALSE(SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws));
+    EXPECT_EQ(ws.CurrentSeries, nullptr);
 }
 
 TEST_F(MergeFilesTest, UnattendedRunShowsNoMessages) {
-    // The automation merges with InteractiveRun 0: a refused pair must fail
+    // The automation merges with ws.InteractiveRun 0: a refused pair must fail
     // without a dialog, or the run would wait for an answer nobody gives.
-    InteractiveRun = false;
+    ws.InteractiveRun = false;
+    // The error report and the scripted desktop go by the program's flag.
+    ProgramWorkspace().InteractiveRun = false;
     struct Case {
         const char* name;
         std::string refText, candText;
@@ -160,13 +163,13 @@ TEST_F(MergeFilesTest, UnattendedRunShowsNoMessages) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        CurrentFileName = "merged";
+        ws.CurrentFileName = "merged";
         pair("ref.txt", c.refText, "cand.txt", c.candText);
-        if (c.sameFile) PairSecondFile = PairFirstFile;
-        EXPECT_FALSE(SlucSoubory(CurrentSeries, SeriesList));
-        EXPECT_TRUE(CurrentFileName.empty());
-        EXPECT_EQ(FileKind, 0);
-        EXPECT_EQ(CurrentSeries, nullptr);
+        if (c.sameFile) ws.PairSecondFile = ws.PairFirstFile;
+        EXPECT_FALSE(SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws));
+        EXPECT_TRUE(ws.CurrentFileName.empty());
+        EXPECT_EQ(ws.FileKind, 0);
+        EXPECT_EQ(ws.CurrentSeries, nullptr);
     }
     EXPECT_TRUE(desk.dialogs().empty());
 }

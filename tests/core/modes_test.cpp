@@ -99,10 +99,14 @@ TEST(PathsTest, OnlyAnExistingRegularFileExists) {
 
 // Numbers of monthly and daily data get automatic decimals whatever the
 // caller asks, for the mode passed and not for the one on screen.
-class NumberModeTest : public testing_support::HomeTest {};
+class NumberModeTest : public testing_support::HomeTest {
+protected:
+    // The data the code under test works on by default: the program's.
+    Workspace& ws = ProgramWorkspace();
+};
 
 TEST_F(NumberModeTest, MonthlyAndDailyModesMakeDecimalsAutomatic) {
-    SeriesMode = 11;  // on screen: monthly data
+    ws.SeriesMode = 11;  // on screen: monthly data
     const struct {
         int mode, decimals;
         double x;
@@ -116,6 +120,6 @@ TEST_F(NumberModeTest, MonthlyAndDailyModesMakeDecimalsAutomatic) {
         EXPECT_EQ(FormatNumber(0, uint8_t(c.decimals), c.x, uint8_t(c.mode)), c.text);
     }
     EXPECT_EQ(FormatNumber(0, 3, 2.5), "2.50");  // the mode on screen
-    SeriesMode = 1;
+    ws.SeriesMode = 1;
     EXPECT_EQ(PeriodText(11, 1961.0, 13), "1961 - 1962");
 }

@@ -11,7 +11,11 @@
 
 using testing_support::HomeTest;
 
-class NumTextTest : public HomeTest {};
+class NumTextTest : public HomeTest {
+protected:
+    // The data the code under test works on by default: the program's.
+    Workspace& ws = ProgramWorkspace();
+};
 
 TEST_F(NumTextTest, FormatNumberCases) {
     struct Case { uint8_t width, dec; double x; const char* expected; } cases[] = {
@@ -66,11 +70,11 @@ TEST_F(NumTextTest, FixedFormAgreesWithTheExactConversion) {
 
 TEST_F(NumTextTest, MonthlyAndDailyModesUseAutomaticDecimals) {
     for (uint8_t mode : {11, 13, 31, 33}) {
-        SeriesMode = mode;
+        ws.SeriesMode = mode;
         EXPECT_EQ(FormatNumber(0, 4, 5.0), "5");
         EXPECT_EQ(FormatNumber(0, 4, 5.25), "5.25");
     }
-    SeriesMode = 1;
+    ws.SeriesMode = 1;
     EXPECT_EQ(FormatNumber(0, 4, 5.0), "5.0000");
 }
 

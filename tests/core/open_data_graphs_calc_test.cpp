@@ -88,14 +88,15 @@ TEST_F(OpenDataGraphsCalc, CaptionsAndLegends) {
 TEST_F(OpenDataGraphsCalc, FencesLeaveGapsOutAndTouchNoGlobalState) {
     const double M = Missing_Values;
     SeriesOwner curve(Pairs(1961, {{1961, 3}, {1962, 1}, {1963, M}, {1964, 100}, {1965, 2}, {1966, 4}}));
-    MissingInTest = 0;
+    Workspace& ws = ProgramWorkspace();
+    ws.MissingInTest = 0;
     double lower = 0, upper = 0;
     ASSERT_TRUE(OutlierFences(curve.get(), 2.0f, lower, upper));
     // Quartiles of 1 2 3 4 100 (n p + 0.5 interpolation): 1.75 and 28.
     EXPECT_NEAR(lower, 1.75 - 2 * 26.25, 1e-4);
     EXPECT_NEAR(upper, 28 + 2 * 26.25, 1e-4);
-    EXPECT_EQ(MissingInTest, 0);
-    EXPECT_EQ(SavedSeriesWithMissing, nullptr);
+    EXPECT_EQ(ws.MissingInTest, 0);
+    EXPECT_EQ(ws.SavedSeriesWithMissing, nullptr);
     EXPECT_EQ(Nodes(curve.get()).size(), 6u);
 
     SeriesOwner empty(Pairs(1961, {{1961, M}}));

@@ -13,13 +13,15 @@ constexpr double MV = -999.0;
 
 class PairsTest : public HomeTest {
 protected:
+    // The data the code under test works on by default: the program's.
+    Workspace& ws = ProgramWorkspace();
     void SetUp() override {
         HomeTest::SetUp();
-        CurrentFileName = "candidate.txt";
+        ws.CurrentFileName = "candidate.txt";
     }
     void TearDown() override {
-        ZrusFrontu(CurrentSeries);
-        for (auto& s : SeriesList) ZrusFrontu(s);
+        ZrusFrontu(ws.CurrentSeries);
+        for (auto& s : ws.SeriesList) ZrusFrontu(s);
         HomeTest::TearDown();
     }
 };
@@ -39,7 +41,7 @@ void ExpectValues(Series s, const std::vector<double>& expected) {
 } // namespace
 
 TEST_F(PairsTest, AnnualPairCoversTheCommonYearsOnly) {
-    FileKind = 1;
+    ws.FileKind = 1;
     Series pairs = nullptr;
     ASSERT_TRUE(Sluc2Fronty(Reference(), Candidate(), pairs));
     EXPECT_EQ(pairs->X, 1992);
@@ -47,7 +49,7 @@ TEST_F(PairsTest, AnnualPairCoversTheCommonYearsOnly) {
     EXPECT_EQ(pairs->Index, 5);
     EXPECT_EQ(Nodes(pairs), (std::vector<Node>{
                                 {0, 3, 1}, {8, 6, 2}, {MV, 4, 3}, {5, MV, 4}, {4, 10, 5}}));
-    EXPECT_EQ(FileKind, 3);
+    EXPECT_EQ(ws.FileKind, 3);
     ZrusFrontu(pairs);
 
     // A longer reference around a shorter candidate: 30 pairs from 1961.
@@ -64,10 +66,10 @@ TEST_F(PairsTest, MonthlyAndDailyPairsSkipWholeYears) {
         a[size_t(i)] = i;
         b[size_t(i)] = 1000 + i;
     }
-    FileKind = 11;
+    ws.FileKind = 11;
     Series pairs = nullptr;
     ASSERT_TRUE(Sluc2Fronty(Make(1961, a), Make(1971, b), pairs));
-    EXPECT_EQ(FileKind, 13);
+    EXPECT_EQ(ws.FileKind, 13);
     EXPECT_EQ(SeriesFirstYear(pairs), 1971);
     std::vector<Node> nodes = Nodes(pairs);
     ASSERT_EQ(nodes.size(), 240u);
@@ -75,18 +77,18 @@ TEST_F(PairsTest, MonthlyAndDailyPairsSkipWholeYears) {
     EXPECT_EQ(nodes.back(), (Node{359, 1239, 240})); // December 1990 of both
 
     // Differences of the monthly pairs: candidate - reference, all 880.
-    CurrentSeries = pairs; // the workspace owns it now
+    ws.CurrentSeries = pairs; // the workspace owns it now
     pairs = nullptr;
-    SeriesCount = 0;
-    RelationKind = 2;
+    ws.SeriesCount = 0;
+    ws.RelationKind = 2;
     ASSERT_TRUE(DifPomery(false));
-    ExpectValues(CurrentSeries, std::vector<double>(240, 880.0));
+    ExpectValues(ws.CurrentSeries, std::vector<double>(240, 880.0));
 
     // Daily: 31 rows a year; the later file starts two years later.
     std::vector<double> d1(31 * 10, 1.0), d2(31 * 10, 2.0);
-    FileKind = 31;
+    ws.FileKind = 31;
     ASSERT_TRUE(Sluc2Fronty(Make(1961, d1), Make(1963, d2), pairs));
-    EXPECT_EQ(FileKind, 33);
+    EXPECT_EQ(ws.FileKind, 33);
     EXPECT_EQ(Velikost(pairs), 31 * 8);
     ZrusFrontu(pairs);
 }
@@ -105,16 +107,16 @@ TEST_F(PairsTest, DifferencesAndRatiosOfThePairWithMissingValues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.relation) * 10 + c.useLn);
-        FileKind = 1;
-        ASSERT_TRUE(Sluc2Fronty(Reference(), Candidate(), CurrentSeries));
-        RelationKind = c.relation;
+        ws.FileKind = 1;
+        ASSERT_TRUE(Sluc2Fronty(Reference(), Candidate(), ws.CurrentSeries));
+        ws.RelationKind = c.relation;
         ASSERT_TRUE(DifPomery(c.useLn));
-        ExpectValues(CurrentSeries, c.expected);
+        ExpectValues(ws.CurrentSeries, c.expected);
         // Positions and the header stay; a missing pair is missing in both values.
-        EXPECT_EQ(CurrentSeries->Index, 5);
-        EXPECT_EQ(SeriesFirstYear(CurrentSeries), 1992);
-        EXPECT_EQ(Ys(CurrentSeries)[2], MV);
-        ZrusFrontu(CurrentSeries);
+        EXPECT_EQ(ws.CurrentSeries->Index, 5);
+        EXPECT_EQ(SeriesFirstYear(ws.CurrentSeries), 1992);
+        EXPECT_EQ(Ys(ws.CurrentSeries)[2], MV);
+        ZrusFrontu(ws.CurrentSeries);
     }
 }
 
@@ -135,15 +137,15 @@ TEST_F(PairsTest, ZeroReferenceAndNonPositiveRatios) {
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.one00) * 10 + c.useLn);
         RatiosOne_00 = c.one00;
-        RelationKind = 3;
-        SeriesCount = 2;
-        SeriesList[1] = Make(1961, ref, cand, 1961);
-        SeriesList[2] = Make(1961, ref, cand, 1961);
+        ws.RelationKind = 3;
+        ws.SeriesCount = 2;
+        ws.SeriesList[1] = Make(1961, ref, cand, 1961);
+        ws.SeriesList[2] = Make(1961, ref, cand, 1961);
         ASSERT_TRUE(DifPomery(c.useLn));
-        ExpectValues(SeriesList[1], c.expected);
-        ExpectValues(SeriesList[2], c.expected);
-        ZrusFrontu(SeriesList[1]);
-        ZrusFrontu(SeriesList[2]);
+        ExpectValues(ws.SeriesList[1], c.expected);
+        ExpectValues(ws.SeriesList[2], c.expected);
+        ZrusFrontu(ws.SeriesList[1]);
+        ZrusFrontu(ws.SeriesList[2]);
     }
 }
 
@@ -151,15 +153,15 @@ TEST_F(PairsTest, InputsAreConsumedOnEveryOutcome) {
     // Without a current file nothing is merged, yet the copies handed in are
     // freed (the leak check of the sanitizer build watches this) and the
     // target is untouched.
-    CurrentFileName.clear();
+    ws.CurrentFileName.clear();
     Series keep = Make(2000, {1});
     ASSERT_FALSE(Sluc2Fronty(Reference(), Candidate(), keep));
     EXPECT_EQ(Xs(keep), std::vector<double>{1});
     ZrusFrontu(keep);
 
     // No common year: no series, false; the old target is freed first.
-    CurrentFileName = "x.txt";
-    FileKind = 1;
+    ws.CurrentFileName = "x.txt";
+    ws.FileKind = 1;
     Series target = Make(2000, {1});
     EXPECT_FALSE(Sluc2Fronty(Make(1900, {1, 2}), Make(1950, {3}), target));
     EXPECT_EQ(target, nullptr);
@@ -172,10 +174,10 @@ TEST_F(PairsTest, InputsAreConsumedOnEveryOutcome) {
 
     // First years far apart (a date such as 19610101 in the year column of
     // daily data): no common step, and the answer comes at once.
-    FileKind = 31;
+    ws.FileKind = 31;
     EXPECT_FALSE(Sluc2Fronty(Make(-2000000000, {1, 2}), Make(1961, {3}), target));
     EXPECT_EQ(target, nullptr);
-    EXPECT_EQ(FileKind, 33);
+    EXPECT_EQ(ws.FileKind, 33);
 
     // A null input gives false and frees the other.
     Series r = nullptr;
@@ -184,9 +186,9 @@ TEST_F(PairsTest, InputsAreConsumedOnEveryOutcome) {
 }
 
 TEST_F(PairsTest, SettingsProblemIsShownAndTheOperationGoesOn) {
-    RelationKind = 5; // not a relation: treated as differences
+    ws.RelationKind = 5; // not a relation: treated as differences
     desk.expect("52569", platform::Answer::OK);
-    CurrentSeries = Make(1961, {1, 2}, {4, 4}, 1961);
+    ws.CurrentSeries = Make(1961, {1, 2}, {4, 4}, 1961);
     ASSERT_TRUE(DifPomery(false));
-    ExpectValues(CurrentSeries, {3, 2});
+    ExpectValues(ws.CurrentSeries, {3, 2});
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <random>
 #include <regex>
 #include <stdexcept>
@@ -222,6 +224,38 @@ TEST(ColumnCount, OnePassMatchesTrialReadsOnRandomTexts) {
     }
 }
 
+TEST(ColumnCount, EvenRowsMatchTrialReads) {
+    // Rows of one width (the usual file) with blank lines, every line end,
+    // widths about the largest count, and now and then a short or long row
+    // or a non-number in a skipped or a read column.
+    std::mt19937 rng(1998);
+    auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+    const char* ends[] = {"\n", "\r\n", "\r", "\n\n", " \n"};
+    for (int i = 0; i < 3000; ++i) {
+        const int widths[] = {1, 2, 3, 13, 98, 99, 100, 101, 102};
+        const int width = below(3) == 0 ? widths[below(9)] : 1 + below(5);
+        const int rows = 1 + below(6);
+        const int skipRows = below(3);
+        const int skipColumns = below(3);
+        std::string text;
+        for (int r = 0; r < rows; ++r) {
+            int n = width;
+            if (below(10) == 0) n += below(3) - 1;
+            for (int k = 0; k < n; ++k) {
+                if (k) text += below(4) ? " " : "\t";
+                text += below(40) == 0 ? "x" : std::to_string(1961 + r * 10 + k);
+            }
+            text += ends[below(5)];
+        }
+        if (below(2)) text.pop_back(); // no line end after the last row
+        const ColumnCount fast = CountValueColumns(text, skipRows, skipColumns);
+        const ColumnCount trial = TrialColumnCount(text, skipRows, skipColumns);
+        ASSERT_EQ(fast.columns, trial.columns) << "text: \"" << text << "\" rows " << skipRows << " columns "
+                                               << skipColumns;
+        ASSERT_EQ(fast.endNotFound, trial.endNotFound) << text;
+    }
+}
+
 TEST(Tokens, NumbersReadExactlyAsTheFullParse) {
     // Every text of a number gives the same double as the C-locale parse,
     // whether it takes the short way or not.
@@ -253,6 +287,105 @@ TEST(Tokens, NumbersReadExactlyAsTheFullParse) {
     }
 }
 
+namespace {
+
+// The reference tokenizer: byte by byte, every token through the pattern of
+// a number and the full C-locale parse.
+TokenizedText ReferenceTokens(std::string_view s) {
+    static const std::regex number(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)");
+    TokenizedText t;
+    t.lineStart.push_back(0);
+    size_t i = 0;
+    while (i < s.size()) {
+        const char c = s[i];
+        if (c == '\n' || c == '\r') {
+            ++i;
+            if (c == '\r' && i < s.size() && s[i] == '\n') ++i;
+            t.lineStart.push_back(static_cast<uint32_t>(t.values.size()));
+        } else if (static_cast<unsigned char>(c) <= ' ') {
+            ++i;
+        } else {
+            const size_t b = i;
+            while (i < s.size() && static_cast<unsigned char>(s[i]) > ' ') ++i;
+            const std::string token(s.substr(b, i - b));
+            std::optional<double> v;
+            if (std::regex_match(token, number)) v = ParseReal(token);
+            if (!v) {
+                t.badTokens.push_back(static_cast<uint32_t>(t.values.size()));
+                t.badOffsets.push_back(b);
+            }
+            t.values.push_back(v ? *v : std::numeric_limits<double>::quiet_NaN());
+        }
+    }
+    t.lineStart.push_back(static_cast<uint32_t>(t.values.size()));
+    return t;
+}
+
+void ExpectSameTokens(const TokenizedText& got, const TokenizedText& want, const std::string& text) {
+    ASSERT_EQ(got.values.size(), want.values.size()) << text;
+    for (size_t i = 0; i < want.values.size(); ++i) {
+        if (std::isnan(want.values[i])) {
+            ASSERT_TRUE(std::isnan(got.values[i])) << "token " << i << " of \"" << text << "\"";
+        } else {
+            ASSERT_EQ(got.values[i], want.values[i]) << "token " << i << " of \"" << text << "\"";
+            ASSERT_EQ(std::signbit(got.values[i]), std::signbit(want.values[i])) << text;
+        }
+    }
+    ASSERT_EQ(std::vector<uint32_t>(got.lineStart.begin(), got.lineStart.end()),
+              std::vector<uint32_t>(want.lineStart.begin(), want.lineStart.end()))
+        << text;
+    ASSERT_EQ(got.badTokens, want.badTokens) << text;
+    ASSERT_EQ(got.badOffsets, want.badOffsets) << text;
+}
+
+} // namespace
+
+// Numbers and non-numbers of every length, at every place relative to the
+// blocks and words the tokenizer scans, with every kind of line end and
+// blank, give what a plain byte-by-byte split gives.
+TEST(Tokens, TokensAndLinesMatchAByteByByteSplit) {
+    const std::vector<std::string> tokens = {
+        "1961", "5", "-1.5", "12.3", "-0", "0.", ".5", "-.5", "+7", "+.5", "1234567", "-123456",
+        "12345678", "-1234567", "123.4567", "0.000001", "9999999.", "1.e2", "2e3", "-2.5E-3",
+        "999999999999999", "1234567890.12345", "12345678901234567890", "000012.50",
+        // not numbers
+        "-", ".", "-.", "+", "+-5", "--5", "5-", "1.2.3", "1..2", "1,5", "x", "1e", "1e400", "inf", "nan",
+        "0x10", "\xE2\x88\x92" "1", "\xFF", "12.3x", "1961;", "-12345678.5x"};
+    const std::vector<std::string> gaps = {" ", "  ", "    ", "\t", " \t ", "\n", "\r\n", "\r", "\n\n",
+                                           " \r\n ", "\x01", "\v", "        "};
+    std::mt19937 rng(1961);
+    auto pick = [&](const std::vector<std::string>& from) {
+        return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(rng)];
+    };
+    TokenizedText got;
+    for (int i = 0; i < 4000; ++i) {
+        std::string text;
+        const int count = std::uniform_int_distribution<int>(0, 60)(rng);
+        for (int k = 0; k < count; ++k) {
+            if (k > 0 || rng() % 2) text += pick(gaps);
+            if (rng() % 2) {
+                text += pick(tokens);
+            } else {
+                // Mostly digits, a dot or sign here and there, 1 to 9 long.
+                static const char mix[] = "0123456789012345678901234567890123456789..-+e";
+                const int length = std::uniform_int_distribution<int>(1, 9)(rng);
+                for (int c = 0; c < length; ++c) text += mix[rng() % (sizeof mix - 1)];
+            }
+        }
+        if (rng() % 2) text += pick(gaps);
+        SCOPED_TRACE(i);
+        TokenizeText(text, got);
+        ExpectSameTokens(got, ReferenceTokens(text), text);
+    }
+    // One row at every offset from the start of the text.
+    const std::string row = "1961 -12.5\t3 1234567 x 12345678\r\n-0.25 .5 5. 1e2 -\r";
+    for (size_t offset = 0; offset < 140; ++offset) {
+        const std::string text = std::string(offset, ' ') + row + row;
+        TokenizeText(text, got);
+        ExpectSameTokens(got, ReferenceTokens(text), text);
+    }
+}
+
 TEST(ShortDate, TwoDigitYearsFallInTheHundredYearsUpToNow) {
     double value = 0;
     int32_t day = 0;
@@ -277,84 +410,85 @@ TEST(ShortDate, TwoDigitYearsFallInTheHundredYearsUpToNow) {
 // ---------------------------------------------------------------------------
 // Reading files into the workspace.
 
+// Files read into a workspace of the test's own.
 class ReaderTest : public HomeTest {
 protected:
     bool Open(const std::string& name, const std::string& text) {
         file = path(name);
         WriteFile(file, text);
-        CurrentFileName = file;
-        return VstupSoub(file, CurrentSeries, SeriesList);
+        ws.CurrentFileName = file;
+        return VstupSoub(ws, file, ws.CurrentSeries, ws.SeriesList);
     }
     void TearDown() override {
-        ZrusFrontu(CurrentSeries);
-        for (auto& s : SeriesList) ZrusFrontu(s);
+        ws.FreeData();
         HomeTest::TearDown();
     }
+    Workspace ws;
     std::string file;
 };
 
 TEST_F(ReaderTest, AnnualOneColumn) {
     ASSERT_TRUE(Open("a.txt", AnnualText(1961, 1990, 1)));
-    EXPECT_EQ(FileKind, 1);
-    EXPECT_EQ(SeriesCount, 0);
-    EXPECT_FALSE(OpenAllSeries);
-    ASSERT_NE(CurrentSeries, nullptr);
-    EXPECT_EQ(CurrentSeries->X, 1961);
-    EXPECT_EQ(CurrentSeries->Y, 0.1);
-    EXPECT_EQ(CurrentSeries->Index, 30);
-    auto v = Values(CurrentSeries);
+    EXPECT_EQ(ws.FileKind, 1);
+    EXPECT_EQ(ws.SeriesCount, 0);
+    EXPECT_FALSE(ws.OpenAllSeries);
+    ASSERT_NE(ws.CurrentSeries, nullptr);
+    EXPECT_EQ(ws.CurrentSeries->X, 1961);
+    EXPECT_EQ(ws.CurrentSeries->Y, 0.1);
+    EXPECT_EQ(ws.CurrentSeries->Index, 30);
+    auto v = Values(ws.CurrentSeries);
     ASSERT_EQ(v.size(), 30u);
     EXPECT_EQ(v[0], 1.0);
     EXPECT_EQ(v[29], 15.5);
-    EXPECT_EQ(CurrentSeries->Next->Next->Index, 2);
+    EXPECT_EQ(ws.CurrentSeries->Next->Next->Index, 2);
     // Entry 1 of the list holds a separate copy.
-    ASSERT_NE(SeriesList[1], nullptr);
-    EXPECT_NE(SeriesList[1], CurrentSeries);
-    EXPECT_EQ(Values(SeriesList[1]), v);
+    ASSERT_NE(ws.SeriesList[1], nullptr);
+    EXPECT_NE(ws.SeriesList[1], ws.CurrentSeries);
+    EXPECT_EQ(Values(ws.SeriesList[1]), v);
     EXPECT_TRUE(desk.dialogs().empty());
 }
 
 TEST_F(ReaderTest, AnnualTwoColumnsPairOrTwoSeries) {
     ASSERT_TRUE(Open("b.txt", AnnualText(1961, 1990, 2)));
-    EXPECT_EQ(FileKind, 2);
-    EXPECT_EQ(SeriesCount, 0);
-    EXPECT_EQ(CurrentSeries->Y, 1961);
-    EXPECT_EQ(Values(CurrentSeries, true)[0], 2.0);
+    EXPECT_EQ(ws.FileKind, 2);
+    EXPECT_EQ(ws.SeriesCount, 0);
+    EXPECT_EQ(ws.CurrentSeries->Y, 1961);
+    EXPECT_EQ(Values(ws.CurrentSeries, true)[0], 2.0);
 
-    OpenAllSeries = true;
-    for (auto& l : SeriesList) ZrusFrontu(l); // the caller frees the workspace first
-    ASSERT_TRUE(VstupSoub(file, CurrentSeries, SeriesList));
-    EXPECT_EQ(CurrentSeries, nullptr);
-    EXPECT_EQ(FileKind, 1);
-    EXPECT_EQ(SeriesCount, 2);
-    EXPECT_TRUE(OpenAllSeries);
-    ASSERT_NE(SeriesList[2], nullptr);
-    EXPECT_EQ(SeriesList[1]->Y, 1961);
-    EXPECT_EQ(SeriesList[2]->Index, 30);
-    EXPECT_EQ(Values(SeriesList[2])[1], 2.5);
+    ws.OpenAllSeries = true;
+    for (auto& l : ws.SeriesList) ZrusFrontu(l); // the caller frees the workspace first
+    ASSERT_TRUE(VstupSoub(ws, file, ws.CurrentSeries, ws.SeriesList));
+    EXPECT_EQ(ws.CurrentSeries, nullptr);
+    EXPECT_EQ(ws.FileKind, 1);
+    EXPECT_EQ(ws.SeriesCount, 2);
+    EXPECT_TRUE(ws.OpenAllSeries);
+    ASSERT_NE(ws.SeriesList[2], nullptr);
+    EXPECT_EQ(ws.SeriesList[1]->Y, 1961);
+    EXPECT_EQ(ws.SeriesList[2]->Index, 30);
+    EXPECT_EQ(Values(ws.SeriesList[2])[1], 2.5);
     EXPECT_TRUE(desk.dialogs().empty());
 }
 
 TEST_F(ReaderTest, AnnualManyColumns) {
     ASSERT_TRUE(Open("c.txt", AnnualText(1901, 2000, 5)));
-    EXPECT_EQ(FileKind, 1);
-    EXPECT_EQ(SeriesCount, 5);
+    EXPECT_EQ(ws.FileKind, 1);
+    EXPECT_EQ(ws.SeriesCount, 5);
     for (int k = 1; k <= 5; ++k) {
-        ASSERT_NE(SeriesList[k], nullptr);
-        EXPECT_EQ(SeriesList[k]->X, 1901);
-        EXPECT_EQ(SeriesList[k]->Y, 0.1);
-        EXPECT_EQ(Velikost(SeriesList[k]), 100);
-        EXPECT_EQ(Values(SeriesList[k])[99], k + 49.5);
+        ASSERT_NE(ws.SeriesList[k], nullptr);
+        EXPECT_EQ(ws.SeriesList[k]->X, 1901);
+        EXPECT_EQ(ws.SeriesList[k]->Y, 0.1);
+        EXPECT_EQ(Velikost(ws.SeriesList[k]), 100);
+        EXPECT_EQ(Values(ws.SeriesList[k])[99], k + 49.5);
     }
-    EXPECT_EQ(SeriesList[6], nullptr);
+    EXPECT_EQ(ws.SeriesList[6], nullptr);
 }
 
 TEST_F(ReaderTest, MonthlyFile) {
     ASSERT_TRUE(Open("m.txt", MonthlyText(1961, 1990)));
-    EXPECT_EQ(FileKind, 11);
-    EXPECT_EQ(Velikost(CurrentSeries), 360);
-    EXPECT_EQ(CurrentSeries->X, 1961);
-    EXPECT_EQ(Values(CurrentSeries)[13], 2.25);
+    EXPECT_EQ(ws.FileKind, 11);
+    EXPECT_EQ(Velikost(ws.CurrentSeries), 360);
+    EXPECT_EQ(ws.CurrentSeries->X, 1961);
+    EXPECT_EQ(Values(ws.CurrentSeries)[13], 2.25);
     EXPECT_TRUE(desk.dialogs().empty());
 }
 
@@ -362,68 +496,68 @@ TEST_F(ReaderTest, MonthlyFileWithFractionalLabels) {
     std::string s;
     for (int i = 0; i < 24; ++i) s += FixedText(1961 + i / 12.0, 3) + " " + std::to_string(i) + "\n";
     ASSERT_TRUE(Open("mf.txt", s));
-    EXPECT_EQ(FileKind, 11);
-    EXPECT_EQ(Velikost(CurrentSeries), 24);
+    EXPECT_EQ(ws.FileKind, 11);
+    EXPECT_EQ(Velikost(ws.CurrentSeries), 24);
 }
 
 TEST_F(ReaderTest, TwoColumnMonthlyFileStaysOneSeriesInSingleMonthlyMode) {
     std::string text;
     for (int y = 1961; y <= 1965; ++y)
         for (int m = 1; m <= 12; ++m) text += std::to_string(y) + " " + std::to_string(m) + " 0.5\n";
-    SeriesMode = 11; // the previous file was monthly
+    ws.SeriesMode = 11; // the previous file was monthly
     ASSERT_TRUE(Open("m2.txt", text));
-    EXPECT_EQ(FileKind, 11);
-    EXPECT_EQ(SeriesCount, 0);
-    EXPECT_EQ(CurrentSeries->Y, 1961);
-    EXPECT_EQ(Velikost(CurrentSeries), 60);
+    EXPECT_EQ(ws.FileKind, 11);
+    EXPECT_EQ(ws.SeriesCount, 0);
+    EXPECT_EQ(ws.CurrentSeries->Y, 1961);
+    EXPECT_EQ(Velikost(ws.CurrentSeries), 60);
     EXPECT_TRUE(desk.dialogs().empty());
 
     // A differences mode reads the two columns as two series.
-    ZrusFrontu(CurrentSeries);
-    for (auto& l : SeriesList) ZrusFrontu(l);
-    SeriesMode = 2;
+    ZrusFrontu(ws.CurrentSeries);
+    for (auto& l : ws.SeriesList) ZrusFrontu(l);
+    ws.SeriesMode = 2;
     ASSERT_TRUE(Open("b.txt", AnnualText(1961, 1990, 2)));
-    EXPECT_EQ(SeriesCount, 2);
+    EXPECT_EQ(ws.SeriesCount, 2);
 }
 
 TEST_F(ReaderTest, DailyFileMovesTheDayColumnBehind) {
     ASSERT_TRUE(Open("d.txt", DailyText(1961, 1990)));
-    EXPECT_EQ(FileKind, 31);
-    EXPECT_EQ(SeriesCount, 13);
-    EXPECT_EQ(CurrentSeries, nullptr);
-    auto jan = Values(SeriesList[1]);
+    EXPECT_EQ(ws.FileKind, 31);
+    EXPECT_EQ(ws.SeriesCount, 13);
+    EXPECT_EQ(ws.CurrentSeries, nullptr);
+    auto jan = Values(ws.SeriesList[1]);
     ASSERT_EQ(jan.size(), 930u);
     EXPECT_EQ(jan[0], 101);
     EXPECT_EQ(jan[30], 131);
-    auto feb = Values(SeriesList[2]);
+    auto feb = Values(ws.SeriesList[2]);
     EXPECT_EQ(feb[29], -999);
-    auto days = Values(SeriesList[13]);
+    auto days = Values(ws.SeriesList[13]);
     EXPECT_EQ(days[0], 1);
     EXPECT_EQ(days[30], 31);
     EXPECT_EQ(days[31], 1);
-    EXPECT_EQ(SeriesList[13]->Index, 930);
+    EXPECT_EQ(ws.SeriesList[13]->Index, 930);
     EXPECT_TRUE(desk.dialogs().empty());
 }
 
 TEST_F(ReaderTest, WindowsLineEndsReadLikeUnix) {
     ASSERT_TRUE(Open("unix.txt", AnnualText(1961, 1990, 3)));
     std::vector<std::vector<double>> unix;
-    for (int k = 1; k <= 3; ++k) unix.push_back(Values(SeriesList[k]));
-    for (auto& s : SeriesList) ZrusFrontu(s);
+    for (int k = 1; k <= 3; ++k) unix.push_back(Values(ws.SeriesList[k]));
+    for (auto& s : ws.SeriesList) ZrusFrontu(s);
     ASSERT_TRUE(Open("dos.txt", AnnualText(1961, 1990, 3, "\r\n")));
-    EXPECT_EQ(SeriesCount, 3);
-    for (int k = 1; k <= 3; ++k) EXPECT_EQ(Values(SeriesList[k]), unix[k - 1]);
+    EXPECT_EQ(ws.SeriesCount, 3);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(Values(ws.SeriesList[k]), unix[k - 1]);
 
     ASSERT_TRUE(Open("dosm.txt", "1:1961\r\n5\r\n6\r\n"));
-    EXPECT_EQ(Values(CurrentSeries), (std::vector<double>{5, 6}));
+    EXPECT_EQ(Values(ws.CurrentSeries), (std::vector<double>{5, 6}));
 }
 
 TEST_F(ReaderTest, ByteOrderMarkIsNoData) {
     ASSERT_TRUE(Open("bom.txt", "\xEF\xBB\xBF" + AnnualText(1961, 1970, 1)));
-    EXPECT_EQ(FileKind, 1);
-    EXPECT_EQ(CurrentSeries->X, 1961);
+    EXPECT_EQ(ws.FileKind, 1);
+    EXPECT_EQ(ws.CurrentSeries->X, 1961);
     ASSERT_TRUE(Open("bomh.txt", "\xEF\xBB\xBF" "1:1961\n5\n"));
-    EXPECT_EQ(CurrentSeries->X, 1961);
+    EXPECT_EQ(ws.CurrentSeries->X, 1961);
     EXPECT_EQ(PocetRad(file), 0);
     WriteFile(file, "\xEF\xBB\xBF" + DailyText(1961, 1961));
     EXPECT_EQ(PocetRad(file), 13);
@@ -438,35 +572,35 @@ TEST_F(ReaderTest, SkippedYearsGetMissingValuesAndKeepTheOthersAtTheirYears) {
                 "the 9 years without a row get the missing value -999.",
                 Answer::Cancel); // the answer changes nothing for one series
     ASSERT_TRUE(Open("gap.txt", text));
-    EXPECT_EQ(FileKind, 1);
-    ASSERT_EQ(Velikost(CurrentSeries), 40);
-    EXPECT_EQ(CurrentSeries->Index, 40);
+    EXPECT_EQ(ws.FileKind, 1);
+    ASSERT_EQ(Velikost(ws.CurrentSeries), 40);
+    EXPECT_EQ(ws.CurrentSeries->Index, 40);
     EXPECT_EQ(desk.dialogs()[0].text.rfind(file, 0), 0u);
     EXPECT_EQ(desk.beeps(), 1); // the warning signal (no sound files in the home)
-    const std::vector<double> values = Values(CurrentSeries);
+    const std::vector<double> values = Values(ws.CurrentSeries);
     // AnnualText puts 1 + (year - first) / 2 in each row.
     for (int year = 1961; year <= 2000; ++year) {
         const double want = year <= 1970 ? 1 + (year - 1961) * 0.5 : year >= 1980 ? 1 + (year - 1980) * 0.5 : -999;
         EXPECT_EQ(values[size_t(year - 1961)], want) << year;
     }
     int32_t position = 0;
-    for (const auto& n : Nodes(CurrentSeries)) EXPECT_EQ(n.index, ++position);
+    for (const auto& n : Nodes(ws.CurrentSeries)) EXPECT_EQ(n.index, ++position);
 
     // Pairs: both members of a skipped year are missing; so in every
     // column of a multi-column file.
-    ZrusFrontu(CurrentSeries);
-    for (auto& s : SeriesList) ZrusFrontu(s);
+    ZrusFrontu(ws.CurrentSeries);
+    for (auto& s : ws.SeriesList) ZrusFrontu(s);
     desk.expect("the 2 years without a row", Answer::OK);
     ASSERT_TRUE(Open("gap2.txt", "1961 1 2\n1964 3 4\n"));
-    EXPECT_EQ(Nodes(CurrentSeries), (std::vector<Node>{{1, 2, 1}, {-999, -999, 2}, {-999, -999, 3}, {3, 4, 4}}));
-    ZrusFrontu(CurrentSeries);
-    for (auto& s : SeriesList) ZrusFrontu(s);
+    EXPECT_EQ(Nodes(ws.CurrentSeries), (std::vector<Node>{{1, 2, 1}, {-999, -999, 2}, {-999, -999, 3}, {3, 4, 4}}));
+    ZrusFrontu(ws.CurrentSeries);
+    for (auto& s : ws.SeriesList) ZrusFrontu(s);
     desk.expect("the 1 years without a row", Answer::OK);
     ASSERT_TRUE(Open("gap3.txt", "1961 1 2 3\n1963 4 5 6\n"));
-    ASSERT_EQ(SeriesCount, 3);
-    EXPECT_EQ(Values(SeriesList[1]), (std::vector<double>{1, -999, 4}));
-    EXPECT_EQ(Values(SeriesList[3]), (std::vector<double>{3, -999, 6}));
-    EXPECT_EQ(SeriesList[3]->Index, 3);
+    ASSERT_EQ(ws.SeriesCount, 3);
+    EXPECT_EQ(Values(ws.SeriesList[1]), (std::vector<double>{1, -999, 4}));
+    EXPECT_EQ(Values(ws.SeriesList[3]), (std::vector<double>{3, -999, 6}));
+    EXPECT_EQ(ws.SeriesList[3]->Index, 3);
 }
 
 // Years that go backwards or repeat in annual data, and years out of any
@@ -495,9 +629,9 @@ TEST_F(ReaderTest, YearsBackwardsRepeatedOrOutOfRangeRefuseTheFile) {
         desk.advance(std::chrono::seconds(11)); // past the repeat guard of the error report
         desk.expect(c.message, Answer::OK);
         EXPECT_FALSE(Open("years.txt", c.text));
-        EXPECT_EQ(FileKind, 0);
-        EXPECT_EQ(CurrentSeries, nullptr);
-        for (auto& s : SeriesList) ZrusFrontu(s);
+        EXPECT_EQ(ws.FileKind, 0);
+        EXPECT_EQ(ws.CurrentSeries, nullptr);
+        for (auto& s : ws.SeriesList) ZrusFrontu(s);
     }
     // Every case gave exactly its one message.
     EXPECT_EQ(desk.dialogs().size(), cases.size());
@@ -508,12 +642,12 @@ TEST_F(ReaderTest, MissingRowInMultiSeriesFileCancelFails) {
     text.erase(text.find("1970"), text.find("1971") - text.find("1970"));
     desk.expect("Incorrect year counting \r(29 rows found, but 30 expected)", Answer::OK);
     ASSERT_TRUE(Open("gap3.txt", text));
-    EXPECT_EQ(SeriesCount, 3);
-    for (auto& s : SeriesList) ZrusFrontu(s);
+    EXPECT_EQ(ws.SeriesCount, 3);
+    for (auto& s : ws.SeriesList) ZrusFrontu(s);
 
     desk.expect("Incorrect year counting", Answer::Cancel);
-    EXPECT_FALSE(VstupSoub(file, CurrentSeries, SeriesList));
-    EXPECT_EQ(SeriesCount, 3); // the columns already read stay for the caller to free
+    EXPECT_FALSE(VstupSoub(ws, file, ws.CurrentSeries, ws.SeriesList));
+    EXPECT_EQ(ws.SeriesCount, 3); // the columns already read stay for the caller to free
 }
 
 TEST_F(ReaderTest, DailyFileWithMissingDayRowIsRefused) {
@@ -521,28 +655,30 @@ TEST_F(ReaderTest, DailyFileWithMissingDayRowIsRefused) {
     text.erase(0, text.find('\n') + 1); // day 1 of 1961 gone: 61 rows
     desk.expect("Incorrect year counting \r(line 2: the year 1961 once more", Answer::OK);
     EXPECT_FALSE(Open("dgap.txt", text));
-    EXPECT_EQ(FileKind, 0);
-    EXPECT_EQ(SeriesCount, 0);
-    for (int k = 1; k <= 13; ++k) EXPECT_EQ(SeriesList[k], nullptr);
+    EXPECT_EQ(ws.FileKind, 0);
+    EXPECT_EQ(ws.SeriesCount, 0);
+    for (int k = 1; k <= 13; ++k) EXPECT_EQ(ws.SeriesList[k], nullptr);
 }
 
 TEST_F(ReaderTest, UnattendedRunAsksNothing) {
-    InteractiveRun = false;
+    ws.InteractiveRun = false;
+    // The error report and the scripted desktop go by the program's flag.
+    ProgramWorkspace().InteractiveRun = false;
     std::string text = AnnualText(1961, 1990, 3);
     text.erase(text.find("1970"), text.find("1971") - text.find("1970"));
     ASSERT_TRUE(Open("gap3.txt", text)); // the warning's default: go on
-    EXPECT_EQ(SeriesCount, 3);
-    for (auto& s : SeriesList) ZrusFrontu(s);
+    EXPECT_EQ(ws.SeriesCount, 3);
+    for (auto& s : ws.SeriesList) ZrusFrontu(s);
 
     // Commas: no question, no file written, the file is read as it stands.
     EXPECT_FALSE(Open("comma.txt", "1961 1,5\n1962 2,5\n"));
     EXPECT_EQ(ReadFile(file), "1961 1,5\n1962 2,5\n");
-    EXPECT_EQ(FileKind, 0);
+    EXPECT_EQ(ws.FileKind, 0);
     EXPECT_TRUE(desk.dialogs().empty());
 }
 
 TEST_F(ReaderTest, QuietLoadSuppressesTheYearWarningButNotTheSound) {
-    QuietLoad = true;
+    ws.QuietLoad = true;
     Sound = true;
     std::string text = AnnualText(1961, 1990, 1);
     text.erase(text.find("1970"), text.find("1971") - text.find("1970"));
@@ -553,65 +689,65 @@ TEST_F(ReaderTest, QuietLoadSuppressesTheYearWarningButNotTheSound) {
 
 TEST_F(ReaderTest, HeaderLineWithYear) {
     ASSERT_TRUE(Open("h1.txt", "1:1961\n5.5\n6.5\n7.5\n"));
-    EXPECT_EQ(FileKind, 1);
-    EXPECT_FALSE(DateSeries);
-    EXPECT_EQ(CurrentSeries->X, 1961);
-    EXPECT_EQ(CurrentSeries->Y, 0.1);
-    EXPECT_EQ(CurrentSeries->Index, 3);
-    EXPECT_EQ(Values(CurrentSeries), (std::vector<double>{5.5, 6.5, 7.5}));
+    EXPECT_EQ(ws.FileKind, 1);
+    EXPECT_FALSE(ws.DateSeries);
+    EXPECT_EQ(ws.CurrentSeries->X, 1961);
+    EXPECT_EQ(ws.CurrentSeries->Y, 0.1);
+    EXPECT_EQ(ws.CurrentSeries->Index, 3);
+    EXPECT_EQ(Values(ws.CurrentSeries), (std::vector<double>{5.5, 6.5, 7.5}));
     EXPECT_TRUE(desk.dialogs().empty());
 }
 
 TEST_F(ReaderTest, HeaderLineWithDateAndPairs) {
     ASSERT_TRUE(Open("h2.txt", "2:98/01/15\n1 2\n3 4\n5 6\n"));
-    EXPECT_EQ(FileKind, 2);
-    EXPECT_TRUE(DateSeries);
-    EXPECT_EQ(FirstDateValue, 35810);
-    EXPECT_EQ(FirstDateDay, 15);
-    EXPECT_EQ(CurrentSeries->X, 15);
-    EXPECT_EQ(CurrentSeries->Y, 15);
-    EXPECT_EQ(CurrentSeries->Index, 3);
-    EXPECT_EQ(Values(CurrentSeries), (std::vector<double>{1, 3, 5}));
-    EXPECT_EQ(Values(CurrentSeries, true), (std::vector<double>{2, 4, 6}));
+    EXPECT_EQ(ws.FileKind, 2);
+    EXPECT_TRUE(ws.DateSeries);
+    EXPECT_EQ(ws.FirstDateValue, 35810);
+    EXPECT_EQ(ws.FirstDateDay, 15);
+    EXPECT_EQ(ws.CurrentSeries->X, 15);
+    EXPECT_EQ(ws.CurrentSeries->Y, 15);
+    EXPECT_EQ(ws.CurrentSeries->Index, 3);
+    EXPECT_EQ(Values(ws.CurrentSeries), (std::vector<double>{1, 3, 5}));
+    EXPECT_EQ(Values(ws.CurrentSeries, true), (std::vector<double>{2, 4, 6}));
 }
 
 TEST_F(ReaderTest, HeaderLineFileEndsReadingAllSeries) {
     // A header-line file is one series: the reader leaves "all series" off,
     // so the next two-column file read by the same run is a pair again.
-    OpenAllSeries = true;
+    ws.OpenAllSeries = true;
     ASSERT_TRUE(Open("h1.txt", "1:1961\n5\n6\n"));
-    EXPECT_FALSE(OpenAllSeries);
-    EXPECT_EQ(SeriesCount, 0);
+    EXPECT_FALSE(ws.OpenAllSeries);
+    EXPECT_EQ(ws.SeriesCount, 0);
     ASSERT_TRUE(Open("b.txt", AnnualText(1961, 1970, 2)));
-    EXPECT_EQ(FileKind, 2);
-    EXPECT_EQ(SeriesCount, 0);
-    EXPECT_EQ(Velikost(CurrentSeries), 10);
+    EXPECT_EQ(ws.FileKind, 2);
+    EXPECT_EQ(ws.SeriesCount, 0);
+    EXPECT_EQ(Velikost(ws.CurrentSeries), 10);
 }
 
 TEST_F(ReaderTest, HeaderLineVariants) {
     // ">" as the mark, another kind character, skipped rows after line 1.
     ASSERT_TRUE(Open("h3.txt", "1>2001 station\n9\n"));
-    EXPECT_EQ(CurrentSeries->X, 2001);
-    EXPECT_EQ(FileKind, 1);
+    EXPECT_EQ(ws.CurrentSeries->X, 2001);
+    EXPECT_EQ(ws.FileKind, 1);
     ASSERT_TRUE(Open("h4.txt", "x:1950\n9\n8\n"));
-    EXPECT_EQ(FileKind, 2);
-    EXPECT_EQ(CurrentSeries->Index, 2);
+    EXPECT_EQ(ws.FileKind, 2);
+    EXPECT_EQ(ws.CurrentSeries->Index, 2);
     no_skip_rows = 1;
     ASSERT_TRUE(Open("h5.txt", "1:1950\nvalues\n9\n8\n"));
-    EXPECT_EQ(Values(CurrentSeries), (std::vector<double>{9, 8}));
+    EXPECT_EQ(Values(ws.CurrentSeries), (std::vector<double>{9, 8}));
     // A date that is no date leaves the year.
     no_skip_rows = 0;
     ASSERT_TRUE(Open("h6.txt", "1:98/13/15\n9\n"));
-    EXPECT_FALSE(DateSeries);
-    EXPECT_EQ(CurrentSeries->X, 98);
+    EXPECT_FALSE(ws.DateSeries);
+    EXPECT_EQ(ws.CurrentSeries->X, 98);
 }
 
 TEST_F(ReaderTest, HeaderFileWithUnreadableValueFails) {
     desk.expect("File is not suitable for this Software ", Answer::OK);
     EXPECT_FALSE(Open("hb.txt", "1:1961\n5\nabc\n7\n"));
-    EXPECT_EQ(FileKind, 0);
-    EXPECT_EQ(CurrentSeries, nullptr);
-    EXPECT_FALSE(DateSeries);
+    EXPECT_EQ(ws.FileKind, 0);
+    EXPECT_EQ(ws.CurrentSeries, nullptr);
+    EXPECT_FALSE(ws.DateSeries);
     ASSERT_EQ(desk.dialogs().size(), 1u);
     EXPECT_EQ(desk.dialogs()[0].text,
               file + "\rFile is not suitable for this Software \r(line 3: \"abc\" is not a number)");
@@ -623,7 +759,7 @@ TEST_F(ReaderTest, CommaQuestionDeclinedReadsTheFileUnchanged) {
     desk.expect("File is not suitable", Answer::OK);
     EXPECT_FALSE(Open("comma.txt", "1961 1,5\n1962 2,5\n"));
     EXPECT_EQ(ReadFile(file), "1961 1,5\n1962 2,5\n");
-    EXPECT_EQ(FileKind, 0);
+    EXPECT_EQ(ws.FileKind, 0);
 }
 
 TEST_F(ReaderTest, CommaQuestionSavedReadsTheCorrectedCopy) {
@@ -643,8 +779,8 @@ TEST_F(ReaderTest, CommaQuestionSavedReadsTheCorrectedCopy) {
     EXPECT_EQ(file, copy);
     EXPECT_EQ(ReadFile(copy), "1961 1.5\r\n1962 2.5\r\n");
     EXPECT_EQ(ReadFile(path("comma.txt")), "1961;1,5\r\n1962;2,5\r\n");
-    EXPECT_EQ(FileKind, 1);
-    EXPECT_EQ(Values(CurrentSeries), (std::vector<double>{1.5, 2.5}));
+    EXPECT_EQ(ws.FileKind, 1);
+    EXPECT_EQ(Values(ws.CurrentSeries), (std::vector<double>{1.5, 2.5}));
 }
 
 TEST_F(ReaderTest, SemicolonQuestion) {
@@ -654,20 +790,88 @@ TEST_F(ReaderTest, SemicolonQuestion) {
     EXPECT_FALSE(Open("semi.txt", "1961;1.5\n"));
 }
 
+// A word after the numbers of a row is skipped with the rest of its line:
+// such a file reads exactly as the same file without the word (the words
+// send the reading the long way round; plain files go the short way).
+TEST_F(ReaderTest, RowsWithTrailingWordsReadAsPlainRows) {
+    struct Shape {
+        const char* name;
+        std::string text;
+        uint8_t skipColumns;
+    };
+    std::string ids;
+    for (int y = 1961; y <= 1990; ++y) ids += "7 " + std::to_string(y) + " " + std::to_string(y % 7) + ".5\n";
+    std::string blankLines = AnnualText(1961, 1980, 2, "\r\n");
+    blankLines.insert(blankLines.find("1970"), "\r\n \r\n");
+    const std::vector<Shape> shapes = {
+        {"annual one", AnnualText(1961, 1990, 1), 0},   {"annual pairs", AnnualText(1961, 1990, 2), 0},
+        {"annual four", AnnualText(1961, 1990, 4), 0},  {"monthly", MonthlyText(1961, 1965), 0},
+        {"daily", DailyText(1961, 1962), 0},            {"id column", ids, 1},
+        {"blank lines, crlf", blankLines, 0},
+    };
+    std::mt19937 rng(2024);
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        no_skip_columns = shape.skipColumns;
+        ASSERT_TRUE(Open("plain.txt", shape.text));
+        const uint8_t kind = ws.FileKind;
+        const int32_t count = ws.SeriesCount;
+        std::vector<std::vector<Node>> plain;
+        plain.push_back(ws.CurrentSeries ? Nodes(ws.CurrentSeries) : std::vector<Node>{});
+        for (int k = 1; k <= 13; ++k) plain.push_back(ws.SeriesList[k] ? Nodes(ws.SeriesList[k]) : std::vector<Node>{});
+        for (int trial = 0; trial < 3; ++trial) {
+            ws.FreeData();
+            // The word goes at the end of a line with numbers.
+            std::string text = shape.text;
+            size_t at = text.find('\n', std::uniform_int_distribution<size_t>(0, text.size() - 2)(rng));
+            while (at > 0 && (text[at - 1] == '\n' || text[at - 1] == '\r' || text[at - 1] == ' ')) --at;
+            text.insert(at, " note");
+            ASSERT_TRUE(Open("words.txt", text)) << text;
+            EXPECT_EQ(ws.FileKind, kind);
+            EXPECT_EQ(ws.SeriesCount, count);
+            EXPECT_EQ(ws.CurrentSeries ? Nodes(ws.CurrentSeries) : std::vector<Node>{}, plain[0]);
+            for (int k = 1; k <= 13; ++k)
+                EXPECT_EQ(ws.SeriesList[k] ? Nodes(ws.SeriesList[k]) : std::vector<Node>{}, plain[size_t(k)]) << k;
+        }
+        ws.FreeData();
+    }
+    EXPECT_TRUE(desk.dialogs().empty());
+}
+
+// The reader works on the workspace it is given: a file of monthly rows in
+// several columns sets that workspace's file kind, not the program's. A
+// second file read into the same list frees the series the list held (the
+// sanitizer run would report them lost).
+TEST_F(ReaderTest, ColumnsOfMonthlyRowsReadIntoTheWorkspaceGiven) {
+    std::string text;
+    for (int y = 1961; y <= 1963; ++y)
+        for (int m = 1; m <= 12; ++m) text += std::to_string(y) + " " + std::to_string(m) + " 2 3\n";
+    ProgramWorkspace().FileKind = 0;
+    ASSERT_TRUE(Open("m3.txt", text));
+    EXPECT_EQ(ws.FileKind, 11);
+    EXPECT_EQ(ws.SeriesCount, 3);
+    EXPECT_EQ(Velikost(ws.SeriesList[3], ws), 36);
+    EXPECT_EQ(ProgramWorkspace().FileKind, 0);
+
+    ASSERT_TRUE(Open("a3.txt", AnnualText(1961, 1970, 3)));
+    EXPECT_EQ(ws.FileKind, 1);
+    EXPECT_EQ(Values(ws.SeriesList[3]).size(), 10u);
+}
+
 TEST_F(ReaderTest, SkippedIdColumn) {
     no_skip_columns = 1;
     ASSERT_TRUE(Open("id.txt", "ST1 1961 5\nST1 1962 6\nST1 1963 7\n"));
-    EXPECT_EQ(FileKind, 1);
-    EXPECT_EQ(CurrentSeries->X, 1961);
-    EXPECT_EQ(Values(CurrentSeries), (std::vector<double>{5, 6, 7}));
+    EXPECT_EQ(ws.FileKind, 1);
+    EXPECT_EQ(ws.CurrentSeries->X, 1961);
+    EXPECT_EQ(Values(ws.CurrentSeries), (std::vector<double>{5, 6, 7}));
 }
 
 TEST_F(ReaderTest, MissingFile) {
     file = path("nothere.txt");
     desk.expect(" File \"" + file + "\" does NOT exist ", Answer::OK);
-    EXPECT_FALSE(VstupSoub(file, CurrentSeries, SeriesList));
+    EXPECT_FALSE(VstupSoub(ws, file, ws.CurrentSeries, ws.SeriesList));
     std::string empty;
-    EXPECT_FALSE(VstupSoub(empty, CurrentSeries, SeriesList)); // no message
+    EXPECT_FALSE(VstupSoub(ws, empty, ws.CurrentSeries, ws.SeriesList)); // no message
     EXPECT_EQ(desk.dialogs().size(), 1u);
 }
 
@@ -678,10 +882,10 @@ TEST_F(ReaderTest, NotANumberInTheDataEndsTheColumnCount) {
     text.replace(text.find("1975") + 6, 3, "abc");
     desk.expect("File is not suitable", Answer::OK);
     EXPECT_FALSE(Open("bad.txt", text));
-    EXPECT_EQ(FileKind, 0);
-    EXPECT_EQ(SeriesCount, 0);
-    EXPECT_EQ(CurrentSeries, nullptr);
-    for (int k = 1; k <= 3; ++k) EXPECT_EQ(SeriesList[k], nullptr);
+    EXPECT_EQ(ws.FileKind, 0);
+    EXPECT_EQ(ws.SeriesCount, 0);
+    EXPECT_EQ(ws.CurrentSeries, nullptr);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(ws.SeriesList[k], nullptr);
 }
 
 TEST_F(ReaderTest, TooManyColumns) {
@@ -697,11 +901,11 @@ TEST_F(ReaderTest, UsedPeriodOutsideTheData) {
     SBeg = 2000;
     SEnd = 2010;
     ASSERT_TRUE(Open("a.txt", AnnualText(1961, 1990, 1)));
-    EXPECT_EQ(Velikost(CurrentSeries), 30); // whole, silently
+    EXPECT_EQ(Velikost(ws.CurrentSeries), 30); // whole, silently
     EXPECT_TRUE(desk.dialogs().empty());
 
-    ZrusFrontu(CurrentSeries);
-    for (auto& s : SeriesList) ZrusFrontu(s);
+    ZrusFrontu(ws.CurrentSeries);
+    for (auto& s : ws.SeriesList) ZrusFrontu(s);
     desk.expect("\rNo years in the selected period 2000 - 2010", Answer::OK);
     ASSERT_TRUE(Open("c.txt", AnnualText(1961, 1990, 3)));
 }
@@ -711,26 +915,26 @@ TEST_F(ReaderTest, UsedPeriodCutsSeriesAtLoad) {
     SBeg = 1971;
     SEnd = 1980;
     ASSERT_TRUE(Open("a.txt", AnnualText(1961, 1990, 1)));
-    EXPECT_EQ(CurrentSeries->X, 1971);
-    ASSERT_EQ(Velikost(CurrentSeries), 10);
-    EXPECT_EQ(Values(CurrentSeries)[0], 6.0); // 1 + 10 * 0.5
-    EXPECT_EQ(Velikost(SeriesList[1]), 10);   // the list's copy is of the cut series
+    EXPECT_EQ(ws.CurrentSeries->X, 1971);
+    ASSERT_EQ(Velikost(ws.CurrentSeries), 10);
+    EXPECT_EQ(Values(ws.CurrentSeries)[0], 6.0); // 1 + 10 * 0.5
+    EXPECT_EQ(Velikost(ws.SeriesList[1]), 10);   // the list's copy is of the cut series
 
-    ZrusFrontu(CurrentSeries);
-    for (auto& l : SeriesList) ZrusFrontu(l);
+    ZrusFrontu(ws.CurrentSeries);
+    for (auto& l : ws.SeriesList) ZrusFrontu(l);
     SBeg = 1962;
     SEnd = 1962;
     ASSERT_TRUE(Open("m.txt", MonthlyText(1961, 1963)));
-    EXPECT_EQ(Velikost(CurrentSeries), 12); // whole years of twelve months
+    EXPECT_EQ(Velikost(ws.CurrentSeries), 12); // whole years of twelve months
 
-    ZrusFrontu(CurrentSeries);
-    for (auto& l : SeriesList) ZrusFrontu(l);
+    ZrusFrontu(ws.CurrentSeries);
+    for (auto& l : ws.SeriesList) ZrusFrontu(l);
     SBeg = 1981;
     SEnd = 2010; // beyond the data: cut at its end
     ASSERT_TRUE(Open("c.txt", AnnualText(1961, 1990, 3)));
     for (int k = 1; k <= 3; ++k) {
-        EXPECT_EQ(SeriesList[k]->X, 1981);
-        EXPECT_EQ(Velikost(SeriesList[k]), 10);
+        EXPECT_EQ(ws.SeriesList[k]->X, 1981);
+        EXPECT_EQ(Velikost(ws.SeriesList[k]), 10);
     }
 }
 
@@ -738,43 +942,43 @@ TEST_F(ReaderTest, ExtremesAndTransformationAtLoad) {
     Exclude_HighLimit = true;
     Value_HighLimit = 10;
     ASSERT_TRUE(Open("a.txt", AnnualText(1961, 1990, 1)));
-    auto v = Values(CurrentSeries);
+    auto v = Values(ws.CurrentSeries);
     EXPECT_EQ(*std::max_element(v.begin(), v.end()), 10.0);
     EXPECT_EQ(v[17], 9.5);
 
-    ZrusFrontu(CurrentSeries);
-    for (auto& l : SeriesList) ZrusFrontu(l);
+    ZrusFrontu(ws.CurrentSeries);
+    for (auto& l : ws.SeriesList) ZrusFrontu(l);
     Exclude_HighLimit = false;
     Transform_values = 8; // square root
     ASSERT_TRUE(Open("c.txt", AnnualText(1961, 1990, 3)));
-    auto first = Values(SeriesList[1]);
+    auto first = Values(ws.SeriesList[1]);
     EXPECT_EQ(first[0], 1.0);
     EXPECT_EQ(first[6], 2.0); // sqrt(4)
-    EXPECT_EQ(Values(SeriesList[3])[2], 2.0); // sqrt(3 + 2 * 0.5)
+    EXPECT_EQ(Values(ws.SeriesList[3])[2], 2.0); // sqrt(3 + 2 * 0.5)
     EXPECT_TRUE(desk.dialogs().empty());
 }
 
 TEST_F(ReaderTest, SeasonalAggregatesNeedTwelveSeries) {
-    UseSeasonalAggregates = true;
+    ws.UseSeasonalAggregates = true;
     desk.expect(" Averages for seasons and year can NOT be calculated ", Answer::OK);
     ASSERT_TRUE(Open("c.txt", AnnualText(1961, 1990, 3)));
-    EXPECT_FALSE(UseSeasonalAggregates);
-    EXPECT_EQ(SeriesCount, 3);
+    EXPECT_FALSE(ws.UseSeasonalAggregates);
+    EXPECT_EQ(ws.SeriesCount, 3);
 }
 
 TEST_F(ReaderTest, SeasonalAggregatesOfTwelveMonthColumns) {
-    UseSeasonalAggregates = true;
+    ws.UseSeasonalAggregates = true;
     AveragesSums = 1;
     ASSERT_TRUE(Open("months.txt", AnnualText(1961, 1970, 12)));
-    EXPECT_TRUE(UseSeasonalAggregates);
-    ASSERT_EQ(SeriesCount, 5);
-    auto year = Values(SeriesList[5]);
+    EXPECT_TRUE(ws.UseSeasonalAggregates);
+    ASSERT_EQ(ws.SeriesCount, 5);
+    auto year = Values(ws.SeriesList[5]);
     ASSERT_EQ(year.size(), 10u);
     EXPECT_DOUBLE_EQ(year[0], 6.5); // the mean of 1..12
     EXPECT_DOUBLE_EQ(year[9], 11.0);
-    auto summer = Values(SeriesList[3]);
+    auto summer = Values(ws.SeriesList[3]);
     EXPECT_DOUBLE_EQ(summer[0], 7.0); // June to August: 6, 7, 8
-    EXPECT_EQ(SeriesList[6], nullptr);
+    EXPECT_EQ(ws.SeriesList[6], nullptr);
 }
 
 TEST_F(ReaderTest, SampleSeriesFilesRead) {
@@ -792,13 +996,13 @@ TEST_F(ReaderTest, SampleSeriesFilesRead) {
                             Sample{"header_daily_dates.txt", 1, 0, 60}}) {
         SCOPED_TRACE(s.name);
         std::string name = dir + s.name;
-        ASSERT_TRUE(VstupSoub(name, CurrentSeries, SeriesList));
-        EXPECT_EQ(FileKind, s.kind);
-        EXPECT_EQ(SeriesCount, s.count);
-        EXPECT_EQ(Velikost(s.count ? SeriesList[1] : CurrentSeries), s.nodes);
-        ZrusFrontu(CurrentSeries);
-        for (auto& l : SeriesList) ZrusFrontu(l);
-        SeriesCount = 0;
+        ASSERT_TRUE(VstupSoub(ws, name, ws.CurrentSeries, ws.SeriesList));
+        EXPECT_EQ(ws.FileKind, s.kind);
+        EXPECT_EQ(ws.SeriesCount, s.count);
+        EXPECT_EQ(Velikost(s.count ? ws.SeriesList[1] : ws.CurrentSeries), s.nodes);
+        ZrusFrontu(ws.CurrentSeries);
+        for (auto& l : ws.SeriesList) ZrusFrontu(l);
+        ws.SeriesCount = 0;
     }
     EXPECT_TRUE(desk.dialogs().empty());
 }
@@ -830,13 +1034,13 @@ TEST_F(ReaderTest, FilesThatAreNoSeriesAreRefusedBeforeAnyQuestion) {
         desk.expect(c.message, Answer::OK);
         EXPECT_FALSE(Open("x.txt", c.text));
         EXPECT_EQ(ReadFile(file), c.text);
-        EXPECT_EQ(FileKind, 0);
+        EXPECT_EQ(ws.FileKind, 0);
     }
     EXPECT_EQ(desk.dialogs().size(), cases.size()); // one message each, no question
     // A station name in another code page in a skipped heading line is text.
     no_skip_rows = 1;
     ASSERT_TRUE(Open("latin1.txt", "Station Br\xFCnn\n1961 5\n1962 6\n"));
-    EXPECT_EQ(Values(CurrentSeries), (std::vector<double>{5, 6}));
+    EXPECT_EQ(Values(ws.CurrentSeries), (std::vector<double>{5, 6}));
 
     // Plain characters are checked eight at a time: a bad byte is found at
     // every place of a line, after long runs, and on the right line.
@@ -871,5 +1075,5 @@ TEST_F(ReaderTest, SavingTheMendedCopyOverTheOriginalAsksFirst) {
     desk.expect("already exists", Answer::OK);
     ASSERT_TRUE(Open("comma.txt", original));
     EXPECT_EQ(ReadFile(path("comma.txt")), "1961 1.5\n1962 2.5\n");
-    EXPECT_EQ(Values(CurrentSeries), (std::vector<double>{1.5, 2.5}));
+    EXPECT_EQ(Values(ws.CurrentSeries), (std::vector<double>{1.5, 2.5}));
 }

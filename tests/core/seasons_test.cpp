@@ -25,23 +25,27 @@ std::vector<double> Read(Series s) {
 // Twelve month series in the workspace: value(month m, year y) =
 // 10 m + (y - 1960), so that every month and year is recognisable.
 void LoadMonths(int firstYear, int years) {
+    Workspace& ws = ProgramWorkspace();
     for (int m = 1; m <= 12; ++m) {
         std::vector<double> v;
         for (int y = firstYear; y < firstYear + years; ++y) v.push_back(10.0 * m + (y - 1960));
-        SeriesList[m] = Values(firstYear, v);
+        ws.SeriesList[m] = Values(firstYear, v);
     }
-    SeriesCount = 12;
+    ws.SeriesCount = 12;
 }
 
 void FreeWorkspace() {
-    for (auto& s : SeriesList) ZrusFrontu(s);
-    SeriesCount = 0;
+    Workspace& ws = ProgramWorkspace();
+    for (auto& s : ws.SeriesList) ZrusFrontu(s);
+    ws.SeriesCount = 0;
 }
 
 } // namespace
 
 class SeasonsTest : public HomeTest {
 protected:
+    // The data the code under test works on by default: the program's.
+    Workspace& ws = ProgramWorkspace();
     void TearDown() override {
         FreeWorkspace();
         HomeTest::TearDown();
@@ -52,27 +56,27 @@ TEST_F(SeasonsTest, FixedSeasonsOfThirtyYears) {
     LoadMonths(1961, 30);
     AveragesSums = 1;
     ASSERT_TRUE(ReplaceWorkspaceByAggregates());
-    ASSERT_EQ(SeriesCount, 5);
+    ASSERT_EQ(ws.SeriesCount, 5);
     for (int k = 1; k <= 5; ++k) {
-        ASSERT_NE(SeriesList[k], nullptr);
-        EXPECT_EQ(Velikost(SeriesList[k]), 30) << k;
-        EXPECT_EQ(SeriesList[k]->X, 1961) << k;
-        EXPECT_EQ(SeriesList[k]->Y, 0.1) << k;
+        ASSERT_NE(ws.SeriesList[k], nullptr);
+        EXPECT_EQ(Velikost(ws.SeriesList[k]), 30) << k;
+        EXPECT_EQ(ws.SeriesList[k]->X, 1961) << k;
+        EXPECT_EQ(ws.SeriesList[k]->Y, 0.1) << k;
     }
-    for (int k = 6; k <= 12; ++k) EXPECT_EQ(SeriesList[k], nullptr); // months gone, not dangling
-    auto winter = Read(SeriesList[1]);
+    for (int k = 6; k <= 12; ++k) EXPECT_EQ(ws.SeriesList[k], nullptr); // months gone, not dangling
+    auto winter = Read(ws.SeriesList[1]);
     EXPECT_EQ(winter[0], -999);
     // XII 1961 = 121, I 1962 = 12, II 1962 = 22.
     EXPECT_NEAR(winter[1], 155.0 / 3.0, 1e-12);
     EXPECT_NEAR(winter[29], (120 + 29 + 10 + 30 + 20 + 30) / 3.0, 1e-12);
-    EXPECT_DOUBLE_EQ(Read(SeriesList[2])[0], 41);   // 31, 41, 51
-    EXPECT_DOUBLE_EQ(Read(SeriesList[3])[0], 71);   // 61, 71, 81
-    EXPECT_DOUBLE_EQ(Read(SeriesList[4])[0], 101);  // 91, 101, 111
-    EXPECT_DOUBLE_EQ(Read(SeriesList[5])[0], 66);   // (780 + 12) / 12
-    EXPECT_DOUBLE_EQ(Read(SeriesList[5])[29], 95);  // (780 + 360) / 12
+    EXPECT_DOUBLE_EQ(Read(ws.SeriesList[2])[0], 41);   // 31, 41, 51
+    EXPECT_DOUBLE_EQ(Read(ws.SeriesList[3])[0], 71);   // 61, 71, 81
+    EXPECT_DOUBLE_EQ(Read(ws.SeriesList[4])[0], 101);  // 91, 101, 111
+    EXPECT_DOUBLE_EQ(Read(ws.SeriesList[5])[0], 66);   // (780 + 12) / 12
+    EXPECT_DOUBLE_EQ(Read(ws.SeriesList[5])[29], 95);  // (780 + 360) / 12
     // Running numbers as indexes.
-    EXPECT_EQ(SeriesList[1]->Next->Index, 1);
-    EXPECT_EQ(SeriesList[1]->Next->Next->Index, 2);
+    EXPECT_EQ(ws.SeriesList[1]->Next->Index, 1);
+    EXPECT_EQ(ws.SeriesList[1]->Next->Next->Index, 2);
 }
 
 TEST_F(SeasonsTest, EachAggregation) {
@@ -89,30 +93,30 @@ TEST_F(SeasonsTest, EachAggregation) {
         LoadMonths(1961, 3);
         AveragesSums = c.code;
         ASSERT_TRUE(ReplaceWorkspaceByAggregates());
-        EXPECT_NEAR(Read(SeriesList[1])[1], c.winter1962, 1e-12) << int(c.code);
-        EXPECT_DOUBLE_EQ(Read(SeriesList[2])[0], c.spring1961) << int(c.code);
-        EXPECT_DOUBLE_EQ(Read(SeriesList[5])[0], c.year1961) << int(c.code);
+        EXPECT_NEAR(Read(ws.SeriesList[1])[1], c.winter1962, 1e-12) << int(c.code);
+        EXPECT_DOUBLE_EQ(Read(ws.SeriesList[2])[0], c.spring1961) << int(c.code);
+        EXPECT_DOUBLE_EQ(Read(ws.SeriesList[5])[0], c.year1961) << int(c.code);
         FreeWorkspace();
     }
     // Spring values 1, 5, 2 with maxima: 5.
     LoadMonths(1961, 1);
-    SeriesList[3]->Next->X = 1;
-    SeriesList[4]->Next->X = 5;
-    SeriesList[5]->Next->X = 2;
+    ws.SeriesList[3]->Next->X = 1;
+    ws.SeriesList[4]->Next->X = 5;
+    ws.SeriesList[5]->Next->X = 2;
     AveragesSums = 3;
     ASSERT_TRUE(ReplaceWorkspaceByAggregates());
-    EXPECT_EQ(Read(SeriesList[2]), std::vector<double>{5});
-    EXPECT_EQ(Read(SeriesList[1]), std::vector<double>{-999}); // no December before
+    EXPECT_EQ(Read(ws.SeriesList[2]), std::vector<double>{5});
+    EXPECT_EQ(Read(ws.SeriesList[1]), std::vector<double>{-999}); // no December before
 }
 
 TEST_F(SeasonsTest, MissingMonthMakesSeasonAndYearMissing) {
     LoadMonths(1961, 2);
-    SeriesList[3]->Next->X = -999; // March 1961
+    ws.SeriesList[3]->Next->X = -999; // March 1961
     ASSERT_TRUE(ReplaceWorkspaceByAggregates());
-    EXPECT_EQ(Read(SeriesList[2]), (std::vector<double>{-999, 42}));
-    EXPECT_EQ(Read(SeriesList[3])[0], 71);
-    EXPECT_EQ(Read(SeriesList[5])[0], -999);
-    EXPECT_EQ(Read(SeriesList[5])[1], 67);
+    EXPECT_EQ(Read(ws.SeriesList[2]), (std::vector<double>{-999, 42}));
+    EXPECT_EQ(Read(ws.SeriesList[3])[0], 71);
+    EXPECT_EQ(Read(ws.SeriesList[5])[0], -999);
+    EXPECT_EQ(Read(ws.SeriesList[5])[1], 67);
 }
 
 TEST_F(SeasonsTest, OwnSeasons) {
@@ -120,18 +124,18 @@ TEST_F(SeasonsTest, OwnSeasons) {
     OwnSeasons = true;
     Seasons_Definition = "4-9; 10-12,1-3; 1-12";
     ASSERT_TRUE(ReplaceWorkspaceByAggregates());
-    ASSERT_EQ(SeriesCount, 3);
-    EXPECT_EQ(SeriesList[4], nullptr);
-    auto first = Read(SeriesList[1]);
+    ASSERT_EQ(ws.SeriesCount, 3);
+    EXPECT_EQ(ws.SeriesList[4], nullptr);
+    auto first = Read(ws.SeriesList[1]);
     ASSERT_EQ(first.size(), 30u);
     EXPECT_DOUBLE_EQ(first[0], 66); // 41 .. 91
-    auto second = Read(SeriesList[2]);
+    auto second = Read(ws.SeriesList[2]);
     ASSERT_EQ(second.size(), 30u);
     EXPECT_EQ(second[0], -999);
     // X, XI, XII of 1961 (101, 111, 121) with I, II, III of 1962 (12, 22, 32).
     EXPECT_DOUBLE_EQ(second[1], 399.0 / 6.0);
-    EXPECT_EQ(Read(SeriesList[3]).size(), 30u);
-    EXPECT_DOUBLE_EQ(Read(SeriesList[3])[0], 66);
+    EXPECT_EQ(Read(ws.SeriesList[3]).size(), 30u);
+    EXPECT_DOUBLE_EQ(Read(ws.SeriesList[3])[0], 66);
 
     // A blank field is one missing value under a (0, 0.1) header; a last
     // blank field is not a season; a range may run over the year end.
@@ -139,30 +143,30 @@ TEST_F(SeasonsTest, OwnSeasons) {
     LoadMonths(1961, 3);
     Seasons_Definition = "12-2;  ; 6, x, 7;";
     ASSERT_TRUE(ReplaceWorkspaceByAggregates());
-    ASSERT_EQ(SeriesCount, 3);
-    EXPECT_EQ(Read(SeriesList[1]), (std::vector<double>{-999, 155.0 / 3.0, 158.0 / 3.0}));
-    EXPECT_EQ(SeriesList[2]->X, 0);
-    EXPECT_EQ(Read(SeriesList[2]), std::vector<double>{-999});
-    EXPECT_EQ(Read(SeriesList[3]), (std::vector<double>{66, 67, 68})); // 61 and 71
+    ASSERT_EQ(ws.SeriesCount, 3);
+    EXPECT_EQ(Read(ws.SeriesList[1]), (std::vector<double>{-999, 155.0 / 3.0, 158.0 / 3.0}));
+    EXPECT_EQ(ws.SeriesList[2]->X, 0);
+    EXPECT_EQ(Read(ws.SeriesList[2]), std::vector<double>{-999});
+    EXPECT_EQ(Read(ws.SeriesList[3]), (std::vector<double>{66, 67, 68})); // 61 and 71
 }
 
 TEST_F(SeasonsTest, DifferentStartYearsAreRefused) {
     LoadMonths(1961, 3);
-    ZrusFrontu(SeriesList[7]);
-    SeriesList[7] = Values(1962, {1, 2, 3});
+    ZrusFrontu(ws.SeriesList[7]);
+    ws.SeriesList[7] = Values(1962, {1, 2, 3});
     desk.expect(" All the series need to start at the same year ", platform::Answer::OK);
     EXPECT_FALSE(ReplaceWorkspaceByAggregates());
-    EXPECT_EQ(SeriesCount, 12); // the workspace is left alone
+    EXPECT_EQ(ws.SeriesCount, 12); // the workspace is left alone
 }
 
 TEST_F(SeasonsTest, SeparateResultListLeavesTheSourceAlone) {
     LoadMonths(1961, 2);
     SeriesArray result{};
     result[1] = Values(1900, {1}); // freed: the result list's old content
-    result[2] = SeriesList[4];     // shared with the source: kept
-    ASSERT_TRUE(Zprum(0, SeriesList, result));
-    EXPECT_EQ(SeriesCount, 5);
-    EXPECT_EQ(Read(SeriesList[4]), (std::vector<double>{41, 42}));
+    result[2] = ws.SeriesList[4];     // shared with the source: kept
+    ASSERT_TRUE(Zprum(0, ws.SeriesList, result));
+    EXPECT_EQ(ws.SeriesCount, 5);
+    EXPECT_EQ(Read(ws.SeriesList[4]), (std::vector<double>{41, 42}));
     EXPECT_EQ(Read(result[2]), (std::vector<double>{41, 42}));
     for (auto& s : result) ZrusFrontu(s);
 }
@@ -193,9 +197,9 @@ TEST_F(SeasonsTest, Names) {
     EXPECT_EQ(SeasonName(2), " 10-12,1-3");
     EXPECT_EQ(SeasonName(4), "");
 
-    UseSeasonalAggregates = false;
+    ws.UseSeasonalAggregates = false;
     EXPECT_EQ(AggregationName(1), "");
-    UseSeasonalAggregates = true;
+    ws.UseSeasonalAggregates = true;
     EXPECT_EQ(AggregationName(1), "AVG");
     EXPECT_EQ(AggregationName(2), "SUM");
     EXPECT_EQ(AggregationName(3), "MAX");
@@ -207,7 +211,7 @@ TEST_F(SeasonsTest, JoinedMonthlySeries) {
     LoadMonths(1961, 30);
     std::array<double, 13> means{};
     Series joined = nullptr;
-    ASSERT_TRUE(JoinMonthSeries(SeriesList, SeriesCount, false, means, joined));
+    ASSERT_TRUE(JoinMonthSeries(ws.SeriesList, ws.SeriesCount, false, means, joined));
     SeriesOwner own(joined);
     EXPECT_EQ(Velikost(joined), 360);
     EXPECT_EQ(joined->X, 1961);
@@ -221,9 +225,9 @@ TEST_F(SeasonsTest, JoinedMonthlySeries) {
 
     // Deviations from the month means, missing where a value is missing.
     for (int m = 1; m <= 12; ++m) means[m] = 10.0 * m;
-    SeriesList[2]->Next->X = -999;
+    ws.SeriesList[2]->Next->X = -999;
     means[3] = -999;
-    ASSERT_TRUE(JoinMonthSeries(SeriesList, SeriesCount, true, means, own.ref()));
+    ASSERT_TRUE(JoinMonthSeries(ws.SeriesList, ws.SeriesCount, true, means, own.ref()));
     auto v = Read(own.get());
     EXPECT_EQ(v[0], 1);
     EXPECT_EQ(v[1], -999);
@@ -231,7 +235,7 @@ TEST_F(SeasonsTest, JoinedMonthlySeries) {
     EXPECT_EQ(v[12], 2);
 
     // Fewer than twelve series, or months of different start: nothing.
-    ASSERT_FALSE(JoinMonthSeries(SeriesList, 11, false, means, own.ref()));
+    ASSERT_FALSE(JoinMonthSeries(ws.SeriesList, 11, false, means, own.ref()));
     EXPECT_EQ(own.get(), nullptr);
 }
 
@@ -259,7 +263,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST_F(SeasonsTest, MonthlyValuesFileHasTwelveRowsAYear) {
     LoadMonths(1961, 30);
-    CurrentFileName = path("station.txt");
+    ws.CurrentFileName = path("station.txt");
     desk.expectSaveFile(path("Monthly_Val_station.txt"));
     ASSERT_TRUE(UtvRaduMesHodn(false, true));
     auto lines = Lines(testing_support::ReadFile(path("Monthly_Val_station.txt")));
@@ -268,12 +272,12 @@ TEST_F(SeasonsTest, MonthlyValuesFileHasTwelveRowsAYear) {
     EXPECT_EQ(lines[11].rfind("1961  121.0", 0), 0u) << lines[11];
     EXPECT_EQ(lines[12].rfind("1962  12.0", 0), 0u) << lines[12];
     EXPECT_EQ(lines[359].rfind("1990  150.0", 0), 0u) << lines[359];
-    EXPECT_EQ(SeriesCount, 12); // the workspace is not changed
+    EXPECT_EQ(ws.SeriesCount, 12); // the workspace is not changed
 }
 
 TEST_F(SeasonsTest, MonthlyDeviationsFromThePeriodMeans) {
     LoadMonths(1961, 30);
-    CurrentFileName = path("station.txt");
+    ws.CurrentFileName = path("station.txt");
     SeasonsPeriodQuery = PeriodOf1961To1970;
     periodAsked = 0;
     desk.expectSaveFile(path("dev.txt"));
@@ -293,12 +297,12 @@ TEST_F(SeasonsTest, MonthlyDeviationsFromThePeriodMeans) {
 
 TEST_F(SeasonsTest, MonthlyValuesNeedTwelveSeries) {
     LoadMonths(1961, 3);
-    SeriesCount = 11;
+    ws.SeriesCount = 11;
     desk.expect(" There should be 12 Series in the file! ", platform::Answer::OK);
     EXPECT_FALSE(UtvRaduMesHodn(false, true));
-    SeriesCount = 12;
-    ZrusFrontu(SeriesList[5]);
-    SeriesList[5] = Values(1960, {1, 2, 3, 4});
+    ws.SeriesCount = 12;
+    ZrusFrontu(ws.SeriesList[5]);
+    ws.SeriesList[5] = Values(1960, {1, 2, 3, 4});
     desk.advance(std::chrono::seconds(11)); // the same tag is not shown twice in 10 s
     desk.expect(" All the series has to have the same length ! ", platform::Answer::OK);
     EXPECT_FALSE(UtvRaduMesHodn(false, true));

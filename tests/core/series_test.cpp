@@ -1,4 +1,6 @@
 #include "core/series.h"
+#include "core/workspace.h"
+#include "series_builders.h"
 #include "test_support.h"
 
 using testing_support::HomeTest;
@@ -60,13 +62,14 @@ TEST_F(SeriesTest, HeaderOnlySeries) {
 }
 
 TEST_F(SeriesTest, StaleHeaderCountWarnsWithBothNumbers) {
-    CurrentFileName = "a.txt";
+    Workspace ws;
+    ws.CurrentFileName = "a.txt";
     Series s = Build(2000, {1, 2});
     SeriesCursor c{s, s};
     c.Last = s->Next->Next;
     Vloz(3, ValuePair{3, 0}, c);
     desk.expect("The length does not suit ... : 3 and 2(a.txt)", platform::Answer::OK);
-    EXPECT_EQ(Velikost(s), 3);
+    EXPECT_EQ(Velikost(s, ws), 3);
     ZrusFrontu(s);
 }
 
@@ -156,4 +159,56 @@ TEST_F(SeriesTest, SeriesBuiltSideBySideKeepTheirOwnStorage) {
     EXPECT_EQ(Velikost(series[4]), 256);
     for (size_t k : {size_t(1), size_t(2), size_t(4), size_t(5)}) ZrusFrontu(series[k]);
     ZrusFrontu(alone);
+}
+
+// Appending a run of nodes at once builds what appending them one by one
+// builds: the same values, indices and links, over block ends, after nodes
+// already there, and from a cursor without a last node; each series keeps
+// storage of its own (the sanitizer run sees any node of the wrong one).
+TEST_F(SeriesTest, AppendedRunsMatchNodesAppendedOneByOne) {
+    struct Case {
+        size_t before, run;
+        bool pairs;
+        bool header; // false: the cursor has no last node
+    };
+    const Case cases[] = {{0, 0, false, true},    {0, 1, false, true},    {0, 254, true, true},
+                          {0, 255, false, true},  {0, 256, true, true},   {3, 5000, false, true},
+                          {254, 1, true, true},   {255, 255, false, true}, {0, 1, true, false},
+                          {0, 700, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before << " + " << c.run << (c.pairs ? " pairs" : "")
+                                        << (c.header ? "" : " without a header"));
+        std::vector<double> x(c.run), y(c.run);
+        for (size_t i = 0; i < c.run; ++i) {
+            x[i] = 0.5 * double(i) - 7;
+            y[i] = double(i) * 3;
+        }
+        SeriesCursor one, run;
+        if (c.header) {
+            Vytvor(0, ValuePair{1961, 0.1}, one);
+            Vytvor(0, ValuePair{1961, 0.1}, run);
+        }
+        for (size_t i = 0; i < c.before; ++i) {
+            Vloz(int32_t(i + 1), ValuePair{-double(i), 1}, one);
+            Vloz(int32_t(i + 1), ValuePair{-double(i), 1}, run);
+        }
+        const int32_t first = int32_t(c.before) + 1;
+        for (size_t i = 0; i < c.run; ++i)
+            Vloz(first + int32_t(i), ValuePair{x[i], c.pairs ? y[i] : 0.0}, one);
+        AppendNodes(first, x.data(), c.pairs ? y.data() : nullptr, c.run, run);
+        Series a = one.Current, b = run.Current;
+        ASSERT_EQ(a == nullptr, b == nullptr);
+        if (a) {
+            EXPECT_EQ(b->X, a->X);
+            EXPECT_EQ(series_builders::Nodes(b), series_builders::Nodes(a));
+            // The cursor stands at the last node, ready for the next one.
+            ASSERT_NE(run.Last, nullptr);
+            EXPECT_EQ(run.Last->Next, nullptr);
+            EXPECT_EQ(run.Last->Index, one.Last->Index);
+            Vloz(run.Last->Index + 1, ValuePair{42, 0}, run);
+            EXPECT_EQ(run.Last->X, 42);
+        }
+        ZrusFrontu(a);
+        ZrusFrontu(b);
+    }
 }

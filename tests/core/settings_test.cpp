@@ -12,6 +12,8 @@ using testing_support::WriteFile;
 
 class SettingsTest : public HomeTest {
 protected:
+    // The data the code under test works on by default: the program's.
+    Workspace& ws = ProgramWorkspace();
     void load(const std::string& text) {
         WriteFile(path("Tesk.ini"), text);
         ReadSettings();
@@ -35,7 +37,7 @@ TEST_F(SettingsTest, EmptyFileGivesDefaults) {
     EXPECT_TRUE(Stat_Pop);
     EXPECT_EQ(Height, 230);
     EXPECT_EQ(Affix_reference_series, ",.txt");
-    EXPECT_EQ(RelationKind, 2);
+    EXPECT_EQ(ws.RelationKind, 2);
     EXPECT_FLOAT_EQ(Extreme_Val_Coef, 3.0f);
     EXPECT_EQ(VersionText, "5.025");
 }
@@ -51,7 +53,7 @@ TEST_F(SettingsTest, FixUpsAndForcedValues) {
     EXPECT_EQ(Seasons_Definition, DefaultSeasonsDefinition);
     EXPECT_FLOAT_EQ(Extreme_Val_Coef, 3.0f);
     EXPECT_EQ(Use_Series, 3);  // keys match without regard to case
-    EXPECT_EQ(RelationKind, 3);
+    EXPECT_EQ(ws.RelationKind, 3);
     EXPECT_TRUE(Frame);
     EXPECT_EQ(NormLineWidth, 1);
     EXPECT_FALSE(Input_V);
@@ -190,13 +192,13 @@ TEST_F(SettingsTest, UnwritableHomeIsNamed) {
     EXPECT_EQ(HomeWriteProblem(), "");
     // A home that is no folder cannot be written, whoever runs the test.
     WriteFile(path("plain"), "x");
-    HomeDir = path("plain");
+    ws.HomeDir = path("plain");
     const std::string problem = HomeWriteProblem();
-    EXPECT_NE(problem.find("\"" + HomeDir + "\" can not be written: Not a directory"), std::string::npos)
+    EXPECT_NE(problem.find("\"" + ws.HomeDir + "\" can not be written: Not a directory"), std::string::npos)
         << problem;
     desk.expect("The settings could not be saved: \r cannot create \"" + SettingsFilePath() +
                     ".tmp~\": Not a directory",
                 platform::Answer::OK);
     WriteSettings();
-    HomeDir = home().string();
+    ws.HomeDir = home().string();
 }

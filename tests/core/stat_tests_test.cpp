@@ -10,7 +10,11 @@ using stat_test::MakePairSeries;
 using stat_test::MakeSeries;
 using testing_support::HomeTest;
 
-class StatTestsTest : public HomeTest {};
+class StatTestsTest : public HomeTest {
+protected:
+    // The data the code under test works on by default: the program's.
+    Workspace& ws = ProgramWorkspace();
+};
 
 namespace {
 
@@ -176,7 +180,7 @@ TEST_F(StatTestsTest, LeveneAgainstAnovaOfAbsoluteDeviations) {
 TEST_F(StatTestsTest, SerialCorrelationAndVonNeumannRatio) {
     // Python: r1 = Pearson correlation of (x_i, x_i+1); V = n Dsq / ((n-1) SS).
     SeriesOwner s(MakeSeries({3.2, 4.1, 2.8, 5.6, 5.9, 4.4, 6.1, 7.0, 5.5, 6.8, 8.1, 7.4}));
-    ResultLines.clear();
+    ws.ResultLines.clear();
     LinePrefix = ":";
     float r1 = 0;
     SerCorCoef(s.get(), r1);
@@ -188,27 +192,27 @@ TEST_F(StatTestsTest, SerialCorrelationAndVonNeumannRatio) {
         "  Von Neumann Ratio  V : ",
         ":     V = 0.804 >? V(Tg_95%) = 1.236    (out)",
     };
-    EXPECT_EQ(ResultLines, expected);
+    EXPECT_EQ(ws.ResultLines, expected);
     LinePrefix.clear();
 }
 
 TEST_F(StatTestsTest, SerialCorrelationOfAConstantSeriesIsDefined) {
     for (double c : {0.0, 5.0, 1e9 + 0.1}) {
         SeriesOwner s(MakeSeries(std::vector<double>(30, c)));
-        ResultLines.clear();
+        ws.ResultLines.clear();
         float r1 = 7;
         SerCorCoef(s.get(), r1);
         EXPECT_EQ(r1, 0.0f) << c;
-        ASSERT_EQ(ResultLines.size(), 5u);
-        EXPECT_EQ(ResultLines[4].substr(0, 14), "     V = 0.000") << c;
+        ASSERT_EQ(ws.ResultLines.size(), 5u);
+        EXPECT_EQ(ws.ResultLines[4].substr(0, 14), "     V = 0.000") << c;
     }
     for (std::vector<double> xs : {std::vector<double>{}, {1.0}, {1.0, 2.0}}) {
         SeriesOwner s(MakeSeries(xs));
-        ResultLines.clear();
+        ws.ResultLines.clear();
         float r1 = 7;
         SerCorCoef(s.get(), r1);
         EXPECT_EQ(r1, 0.0f);
-        EXPECT_EQ(ResultLines.size(), 5u);
+        EXPECT_EQ(ws.ResultLines.size(), 5u);
     }
 }
 
@@ -217,7 +221,7 @@ TEST_F(StatTestsTest, SerialCorrelationSurvivesLargeOffsets) {
     std::vector<double> xs = {3.2, 4.1, 2.8, 5.6, 5.9, 4.4, 6.1, 7.0, 5.5, 6.8, 8.1, 7.4};
     for (double& x : xs) x += 1e8;
     SeriesOwner s(MakeSeries(xs));
-    ResultLines.clear();
+    ws.ResultLines.clear();
     float r1 = 0;
     SerCorCoef(s.get(), r1);
     EXPECT_NEAR(r1, 0.593048286975596, 1e-5);
@@ -226,7 +230,7 @@ TEST_F(StatTestsTest, SerialCorrelationSurvivesLargeOffsets) {
 TEST_F(StatTestsTest, SpearmanAgainstTimeWithTiesWithoutTieCorrection) {
     // Python: average ranks 3 1.5 1.5 7 5 5 5 9 8 10; rs and t by definition.
     SeriesOwner s(MakeSeries({5, 3, 3, 8, 6, 6, 6, 10, 9, 12}));
-    ResultLines.clear();
+    ws.ResultLines.clear();
     std::string text;
     SpearWildMKend(1, s.get(), text);
     const std::string line = "    rs = 0.864,  t = 4.846 <? Tkrit_97.5% = 2.306";
@@ -236,14 +240,14 @@ TEST_F(StatTestsTest, SpearmanAgainstTimeWithTiesWithoutTieCorrection) {
         line + " (out) ",
         "        Degrees of Freedom: 8",
     };
-    EXPECT_EQ(ResultLines, expected);
+    EXPECT_EQ(ws.ResultLines, expected);
     EXPECT_EQ(text, line);
 }
 
 TEST_F(StatTestsTest, SpearmanOfMonotoneSeriesHasNoT) {
     for (auto xs : {std::vector<double>{1, 2, 3, 4, 5}, std::vector<double>{5, 4, 3, 2, 1}}) {
         SeriesOwner s(MakeSeries(xs));
-        ResultLines.clear();
+        ws.ResultLines.clear();
         std::string text;
         SpearWildMKend(1, s.get(), text);
         const std::string rs = xs[0] == 1 ? "1.000" : "-1.000";
@@ -258,19 +262,19 @@ TEST_F(StatTestsTest, SpearmanOfMonotoneSeriesHasNoT) {
 
 TEST_F(StatTestsTest, MannKendallCountsPairsBySorting) {
     SeriesOwner s(MakeSeries({5, 3, 3, 8, 6, 6, 6, 10, 9, 12}));
-    ResultLines.clear();
+    ws.ResultLines.clear();
     std::string text;
     SpearWildMKend(4, s.get(), text);
     // Python: P = 35 pairs, tau = 4P/(n(n-1)) - 1 = 0.5556, crit 0.4870.
     const std::string line = "    t = 0.556 <? Tkrit_95% = 0.487";
-    EXPECT_EQ(ResultLines, (std::vector<std::string>{"  Mann-Kendall Rank Statistic : ", line + " (out) "}));
+    EXPECT_EQ(ws.ResultLines, (std::vector<std::string>{"  Mann-Kendall Rank Statistic : ", line + " (out) "}));
     EXPECT_EQ(text, line);
     for (auto xs : {std::vector<double>{}, std::vector<double>{4.0}}) {
         SeriesOwner one(MakeSeries(xs));
-        ResultLines.clear();
+        ws.ResultLines.clear();
         SpearWildMKend(4, one.get(), text);
         EXPECT_EQ(text, "    t = -999.000 <? Tkrit_95% = -999.000");
-        EXPECT_EQ(ResultLines.size(), 2u);
+        EXPECT_EQ(ws.ResultLines.size(), 2u);
     }
 }
 
@@ -444,14 +448,14 @@ TEST_F(StatTestsTest, MissingValuesBringOneWarningAndCountAsNumbers) {
     SeriesOwner s(MakeSeries({1, 2, Missing_Values, 4, 5}));
     desk.expect(" Working with Missing Values !!! ", platform::Answer::OK);
     std::string text;
-    ResultLines.clear();
+    ws.ResultLines.clear();
     SpearWildMKend(4, s.get(), text);
     SpearWildMKend(1, s.get(), text);
     float r1;
     SerCorCoef(s.get(), r1);
     EXPECT_EQ(desk.dialogs().size(), 1u);
     // -999 ranks first: 8 ascending pairs, tau = 4*8/20 - 1.
-    EXPECT_EQ(ResultLines[1], "    t = 0.600 <? Tkrit_95% = 0.800   (O.K.) ");
+    EXPECT_EQ(ws.ResultLines[1], "    t = 0.600 <? Tkrit_95% = 0.800   (O.K.) ");
 }
 
 TEST_F(StatTestsTest, LongSeriesAreTestedWhole) {
@@ -460,7 +464,7 @@ TEST_F(StatTestsTest, LongSeriesAreTestedWhole) {
     std::vector<double> xs = stat_test::RandomValues(25000, 7);
     for (size_t i = 20000; i < xs.size(); ++i) xs[i] = xs[i - 1] + 0.5 * xs[i];  // a wandering tail
     SeriesOwner s(MakeSeries(xs));
-    ResultLines.clear();
+    ws.ResultLines.clear();
     float r1;
     SerCorCoef(s.get(), r1);
     const size_t m = xs.size() - 1;
@@ -479,5 +483,5 @@ TEST_F(StatTestsTest, LongSeriesAreTestedWhole) {
     EXPECT_EQ(s.get()->Index, 25000);
     std::string text;
     SpearWildMKend(4, s.get(), text);
-    EXPECT_EQ(ResultLines.size(), 7u);
+    EXPECT_EQ(ws.ResultLines.size(), 7u);
 }

@@ -30,7 +30,11 @@ constexpr const char* Removed = "Negative or zero value(s)";
 
 } // namespace
 
-class TransformsTest : public HomeTest {};
+class TransformsTest : public HomeTest {
+protected:
+    // The data the code under test works on by default: the program's.
+    Workspace& ws = ProgramWorkspace();
+};
 
 // Every operation code on small series; expected values worked out by hand
 // (logarithms and roots with python3), M the missing value.
@@ -96,7 +100,7 @@ TEST_F(TransformsTest, EveryOperationCode) {
          1962},
     };
     for (const auto& c : cases) {
-        SeriesMode = c.mode;
+        ws.SeriesMode = c.mode;
         RatiosOne_00 = c.ratiosOne;
         Series s = Make(1961, c.xs, c.ys);
         desk.expect(c.removed ? Removed : Changed, platform::Answer::OK);
@@ -130,7 +134,7 @@ TEST_F(TransformsTest, AdjustFrontuRefusesNullAndUnknownCodes) {
     EXPECT_EQ(s->X, 1962);
     ZrusFrontu(s);
     // A pair series keeps its header Y (the second component's first year) in step.
-    SeriesMode = 2;
+    ws.SeriesMode = 2;
     s = Make(1961, {1, 2}, {3, 5}, 1961);
     EXPECT_TRUE(AdjustFrontu(false, 6, 1, 0, 0, s));
     EXPECT_EQ(s->X, 1962);
@@ -143,7 +147,7 @@ TEST_F(TransformsTest, AdjustSeriesPart) {
     for (int i = 0; i < 30; ++i) xs.push_back(10 + i);
     xs[3] = M;  // 1964
     xs[20] = M; // 1981
-    SeriesMode = 1;
+    ws.SeriesMode = 1;
     Series s = Make(1961, xs);
     desk.expect(Changed, platform::Answer::OK);
     EXPECT_TRUE(AdjustSeriesPart(1, true, 0, 1, 1971, 0.5, s));
@@ -168,18 +172,18 @@ TEST_F(TransformsTest, AdjustSeriesPart) {
     ZrusFrontu(s);
 
     // Differences mode: the component's value gets the amount; ratios mode multiplies it.
-    SeriesMode = 2;
+    ws.SeriesMode = 2;
     s = Make(1961, {1, 2, 3}, {4, 5, 6}, 1961);
     EXPECT_TRUE(AdjustSeriesPart(0, false, 0, 2, 1962, 1, s));
     ExpectValues({1, 2, 3}, Xs(s), "X kept");
     ExpectValues({4, 6, 7}, Ys(s), "Y raised");
-    SeriesMode = 3;
+    ws.SeriesMode = 3;
     EXPECT_TRUE(AdjustSeriesPart(1, false, 0, 1, 1963, 10, s));
     ExpectValues({10, 20, 3}, Xs(s), "X multiplied");
     ZrusFrontu(s);
 
     // Monthly: a year is twelve nodes.
-    SeriesMode = 11;
+    ws.SeriesMode = 11;
     s = Make(1961, std::vector<double>(36, 1.0));
     EXPECT_TRUE(AdjustSeriesPart(1, false, 0, 1, 1962, 1, s));
     got = Xs(s);
@@ -221,7 +225,7 @@ TEST_F(TransformsTest, GetAverage) {
 }
 
 TEST_F(TransformsTest, ExcludeExtremesWithFixedLimits) {
-    SeriesMode = 1;
+    ws.SeriesMode = 1;
     Series s = Make(1961, {35, -50, 20, M});
     // Nothing asked for: nothing done.
     EXPECT_FALSE(ExcludeExtremes(1, s));
@@ -241,23 +245,23 @@ TEST_F(TransformsTest, ExcludeExtremesWithFixedLimits) {
     ExpectValues({M, M, 20, M}, Xs(s), "both limits");
     ZrusFrontu(s);
     // Pair modes treat the second value too.
-    SeriesMode = 2;
+    ws.SeriesMode = 2;
     s = Make(1961, {0, 30}, {-20, 10}, 1961);
     EXPECT_TRUE(ExcludeExtremes(1, s));
     ExpectValues({0, M}, Xs(s), "pair X");
     ExpectValues({M, 10}, Ys(s), "pair Y");
     // Refused while another computation has removed missing values.
-    MissingInTest = 2;
+    ws.MissingInTest = 2;
     desk.expect("Cannot work with more than one series with missing values",
                 platform::Answer::OK);
     EXPECT_FALSE(ExcludeExtremes(1, s));
-    MissingInTest = 0;
+    ws.MissingInTest = 0;
     ZrusFrontu(s);
 }
 
 // Fences from the quartiles of the values present: Q1 - c IQR, Q3 + c IQR.
 TEST_F(TransformsTest, ExcludeExtremesWithStatisticalLimits) {
-    SeriesMode = 1;
+    ws.SeriesMode = 1;
     Exclude_MissVal = true;
     Extreme_Val_Coef = 1.5;
     ReplaceExtremes_MissVal = false;
@@ -268,7 +272,7 @@ TEST_F(TransformsTest, ExcludeExtremesWithStatisticalLimits) {
     ZrusFrontu(s);
     // Pair mode, coefficient 3 and removal: X of 1..9, 100 has Q1 3, Q3 8 and
     // fences -12 and 23; Y of 1..10 has nothing beyond its own fences.
-    SeriesMode = 2;
+    ws.SeriesMode = 2;
     Extreme_Val_Coef = 3;
     ReplaceExtremes_MissVal = true;
     s = Make(1961, {1, 2, 3, 4, 5, 6, 7, 8, 9, 100}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 1961);
@@ -285,17 +289,17 @@ TEST_F(TransformsTest, ExcludeExtremesWithStatisticalLimits) {
 
 TEST_F(TransformsTest, UnifyMissingValues) {
     EXPECT_EQ(UnifyMissingValues(), 0); // single-series mode
-    SeriesList[1] = Make(1961, {1, M, 3, 4, 5});
-    SeriesList[2] = Make(1961, {1, 2, 3, M});
-    SeriesList[3] = Make(1961, {1, 2, 3});
-    SeriesCount = 3;
+    ws.SeriesList[1] = Make(1961, {1, M, 3, 4, 5});
+    ws.SeriesList[2] = Make(1961, {1, 2, 3, M});
+    ws.SeriesList[3] = Make(1961, {1, 2, 3});
+    ws.SeriesCount = 3;
     EXPECT_EQ(UnifyMissingValues(), 2);
-    ExpectValues({1, M, 3, M, 5}, Xs(SeriesList[1]), "1");
-    ExpectValues({0, M, 0, M, 0}, Ys(SeriesList[1]), "1 Y");
-    ExpectValues({1, M, 3, M}, Xs(SeriesList[2]), "2");
-    ExpectValues({1, M, 3}, Xs(SeriesList[3]), "3 (shorter)");
-    for (int j = 1; j <= 3; ++j) ZrusFrontu(SeriesList[j]);
-    SeriesCount = 0;
+    ExpectValues({1, M, 3, M, 5}, Xs(ws.SeriesList[1]), "1");
+    ExpectValues({0, M, 0, M, 0}, Ys(ws.SeriesList[1]), "1 Y");
+    ExpectValues({1, M, 3, M}, Xs(ws.SeriesList[2]), "2");
+    ExpectValues({1, M, 3}, Xs(ws.SeriesList[3]), "3 (shorter)");
+    for (int j = 1; j <= 3; ++j) ZrusFrontu(ws.SeriesList[j]);
+    ws.SeriesCount = 0;
 }
 
 TEST_F(TransformsTest, GraphLines) {

@@ -22,6 +22,8 @@ constexpr double M = -99.9; // a missing-value code that "-100" would have broke
 
 class WriterRoundTripTest : public HomeTest {
 protected:
+    // The data the code under test works on by default: the program's.
+    Workspace& ws = ProgramWorkspace();
     void SetUp() override {
         HomeTest::SetUp();
         Missing_Values = M;
@@ -32,9 +34,9 @@ protected:
         HomeTest::TearDown();
     }
     void FreeWorkspace() {
-        ZrusFrontu(CurrentSeries);
-        for (auto& s : SeriesList) ZrusFrontu(s);
-        SeriesCount = 0;
+        ZrusFrontu(ws.CurrentSeries);
+        for (auto& s : ws.SeriesList) ZrusFrontu(s);
+        ws.SeriesCount = 0;
     }
     // Writes the open data, empties the workspace and reads the file back
     // as the series controller would, in single-series mode.
@@ -42,68 +44,68 @@ protected:
         std::string name = "roundtrip.txt";
         ASSERT_TRUE(UlozDoSouboru(0, name, false));
         FreeWorkspace();
-        FileKind = 0;
-        SeriesMode = 1;
-        OpenAllSeries = false;
-        ASSERT_TRUE(VstupSoub(name, CurrentSeries, SeriesList));
+        ws.FileKind = 0;
+        ws.SeriesMode = 1;
+        ws.OpenAllSeries = false;
+        ASSERT_TRUE(VstupSoub(name, ws.CurrentSeries, ws.SeriesList));
     }
 };
 
 TEST_F(WriterRoundTripTest, AnnualSeries) {
-    SeriesMode = 1;
-    FileKind = 1;
+    ws.SeriesMode = 1;
+    ws.FileKind = 1;
     Dec_Places = 0; // whole values; the code -99.9 still keeps its decimal
     const std::vector<double> xs{15, M, 32, -4, 12, M};
-    CurrentSeries = Make(1961, xs);
+    ws.CurrentSeries = Make(1961, xs);
     WriteAndReadBack();
-    EXPECT_EQ(FileKind, 1);
-    EXPECT_EQ(SeriesCount, 0);
-    EXPECT_EQ(SeriesFirstYear(CurrentSeries), 1961);
-    EXPECT_EQ(Xs(CurrentSeries), xs);
+    EXPECT_EQ(ws.FileKind, 1);
+    EXPECT_EQ(ws.SeriesCount, 0);
+    EXPECT_EQ(SeriesFirstYear(ws.CurrentSeries), 1961);
+    EXPECT_EQ(Xs(ws.CurrentSeries), xs);
 }
 
 TEST_F(WriterRoundTripTest, TwoColumnSeries) {
-    SeriesMode = 2;
-    FileKind = 2;
+    ws.SeriesMode = 2;
+    ws.FileKind = 2;
     const std::vector<double> xs{1.5, M, 3.2, 4.0}, ys{2.5, 7.1, M, -3.0};
-    CurrentSeries = Make(1971, xs, ys, 1971);
+    ws.CurrentSeries = Make(1971, xs, ys, 1971);
     WriteAndReadBack();
-    EXPECT_EQ(FileKind, 2);
-    EXPECT_EQ(SeriesFirstYear(CurrentSeries), 1971);
-    EXPECT_EQ(CurrentSeries->Y, 1971);
-    EXPECT_EQ(Xs(CurrentSeries), xs);
-    EXPECT_EQ(Ys(CurrentSeries), ys);
+    EXPECT_EQ(ws.FileKind, 2);
+    EXPECT_EQ(SeriesFirstYear(ws.CurrentSeries), 1971);
+    EXPECT_EQ(ws.CurrentSeries->Y, 1971);
+    EXPECT_EQ(Xs(ws.CurrentSeries), xs);
+    EXPECT_EQ(Ys(ws.CurrentSeries), ys);
 }
 
 TEST_F(WriterRoundTripTest, MonthlySeries) {
-    SeriesMode = 11;
-    FileKind = 11;
+    ws.SeriesMode = 11;
+    ws.FileKind = 11;
     std::vector<double> xs;
     for (int i = 0; i < 36; ++i) xs.push_back(i % 5 == 0 ? M : i * 0.5 - 3);
-    CurrentSeries = Make(1961, xs);
+    ws.CurrentSeries = Make(1961, xs);
     WriteAndReadBack();
-    EXPECT_EQ(FileKind, 11);
-    EXPECT_EQ(SeriesFirstYear(CurrentSeries), 1961);
-    EXPECT_EQ(Xs(CurrentSeries), xs);
+    EXPECT_EQ(ws.FileKind, 11);
+    EXPECT_EQ(SeriesFirstYear(ws.CurrentSeries), 1961);
+    EXPECT_EQ(Xs(ws.CurrentSeries), xs);
 }
 
 TEST_F(WriterRoundTripTest, MultiColumnData) {
-    SeriesMode = 1;
-    FileKind = 1;
-    SeriesList[1] = Make(1961, {1.0, 2.0, M, 4.0, 5.0});
-    SeriesList[2] = Make(1963, {7.5, M, 9.5}); // starts two years late
-    SeriesList[3] = Make(1961, {M, 0.1, 0.2});  // ends two years early
-    SeriesList[4] = Make(1961, {10, 20, 30, 40, 50});
-    SeriesCount = 4;
+    ws.SeriesMode = 1;
+    ws.FileKind = 1;
+    ws.SeriesList[1] = Make(1961, {1.0, 2.0, M, 4.0, 5.0});
+    ws.SeriesList[2] = Make(1963, {7.5, M, 9.5}); // starts two years late
+    ws.SeriesList[3] = Make(1961, {M, 0.1, 0.2});  // ends two years early
+    ws.SeriesList[4] = Make(1961, {10, 20, 30, 40, 50});
+    ws.SeriesCount = 4;
     WriteAndReadBack();
-    EXPECT_EQ(FileKind, 1);
-    ASSERT_EQ(SeriesCount, 4);
-    EXPECT_EQ(CurrentSeries, nullptr);
-    for (int j = 1; j <= 4; ++j) EXPECT_EQ(SeriesFirstYear(SeriesList[j]), 1961) << j;
-    EXPECT_EQ(Xs(SeriesList[1]), (std::vector<double>{1.0, 2.0, M, 4.0, 5.0}));
-    EXPECT_EQ(Xs(SeriesList[2]), (std::vector<double>{M, M, 7.5, M, 9.5}));
-    EXPECT_EQ(Xs(SeriesList[3]), (std::vector<double>{M, 0.1, 0.2, M, M}));
-    EXPECT_EQ(Xs(SeriesList[4]), (std::vector<double>{10, 20, 30, 40, 50}));
+    EXPECT_EQ(ws.FileKind, 1);
+    ASSERT_EQ(ws.SeriesCount, 4);
+    EXPECT_EQ(ws.CurrentSeries, nullptr);
+    for (int j = 1; j <= 4; ++j) EXPECT_EQ(SeriesFirstYear(ws.SeriesList[j]), 1961) << j;
+    EXPECT_EQ(Xs(ws.SeriesList[1]), (std::vector<double>{1.0, 2.0, M, 4.0, 5.0}));
+    EXPECT_EQ(Xs(ws.SeriesList[2]), (std::vector<double>{M, M, 7.5, M, 9.5}));
+    EXPECT_EQ(Xs(ws.SeriesList[3]), (std::vector<double>{M, 0.1, 0.2, M, M}));
+    EXPECT_EQ(Xs(ws.SeriesList[4]), (std::vector<double>{10, 20, 30, 40, 50}));
 }
 
 // Values with more decimals than Dec_Places (lake levels of 2 decimals, a
@@ -121,46 +123,46 @@ TEST_F(WriterRoundTripTest, ValuesWithMoreDecimalsThanSetReadBackExactly) {
                           Case{"annual, 2 decimals", 1, 2}, Case{"monthly", 11, 1}}) {
         SCOPED_TRACE(c.name);
         Dec_Places = c.decimals;
-        SeriesMode = c.mode;
-        FileKind = c.mode;
+        ws.SeriesMode = c.mode;
+        ws.FileKind = c.mode;
         std::vector<double> xs;
         for (int i = 0; i < (c.mode == 11 ? 24 : 8); ++i) xs.push_back(levels[size_t(i) % levels.size()]);
-        CurrentSeries = Make(1961, xs);
+        ws.CurrentSeries = Make(1961, xs);
         WriteAndReadBack();
-        EXPECT_EQ(Xs(CurrentSeries), xs);
+        EXPECT_EQ(Xs(ws.CurrentSeries), xs);
         FreeWorkspace();
     }
     // The rounded form stays where it is exact: 12.5 with one decimal.
     Dec_Places = 1;
-    SeriesMode = 1;
-    FileKind = 1;
-    CurrentSeries = Make(2000, {12.5, 580.38});
+    ws.SeriesMode = 1;
+    ws.FileKind = 1;
+    ws.CurrentSeries = Make(2000, {12.5, 580.38});
     std::string name = "form.txt";
     ASSERT_TRUE(UlozDoSouboru(1, name, false));
     EXPECT_EQ(testing_support::ReadFile(path("form.txt")), "2000   12.5 \n2001 580.38 \n");
 }
 
 TEST_F(WriterRoundTripTest, PairsAndColumnsWithThreeDecimalsReadBackExactly) {
-    SeriesMode = 2;
-    FileKind = 2;
+    ws.SeriesMode = 2;
+    ws.FileKind = 2;
     const std::vector<double> xs{1.234, M, 3.001, 4.5}, ys{2.345, 7.125, M, -3.999};
-    CurrentSeries = Make(1971, xs, ys, 1971);
+    ws.CurrentSeries = Make(1971, xs, ys, 1971);
     WriteAndReadBack();
-    EXPECT_EQ(Xs(CurrentSeries), xs);
-    EXPECT_EQ(Ys(CurrentSeries), ys);
+    EXPECT_EQ(Xs(ws.CurrentSeries), xs);
+    EXPECT_EQ(Ys(ws.CurrentSeries), ys);
     FreeWorkspace();
 
-    SeriesMode = 1;
-    FileKind = 1;
-    SeriesList[1] = Make(1961, {0.001, 2.002, M});
-    SeriesList[2] = Make(1961, {99.999, M, 10.25});
-    SeriesList[3] = Make(1961, {-5.55, 6.66, 7.77});
-    SeriesCount = 3;
+    ws.SeriesMode = 1;
+    ws.FileKind = 1;
+    ws.SeriesList[1] = Make(1961, {0.001, 2.002, M});
+    ws.SeriesList[2] = Make(1961, {99.999, M, 10.25});
+    ws.SeriesList[3] = Make(1961, {-5.55, 6.66, 7.77});
+    ws.SeriesCount = 3;
     WriteAndReadBack();
-    ASSERT_EQ(SeriesCount, 3);
-    EXPECT_EQ(Xs(SeriesList[1]), (std::vector<double>{0.001, 2.002, M}));
-    EXPECT_EQ(Xs(SeriesList[2]), (std::vector<double>{99.999, M, 10.25}));
-    EXPECT_EQ(Xs(SeriesList[3]), (std::vector<double>{-5.55, 6.66, 7.77}));
+    ASSERT_EQ(ws.SeriesCount, 3);
+    EXPECT_EQ(Xs(ws.SeriesList[1]), (std::vector<double>{0.001, 2.002, M}));
+    EXPECT_EQ(Xs(ws.SeriesList[2]), (std::vector<double>{99.999, M, 10.25}));
+    EXPECT_EQ(Xs(ws.SeriesList[3]), (std::vector<double>{-5.55, 6.66, 7.77}));
 }
 
 // A result series saved through the save dialog (the test windows' "Save")
@@ -172,8 +174,8 @@ TEST_F(WriterRoundTripTest, OneSeriesWriterKeepsDecimals) {
     std::string name = "one.txt";
     ASSERT_TRUE(Uloz1Frontu(1, 0, name, s));
     ZrusFrontu(s);
-    SeriesMode = 1;
+    ws.SeriesMode = 1;
     std::string file = path("one.txt");
-    ASSERT_TRUE(VstupSoub(file, CurrentSeries, SeriesList));
-    EXPECT_EQ(Xs(CurrentSeries), xs);
+    ASSERT_TRUE(VstupSoub(file, ws.CurrentSeries, ws.SeriesList));
+    EXPECT_EQ(Xs(ws.CurrentSeries), xs);
 }

@@ -22,10 +22,12 @@ constexpr const char* Overwrite = "already exists, \r Overwrite ? ";
 
 class WritersTest : public HomeTest {
 protected:
+    // The data the code under test works on by default: the program's.
+    Workspace& ws = ProgramWorkspace();
     void TearDown() override {
-        ZrusFrontu(CurrentSeries);
-        for (int j = 1; j <= SeriesCount; ++j) ZrusFrontu(SeriesList[j]);
-        SeriesCount = 0;
+        ZrusFrontu(ws.CurrentSeries);
+        for (int j = 1; j <= ws.SeriesCount; ++j) ZrusFrontu(ws.SeriesList[j]);
+        ws.SeriesCount = 0;
         HomeTest::TearDown();
     }
     // Saves the open data without the dialog under the given name.
@@ -37,44 +39,44 @@ protected:
 };
 
 TEST_F(WritersTest, MissingValueCodeIsWrittenAsSet) {
-    SeriesMode = 1;
-    FileKind = 1;
+    ws.SeriesMode = 1;
+    ws.FileKind = 1;
     Missing_Values = -99.9;
-    CurrentSeries = Make(1961, {1.5, -99.9, 3});
+    ws.CurrentSeries = Make(1961, {1.5, -99.9, 3});
     EXPECT_EQ(SaveQuietly(0), "1961    1.5 \n1962  -99.9 \n1963    3.0 \n");
     Dec_Places = 0;
     EXPECT_EQ(SaveQuietly(0), "1961    1.5 \n1962  -99.9 \n1963      3 \n");
     // A value that would round to the code is written in full, so it stays a value.
-    ZrusFrontu(CurrentSeries);
-    CurrentSeries = Make(1961, {-99.94, 12345678.5});
+    ZrusFrontu(ws.CurrentSeries);
+    ws.CurrentSeries = Make(1961, {-99.94, 12345678.5});
     Dec_Places = 1;
     EXPECT_EQ(SaveQuietly(0), "1961 -99.94 \n1962 12345678.5 \n");
 }
 
 TEST_F(WritersTest, SaveWithoutDialogWritesInCurrentDirectoryAndClearsModified) {
-    SeriesMode = 1;
-    FileKind = 1;
-    CurrentSeries = Make(1961, {1, 2});
-    DataModified = true;
+    ws.SeriesMode = 1;
+    ws.FileKind = 1;
+    ws.CurrentSeries = Make(1961, {1, 2});
+    ws.DataModified = true;
     std::string name = "somewhere/else/Adjusted";
     ASSERT_TRUE(UlozDoSouboru(1, name, false));
     EXPECT_EQ(std::filesystem::path(name), home() / "Adjusted.txt");
     EXPECT_EQ(ReadFile(home() / "Adjusted.txt"), "1961    1.0 \n1962    2.0 \n");
-    EXPECT_FALSE(DataModified);
+    EXPECT_FALSE(ws.DataModified);
     EXPECT_TRUE(desk.dialogs().empty());
     // Nothing open: nothing written.
-    ZrusFrontu(CurrentSeries);
+    ZrusFrontu(ws.CurrentSeries);
     name = "empty.txt";
     EXPECT_FALSE(UlozDoSouboru(0, name, false));
     EXPECT_FALSE(std::filesystem::exists(home() / "empty.txt"));
 }
 
 TEST_F(WritersTest, SaveDialogAndOverwriteQuestion) {
-    SeriesMode = 1;
-    FileKind = 1;
-    CurrentSeries = Make(1961, {1, 2});
+    ws.SeriesMode = 1;
+    ws.FileKind = 1;
+    ws.CurrentSeries = Make(1961, {1, 2});
     WriteFile(home() / "out.txt", "old");
-    DataModified = true;
+    ws.DataModified = true;
     std::string name = "data.txt";
 
     // Cancel in the dialog.
@@ -86,14 +88,14 @@ TEST_F(WritersTest, SaveDialogAndOverwriteQuestion) {
     desk.expect(" File \"" + path("out.txt") + "\" already exists", platform::Answer::Cancel);
     EXPECT_FALSE(UlozDoSouboru(0, name, true));
     EXPECT_EQ(ReadFile(home() / "out.txt"), "old");
-    EXPECT_TRUE(DataModified);
+    EXPECT_TRUE(ws.DataModified);
     // OK overwrites.
     desk.expectSaveFile(path("out"));
     desk.expect(Overwrite, platform::Answer::OK);
     EXPECT_TRUE(UlozDoSouboru(0, name, true));
     EXPECT_EQ(name, path("out.txt"));
     EXPECT_EQ(ReadFile(home() / "out.txt"), "1961    1.0 \n1962    2.0 \n");
-    EXPECT_FALSE(DataModified);
+    EXPECT_FALSE(ws.DataModified);
     EXPECT_EQ(desk.dialogs().back().kind, platform::DlgKind::Confirmation);
     EXPECT_EQ(desk.dialogs().back().buttons, platform::Buttons::OKCancel);
     // No leftover temporary file.
@@ -103,10 +105,10 @@ TEST_F(WritersTest, SaveDialogAndOverwriteQuestion) {
 }
 
 TEST_F(WritersTest, MergedPairProposesCandidateName) {
-    SeriesMode = 2;
-    FileKind = 3;
-    PairSecondFile = "/data/stations/cand.txt";
-    CurrentSeries = Make(1961, {1, 2}, {1.5, -999}, 1961);
+    ws.SeriesMode = 2;
+    ws.FileKind = 3;
+    ws.PairSecondFile = "/data/stations/cand.txt";
+    ws.CurrentSeries = Make(1961, {1, 2}, {1.5, -999}, 1961);
     platform::FileDialogRequest seen;
     platform::desktop().saveFileDlg = [&](const platform::FileDialogRequest& r, std::string& n) {
         seen = r;
@@ -126,29 +128,29 @@ TEST_F(WritersTest, MergedPairProposesCandidateName) {
 }
 
 TEST_F(WritersTest, SingleSeriesValueKinds) {
-    SeriesMode = 1;
-    FileKind = 2;
+    ws.SeriesMode = 1;
+    ws.FileKind = 2;
     // A series of pairs keeps its second column even in single mode.
-    CurrentSeries = Make(1961, {1, 2}, {3, -999}, 1961);
+    ws.CurrentSeries = Make(1961, {1, 2}, {3, -999}, 1961);
     EXPECT_EQ(SaveQuietly(0), "1961    1.0      3.0\n1962    2.0     -999\n");
     EXPECT_EQ(SaveQuietly(1), "1961    1.0 \n1962    2.0 \n");
     EXPECT_EQ(SaveQuietly(2), "1961    3.0 \n1962   -999 \n");
     EXPECT_EQ(SaveQuietly(20), "1961    1.0    3.0\n1962    2.0   -999\n");
-    ZrusFrontu(CurrentSeries);
+    ZrusFrontu(ws.CurrentSeries);
     // Monthly: fractional labels through the automatic decimals.
-    SeriesMode = 11;
-    FileKind = 11;
-    CurrentSeries = Make(1961, {1.5, 2, 3});
+    ws.SeriesMode = 11;
+    ws.FileKind = 11;
+    ws.CurrentSeries = Make(1961, {1.5, 2, 3});
     EXPECT_EQ(SaveQuietly(0), "1961   1.50 \n1961.08      2 \n1961.17      3 \n");
 }
 
 TEST_F(WritersTest, MultiColumnAlignment) {
-    SeriesMode = 1;
-    FileKind = 1;
-    SeriesList[1] = Make(1963, {5, 6});
-    SeriesList[2] = Make(1961, {1, 2, 3, 4});
-    SeriesList[3] = Make(1961, {7, -999});
-    SeriesCount = 3;
+    ws.SeriesMode = 1;
+    ws.FileKind = 1;
+    ws.SeriesList[1] = Make(1963, {5, 6});
+    ws.SeriesList[2] = Make(1961, {1, 2, 3, 4});
+    ws.SeriesList[3] = Make(1961, {7, -999});
+    ws.SeriesCount = 3;
     // A column that starts later gets missing values at its top; one that has
     // ended gets them at its bottom.
     EXPECT_EQ(SaveQuietly(0), "1961   -999     1.0     7.0 \n"
@@ -161,71 +163,71 @@ TEST_F(WritersTest, MultiColumnAlignment) {
                                "1964    6.0    0.0    4.0    0.0   -999   -999\n");
 
     // Monthly columns: twelve rows a year with monthly labels.
-    for (int j = 1; j <= 3; ++j) ZrusFrontu(SeriesList[j]);
-    SeriesMode = 11;
-    FileKind = 11;
-    SeriesList[1] = Make(1962, std::vector<double>(12, 5));
-    SeriesList[2] = Make(1961, std::vector<double>(24, 1));
-    SeriesList[3] = Make(1961, std::vector<double>(24, 2));
+    for (int j = 1; j <= 3; ++j) ZrusFrontu(ws.SeriesList[j]);
+    ws.SeriesMode = 11;
+    ws.FileKind = 11;
+    ws.SeriesList[1] = Make(1962, std::vector<double>(12, 5));
+    ws.SeriesList[2] = Make(1961, std::vector<double>(24, 1));
+    ws.SeriesList[3] = Make(1961, std::vector<double>(24, 2));
     const std::string monthly = SaveQuietly(0);
     EXPECT_EQ(std::count(monthly.begin(), monthly.end(), '\n'), 24);
     EXPECT_EQ(monthly.substr(0, monthly.find('\n')), "1961   -999       1       2 ");
     EXPECT_NE(monthly.find("\n1961.92   -999       1       2 \n1962      5       1       2 \n"),
               std::string::npos);
-    SeriesMode = 1;
-    FileKind = 1;
+    ws.SeriesMode = 1;
+    ws.FileKind = 1;
 
     // The last column starting in 1962 after one from 1961: refused, nothing written.
-    ZrusFrontu(SeriesList[3]);
-    SeriesList[3] = Make(1962, {1});
+    ZrusFrontu(ws.SeriesList[3]);
+    ws.SeriesList[3] = Make(1962, {1});
     WriteFile(home() / "Adjusted.txt", "old");
-    DataModified = true;
+    ws.DataModified = true;
     desk.expect(" The series can not be properly saved !!! 1961 x 1962", platform::Answer::OK);
     std::string name = "Adjusted.txt";
     EXPECT_FALSE(UlozDoSouboru(0, name, false));
     EXPECT_EQ(ReadFile(home() / "Adjusted.txt"), "old");
-    EXPECT_TRUE(DataModified);
+    EXPECT_TRUE(ws.DataModified);
 }
 
 // Merged pairs of multi-column files analysed as differences: value kind 0
 // writes the candidate (Y) of every column, kind 1 the reference (X).
 TEST_F(WritersTest, MergedMultiColumnPairsWriteTheCandidate) {
-    SeriesMode = 2;
-    FileKind = 3;
-    SeriesList[1] = Make(1961, {1, 2}, {1.5, -999}, 1961);
-    SeriesList[2] = Make(1961, {3, 4}, {3.5, 4.5}, 1961);
-    SeriesCount = 2;
+    ws.SeriesMode = 2;
+    ws.FileKind = 3;
+    ws.SeriesList[1] = Make(1961, {1, 2}, {1.5, -999}, 1961);
+    ws.SeriesList[2] = Make(1961, {3, 4}, {3.5, 4.5}, 1961);
+    ws.SeriesCount = 2;
     EXPECT_EQ(SaveQuietly(0), "1961    1.5     3.5 \n1962   -999     4.5 \n");
     EXPECT_EQ(SaveQuietly(1), "1961    1.0     3.0 \n1962    2.0     4.0 \n");
 }
 
 TEST_F(WritersTest, DailyDataAndDateSeriesAreRefusedBeforeWriting) {
     const std::string warning = "Daily values saving not supported so far!";
-    FileKind = 31;
-    SeriesMode = 31;
-    SeriesCount = 1;
-    SeriesList[1] = Make(1961, {1, 2, 3});
-    DataModified = true;
+    ws.FileKind = 31;
+    ws.SeriesMode = 31;
+    ws.SeriesCount = 1;
+    ws.SeriesList[1] = Make(1961, {1, 2, 3});
+    ws.DataModified = true;
     std::string name = "daily.txt";
     desk.expect(warning, platform::Answer::OK);
     EXPECT_FALSE(UlozDoSouboru(0, name, true)); // no save dialog is shown
     EXPECT_FALSE(std::filesystem::exists(home() / "daily.txt"));
-    EXPECT_TRUE(DataModified);
+    EXPECT_TRUE(ws.DataModified);
 
-    ZrusFrontu(SeriesList[1]);
-    SeriesCount = 0;
-    FileKind = 1;
-    SeriesMode = 1;
-    DateSeries = true;
-    CurrentSeries = Make(15, {1, 2});
+    ZrusFrontu(ws.SeriesList[1]);
+    ws.SeriesCount = 0;
+    ws.FileKind = 1;
+    ws.SeriesMode = 1;
+    ws.DateSeries = true;
+    ws.CurrentSeries = Make(15, {1, 2});
     desk.expect(warning, platform::Answer::OK);
     EXPECT_FALSE(UlozDoSouboru(0, name, false));
     EXPECT_FALSE(std::filesystem::exists(home() / "daily.txt"));
     // Unattended, the refusal goes to the error log instead of a dialog.
-    InteractiveRun = false;
+    ws.InteractiveRun = false;
     EXPECT_FALSE(UlozDoSouboru(0, name, false));
     EXPECT_NE(ReadFile(home() / "errors.log").find(warning), std::string::npos);
-    InteractiveRun = true;
+    ws.InteractiveRun = true;
 }
 
 TEST_F(WritersTest, OneSeriesByKind) {
@@ -316,7 +318,7 @@ TEST_F(WritersTest, CommonXTable) {
     UlozDoSRuzne(1, 1, a, name);
     UlozDoSRuzne(2, 1, b, name);
     UlozDoSRuzne(3, 1, c, name);
-    DataModified = true;
+    ws.DataModified = true;
     desk.expect(" The series (2) can not be saved", platform::Answer::OK);
     desk.expectSaveFile(path("table2.txt"));
     ASSERT_TRUE(UlozDoSRuzne(0, 1, nullptr, name));
@@ -324,7 +326,7 @@ TEST_F(WritersTest, CommonXTable) {
                                               " 2.000 20.000  21.000  5.000 22.000 \n"
                                               " 3.000 30.000 \n");
     // Saving a table of results does not mark the open data as saved.
-    EXPECT_TRUE(DataModified);
+    EXPECT_TRUE(ws.DataModified);
     ZrusFrontu(a);
     ZrusFrontu(b);
     ZrusFrontu(c);
@@ -355,9 +357,9 @@ TEST_F(WritersTest, PresenceTable) {
 // overwrite question) instead of leaving a copy in the home folder; a name
 // without a folder, or one whose folder is gone, starts in the current one.
 TEST_F(WritersTest, SaveDialogStartsInTheDataFilesFolder) {
-    SeriesMode = 1;
-    FileKind = 1;
-    CurrentSeries = Make(1961, {1, 2});
+    ws.SeriesMode = 1;
+    ws.FileKind = 1;
+    ws.CurrentSeries = Make(1961, {1, 2});
     std::filesystem::create_directory(home() / "stations");
     const std::string data = (home() / "stations" / "lake.txt").string();
     WriteFile(data, "1961 0\n1962 0\n");

@@ -70,6 +70,7 @@ TEST_F(FrameTest, EscInsideAModalDialogCancelsInsteadOfPressingTheDefaultButton)
 }
 
 TEST_F(FrameTest, WhileAJobRunsItsWindowAndTheFilesStayOpen) {
+    Workspace& ws = ProgramWorkspace();
     registerFakesForMissingTools();
     std::vector<double> values(30, 1.0);
     loadState("a.txt", 1, makeSeries(1961, values));
@@ -88,7 +89,7 @@ TEST_F(FrameTest, WhileAJobRunsItsWindowAndTheFilesStayOpen) {
         EXPECT_TRUE(RunFrameCommand("CloseAll1"));
         EXPECT_TRUE(RunFrameCommand("Open1")); // no dialog: refused before it
         EXPECT_EQ(controller->fileCount(), 1);
-        EXPECT_NE(CurrentSeries, nullptr);
+        EXPECT_NE(ws.CurrentSeries, nullptr);
         EXPECT_TRUE(frame->mdiArea()->subWindowList().contains(sub));
         EXPECT_GE(desk.beeps(), beeps + 5);
         // Arranging windows is harmless.
@@ -97,11 +98,12 @@ TEST_F(FrameTest, WhileAJobRunsItsWindowAndTheFilesStayOpen) {
     // Afterwards the same commands act.
     EXPECT_TRUE(RunFrameCommand("CloseAll2"));
     EXPECT_EQ(controller->fileCount(), 0);
-    EXPECT_EQ(CurrentSeries, nullptr);
+    EXPECT_EQ(ws.CurrentSeries, nullptr);
     EXPECT_TRUE(sub->close());
 }
 
 TEST_F(FrameTest, AJobOpensFilesItselfAndKeepsItsWindow) {
+    Workspace& ws = ProgramWorkspace();
     auto* window = new QWidget;
     window->setWindowTitle("Automation");
     QMdiSubWindow* sub = frame->mdiArea()->addSubWindow(window);
@@ -111,7 +113,7 @@ TEST_F(FrameTest, AJobOpensFilesItselfAndKeepsItsWindow) {
     otherSub->setAttribute(Qt::WA_DeleteOnClose);
     otherSub->show();
     testing_support::WriteFile(path("a.txt"), "1961 1\n1962 2\n");
-    InteractiveRun = false; // the automation's own run
+    ws.InteractiveRun = false; // the automation's own run
     BusyJob job(window);
     const int beeps = desk.beeps();
     std::string name = path("a.txt");
@@ -122,7 +124,7 @@ TEST_F(FrameTest, AJobOpensFilesItselfAndKeepsItsWindow) {
     EXPECT_TRUE(frame->mdiArea()->subWindowList().contains(sub));
     EXPECT_TRUE(otherSub.isNull() || !otherSub->isVisible());
     EXPECT_EQ(desk.beeps(), beeps);
-    InteractiveRun = true;
+    ws.InteractiveRun = true;
 }
 
 TEST_F(FrameTest, EscWithoutAJobLeavesTheFocusedCheckBoxAlone) {

@@ -61,9 +61,10 @@ protected:
         Dec_Places = 1;
     }
     void load(const std::string& file, uint8_t mode, Series series, std::vector<Series> list = {}) {
+        Workspace& ws = ProgramWorkspace();
         loadState(file, mode, series, static_cast<int>(list.size()), list);
-        SeriesMode = mode;
-        DataModified = false;
+        ws.SeriesMode = mode;
+        ws.DataModified = false;
     }
     TGridForm1* openTable() {
         EXPECT_TRUE(enabled("Grid1"));
@@ -74,6 +75,7 @@ protected:
 };
 
 TEST_F(DataWindowsTest, AnnualFileOfSeveralSeriesFillsLabelsHeadersAndCells) {
+    Workspace& ws = ProgramWorkspace();
     const double miss = Missing_Values;
     load("two.txt", 1, nullptr, {makeSeries(1961, {1.25, miss, 3}), makeSeries(1961, {10, 20, 30.04})});
     TGridForm1* t = openTable();
@@ -99,8 +101,8 @@ TEST_F(DataWindowsTest, AnnualFileOfSeveralSeriesFillsLabelsHeadersAndCells) {
     // Closing an untouched table changes nothing.
     t->close();
     FlushDeletes();
-    EXPECT_FALSE(DataModified);
-    EXPECT_DOUBLE_EQ(Values(SeriesList[2])[2].X, 30.04);
+    EXPECT_FALSE(ws.DataModified);
+    EXPECT_DOUBLE_EQ(Values(ws.SeriesList[2])[2].X, 30.04);
 }
 
 // Large values with decimals are shown whole: "1123.456", not "112...".
@@ -133,6 +135,7 @@ TEST_F(DataWindowsTest, MonthlySeriesShowsYearMonthAndValueColumns) {
 }
 
 TEST_F(DataWindowsTest, ClosingAnEditedTableWritesCellsBackAndCountsBadNumbers) {
+    Workspace& ws = ProgramWorkspace();
     const double miss = Missing_Values;
     load("one.txt", 1, makeSeries(1961, {1.23456, 2, miss, 4, 5}));
     TGridForm1* t = openTable();
@@ -148,11 +151,11 @@ TEST_F(DataWindowsTest, ClosingAnEditedTableWritesCellsBackAndCountsBadNumbers) 
     t->close();
     FlushDeletes();
     EXPECT_TRUE(guard.isNull());
-    EXPECT_TRUE(DataModified);
-    ASSERT_NE(CurrentSeries, nullptr);
-    EXPECT_DOUBLE_EQ(CurrentSeries->X, 1961);
-    EXPECT_EQ(CurrentSeries->Index, 5);
-    const auto v = Values(CurrentSeries);
+    EXPECT_TRUE(ws.DataModified);
+    ASSERT_NE(ws.CurrentSeries, nullptr);
+    EXPECT_DOUBLE_EQ(ws.CurrentSeries->X, 1961);
+    EXPECT_EQ(ws.CurrentSeries->Index, 5);
+    const auto v = Values(ws.CurrentSeries);
     ASSERT_EQ(v.size(), 5u);
     EXPECT_DOUBLE_EQ(v[0].X, 1.23456); // untouched cell: not cut to the shown decimals
     EXPECT_DOUBLE_EQ(v[1].X, miss);
@@ -162,6 +165,7 @@ TEST_F(DataWindowsTest, ClosingAnEditedTableWritesCellsBackAndCountsBadNumbers) 
 }
 
 TEST_F(DataWindowsTest, PairCellsShowAndWriteBackBothValues) {
+    Workspace& ws = ProgramWorkspace();
     const double miss = Missing_Values;
     load("pair.txt", 2, makeSeries(1961, {1, 2, 3, 4, miss}, {10, 20, 30, 40, 50}));
     TGridForm1* t = openTable();
@@ -176,9 +180,9 @@ TEST_F(DataWindowsTest, PairCellsShowAndWriteBackBothValues) {
     desk.expect("The series has/have been changed", Answer::OK);
     t->close();
     FlushDeletes();
-    ASSERT_NE(CurrentSeries, nullptr);
-    EXPECT_DOUBLE_EQ(CurrentSeries->Y, 1961); // still a pair series
-    const auto v = Values(CurrentSeries);
+    ASSERT_NE(ws.CurrentSeries, nullptr);
+    EXPECT_DOUBLE_EQ(ws.CurrentSeries->Y, 1961); // still a pair series
+    const auto v = Values(ws.CurrentSeries);
     ASSERT_EQ(v.size(), 5u);
     const double want[5][2] = {{3.5, 4.5}, {6, miss}, {miss, miss}, {miss, miss}, {miss, 50}};
     for (int i = 0; i < 5; ++i) {
@@ -188,6 +192,7 @@ TEST_F(DataWindowsTest, PairCellsShowAndWriteBackBothValues) {
 }
 
 TEST_F(DataWindowsTest, SaveGridWritesTheEditedFileAndReadsItAgain) {
+    Workspace& ws = ProgramWorkspace();
     load("in.txt", 1, makeSeries(1961, {1, 2, 3}));
     TGridForm1* t = openTable();
     ASSERT_NE(t, nullptr);
@@ -198,13 +203,14 @@ TEST_F(DataWindowsTest, SaveGridWritesTheEditedFileAndReadsItAgain) {
     ASSERT_TRUE(std::filesystem::exists(path("out.txt")));
     const std::string text = ReadFile(path("out.txt"));
     EXPECT_NE(text.find("9.5"), std::string::npos) << text;
-    EXPECT_EQ(CurrentFileName, path("out.txt"));
-    EXPECT_FALSE(DataModified);
-    ASSERT_NE(CurrentSeries, nullptr);
-    EXPECT_DOUBLE_EQ(Values(CurrentSeries)[1].X, 9.5);
+    EXPECT_EQ(ws.CurrentFileName, path("out.txt"));
+    EXPECT_FALSE(ws.DataModified);
+    ASSERT_NE(ws.CurrentSeries, nullptr);
+    EXPECT_DOUBLE_EQ(Values(ws.CurrentSeries)[1].X, 9.5);
 }
 
 TEST_F(DataWindowsTest, UnwrittenSaveKeepsTheEditsInTheWorkspace) {
+    Workspace& ws = ProgramWorkspace();
     struct Case {
         uint8_t mode;
         const char* expectText; // the message instead of the save dialog
@@ -221,9 +227,9 @@ TEST_F(DataWindowsTest, UnwrittenSaveKeepsTheEditsInTheWorkspace) {
         t->SaveEdit1Click();
         FlushDeletes();
         EXPECT_EQ(ReadFile(path("d.txt")), before);
-        EXPECT_TRUE(DataModified);
-        ASSERT_NE(CurrentSeries, nullptr);
-        EXPECT_DOUBLE_EQ(Values(CurrentSeries)[0].X, 4);
+        EXPECT_TRUE(ws.DataModified);
+        ASSERT_NE(ws.CurrentSeries, nullptr);
+        EXPECT_DOUBLE_EQ(Values(ws.CurrentSeries)[0].X, 4);
         // Values are in the workspace already; closing the table says so.
         EXPECT_TRUE(t->Modified);
         desk.expect("The series has/have been changed", Answer::OK);
@@ -233,16 +239,17 @@ TEST_F(DataWindowsTest, UnwrittenSaveKeepsTheEditsInTheWorkspace) {
 }
 
 TEST_F(DataWindowsTest, TableOfAnotherFileNeverOverwritesTheCurrentData) {
+    Workspace& ws = ProgramWorkspace();
     load("a.txt", 1, makeSeries(1961, {1, 2}));
     TGridForm1* t = openTable();
     ASSERT_NE(t, nullptr);
     Edit(t, 1, 1, "5");
-    CurrentFileName = path("b.txt");
+    ws.CurrentFileName = path("b.txt");
     desk.expect("Source file of the Data is not actual!", Answer::OK);
     t->close();
     FlushDeletes();
-    EXPECT_DOUBLE_EQ(Values(CurrentSeries)[0].X, 1);
-    EXPECT_FALSE(DataModified);
+    EXPECT_DOUBLE_EQ(Values(ws.CurrentSeries)[0].X, 1);
+    EXPECT_FALSE(ws.DataModified);
 }
 
 TEST_F(DataWindowsTest, EscOrSpaceClosesTheTable) {
@@ -257,9 +264,10 @@ TEST_F(DataWindowsTest, EscOrSpaceClosesTheTable) {
 }
 
 TEST_F(DataWindowsTest, ListOfOneSeriesShowsLabelsValuesAndPairs) {
+    Workspace& ws = ProgramWorkspace();
     const double miss = Missing_Values;
     load("a.txt", 1, makeSeries(1961, {12.34, miss}));
-    TListForm1* l = FrontaNaList(CurrentSeries, 3);
+    TListForm1* l = FrontaNaList(ws.CurrentSeries, 3);
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->windowTitle().toStdString(), "(3) List  a.txt");
     EXPECT_EQ(l->width(), 150);
@@ -279,7 +287,7 @@ TEST_F(DataWindowsTest, ListOfOneSeriesShowsLabelsValuesAndPairs) {
     // Monthly labels: the year of each row.
     std::vector<double> xs(13, 1.0);
     load("m.txt", 11, makeSeries(1961, xs));
-    TListForm1* m = FrontaNaList(CurrentSeries, 0);
+    TListForm1* m = FrontaNaList(ws.CurrentSeries, 0);
     ASSERT_NE(m, nullptr);
     const auto lines = m->Lines();
     ASSERT_EQ(lines.size(), 13u);
@@ -289,10 +297,11 @@ TEST_F(DataWindowsTest, ListOfOneSeriesShowsLabelsValuesAndPairs) {
 }
 
 TEST_F(DataWindowsTest, TabsOfManySeriesSelectWrapAndShowEachSeries) {
+    Workspace& ws = ProgramWorkspace();
     std::vector<Series> list;
     for (int k = 1; k <= 300; ++k) list.push_back(makeSeries(1961, {double(k)}));
     load("many.txt", 1, nullptr, list);
-    SelectedSeriesNo = 2;
+    ws.SelectedSeriesNo = 2;
     TListForm1* l = FrontaNaListTabs();
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->windowTitle().toStdString(), "List  many.txt");
@@ -306,18 +315,19 @@ TEST_F(DataWindowsTest, TabsOfManySeriesSelectWrapAndShowEachSeries) {
     Press(l->TabList(), Qt::Key_Left); // wraps to the last tab
     EXPECT_EQ(l->Tabs()->currentIndex(), 299);
     EXPECT_EQ(l->Lines(), std::vector<std::string>{"1961       300.0"});
-    EXPECT_EQ(SelectedSeriesNo, 0); // beyond what the selection can hold
+    EXPECT_EQ(ws.SelectedSeriesNo, 0); // beyond what the selection can hold
     Press(l->TabList(), Qt::Key_Right);
     EXPECT_EQ(l->Tabs()->currentIndex(), 0);
-    EXPECT_EQ(SelectedSeriesNo, 1);
+    EXPECT_EQ(ws.SelectedSeriesNo, 1);
 }
 
 TEST_F(DataWindowsTest, SeasonalTabsStartOnTheYearAndNameTheSeason) {
+    Workspace& ws = ProgramWorkspace();
     std::vector<Series> list;
     for (int k = 1; k <= 5; ++k) list.push_back(makeSeries(1961, {double(k), double(k)}));
     load("sea.txt", 1, nullptr, list);
-    UseSeasonalAggregates = true;
-    SelectedSeriesNo = 0;
+    ws.UseSeasonalAggregates = true;
+    ws.SelectedSeriesNo = 0;
     TListForm1* l = FrontaNaListTabs();
     ASSERT_NE(l, nullptr);
     EXPECT_EQ(l->Tabs()->tabText(4).toStdString(), SeasonName(5));
@@ -328,10 +338,11 @@ TEST_F(DataWindowsTest, SeasonalTabsStartOnTheYearAndNameTheSeason) {
 }
 
 TEST_F(DataWindowsTest, SwitchingTabsAfterAnotherFileBecameCurrentClosesTheList) {
+    Workspace& ws = ProgramWorkspace();
     load("a.txt", 1, nullptr, {makeSeries(1961, {1}), makeSeries(1961, {2})});
     QPointer<TListForm1> l = FrontaNaListTabs();
     ASSERT_FALSE(l.isNull());
-    CurrentFileName = path("other.txt");
+    ws.CurrentFileName = path("other.txt");
     desk.expect("Source file of the Data is not actual!", Answer::OK);
     l->Tabs()->setCurrentIndex(1);
     FlushDeletes();
@@ -339,8 +350,9 @@ TEST_F(DataWindowsTest, SwitchingTabsAfterAnotherFileBecameCurrentClosesTheList)
 }
 
 TEST_F(DataWindowsTest, ListPrintsItsLinesAndEscCloses) {
+    Workspace& ws = ProgramWorkspace();
     load("a.txt", 1, makeSeries(1961, {1, 2, 3}));
-    QPointer<TListForm1> l = FrontaNaList(CurrentSeries, 0);
+    QPointer<TListForm1> l = FrontaNaList(ws.CurrentSeries, 0);
     ASSERT_FALSE(l.isNull());
     desk.expectPrint("", path("list.pdf"));
     l->Print1Click();
@@ -352,6 +364,7 @@ TEST_F(DataWindowsTest, ListPrintsItsLinesAndEscCloses) {
 }
 
 TEST_F(DataWindowsTest, SeriesOfDifferentLengthsKeepTheirLengthsAndValues) {
+    Workspace& ws = ProgramWorkspace();
     load("len.txt", 1, nullptr, {makeSeries(1961, {1, 2}), makeSeries(1961, {5, 6, 7, 8})});
     TGridForm1* t = openTable();
     ASSERT_NE(t, nullptr);
@@ -363,13 +376,14 @@ TEST_F(DataWindowsTest, SeriesOfDifferentLengthsKeepTheirLengthsAndValues) {
     desk.expect("The series has/have been changed", Answer::OK);
     t->close();
     FlushDeletes();
-    ASSERT_EQ(Velikost(SeriesList[1]), 2);
-    ASSERT_EQ(Velikost(SeriesList[2]), 4);
-    EXPECT_DOUBLE_EQ(Values(SeriesList[1])[0].X, 3);
-    EXPECT_DOUBLE_EQ(Values(SeriesList[2])[3].X, 8);
+    ASSERT_EQ(Velikost(ws.SeriesList[1]), 2);
+    ASSERT_EQ(Velikost(ws.SeriesList[2]), 4);
+    EXPECT_DOUBLE_EQ(Values(ws.SeriesList[1])[0].X, 3);
+    EXPECT_DOUBLE_EQ(Values(ws.SeriesList[2])[3].X, 8);
 }
 
 TEST_F(DataWindowsTest, DailyAndDateSeriesGetTheirSecondLabelColumn) {
+    Workspace& ws = ProgramWorkspace();
     std::vector<double> xs(33, 1.0);
     load("day.txt", 31, makeSeries(1961, xs));
     TGridForm1* d = openTable();
@@ -381,8 +395,8 @@ TEST_F(DataWindowsTest, DailyAndDateSeriesGetTheirSecondLabelColumn) {
     d->close();
 
     load("date.txt", 1, makeSeries(1, {1.5, 2.5}));
-    DateSeries = true;
-    FirstDateValue = 36526; // 2000-01-01 as a day number from 1899-12-30
+    ws.DateSeries = true;
+    ws.FirstDateValue = 36526; // 2000-01-01 as a day number from 1899-12-30
     TGridForm1* t = openTable();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->CellText(0, 0), "No");
@@ -399,8 +413,8 @@ TEST_F(DataWindowsTest, DailyAndDateSeriesGetTheirSecondLabelColumn) {
     desk.expect("The series has/have been changed", Answer::OK);
     t->close();
     FlushDeletes();
-    EXPECT_DOUBLE_EQ(CurrentSeries->X, 1);
-    EXPECT_DOUBLE_EQ(Values(CurrentSeries)[1].X, 4);
+    EXPECT_DOUBLE_EQ(ws.CurrentSeries->X, 1);
+    EXPECT_DOUBLE_EQ(Values(ws.CurrentSeries)[1].X, 4);
 }
 
 TEST_F(DataWindowsTest, TableMenuStandsInTheFrameAndFrameSaveWritesTheEdits) {

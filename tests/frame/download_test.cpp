@@ -69,6 +69,7 @@ TEST_F(DownloadTest, StopKeepsTheChoicesAndStartsNothing) {
 }
 
 TEST_F(DownloadTest, LoaderGetsDestinationAndArgumentAndDownloadedFilesOpen) {
+    Workspace& ws = ProgramWorkspace();
     installLoader();
     std::filesystem::create_directories(path("Data"));
     std::filesystem::create_directories(path("controls"));
@@ -92,7 +93,7 @@ TEST_F(DownloadTest, LoaderGetsDestinationAndArgumentAndDownloadedFilesOpen) {
     EXPECT_EQ(desk.programCalls()[0], path("LoadData.exe") + " Vemtar_day");
     EXPECT_TRUE(oldListGone);
     EXPECT_EQ(openFiles(), 2);
-    EXPECT_EQ(CurrentFileName, dataDir() + "b.txt");
+    EXPECT_EQ(ws.CurrentFileName, dataDir() + "b.txt");
     EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(path("work")));
 }
 
@@ -171,6 +172,7 @@ TEST_F(DownloadTest, MissingDownloadedFileEndsTheOpeningAndNoEmptyQuestion) {
 }
 
 TEST_F(DownloadTest, ManyFilesAskOnceAndCloseTheOpenOnesFirst) {
+    Workspace& ws = ProgramWorkspace();
     installLoader();
     std::string list;
     for (int i = 0; i < 300; ++i) {
@@ -190,7 +192,7 @@ TEST_F(DownloadTest, ManyFilesAskOnceAndCloseTheOpenOnesFirst) {
     desk.expect("Open all the 300 downloaded files?", Answer::Yes);
     RunCommand("DownloadfromKemvora1");
     EXPECT_EQ(openFiles(), 300);
-    EXPECT_EQ(CurrentFileName, path("s299.txt"));
+    EXPECT_EQ(ws.CurrentFileName, path("s299.txt"));
 }
 
 TEST_F(DownloadTest, UnwritableDestinationFileWarnsAndStartsNothing) {

@@ -145,13 +145,14 @@ TEST_F(EditFormTest, ReplaceAllEndsAfterOnePass) {
 }
 
 TEST_F(EditFormTest, SavedReportStaysAReport) {
-    CurrentFileName = path("data.txt");
+    Workspace& ws = ProgramWorkspace();
+    ws.CurrentFileName = path("data.txt");
     TEditForm* f = make(" Statistical Characteristics:  data.txt", {"line 1", "line 2"});
     f->Memo()->append("line 3");
     desk.expectSaveFile(path("report"));
     ASSERT_TRUE(f->SaveAs1Click());
     EXPECT_EQ(ReadFile(path("report.txt")), "line 1\nline 2\nline 3\n");
-    EXPECT_EQ(CurrentFileName, path("data.txt"));
+    EXPECT_EQ(ws.CurrentFileName, path("data.txt"));
     EXPECT_TRUE(reloaded.empty());
     EXPECT_EQ(f->windowTitle().toStdString(), " Statistical Characteristics:  data.txt");
     EXPECT_FALSE(f->Modified());
@@ -173,8 +174,9 @@ TEST_F(EditFormTest, SavedReportStaysAReport) {
 }
 
 TEST_F(EditFormTest, SavedDataFileBecomesTheActiveFile) {
+    Workspace& ws = ProgramWorkspace();
     WriteFile(path("st01.txt"), "1961 1.0\n1962 2.0\n");
-    CurrentFileName = path("st01.txt");
+    ws.CurrentFileName = path("st01.txt");
     TEditForm* f = OpenFileEditor(path("st01.txt"));
     ASSERT_NE(f, nullptr);
     forms.emplace_back(f);
@@ -187,19 +189,20 @@ TEST_F(EditFormTest, SavedDataFileBecomesTheActiveFile) {
     desk.expect("already exists", Answer::OK);
     ASSERT_TRUE(f->SaveAs1Click());
     EXPECT_EQ(ReadFile(path("st01.txt")), "1961 1.5\n1962 2.0\n");
-    EXPECT_EQ(CurrentFileName, path("st01.txt"));
+    EXPECT_EQ(ws.CurrentFileName, path("st01.txt"));
     EXPECT_EQ(reloaded, std::vector<std::string>{path("st01.txt")});
 
     // Under a new name the new file becomes current.
     desk.expectSaveFile(path("st02.txt"));
     ASSERT_TRUE(f->SaveAs1Click());
-    EXPECT_EQ(CurrentFileName, path("st02.txt"));
+    EXPECT_EQ(ws.CurrentFileName, path("st02.txt"));
     EXPECT_EQ(reloaded.back(), path("st02.txt"));
     EXPECT_TRUE(f->EditsDataFile()); // still asks before losing edits
 }
 
 TEST_F(EditFormTest, CloseQuestionOnlyForModifiedDataFiles) {
-    CurrentFileName = path("st01.txt");
+    Workspace& ws = ProgramWorkspace();
+    ws.CurrentFileName = path("st01.txt");
     // A modified report closes without a question.
     TEditForm* report = make("Overview: st01.txt", {"x"});
     type(report, "y");
@@ -228,14 +231,14 @@ TEST_F(EditFormTest, CloseQuestionOnlyForModifiedDataFiles) {
     EXPECT_TRUE(p.isNull());
 
     // A new file without a name asks to create one; Yes saves and closes.
-    CurrentFileName.clear();
+    ws.CurrentFileName.clear();
     TEditForm* n = make(" Edit New File", {});
     type(n, "1990 5");
     desk.expect(" Do you want to create a new TXT file?", Answer::Yes);
     desk.expectSaveFile(path("fresh"));
     EXPECT_TRUE(n->close());
     EXPECT_EQ(ReadFile(path("fresh.txt")), "1990 5\n");
-    EXPECT_EQ(CurrentFileName, path("fresh.txt"));
+    EXPECT_EQ(ws.CurrentFileName, path("fresh.txt"));
     flushDeletes();
 }
 
@@ -351,7 +354,8 @@ TEST_F(EditFormTest, EditMenuStandsInTheFrameMenuBarWhileActive) {
 }
 
 TEST_F(EditFormTest, SeriesTabsRefuseAStaleSource) {
-    CurrentFileName = path("st01.txt");
+    Workspace& ws = ProgramWorkspace();
+    ws.CurrentFileName = path("st01.txt");
     TEditForm* f = make(" Statistical Characteristics:  st01.txt", {"x"});
     std::vector<int> filled;
     f->FillSeriesTab = [&](TEditForm& w, int k) {
@@ -361,12 +365,12 @@ TEST_F(EditFormTest, SeriesTabsRefuseAStaleSource) {
     f->ShowSeriesTabs({" 1", " 2", " 3"}, 0);
     f->TabSet()->setCurrentIndex(2);
     EXPECT_EQ(filled, std::vector<int>{3});
-    EXPECT_EQ(SelectedSeriesNo, 3);
+    EXPECT_EQ(ws.SelectedSeriesNo, 3);
     EXPECT_EQ(f->Lines(), std::vector<std::string>{"series 3"});
     EXPECT_FALSE(f->Modified());
 
     QPointer<TEditForm> p(f);
-    CurrentFileName = path("other.txt");
+    ws.CurrentFileName = path("other.txt");
     desk.expect(" Source file of the data is not actual! \n The form  will by closed ", Answer::OK);
     f->TabSet()->setCurrentIndex(0);
     flushDeletes();
@@ -406,7 +410,8 @@ TEST_F(EditFormTest, QtReplaceFormReportsWhichButtonWasPressed) {
 }
 
 TEST_F(EditFormTest, NewFileEditorSavesTheTypedFileAsData) {
-    CurrentFileName = path("old.txt");
+    Workspace& ws = ProgramWorkspace();
+    ws.CurrentFileName = path("old.txt");
     TEditForm* f = OpenNewFileEditor();
     forms.emplace_back(f);
     EXPECT_EQ(f->windowTitle().toStdString(), " Edit New File");
@@ -419,6 +424,6 @@ TEST_F(EditFormTest, NewFileEditorSavesTheTypedFileAsData) {
     desk.expectSaveFile(path("st05"));
     ASSERT_TRUE(f->SaveAs1Click());
     EXPECT_EQ(ReadFile(path("st05.txt")), "1961 4.5\n1962 5.5\n");
-    EXPECT_EQ(CurrentFileName, path("st05.txt"));
+    EXPECT_EQ(ws.CurrentFileName, path("st05.txt"));
     EXPECT_EQ(reloaded, std::vector<std::string>{path("st05.txt")});
 }

@@ -27,65 +27,69 @@ protected:
 };
 
 TEST_F(ControllerTest, CancelledSaveKeepsTheModifiedDataAndTheOpenFile) {
+    Workspace& ws = ProgramWorkspace();
     loadA();
-    DataModified = true;
+    ws.DataModified = true;
     yesThenCancelTheSave();
     EXPECT_FALSE(controller->VlozDoComboBoxu(path("b.txt")));
     ASSERT_FALSE(desk.dialogs().empty());
     EXPECT_EQ(desk.dialogs()[0].text, " File \"a.txt\" has been modified; \r Save changes ?");
     EXPECT_EQ(desk.dialogs()[0].buttons, platform::Buttons::YesNo);
-    EXPECT_TRUE(DataModified);
-    EXPECT_EQ(CurrentFileName, path("a.txt"));
-    EXPECT_NE(CurrentSeries, nullptr);
+    EXPECT_TRUE(ws.DataModified);
+    EXPECT_EQ(ws.CurrentFileName, path("a.txt"));
+    EXPECT_NE(ws.CurrentSeries, nullptr);
     EXPECT_EQ(controller->fileCount(), 1);
 
     // Closing one file, closing all and Exit stop the same way.
     yesThenCancelTheSave();
-    EXPECT_FALSE(controller->VyndejZComboBoxu(CurrentFileName));
+    EXPECT_FALSE(controller->VyndejZComboBoxu(ws.CurrentFileName));
     yesThenCancelTheSave();
     EXPECT_FALSE(controller->ZrusComboBox());
     yesThenCancelTheSave();
     frame->EXit1Click(); // no exit question follows
-    EXPECT_TRUE(DataModified);
+    EXPECT_TRUE(ws.DataModified);
     EXPECT_EQ(controller->fileCount(), 1);
-    EXPECT_NE(CurrentSeries, nullptr);
+    EXPECT_NE(ws.CurrentSeries, nullptr);
 }
 
 TEST_F(ControllerTest, NoToTheSaveQuestionGoesOnWithoutSaving) {
+    Workspace& ws = ProgramWorkspace();
     loadA();
-    DataModified = true;
-    AdjustedFileName = "Adjusted.txt";
+    ws.DataModified = true;
+    ws.AdjustedFileName = "Adjusted.txt";
     desk.expect("has been modified", platform::Answer::No);
     controller->VlozDoComboBoxu(path("b.txt"));
-    EXPECT_FALSE(DataModified);
-    EXPECT_TRUE(AdjustedFileName.empty());
+    EXPECT_FALSE(ws.DataModified);
+    EXPECT_TRUE(ws.AdjustedFileName.empty());
     EXPECT_EQ(controller->fileCount(), 2);
     EXPECT_EQ(controller->selectedIndex(), 1);
     EXPECT_EQ(LastOpen1, path("b.txt"));
 }
 
 TEST_F(ControllerTest, UnattendedRunsAskNoQuestions) {
+    Workspace& ws = ProgramWorkspace();
     loadA();
-    DataModified = true;
-    InteractiveRun = false;
+    ws.DataModified = true;
+    ws.InteractiveRun = false;
     controller->VlozDoComboBoxu(path("b.txt"));
-    EXPECT_FALSE(DataModified);
+    EXPECT_FALSE(ws.DataModified);
     std::string missing = path("nothere.txt");
     EXPECT_FALSE(frame->OpenDataFile(missing));
     EXPECT_TRUE(missing.empty());
     EXPECT_TRUE(desk.dialogs().empty());
-    InteractiveRun = true;
+    ws.InteractiveRun = true;
 }
 
 TEST_F(ControllerTest, MissingFilesAndNamesCutAfterTxt) {
+    Workspace& ws = ProgramWorkspace();
     std::string missing = path("nothere.txt");
-    CurrentFileName = "old";
+    ws.CurrentFileName = "old";
     desk.expect("Create it ?", platform::Answer::Cancel);
     EXPECT_FALSE(frame->OpenDataFile(missing));
     EXPECT_EQ(desk.dialogs().back().text, " File \"" + path("nothere.txt") + "\" does not exist \r Create it ? ");
     EXPECT_EQ(desk.dialogs().back().buttons, platform::Buttons::OKCancel);
     EXPECT_TRUE(missing.empty());
-    EXPECT_TRUE(CurrentFileName.empty());
+    EXPECT_TRUE(ws.CurrentFileName.empty());
     EXPECT_EQ(controller->fileCount(), 0);
     // OK: an empty editor for the new file.
     missing = path("nothere.txt");
@@ -104,51 +108,53 @@ TEST_F(ControllerTest, MissingFilesAndNamesCutAfterTxt) {
 }
 
 TEST_F(ControllerTest, ClosingSelectsTheLastRemainingEntry) {
-    InteractiveRun = false; // the reads of the stand-in files say nothing
+    Workspace& ws = ProgramWorkspace();
+    ws.InteractiveRun = false; // the reads of the stand-in files say nothing
     for (const char* f : {"a.txt", "b.txt", "c.txt"}) {
         WriteFile(path(f), annual);
         controller->AddFileToList(path(f));
     }
-    controller->ComboBoxFCa->setCurrentIndex(1);
-    controller->ComboBoxFCukaz->setCurrentIndex(1);
-    CurrentFileName = path("b.txt");
+    ws.ActiveFile = 1;
+    ws.CurrentFileName = path("b.txt");
     EXPECT_TRUE(controller->VyndejZComboBoxu(path("b.txt")));
     EXPECT_EQ(controller->fileNames(), (std::vector<std::string>{path("a.txt"), path("c.txt")}));
     EXPECT_EQ(controller->selectedIndex(), 1);
     // Stepping wraps both ways.
-    controller->ComboBoxFCa->setCurrentIndex(0);
+    ws.ActiveFile = 0;
     controller->GotoFile(-1);
     EXPECT_EQ(controller->selectedIndex(), 1);
     controller->GotoFile(1);
     EXPECT_EQ(controller->selectedIndex(), 0);
     EXPECT_TRUE(controller->ZrusComboBox());
     EXPECT_EQ(controller->fileCount(), 0);
-    EXPECT_TRUE(CurrentFileName.empty());
-    EXPECT_EQ(FileKind, 0);
-    EXPECT_EQ(SeriesMode, 0);
-    InteractiveRun = true;
+    EXPECT_TRUE(ws.CurrentFileName.empty());
+    EXPECT_EQ(ws.FileKind, 0);
+    EXPECT_EQ(ws.SeriesMode, 0);
+    ws.InteractiveRun = true;
 }
 
 TEST_F(ControllerTest, DecoratedNamesKeepTheFileReachable) {
+    Workspace& ws = ProgramWorkspace();
     // A transformation in force names itself once, however often the
     // controller refreshes, and the decorated file still closes.
     Transform_values = 50;
     loadA();
     controller->UpravFCForm();
-    EXPECT_EQ(CurrentFileName, path("a.txt") + " (transf. ln)");
+    EXPECT_EQ(ws.CurrentFileName, path("a.txt") + " (transf. ln)");
     // Working with relations changes nothing for a file that is no pair.
-    WorkWithRelation = true;
-    RelationKind = 2;
+    ws.WorkWithRelation = true;
+    ws.RelationKind = 2;
     controller->UpravFCForm();
-    EXPECT_EQ(CurrentFileName, path("a.txt") + " (transf. ln)");
-    WorkWithRelation = false;
+    EXPECT_EQ(ws.CurrentFileName, path("a.txt") + " (transf. ln)");
+    ws.WorkWithRelation = false;
     frame->Close1Click();
     EXPECT_EQ(controller->fileCount(), 0);
-    EXPECT_EQ(CurrentSeries, nullptr);
+    EXPECT_EQ(ws.CurrentSeries, nullptr);
     Transform_values = 0;
 }
 
 TEST_F(ControllerTest, RecentFilesItems) {
+    Workspace& ws = ProgramWorkspace();
     LastOpen1 = path("x.txt");
     LastOpen2 = path("x.txt");
     frame->UpdateRecentFilesMenu();
@@ -156,7 +162,7 @@ TEST_F(ControllerTest, RecentFilesItems) {
     EXPECT_EQ(act("Nsoub1")->text(), "&1  x.txt");
     EXPECT_FALSE(act("Nsoub2")->isVisible());
     LastOpen2 = path("y.txt");
-    CurrentFileName = path("x.txt");
+    ws.CurrentFileName = path("x.txt");
     frame->UpdateRecentFilesMenu();
     EXPECT_FALSE(act("Nsoub1")->isVisible());
     EXPECT_TRUE(act("Nsoub2")->isVisible());
@@ -164,7 +170,7 @@ TEST_F(ControllerTest, RecentFilesItems) {
     EXPECT_TRUE(act("NLine")->isVisible());
     LastOpen1.clear();
     LastOpen2.clear();
-    CurrentFileName.clear();
+    ws.CurrentFileName.clear();
     frame->UpdateRecentFilesMenu();
     EXPECT_FALSE(act("Nsoub1")->isVisible());
     EXPECT_FALSE(act("NLine")->isVisible());
@@ -224,28 +230,29 @@ TEST_F(ControllerTest, ReferenceMaskDialogStoresAFolderAffix) {
 }
 
 TEST_F(ControllerTest, KeptModifiedDataKeepTheirEntrySelected) {
+    Workspace& ws = ProgramWorkspace();
     Transform_values = 50; // a decorated name, not found in the list
     loadA();
     controller->AddFileToList(path("b.txt"));
-    DataModified = true;
-    controller->ComboBoxFCa->setCurrentIndex(1);
+    ws.DataModified = true;
     yesThenCancelTheSave();
-    controller->ComboBox1OnChange();
+    emit controller->ComboBoxFCukaz->activated(1); // the user picks b.txt
     EXPECT_EQ(controller->selectedIndex(), 0);
     EXPECT_EQ(controller->ComboBoxFCukaz->currentIndex(), 0);
-    EXPECT_TRUE(DataModified);
+    EXPECT_TRUE(ws.DataModified);
     Transform_values = 0;
 }
 
 TEST_F(ControllerTest, YesAndASavedFileGoOn) {
+    Workspace& ws = ProgramWorkspace();
     loadA();
-    DataModified = true;
+    ws.DataModified = true;
     desk.expect("has been modified", platform::Answer::Yes);
     desk.expectSaveFile(path("saved.txt"));
     EXPECT_TRUE(controller->VlozDoComboBoxu(path("b.txt")));
     EXPECT_TRUE(std::filesystem::exists(path("saved.txt")));
-    EXPECT_FALSE(DataModified);
-    EXPECT_EQ(CurrentFileName, path("b.txt"));
+    EXPECT_FALSE(ws.DataModified);
+    EXPECT_EQ(ws.CurrentFileName, path("b.txt"));
 }
 
 TEST_F(ControllerTest, OpenAsksForTextFilesInTheCurrentDirectory) {

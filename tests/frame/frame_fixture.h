@@ -17,6 +17,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,7 +36,7 @@ protected:
     }
     void TearDown() override {
         frame.reset();
-        FreeWorkspaceData();
+        ProgramWorkspace().FreeData();
         for (const auto& name : fakes_) UnregisterCommand(name);
         HomeTest::TearDown();
     }
@@ -79,19 +80,18 @@ protected:
     // selected in the controller, then the controller's refresh.
     void loadState(const std::string& file, uint8_t kind, Series series, int count = 0,
                    std::vector<Series> list = {}) {
+        Workspace& ws = ProgramWorkspace();
         testing_support::WriteFile(path(file), "1961 1\n");
         const std::string full = path(file);
         controller->AddFileToList(full);
-        int i = controller->ComboBoxFCa->findText(QString::fromStdString(full));
-        controller->ComboBoxFCa->setCurrentIndex(i);
-        controller->ComboBoxFCukaz->setCurrentIndex(i);
-        CurrentFileName = full;
-        FreeWorkspaceData();
-        CurrentSeries = series;
-        SeriesCount = count;
-        for (int k = 0; k < count; ++k) SeriesList[k + 1] = list[k];
-        OpenAllSeries = count > 0;
-        FileKind = kind;
+        ws.ActiveFile = int(std::find(ws.OpenFiles.begin(), ws.OpenFiles.end(), full) - ws.OpenFiles.begin());
+        ws.CurrentFileName = full;
+        ws.FreeData();
+        ws.CurrentSeries = series;
+        ws.SeriesCount = count;
+        for (int k = 0; k < count; ++k) ws.SeriesList[k + 1] = list[k];
+        ws.OpenAllSeries = count > 0;
+        ws.FileKind = kind;
         controller->UpravFCForm();
     }
 

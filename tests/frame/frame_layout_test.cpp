@@ -54,6 +54,7 @@ TEST_F(FrameLayoutTest, ControllerDocksAgainWhenClickedResizedOrTheFrameResizes)
 }
 
 TEST_F(FrameLayoutTest, DroppedNamesLongerThan255CharactersAreLeft) {
+    Workspace& ws = ProgramWorkspace();
     // A long name whose first 255 characters name another existing file.
     const std::string home = path("");
     ASSERT_LT(home.size(), 200u);
@@ -63,9 +64,9 @@ TEST_F(FrameLayoutTest, DroppedNamesLongerThan255CharactersAreLeft) {
     WriteFile(path(longName), "1961 1\n1962 2\n");
     ASSERT_EQ(path(shortName).size(), 255u);
     OpenDroppedFiles({path(longName)});
-    EXPECT_TRUE(CurrentFileName.empty());
+    EXPECT_TRUE(ws.CurrentFileName.empty());
     EXPECT_EQ(controller->fileCount(), 0);
     // A name of exactly 255 characters opens.
     OpenDroppedFiles({path(shortName)});
-    EXPECT_EQ(CurrentFileName, path(shortName));
+    EXPECT_EQ(ws.CurrentFileName, path(shortName));
 }

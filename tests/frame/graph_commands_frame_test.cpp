@@ -45,7 +45,7 @@ TEST_F(GraphCommandsFrameTest, OpeningABitmapShowsItInAGraphWindowWithTheGraphMe
     QImage saved(QString::fromStdString(path("again.bmp")));
     EXPECT_EQ(saved.size(), QSize(64, 48));
     // No data file was opened.
-    EXPECT_TRUE(CurrentFileName.empty());
+    EXPECT_TRUE(ProgramWorkspace().CurrentFileName.empty());
 
     // While the graph is active its Graph menu stands in the frame's bar,
     // after Tools and before Statistics; the hidden File menu does not.
@@ -91,9 +91,10 @@ TEST_F(GraphCommandsFrameTest, ArrowKeysWalkTheSeriesTabsRoundBothEnds) {
     frame->show();
     loadState("three.txt", 1, nullptr, 3,
               {makeSeries(1961, {1, 2, 3}), makeSeries(1961, {10, 20, 30}), makeSeries(1961, {7, 8, 9})});
-    SeriesMode = 1;
-    UseSeasonalAggregates = false;
-    SelectedSeriesNo = 2;
+    Workspace& ws = ProgramWorkspace();
+    ws.SeriesMode = 1;
+    ws.UseSeasonalAggregates = false;
+    ws.SelectedSeriesNo = 2;
     ASSERT_TRUE(RunCommand("Graf1"));
     QApplication::processEvents();
     auto graphs = frame->mdiArea()->findChildren<TGrafForm1*>();
@@ -109,7 +110,7 @@ TEST_F(GraphCommandsFrameTest, ArrowKeysWalkTheSeriesTabsRoundBothEnds) {
     EXPECT_EQ(tabs->currentIndex(), 1);
     key(Qt::Key_Right);
     EXPECT_EQ(tabs->currentIndex(), 2);
-    EXPECT_EQ(SelectedSeriesNo, 3);
+    EXPECT_EQ(ProgramWorkspace().SelectedSeriesNo, 3);
     key(Qt::Key_Right);
     EXPECT_EQ(tabs->currentIndex(), 0);
     key(Qt::Key_Left);

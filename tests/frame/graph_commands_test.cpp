@@ -57,10 +57,10 @@ protected:
         HomeTest::SetUp();
         Width = 640;
         Height = 460;
-        AxisLockX = AxisLockY = false;
+        ProgramWorkspace().AxisLockX = ProgramWorkspace().AxisLockY = false;
     }
     void TearDown() override {
-        AxisLockX = AxisLockY = false;
+        ProgramWorkspace().AxisLockX = ProgramWorkspace().AxisLockY = false;
         HomeTest::TearDown();
     }
     // Annual series 1961..1990 from -10 to -2, in blue.
@@ -191,8 +191,8 @@ TEST_F(GraphCommandsTest, LockedAxisCarriesToTheNextGraphUntilUnlocked) {
             m.fields["CheckBox8"] = "1";
         });
         g.Options2Click();
-        EXPECT_TRUE(AxisLockY);
-        EXPECT_FALSE(AxisLockX);
+        EXPECT_TRUE(ProgramWorkspace().AxisLockY);
+        EXPECT_FALSE(ProgramWorkspace().AxisLockX);
         EXPECT_DOUBLE_EQ(AxisLock.YMax, 40);
         EXPECT_DOUBLE_EQ(AxisLock.YMin, -40);
     }
@@ -205,7 +205,7 @@ TEST_F(GraphCommandsTest, LockedAxisCarriesToTheNextGraphUntilUnlocked) {
         m.fields["CheckBox8"] = "0";
     });
     h.Options2Click();
-    EXPECT_FALSE(AxisLockY);
+    EXPECT_FALSE(ProgramWorkspace().AxisLockY);
     TGrafForm1 k;
     PlotRamp(k, 1900, 100, 300);
     EXPECT_GT(k.Axes.YMax, 290);
@@ -290,7 +290,7 @@ TEST_F(GraphCommandsTest, SaveProposesTheDataNameAndWritesABitmap) {
     TGrafForm1 g;
     PlotRamp(g);
     const std::string dir = platform::desktop().currentDir();
-    CurrentFileName = dir + "/stat.txt";
+    ProgramWorkspace().CurrentFileName = dir + "/stat.txt";
     desk.expectSaveFile(dir + "/pic");
     g.SaveAs1Click();
     ASSERT_FALSE(desk.fileRequests().empty());

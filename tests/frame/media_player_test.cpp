@@ -23,8 +23,9 @@ protected:
 };
 
 TEST_F(MediaTest, SoundsAndVideosPlayWithoutTouchingTheOpenData) {
+    Workspace& ws = ProgramWorkspace();
     loadState("a.txt", 1, makeSeries(1961, {1, 2, 3}));
-    Series before = CurrentSeries;
+    Series before = ws.CurrentSeries;
     WriteFile(path("tune.wav"), "RIFF");
     WriteFile(path("film.AVI"), "RIFF");
     EXPECT_FALSE(playerShown());
@@ -54,8 +55,8 @@ TEST_F(MediaTest, SoundsAndVideosPlayWithoutTouchingTheOpenData) {
                   (std::vector<std::string>{"pause", "play", "stop", "close"}));
     }
     // The data file stays open and its series untouched; no child closed.
-    EXPECT_EQ(CurrentFileName, path("a.txt"));
-    EXPECT_EQ(CurrentSeries, before);
+    EXPECT_EQ(ws.CurrentFileName, path("a.txt"));
+    EXPECT_EQ(ws.CurrentSeries, before);
     EXPECT_EQ(controller->fileCount(), 1);
 }
 

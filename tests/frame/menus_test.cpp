@@ -81,6 +81,7 @@ protected:
 };
 
 TEST_F(MenuStateTest, EachStateEnablesExactlyItsItems) {
+    Workspace& ws = ProgramWorkspace();
     registerFakesForMissingTools();
     struct Case {
         State state;
@@ -107,7 +108,7 @@ TEST_F(MenuStateTest, EachStateEnablesExactlyItsItems) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         enter(c.state);
-        EXPECT_EQ(SeriesMode, c.mode);
+        EXPECT_EQ(ws.SeriesMode, c.mode);
         QSet<QString> on;
         for (const char* n : c.enabled) on.insert(n);
         for (const char* name : checkedItems) EXPECT_EQ(enabled(name), on.contains(name)) << name;
@@ -117,6 +118,7 @@ TEST_F(MenuStateTest, EachStateEnablesExactlyItsItems) {
 }
 
 TEST_F(MenuStateTest, ControllerAndCaptionsFollowTheMode) {
+    Workspace& ws = ProgramWorkspace();
     registerFakesForMissingTools();
     enter(State::OneSeries);
     EXPECT_TRUE(controller->RadioButton1->isChecked());
@@ -140,9 +142,9 @@ TEST_F(MenuStateTest, ControllerAndCaptionsFollowTheMode) {
     EXPECT_TRUE(act("PMuDif")->isChecked());
 
     Use_Series = 3;
-    SeriesMode = 0;
+    ws.SeriesMode = 0;
     controller->UpravFCForm();
-    EXPECT_EQ(SeriesMode, 3);
+    EXPECT_EQ(ws.SeriesMode, 3);
     EXPECT_EQ(act("GraphDif1")->text(), "Graph - Plot Ratios ");
     EXPECT_TRUE(controller->RadioButton6->isChecked());
 
@@ -290,6 +292,7 @@ TEST_F(MenuStateTest, APairIsPlottedTwice) {
 }
 
 TEST_F(FrameTest, RandomSeriesOfWholeNumbersIsSavedAndOpened) {
+    Workspace& ws = ProgramWorkspace();
     Dec_Places = 0;
     desk.expectForm(QueryTwoValuesForm, [](platform::FormModel& m) {
         EXPECT_EQ(m.get("Edit1"), "100");
@@ -299,10 +302,10 @@ TEST_F(FrameTest, RandomSeriesOfWholeNumbersIsSavedAndOpened) {
     });
     desk.expectSaveFile(path("RandomS.txt"));
     ASSERT_TRUE(RunFrameCommand("RadomSeries1"));
-    EXPECT_EQ(CurrentFileName, path("RandomS.txt"));
-    ASSERT_NE(CurrentSeries, nullptr);
-    EXPECT_EQ(Velikost(CurrentSeries), 40);
-    for (SeriesNode* n = CurrentSeries->Next; n; n = n->Next) {
+    EXPECT_EQ(ws.CurrentFileName, path("RandomS.txt"));
+    ASSERT_NE(ws.CurrentSeries, nullptr);
+    EXPECT_EQ(Velikost(ws.CurrentSeries), 40);
+    for (SeriesNode* n = ws.CurrentSeries->Next; n; n = n->Next) {
         EXPECT_EQ(n->X, std::floor(n->X));
         EXPECT_GE(n->X, 0);
         EXPECT_LE(n->X, 4); // maximum + 1

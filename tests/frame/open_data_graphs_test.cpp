@@ -52,8 +52,9 @@ protected:
         return v;
     }
     void loadPair(uint8_t mode) {
+        Workspace& ws = ProgramWorkspace();
         loadState("pair.txt", 2, makeSeries(1961, {1, 2, 3, 4}, {2, 2, 5, 5}));
-        SeriesMode = mode;
+        ws.SeriesMode = mode;
     }
 };
 
@@ -70,7 +71,8 @@ TEST_F(OpenDataGraphsTest, EveryGraphItemIsRegistered) {
 }
 
 TEST_F(OpenDataGraphsTest, NothingLoadedMakesNoWindow) {
-    CurrentFileName.clear();
+    Workspace& ws = ProgramWorkspace();
+    ws.CurrentFileName.clear();
     for (const char* name : {"Graf1", "GraphDif1", "GraphPlotAllSeries1", "DoubleMassCurve1"})
         RunCommand(name);
     EXPECT_TRUE(graphs().empty());
@@ -78,8 +80,9 @@ TEST_F(OpenDataGraphsTest, NothingLoadedMakesNoWindow) {
 }
 
 TEST_F(OpenDataGraphsTest, PlotSeriesOfASingleFile) {
+    Workspace& ws = ProgramWorkspace();
     loadState("stat.txt", 1, makeSeries(1961, {5, 7, 6}));
-    SeriesMode = 1;
+    ws.SeriesMode = 1;
     TGrafForm1* g = run("Graf1");
     ASSERT_TRUE(g);
     EXPECT_EQ(g->windowTitle().toStdString(), " Graph:  stat.txt");
@@ -87,7 +90,7 @@ TEST_F(OpenDataGraphsTest, PlotSeriesOfASingleFile) {
     EXPECT_EQ(g->LegendNames[2], "2");
     EXPECT_EQ(g->GraphKind, 100);
     EXPECT_EQ(g->CopyKind, 1);
-    EXPECT_EQ(g->SourceFile, CurrentFileName);
+    EXPECT_EQ(g->SourceFile, ws.CurrentFileName);
     ASSERT_EQ(g->CurveCount(), 1);
     EXPECT_EQ(g->Curve(1).Colour, 1);
     EXPECT_EQ(g->Curve(1).Style, 0);
@@ -100,6 +103,7 @@ TEST_F(OpenDataGraphsTest, PlotSeriesOfASingleFile) {
 }
 
 TEST_F(OpenDataGraphsTest, PairsPlotBothSeriesTheirDifferencesAndRatios) {
+    Workspace& ws = ProgramWorkspace();
     loadPair(2);
     TGrafForm1* g = run("Graf1");
     ASSERT_TRUE(g);
@@ -116,7 +120,7 @@ TEST_F(OpenDataGraphsTest, PairsPlotBothSeriesTheirDifferencesAndRatios) {
     ASSERT_EQ(g->CurveCount(), 1);
     EXPECT_EQ(ys(g->Curve(1).List.get()), (std::vector<double>{1, 0, 2, 1}));
 
-    SeriesMode = 3;
+    ws.SeriesMode = 3;
     g = run("GraphDif1");
     ASSERT_TRUE(g);
     EXPECT_EQ(g->windowTitle().toStdString(), " Plot of Ratios:  pair.txt");
@@ -174,11 +178,12 @@ TEST_F(OpenDataGraphsTest, DoubleMassCurveCumulatesBothSeries) {
 }
 
 TEST_F(OpenDataGraphsTest, OutlierFencesAreRedDottedLinesOverThePeriod) {
+    Workspace& ws = ProgramWorkspace();
     loadState("stat.txt", 1, makeSeries(1961, {1, 2, 3, 4, 10}));
-    SeriesMode = 1;
+    ws.SeriesMode = 1;
     ShowOutliers = true;
     Extreme_Val_Coef = 1.5f;
-    MissingInTest = 0;
+    ws.MissingInTest = 0;
     TGrafForm1* g = run("Graf1");
     ShowOutliers = false;
     ASSERT_TRUE(g);
@@ -196,14 +201,15 @@ TEST_F(OpenDataGraphsTest, OutlierFencesAreRedDottedLinesOverThePeriod) {
         EXPECT_NEAR(n[1].Y, fence[i], 1e-5);
     }
     EXPECT_EQ(g->LegendNames[1], "Series");
-    EXPECT_EQ(MissingInTest, 0);
+    EXPECT_EQ(ws.MissingInTest, 0);
 }
 
 TEST_F(OpenDataGraphsTest, MonthlyDataGetTheMonthlyTimeAxis) {
+    Workspace& ws = ProgramWorkspace();
     std::vector<double> v(24);
     for (size_t i = 0; i < v.size(); ++i) v[i] = double(i);
     loadState("month.txt", 11, makeSeries(1971, v));
-    SeriesMode = 11;
+    ws.SeriesMode = 11;
     TGrafForm1* g = run("Graf1");
     ASSERT_TRUE(g);
     EXPECT_EQ(g->GraphKind, 112);
@@ -226,11 +232,12 @@ TEST_F(OpenDataGraphsTest, MonthlyDataGetTheMonthlyTimeAxis) {
 }
 
 TEST_F(OpenDataGraphsTest, MultiSeriesFilesGetOneTabPerSeries) {
+    Workspace& ws = ProgramWorkspace();
     loadState("three.txt", 1, nullptr, 3,
               {makeSeries(1961, {1, 2, 3}), makeSeries(1961, {10, 20, 30}), makeSeries(1961, {7, 8, 9})});
-    SeriesMode = 1;
-    UseSeasonalAggregates = false;
-    SelectedSeriesNo = 2;
+    ws.SeriesMode = 1;
+    ws.UseSeasonalAggregates = false;
+    ws.SelectedSeriesNo = 2;
     TGrafForm1* g = run("Graf1");
     ASSERT_TRUE(g);
     QTabBar* tabs = GraphTabSet(*g);
@@ -243,14 +250,14 @@ TEST_F(OpenDataGraphsTest, MultiSeriesFilesGetOneTabPerSeries) {
     EXPECT_EQ(ys(g->Curve(1).List.get()), (std::vector<double>{10, 20, 30}));
 
     tabs->setCurrentIndex(2);
-    EXPECT_EQ(SelectedSeriesNo, 3);
+    EXPECT_EQ(ws.SelectedSeriesNo, 3);
     EXPECT_EQ(g->windowTitle().toStdString(), " Graph:  three.txt (3)");
     ASSERT_EQ(g->CurveCount(), 1);
     EXPECT_EQ(ys(g->Curve(1).List.get()), (std::vector<double>{7, 8, 9}));
 
     // Another file became current: the tab refuses and the window closes.
     QPointer<TGrafForm1> guard(g);
-    CurrentFileName = path("other.txt");
+    ws.CurrentFileName = path("other.txt");
     desk.expect("Source file of the data is not actual!", Answer::OK);
     tabs->setCurrentIndex(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -258,12 +265,13 @@ TEST_F(OpenDataGraphsTest, MultiSeriesFilesGetOneTabPerSeries) {
 }
 
 TEST_F(OpenDataGraphsTest, SavedPicturesOfEverySeries) {
+    Workspace& ws = ProgramWorkspace();
     loadState("stat.txt", 1, nullptr, 3,
               {makeSeries(1961, {1, 2, 3}), makeSeries(1961, {10, 20, 30}), makeSeries(1961, {7, 8, 9})});
-    SeriesMode = 1;
-    SelectedSeriesNo = 2;
-    PairFirstFile = path("stat.txt");
-    PairSecondFile.clear();
+    ws.SeriesMode = 1;
+    ws.SelectedSeriesNo = 2;
+    ws.PairFirstFile = path("stat.txt");
+    ws.PairSecondFile.clear();
     SaveGraphPictures(100, "1", "2");
     for (int i = 1; i <= 3; ++i) {
         QImage img(QString::fromStdString(path("stat_" + std::to_string(i) + ".bmp")));
@@ -271,21 +279,22 @@ TEST_F(OpenDataGraphsTest, SavedPicturesOfEverySeries) {
     }
     ASSERT_TRUE(GrafForm1);
     EXPECT_EQ(GraphTabSet(*GrafForm1)->currentIndex(), 1);
-    EXPECT_EQ(SelectedSeriesNo, 2);
+    EXPECT_EQ(ws.SelectedSeriesNo, 2);
 }
 
 TEST_F(OpenDataGraphsTest, ASeriesOfAllFilesInOneWindow) {
+    Workspace& ws = ProgramWorkspace();
     testing_support::WriteFile(path("a.txt"), "1961 1\n1962 2\n1963 3\n");
     testing_support::WriteFile(path("b.txt"), "1960 5\n1961 -1\n1962 4\n1963 4\n1964 4\n");
     std::string a = path("a.txt"), b = path("b.txt");
     frame->OpenDataFile(a);
     frame->OpenDataFile(b);
     ASSERT_EQ(controller->fileCount(), 2);
-    ASSERT_EQ(CurrentFileName, path("b.txt"));
+    ASSERT_EQ(ws.CurrentFileName, path("b.txt"));
     TGrafForm1* g = run("GraphPlotAllSeries1");
     ASSERT_TRUE(g);
     EXPECT_EQ(g->windowTitle().toStdString(), " Plot of all files ");
-    EXPECT_EQ(CurrentFileName, path("b.txt"));
+    EXPECT_EQ(ws.CurrentFileName, path("b.txt"));
     EXPECT_EQ(g->CloseAllowed, 1);
     EXPECT_EQ(g->LegendNames[1], "xx");
     ASSERT_EQ(g->CurveCount(), 2);
@@ -307,6 +316,7 @@ TEST_F(OpenDataGraphsTest, ASeriesOfAllFilesInOneWindow) {
 }
 
 TEST_F(OpenDataGraphsTest, AllFilesStopsOnAPairFileAndGivesTheWindowBack) {
+    Workspace& ws = ProgramWorkspace();
     testing_support::WriteFile(path("a.txt"), "1961 1\n1962 2\n1963 3\n");
     testing_support::WriteFile(path("p.txt"), "1961 1 2\n1962 2 3\n1963 3 4\n");
     std::string a = path("a.txt"), p = path("p.txt");
@@ -316,12 +326,13 @@ TEST_F(OpenDataGraphsTest, AllFilesStopsOnAPairFileAndGivesTheWindowBack) {
     desk.expect("Simple Series Required", Answer::OK);
     TGrafForm1* g = run("GraphPlotAllSeries1");
     ASSERT_TRUE(g);
-    EXPECT_EQ(CurrentFileName, path("a.txt"));
+    EXPECT_EQ(ws.CurrentFileName, path("a.txt"));
     EXPECT_EQ(g->CloseAllowed, 1);
     EXPECT_EQ(g->CurveCount(), 0);
 }
 
 TEST_F(OpenDataGraphsTest, EscDuringThePlotOfAllFilesClosesTheWindow) {
+    Workspace& ws = ProgramWorkspace();
     testing_support::WriteFile(path("a.txt"), "1961 1\n1962 2\n1963 3\n");
     testing_support::WriteFile(path("b.txt"), "1961 4\n1962 5\n");
     std::string a = path("a.txt"), b = path("b.txt");
@@ -340,19 +351,20 @@ TEST_F(OpenDataGraphsTest, EscDuringThePlotOfAllFilesClosesTheWindow) {
     EXPECT_TRUE(asked);
     EXPECT_TRUE(graphs().empty());
     EXPECT_FALSE(AnyJobBusy());
-    EXPECT_EQ(CurrentFileName, path("b.txt"));
+    EXPECT_EQ(ws.CurrentFileName, path("b.txt"));
 }
 
 TEST_F(OpenDataGraphsTest, TheTabStripSitsBelowThePicture) {
+    Workspace& ws = ProgramWorkspace();
     loadState("two.txt", 1, nullptr, 2, {makeSeries(1961, {1, 2}), makeSeries(1961, {3, 4})});
-    SeriesMode = 1;
-    SelectedSeriesNo = 0;
+    ws.SeriesMode = 1;
+    ws.SelectedSeriesNo = 0;
     TGrafForm1* g = run("Graf1");
     ASSERT_TRUE(g);
     QTabBar* tabs = GraphTabSet(*g);
     ASSERT_TRUE(tabs);
     EXPECT_EQ(tabs->currentIndex(), 0);
-    EXPECT_EQ(SelectedSeriesNo, 1);
+    EXPECT_EQ(ws.SelectedSeriesNo, 1);
     auto* sub = qobject_cast<QMdiSubWindow*>(g->parentWidget());
     ASSERT_TRUE(sub);
     ShowGrResize = true; // no graph-size warning on the larger window
@@ -368,8 +380,9 @@ TEST_F(OpenDataGraphsTest, TheTabStripSitsBelowThePicture) {
 // The tab strip is part of the window the user sees: the graph height kept
 // in the settings does not lose its room at every run.
 TEST_F(OpenDataGraphsTest, GraphHeightSurvivesRepeatedRunsWithTabs) {
+    Workspace& ws = ProgramWorkspace();
     loadState("two.txt", 1, nullptr, 2, {makeSeries(1961, {1, 2}), makeSeries(1961, {3, 4})});
-    SeriesMode = 1;
+    ws.SeriesMode = 1;
     Height = 230;
     Width = 320;
     frame->show();
@@ -392,16 +405,17 @@ TEST_F(OpenDataGraphsTest, GraphHeightSurvivesRepeatedRunsWithTabs) {
 }
 
 TEST_F(OpenDataGraphsTest, SeasonalAggregatesOpenOnTheYearTab) {
+    Workspace& ws = ProgramWorkspace();
     std::vector<Series> seasons;
     for (int i = 1; i <= 5; ++i) seasons.push_back(makeSeries(1961, {double(i), double(i + 1)}));
     loadState("seasons.txt", 1, nullptr, 5, seasons);
-    SeriesMode = 1;
-    UseSeasonalAggregates = true;
+    ws.SeriesMode = 1;
+    ws.UseSeasonalAggregates = true;
     Seasons_desc = false;
     AveragesSums = 1;
-    SelectedSeriesNo = 0;
+    ws.SelectedSeriesNo = 0;
     TGrafForm1* g = run("Graf1");
-    UseSeasonalAggregates = false;
+    ws.UseSeasonalAggregates = false;
     ASSERT_TRUE(g);
     QTabBar* tabs = GraphTabSet(*g);
     ASSERT_TRUE(tabs);

@@ -62,6 +62,7 @@ protected:
 };
 
 TEST_F(OpenLayoutTest, EachLayoutGivesItsKindModeAndCounts) {
+    Workspace& ws = ProgramWorkspace();
     struct Case {
         const char* file;
         std::string text;
@@ -78,14 +79,14 @@ TEST_F(OpenLayoutTest, EachLayoutGivesItsKindModeAndCounts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        SeriesMode = 0;
+        ws.SeriesMode = 0;
         WriteFile(path(c.file), c.text);
         ASSERT_TRUE(open(c.file));
-        EXPECT_EQ(CurrentFileName, path(c.file));
-        EXPECT_EQ(FileKind, c.kind);
-        EXPECT_EQ(SeriesMode, c.mode);
-        EXPECT_EQ(SeriesCount, c.seriesCount);
-        Series s = SeriesCount > 0 ? SeriesList[1] : CurrentSeries;
+        EXPECT_EQ(ws.CurrentFileName, path(c.file));
+        EXPECT_EQ(ws.FileKind, c.kind);
+        EXPECT_EQ(ws.SeriesMode, c.mode);
+        EXPECT_EQ(ws.SeriesCount, c.seriesCount);
+        Series s = ws.SeriesCount > 0 ? ws.SeriesList[1] : ws.CurrentSeries;
         ASSERT_NE(s, nullptr);
         EXPECT_EQ(Velikost(s), c.nodes);
         EXPECT_DOUBLE_EQ(s->X, c.headerX);
@@ -114,35 +115,38 @@ TEST_F(OpenLayoutTest, ControllerShowsKindPeriodAndMissingValues) {
 }
 
 TEST_F(OpenLayoutTest, AMissingRowWarnsAndKeepsTheValuesAtTheirYears) {
+    Workspace& ws = ProgramWorkspace();
     WriteFile(path("gap.txt"), annualFile(1961, 1990, 1, 1975));
     desk.expect("Incorrect year counting", platform::Answer::OK);
     EXPECT_TRUE(open("gap.txt"));
     ASSERT_FALSE(desk.dialogs().empty());
     EXPECT_NE(desk.dialogs()[0].text.find("(29 rows found, but 30 expected)"), std::string::npos);
-    EXPECT_EQ(FileKind, 1);
-    EXPECT_EQ(Velikost(CurrentSeries), 30);
+    EXPECT_EQ(ws.FileKind, 1);
+    EXPECT_EQ(Velikost(ws.CurrentSeries), 30);
     EXPECT_EQ(controller->LabelRoky->text(), "1961 - 1990  (n=30) ;");
 }
 
 TEST_F(OpenLayoutTest, DecimalCommasAreMendedIntoTheSavedCopy) {
+    Workspace& ws = ProgramWorkspace();
     WriteFile(path("comma.txt"), "1961 1,5\n1962 2,5\n");
     desk.expect("Commas have been replaced with dots", platform::Answer::OK);
     desk.expectSaveFile(path("fixed.txt"));
     EXPECT_TRUE(open("comma.txt"));
-    EXPECT_EQ(CurrentFileName, path("fixed.txt"));
+    EXPECT_EQ(ws.CurrentFileName, path("fixed.txt"));
     EXPECT_EQ(controller->fileNames(), std::vector<std::string>{path("fixed.txt")});
-    ASSERT_NE(CurrentSeries, nullptr);
-    EXPECT_DOUBLE_EQ(CurrentSeries->Next->X, 1.5);
+    ASSERT_NE(ws.CurrentSeries, nullptr);
+    EXPECT_DOUBLE_EQ(ws.CurrentSeries->Next->X, 1.5);
 }
 
 TEST_F(OpenLayoutTest, UnreadableFilesLeaveNoCurrentFile) {
+    Workspace& ws = ProgramWorkspace();
     WriteFile(path("bad.txt"), "not a series\n");
     desk.expect("File is not suitable for this Software \r(line 1: \"not\" is not a number)",
                 platform::Answer::OK); // the one message
     EXPECT_FALSE(open("bad.txt"));
-    EXPECT_TRUE(CurrentFileName.empty());
-    EXPECT_EQ(FileKind, 0);
-    EXPECT_EQ(SeriesMode, 0);
+    EXPECT_TRUE(ws.CurrentFileName.empty());
+    EXPECT_EQ(ws.FileKind, 0);
+    EXPECT_EQ(ws.SeriesMode, 0);
     EXPECT_EQ(controller->fileCount(), 0); // a file that failed is not left in the list
     // So for an empty file, after a good one.
     WriteFile(path("good.txt"), annualFile(1961, 1970, 1));
@@ -154,22 +158,24 @@ TEST_F(OpenLayoutTest, UnreadableFilesLeaveNoCurrentFile) {
     EXPECT_EQ(controller->fileNames(), std::vector<std::string>{path("good.txt")});
     EXPECT_EQ(desk.dialogs().size(), 2u);
     // The file open before is active again.
-    EXPECT_EQ(CurrentFileName, path("good.txt"));
-    EXPECT_EQ(Velikost(CurrentSeries), 10);
+    EXPECT_EQ(ws.CurrentFileName, path("good.txt"));
+    EXPECT_EQ(Velikost(ws.CurrentSeries), 10);
     EXPECT_TRUE(enabled("Graf1"));
 }
 
 TEST_F(OpenLayoutTest, HeaderLineWithAStartDate) {
+    Workspace& ws = ProgramWorkspace();
     WriteFile(path("date.txt"), "2:98/01/15\n1 2\n3 4\n");
     ASSERT_TRUE(open("date.txt"));
-    EXPECT_EQ(FileKind, 2);
-    EXPECT_TRUE(DateSeries);
-    EXPECT_EQ(FirstDateDay, 15);
-    EXPECT_DOUBLE_EQ(CurrentSeries->X, 15);
+    EXPECT_EQ(ws.FileKind, 2);
+    EXPECT_TRUE(ws.DateSeries);
+    EXPECT_EQ(ws.FirstDateDay, 15);
+    EXPECT_DOUBLE_EQ(ws.CurrentSeries->X, 15);
     EXPECT_EQ(controller->Label2_mes_day->text(), " (98/01/15-98/01/16)");
 }
 
 TEST_F(OpenLayoutTest, DroppedFilesOpenInOrderAndOthersAreIgnored) {
+    Workspace& ws = ProgramWorkspace();
     WriteFile(path("old.txt"), annualFile(1961, 1970, 1));
     ASSERT_TRUE(open("old.txt"));
     for (const char* f : {"b.txt", "a.PRN"}) WriteFile(path(f), annualFile(1961, 1970, 1));
@@ -182,17 +188,18 @@ TEST_F(OpenLayoutTest, DroppedFilesOpenInOrderAndOthersAreIgnored) {
                   QUrl::fromLocalFile(QString::fromStdString(path("missing.txt")))});
     frame->DropFiles(&data);
     EXPECT_EQ(controller->fileNames(), (std::vector<std::string>{path("b.txt"), path("a.PRN")}));
-    EXPECT_EQ(CurrentFileName, path("a.PRN"));
+    EXPECT_EQ(ws.CurrentFileName, path("a.PRN"));
     Close_files_Drag = false;
 }
 
 TEST_F(OpenLayoutTest, MultiOpenListsInNameOrderAndReadsTheLast) {
+    Workspace& ws = ProgramWorkspace();
     for (const char* f : {"c.txt", "a.txt", "b.txt"}) WriteFile(path(f), annualFile(1961, 1970, 1));
     CheckAll_MultiOpen = false;
     desk.expectForm(MultiOpenForm, [](platform::FormModel& m) { m.fields["Selected"] = "c.txt\na.txt\nb.txt"; });
     ASSERT_TRUE(RunFrameCommand("MultiOpen1"));
     EXPECT_EQ(controller->fileNames(), (std::vector<std::string>{path("a.txt"), path("b.txt"), path("c.txt")}));
-    EXPECT_EQ(CurrentFileName, path("c.txt"));
+    EXPECT_EQ(ws.CurrentFileName, path("c.txt"));
     EXPECT_EQ(desk.beeps(), 1);
     CheckAll_MultiOpen = true;
 }
@@ -212,31 +219,33 @@ TEST_F(OpenLayoutTest, EscStopsTheMultiOpenAfterTheCurrentFile) {
 }
 
 TEST_F(OpenLayoutTest, NextAndPreviousFileStepThroughTheList) {
+    Workspace& ws = ProgramWorkspace();
     for (const char* f : {"a.txt", "b.txt", "c.txt"}) {
         WriteFile(path(f), annualFile(1961, 1970, 1));
         ASSERT_TRUE(open(f));
     }
     ASSERT_TRUE(RunFrameCommand("Nextfile1"));
-    EXPECT_EQ(CurrentFileName, path("a.txt"));
+    EXPECT_EQ(ws.CurrentFileName, path("a.txt"));
     ASSERT_TRUE(RunFrameCommand("PreviousFile1"));
-    EXPECT_EQ(CurrentFileName, path("c.txt"));
-    EXPECT_NE(CurrentSeries, nullptr);
+    EXPECT_EQ(ws.CurrentFileName, path("c.txt"));
+    EXPECT_NE(ws.CurrentSeries, nullptr);
     // Ctrl+K: the two most recent files, the older one last.
     ASSERT_TRUE(RunFrameCommand("Button1"));
-    EXPECT_EQ(CurrentFileName, path("a.txt"));
+    EXPECT_EQ(ws.CurrentFileName, path("a.txt"));
 }
 
 TEST_F(OpenLayoutTest, SteppingAPairKeepsTheReferenceAndSkipsIt) {
+    Workspace& ws = ProgramWorkspace();
     for (const char* f : {"ref.txt", "c1.txt", "c2.txt", "c3.txt"}) {
         WriteFile(path(f), annualFile(1961, 1990, 1));
         ASSERT_TRUE(open(f));
     }
-    PairFirstFile = path("ref.txt");
-    PairSecondFile = path("c1.txt");
+    ws.PairFirstFile = path("ref.txt");
+    ws.PairSecondFile = path("c1.txt");
     ASSERT_TRUE(controller->MergeTwoFiles());
     controller->UpravFCForm();
-    EXPECT_EQ(FileKind, 3);
-    EXPECT_EQ(SeriesMode, 2);
+    EXPECT_EQ(ws.FileKind, 3);
+    EXPECT_EQ(ws.SeriesMode, 2);
     ASSERT_EQ(controller->fileCount(), 5);
     EXPECT_EQ(controller->fileNames()[0], "> Merged  series: ref.txt, c1.txt");
     EXPECT_EQ(controller->Label3->text(), "0/4"); // the merged entry is not a file
@@ -246,62 +255,63 @@ TEST_F(OpenLayoutTest, SteppingAPairKeepsTheReferenceAndSkipsIt) {
     for (const char* candidate : expected) {
         SCOPED_TRACE(candidate);
         ASSERT_TRUE(RunFrameCommand("Nextfile1"));
-        EXPECT_EQ(PairFirstFile, path("ref.txt"));
-        EXPECT_EQ(PairSecondFile, path(candidate));
-        EXPECT_EQ(FileKind, 3);
+        EXPECT_EQ(ws.PairFirstFile, path("ref.txt"));
+        EXPECT_EQ(ws.PairSecondFile, path(candidate));
+        EXPECT_EQ(ws.FileKind, 3);
         EXPECT_EQ(controller->fileNames()[0], std::string("> Merged  series: ref.txt, ") + candidate);
         EXPECT_EQ(controller->fileCount(), 5);
     }
     // Choosing a plain file removes the merged entry.
-    controller->ComboBoxFCa->setCurrentIndex(controller->ComboBoxFCa->findText(QString::fromStdString(path("c2.txt"))));
-    controller->ComboBox1OnChange();
+    emit controller->ComboBoxFCukaz->activated(controller->ComboBoxFCa->findText(QString::fromStdString(path("c2.txt"))));
     EXPECT_EQ(controller->fileCount(), 4);
-    EXPECT_EQ(CurrentFileName, path("c2.txt"));
-    EXPECT_EQ(FileKind, 1);
-    EXPECT_TRUE(PairFirstFile.empty());
+    EXPECT_EQ(ws.CurrentFileName, path("c2.txt"));
+    EXPECT_EQ(ws.FileKind, 1);
+    EXPECT_TRUE(ws.PairFirstFile.empty());
 }
 
 TEST_F(OpenLayoutTest, APairWorkedStraightAsDifferences) {
+    Workspace& ws = ProgramWorkspace();
     for (const char* f : {"ref.txt", "cand.txt"}) {
         WriteFile(path(f), annualFile(1961, 1990, 1));
         ASSERT_TRUE(open(f));
     }
-    PairFirstFile = path("ref.txt");
-    PairSecondFile = path("cand.txt");
+    ws.PairFirstFile = path("ref.txt");
+    ws.PairSecondFile = path("cand.txt");
     ASSERT_TRUE(controller->MergeTwoFiles());
     controller->UpravFCForm();
     ASSERT_TRUE(enabled("Workstraightwithdiffsratios1"));
     ASSERT_TRUE(RunFrameCommand("Workstraightwithdiffsratios1"));
-    EXPECT_TRUE(WorkWithRelation);
-    EXPECT_EQ(CurrentFileName, "ref.txt, cand.txt (differences)");
-    EXPECT_EQ(SeriesMode, 1);
-    ASSERT_NE(CurrentSeries, nullptr);
-    EXPECT_DOUBLE_EQ(CurrentSeries->Next->X, 0.0); // the same values: differences 0
-    WorkWithRelation = false;
+    EXPECT_TRUE(ws.WorkWithRelation);
+    EXPECT_EQ(ws.CurrentFileName, "ref.txt, cand.txt (differences)");
+    EXPECT_EQ(ws.SeriesMode, 1);
+    ASSERT_NE(ws.CurrentSeries, nullptr);
+    EXPECT_DOUBLE_EQ(ws.CurrentSeries->Next->X, 0.0); // the same values: differences 0
+    ws.WorkWithRelation = false;
 }
 
 TEST_F(OpenLayoutTest, TwoColumnsAsOnePairOrAsTwoSeries) {
+    Workspace& ws = ProgramWorkspace();
     WriteFile(path("two.txt"), annualFile(1961, 1990, 2));
     ASSERT_TRUE(open("two.txt"));
-    EXPECT_EQ(FileKind, 2);
-    EXPECT_EQ(SeriesMode, 2);
+    EXPECT_EQ(ws.FileKind, 2);
+    EXPECT_EQ(ws.SeriesMode, 2);
     // "Simple series" opens both columns as series of their own.
     controller->EventsEnabled = true;
     controller->RadioButton4->setChecked(true);
     controller->RadioButtonX2OnClick();
-    EXPECT_TRUE(OpenAllSeries);
-    EXPECT_EQ(SeriesCount, 2);
-    EXPECT_EQ(SeriesMode, 1);
+    EXPECT_TRUE(ws.OpenAllSeries);
+    EXPECT_EQ(ws.SeriesCount, 2);
+    EXPECT_EQ(ws.SeriesMode, 1);
     EXPECT_TRUE(controller->CheckBox1->isChecked());
     EXPECT_TRUE(controller->RadioButton2->isEnabled());
     // "Merged Series of one File" makes them a pair again.
     controller->EventsEnabled = true;
     controller->RadioButton2->setChecked(true);
     controller->RadioButtonX1OnClick();
-    EXPECT_FALSE(OpenAllSeries);
-    EXPECT_EQ(SeriesCount, 0);
-    EXPECT_EQ(FileKind, 2);
-    EXPECT_EQ(SeriesMode, 2);
+    EXPECT_FALSE(ws.OpenAllSeries);
+    EXPECT_EQ(ws.SeriesCount, 0);
+    EXPECT_EQ(ws.FileKind, 2);
+    EXPECT_EQ(ws.SeriesMode, 2);
     // Ratios on a single series say it has no effect.
     WriteFile(path("one.txt"), annualFile(1961, 1990, 1));
     ASSERT_TRUE(open("one.txt"));
@@ -309,11 +319,12 @@ TEST_F(OpenLayoutTest, TwoColumnsAsOnePairOrAsTwoSeries) {
     controller->EventsEnabled = true;
     controller->RadioButton6->setChecked(true);
     controller->RadioButtonX2OnClick();
-    EXPECT_EQ(SeriesMode, 1);
+    EXPECT_EQ(ws.SeriesMode, 1);
 }
 
 
 TEST_F(OpenLayoutTest, MultiOpenFormListsTheFolderAndDropsFilesThatFail) {
+    Workspace& ws = ProgramWorkspace();
     WriteFile(path("b.txt"), annualFile(1961, 1970, 1));
     WriteFile(path("A.TXT"), annualFile(1961, 1970, 1));
     WriteFile(path("bad.prn"), "not a series\n");
@@ -331,7 +342,7 @@ TEST_F(OpenLayoutTest, MultiOpenFormListsTheFolderAndDropsFilesThatFail) {
     EXPECT_EQ(shown.get("Files"), "A.TXT\nb.txt\nbad.prn");
     // Read in list order; the file that failed left the controller.
     EXPECT_EQ(controller->fileNames(), (std::vector<std::string>{path("A.TXT"), path("b.txt")}));
-    EXPECT_EQ(CurrentFileName, path("b.txt"));
+    EXPECT_EQ(ws.CurrentFileName, path("b.txt"));
     EXPECT_EQ(desk.beeps(), 1);
 
     // Another folder and mask chosen in the form; cancelling opens nothing.
@@ -343,12 +354,12 @@ TEST_F(OpenLayoutTest, MultiOpenFormListsTheFolderAndDropsFilesThatFail) {
         m.fields["Selected"] = "x.dat";
     });
     ASSERT_TRUE(RunFrameCommand("MultiOpen1"));
-    EXPECT_EQ(CurrentFileName, path("sub/x.dat"));
+    EXPECT_EQ(ws.CurrentFileName, path("sub/x.dat"));
     EXPECT_EQ(platform::desktop().currentDir(), path("sub"));
     EXPECT_EQ(desk.beeps(), 1); // one file listed: no beep
     desk.expectForm(MultiOpenForm, [](platform::FormModel& m) { m.fields["Selected"] = "x.dat"; }, false);
     ASSERT_TRUE(RunFrameCommand("MultiOpen1"));
-    EXPECT_EQ(CurrentFileName, path("sub/x.dat"));
+    EXPECT_EQ(ws.CurrentFileName, path("sub/x.dat"));
 }
 
 TEST(MultiOpenMarks, MarkAllTakesTheOppositeOfTheLastFile) {

@@ -23,6 +23,7 @@ using series_builders::Values;
 class PairsFrameTest : public FrameTest {};
 
 TEST_F(PairsFrameTest, ControllerMergesTheChosenPair) {
+    Workspace& ws = ProgramWorkspace();
     WriteFile(path("ref.txt"), "1961 1.5\n1962 2.5\n1963 3.5\n1964 4.5\n");
     WriteFile(path("cand.txt"), "1962 10\n1963 20\n1964 30\n1965 40\n");
     std::string ref = path("ref.txt"), cand = path("cand.txt");
@@ -34,17 +35,18 @@ TEST_F(PairsFrameTest, ControllerMergesTheChosenPair) {
         m.fields["lab_usemask"] = "0";
     });
     ASSERT_TRUE(RunCommand("Merge2Files1"));
-    EXPECT_EQ(PairFirstFile, ref);
-    EXPECT_EQ(PairSecondFile, cand);
-    EXPECT_EQ(FileKind, 3);
-    ASSERT_NE(CurrentSeries, nullptr);
-    EXPECT_EQ(SeriesFirstYear(CurrentSeries), 1962);
-    EXPECT_EQ(Values(CurrentSeries), (std::vector<double>{2.5, 3.5, 4.5}));
-    EXPECT_EQ(Values(CurrentSeries, true), (std::vector<double>{10, 20, 30}));
-    EXPECT_NE(CurrentFileName.find("> Merged"), std::string::npos);
+    EXPECT_EQ(ws.PairFirstFile, ref);
+    EXPECT_EQ(ws.PairSecondFile, cand);
+    EXPECT_EQ(ws.FileKind, 3);
+    ASSERT_NE(ws.CurrentSeries, nullptr);
+    EXPECT_EQ(SeriesFirstYear(ws.CurrentSeries), 1962);
+    EXPECT_EQ(Values(ws.CurrentSeries), (std::vector<double>{2.5, 3.5, 4.5}));
+    EXPECT_EQ(Values(ws.CurrentSeries, true), (std::vector<double>{10, 20, 30}));
+    EXPECT_NE(ws.CurrentFileName.find("> Merged"), std::string::npos);
 }
 
 TEST_F(PairsFrameTest, SavedDataFileIsReadAsTheActiveFile) {
+    Workspace& ws = ProgramWorkspace();
     WriteFile(path("st01.txt"), "1961 1\n1962 2\n");
     std::string name = path("st01.txt");
     ASSERT_TRUE(frame->OpenDataFile(name));
@@ -57,8 +59,8 @@ TEST_F(PairsFrameTest, SavedDataFileIsReadAsTheActiveFile) {
     desk.expectSaveFile(path("st02"));
     ASSERT_TRUE(f->SaveAs1Click());
     EXPECT_EQ(ReadFile(path("st02.txt")), "1961 1\n1962 2\n1963 3\n");
-    EXPECT_EQ(CurrentFileName, path("st02.txt"));
-    EXPECT_EQ(Values(CurrentSeries), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(ws.CurrentFileName, path("st02.txt"));
+    EXPECT_EQ(Values(ws.CurrentSeries), (std::vector<double>{1, 2, 3}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     // A report saved from the frame stays a report; the data stay.
@@ -66,8 +68,8 @@ TEST_F(PairsFrameTest, SavedDataFileIsReadAsTheActiveFile) {
     QPointer<TEditForm> alive(r);
     desk.expectSaveFile(path("report.txt"));
     ASSERT_TRUE(r->SaveAs1Click());
-    EXPECT_EQ(CurrentFileName, path("st02.txt"));
-    EXPECT_EQ(Values(CurrentSeries), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(ws.CurrentFileName, path("st02.txt"));
+    EXPECT_EQ(Values(ws.CurrentSeries), (std::vector<double>{1, 2, 3}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(alive.isNull());
 }

@@ -9,20 +9,22 @@ using testing_support::HomeTest;
 class SeasonCommandsTest : public HomeTest {
 protected:
     void SetUp() override {
+        Workspace& ws = ProgramWorkspace();
         HomeTest::SetUp();
         for (int m = 1; m <= 12; ++m) {
             SeriesCursor c;
             Vytvor(0, ValuePair{1961, 0.1}, c);
             for (int y = 0; y < 3; ++y) Vloz(y + 1, ValuePair{10.0 * m + y, 0}, c);
             c.Current->Index = 3;
-            SeriesList[m] = c.Current;
+            ws.SeriesList[m] = c.Current;
         }
-        SeriesCount = 12;
-        CurrentFileName = path("st.txt");
+        ws.SeriesCount = 12;
+        ws.CurrentFileName = path("st.txt");
         RegisterSeasonCommands();
     }
     void TearDown() override {
-        for (auto& s : SeriesList) ZrusFrontu(s);
+        Workspace& ws = ProgramWorkspace();
+        for (auto& s : ws.SeriesList) ZrusFrontu(s);
         SeasonsPeriodQuery = nullptr;
         HomeTest::TearDown();
     }

@@ -15,6 +15,7 @@ class SeriesControllerTest : public FrameTest {
 protected:
     // Two annual files merged through "Merge two Files" (reference first).
     void mergeRefAndCand() {
+        Workspace& ws = ProgramWorkspace();
         WriteFile(path("ref.txt"), "1961 1.5\n1962 2.5\n1963 3.5\n1964 4.5\n");
         WriteFile(path("cand.txt"), "1962 10\n1963 20\n1964 30\n1965 40\n");
         std::string ref = path("ref.txt"), cand = path("cand.txt");
@@ -26,22 +27,23 @@ protected:
             m.fields["lab_usemask"] = "0";
         });
         ASSERT_TRUE(RunCommand("Merge2Files1"));
-        ASSERT_EQ(FileKind, 3);
+        ASSERT_EQ(ws.FileKind, 3);
         ASSERT_TRUE(controller->RadioButton3->isChecked());
     }
 };
 
 TEST_F(SeriesControllerTest, SingleSeriesOnAMergedPairOpensTheCandidateAlone) {
+    Workspace& ws = ProgramWorkspace();
     mergeRefAndCand();
     const size_t asked = desk.dialogs().size();
     // A click on "Single series " asks nothing more: no two-files dialog.
     controller->RadioButton1->click();
     EXPECT_EQ(desk.dialogs().size(), asked);
-    EXPECT_EQ(CurrentFileName, path("cand.txt"));
-    EXPECT_EQ(FileKind, 1);
-    EXPECT_EQ(SeriesMode, 1);
-    EXPECT_TRUE(PairFirstFile.empty());
-    EXPECT_TRUE(PairSecondFile.empty());
+    EXPECT_EQ(ws.CurrentFileName, path("cand.txt"));
+    EXPECT_EQ(ws.FileKind, 1);
+    EXPECT_EQ(ws.SeriesMode, 1);
+    EXPECT_TRUE(ws.PairFirstFile.empty());
+    EXPECT_TRUE(ws.PairSecondFile.empty());
     EXPECT_EQ(controller->fileNames(), (std::vector<std::string>{path("ref.txt"), path("cand.txt")}));
     EXPECT_EQ(controller->ComboBoxFCa->currentText().toStdString(), path("cand.txt"));
     EXPECT_TRUE(controller->RadioButton1->isChecked());
@@ -78,11 +80,12 @@ TEST_F(SeriesControllerTest, WithoutDataNoSeriesCountAndNoGroupButtons) {
 }
 
 TEST_F(SeriesControllerTest, ExitWithModifiedDataOffersTheSaveFirst) {
+    Workspace& ws = ProgramWorkspace();
     WriteFile(path("a.txt"), "1961 1\n1962 2\n1963 3\n");
     std::string name = path("a.txt");
     ASSERT_TRUE(frame->OpenDataFile(name));
     frame->show();
-    DataModified = true;
+    ws.DataModified = true;
     desk.expect("has been modified", platform::Answer::No);
     desk.expect("Do you really want to  EXIT ?", platform::Answer::No);
     RunCommand("EXit1");
@@ -91,23 +94,23 @@ TEST_F(SeriesControllerTest, ExitWithModifiedDataOffersTheSaveFirst) {
     EXPECT_NE(desk.dialogs()[1].text.find("EXIT"), std::string::npos);
     // The program runs on; the modified file was closed on the way.
     EXPECT_TRUE(frame->isVisible());
-    EXPECT_FALSE(DataModified);
+    EXPECT_FALSE(ws.DataModified);
     EXPECT_EQ(controller->fileCount(), 0);
-    EXPECT_TRUE(CurrentFileName.empty());
-    EXPECT_EQ(FileKind, 0);
+    EXPECT_TRUE(ws.CurrentFileName.empty());
+    EXPECT_EQ(ws.FileKind, 0);
 }
 
 // The open files are the workspace's list; the controller's lists show it,
 // and the selection is its active entry, through opening, merging and
 // closing.
 TEST_F(SeriesControllerTest, TheOpenFilesAreTheWorkspacesList) {
+    Workspace& ws = ProgramWorkspace();
     auto shown = [this] {
         std::vector<std::string> names;
         for (int i = 0; i < controller->ComboBoxFCa->count(); ++i)
             names.push_back(controller->ComboBoxFCa->itemText(i).toStdString());
         return names;
     };
-    const Workspace& ws = ProgramWorkspace();
     mergeRefAndCand();
     ASSERT_EQ(ws.OpenFiles.size(), 3u);
     EXPECT_EQ(ws.OpenFiles[0].substr(0, 1), ">");
@@ -125,7 +128,7 @@ TEST_F(SeriesControllerTest, TheOpenFilesAreTheWorkspacesList) {
     ASSERT_TRUE(RunCommand("Close1"));
     EXPECT_EQ(ws.OpenFiles, (std::vector<std::string>{path("ref.txt")}));
     EXPECT_EQ(ws.ActiveFile, 0);
-    EXPECT_EQ(CurrentFileName, path("ref.txt"));
+    EXPECT_EQ(ws.CurrentFileName, path("ref.txt"));
     EXPECT_EQ(shown(), ws.OpenFiles);
 
     ASSERT_TRUE(RunCommand("CloseAll2"));
@@ -133,4 +136,33 @@ TEST_F(SeriesControllerTest, TheOpenFilesAreTheWorkspacesList) {
     EXPECT_EQ(ws.ActiveFile, -1);
     EXPECT_EQ(controller->ComboBoxFCa->count(), 0);
     EXPECT_EQ(controller->ComboBoxFCukaz->count(), 0);
+}
+
+// The lists only show the workspace: the user's pick in the visible list
+// becomes the active entry, and a list changed in the workspace is what the
+// next refresh shows (full names, and the shortened ones for display).
+TEST_F(SeriesControllerTest, TheListsShowTheWorkspacesFilesAndSelection) {
+    Workspace& ws = ProgramWorkspace();
+    WriteFile(path("a.txt"), "1961 1\n1962 2\n");
+    WriteFile(path("b.txt"), "1961 3\n1962 4\n");
+    std::string a = path("a.txt"), b = path("b.txt");
+    ASSERT_TRUE(frame->OpenDataFile(a));
+    ASSERT_TRUE(frame->OpenDataFile(b));
+    ASSERT_EQ(ws.ActiveFile, 1);
+
+    emit controller->ComboBoxFCukaz->activated(0);
+    EXPECT_EQ(ws.ActiveFile, 0);
+    EXPECT_EQ(ws.CurrentFileName, a);
+    EXPECT_EQ(controller->ComboBoxFCa->currentIndex(), 0);
+
+    const std::string deep = path("stations/north/very-long-folder-name/c.txt");
+    ws.OpenFiles.push_back(deep);
+    ws.ActiveFile = 2;
+    controller->UpravFCForm();
+    ASSERT_EQ(controller->ComboBoxFCa->count(), 3);
+    EXPECT_EQ(controller->ComboBoxFCa->itemText(2).toStdString(), deep);
+    EXPECT_EQ(controller->ComboBoxFCukaz->itemText(2).toStdString(), TFCForm1::DisplayName(deep));
+    EXPECT_NE(TFCForm1::DisplayName(deep), deep);
+    EXPECT_EQ(controller->ComboBoxFCukaz->currentIndex(), 2);
+    EXPECT_EQ(controller->displayNames()[2], TFCForm1::DisplayName(deep));
 }

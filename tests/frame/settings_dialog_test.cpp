@@ -372,11 +372,12 @@ TEST_F(SettingsDialogTest, QtFormFollowsTheEnablingRulesAndKeepsBadInputOpen) {
 class SettingsFrameTest : public FrameTest {};
 
 TEST_F(SettingsFrameTest, OkReadsTheActiveFileAgainWithTheNewReadingSettings) {
+    Workspace& ws = ProgramWorkspace();
     WriteFile(path("a.txt"), "1961 1\n1962 2\n1963 3\n");
     std::string name = path("a.txt");
     ASSERT_TRUE(frame->OpenDataFile(name));
-    ASSERT_NE(CurrentSeries, nullptr);
-    ASSERT_EQ(CurrentSeries->Index, 3);
+    ASSERT_NE(ws.CurrentSeries, nullptr);
+    ASSERT_EQ(ws.CurrentSeries->Index, 3);
     Tab_Settings = 1;
     desk.expectForm(SettingsForm, [](FormModel& m) {
         EXPECT_EQ(m.get("PageControl1"), "0");
@@ -386,8 +387,8 @@ TEST_F(SettingsFrameTest, OkReadsTheActiveFileAgainWithTheNewReadingSettings) {
     ASSERT_TRUE(RunCommand("Settings1"));
     EXPECT_EQ(no_skip_rows, 1);
     EXPECT_EQ(Tab_Settings, 2);
-    ASSERT_NE(CurrentSeries, nullptr);
-    EXPECT_EQ(CurrentSeries->Index, 2);
+    ASSERT_NE(ws.CurrentSeries, nullptr);
+    EXPECT_EQ(ws.CurrentSeries->Index, 2);
 }
 
 TEST_F(SettingsFrameTest, AggregateLabelDoubleClickOpensTheSeasonsPage) {

@@ -46,6 +46,7 @@ TEST_F(StartupTest, MissingDocumentationIsNamed) {
 }
 
 TEST_F(StartupTest, InstalledFrameStartsAndPlacesItself) {
+    Workspace& ws = ProgramWorkspace();
     install();
     TFrameForm1 frame;
     EXPECT_EQ(frame.windowTitle().toStdString(), "   V e m t a r  (v5.025)");
@@ -53,8 +54,8 @@ TEST_F(StartupTest, InstalledFrameStartsAndPlacesItself) {
     EXPECT_EQ(frame.height(), 600);
     EXPECT_EQ(Height, 230);
     EXPECT_EQ(Width, 320);
-    ASSERT_NE(MissingPositions, nullptr);
-    EXPECT_EQ(HomeDir, home().string());
+    ASSERT_NE(ws.MissingPositions, nullptr);
+    EXPECT_EQ(ws.HomeDir, home().string());
 }
 
 TEST_F(StartupTest, ExitQuestionWithoutLoggedErrors) {
@@ -71,12 +72,13 @@ TEST_F(StartupTest, ExitQuestionWithoutLoggedErrors) {
 }
 
 TEST_F(StartupTest, ExitQuestionOffersTheErrorListAfterLoggedErrors) {
+    Workspace& ws = ProgramWorkspace();
     install();
     TFrameForm1 frame;
-    InteractiveRun = false;
+    ws.InteractiveRun = false;
     ReportError(true, "m.P", "E", "logged only");
-    InteractiveRun = true;
-    ASSERT_TRUE(ErrorsLogged);
+    ws.InteractiveRun = true;
+    ASSERT_TRUE(ws.ErrorsLogged);
     bool canClose = true;
     desk.expect("Press Cancel to see errors.log file with exceptions ...", platform::Answer::Cancel);
     desk.expectForm("TFormSendError", nullptr, false);
@@ -89,20 +91,22 @@ TEST_F(StartupTest, ExitQuestionOffersTheErrorListAfterLoggedErrors) {
 }
 
 TEST_F(StartupTest, AutomationModeClosesWithoutQuestion) {
+    Workspace& ws = ProgramWorkspace();
     install();
     TFrameForm1 frame;
-    AutomationMode = true;
+    ws.AutomationMode = true;
     bool canClose = false;
     frame.FormCloseQuery(canClose);
     EXPECT_TRUE(canClose);
 }
 
 TEST_F(StartupTest, ShutDownWritesSettingsOnceAndTheRunLog) {
+    Workspace& ws = ProgramWorkspace();
     install();
     {
         TFrameForm1 frame;
         Dec_Places = 3;
-        Interrupted = true;
+        ws.Interrupted = true;
         frame.NaDestroy();
         Dec_Places = 4;  // a second call changes nothing
     }
@@ -112,7 +116,7 @@ TEST_F(StartupTest, ShutDownWritesSettingsOnceAndTheRunLog) {
     EXPECT_NE(ini.find("winW=800\n"), std::string::npos);
     std::string log = ReadFile(path("log_vm.txt"));
     EXPECT_NE(log.find(" INTERRUPTED\n"), std::string::npos);
-    EXPECT_EQ(MissingPositions, nullptr);
+    EXPECT_EQ(ws.MissingPositions, nullptr);
 }
 
 // A placement from a monitor that is gone brings the frame onto the screen.

@@ -38,27 +38,30 @@ std::vector<TEditForm*> openReports() {
 class StatisticsCommandsTest : public HomeTest {
 protected:
     void SetUp() override {
+        Workspace& ws = ProgramWorkspace();
         HomeTest::SetUp();
         RegisterStatisticsCommands();
         for (TEditForm* f : openReports()) delete f;
         Dec_Places = 1;
         EditOutputAll = true;
-        CurrentFileName = "/data/three.txt";
-        FileKind = 3;
-        SeriesMode = 1;
+        ws.CurrentFileName = "/data/three.txt";
+        ws.FileKind = 3;
+        ws.SeriesMode = 1;
     }
     void TearDown() override {
+        Workspace& ws = ProgramWorkspace();
         for (TEditForm* f : openReports()) delete f;
-        ZrusFrontu(CurrentSeries);
-        for (int k = 1; k <= SeriesCount; ++k) ZrusFrontu(SeriesList[k]);
-        SeriesCount = 0;
+        ZrusFrontu(ws.CurrentSeries);
+        for (int k = 1; k <= ws.SeriesCount; ++k) ZrusFrontu(ws.SeriesList[k]);
+        ws.SeriesCount = 0;
         HomeTest::TearDown();
     }
     void openThreeSeries() {
-        SeriesCount = 3;
-        SeriesList[1] = makeSeries(1981, {4.1, 5.2, 3.3, 6.0, 5.5, 4.8});
-        SeriesList[2] = makeSeries(1981, {12, 15, 11, 14, 18, 13});
-        SeriesList[3] = makeSeries(1981, {0.5, 0.9, 0.2, 0.7, -999, 0.4});
+        Workspace& ws = ProgramWorkspace();
+        ws.SeriesCount = 3;
+        ws.SeriesList[1] = makeSeries(1981, {4.1, 5.2, 3.3, 6.0, 5.5, 4.8});
+        ws.SeriesList[2] = makeSeries(1981, {12, 15, 11, 14, 18, 13});
+        ws.SeriesList[3] = makeSeries(1981, {0.5, 0.9, 0.2, 0.7, -999, 0.4});
     }
     TEditForm* onlyReport() {
         auto forms = openReports();
@@ -70,7 +73,8 @@ protected:
 } // namespace
 
 TEST_F(StatisticsCommandsTest, CharacteristicsOfTheOpenSeriesAndOfAPair) {
-    CurrentSeries = makeSeries(1961, {4, 7, 2, 9, 2, 6});
+    Workspace& ws = ProgramWorkspace();
+    ws.CurrentSeries = makeSeries(1961, {4, 7, 2, 9, 2, 6});
     ASSERT_TRUE(RunCommand("Statistical1"));
     TEditForm* form = onlyReport();
     ASSERT_NE(form, nullptr);
@@ -84,11 +88,11 @@ TEST_F(StatisticsCommandsTest, CharacteristicsOfTheOpenSeriesAndOfAPair) {
     EXPECT_FALSE(form->Modified());
     delete form;
 
-    ZrusFrontu(CurrentSeries);
-    CurrentSeries = makeSeries(1961, {1, 2, 3, 4, 6}, {2, 4, 5, 9, 9});
-    SeriesMode = 2;
-    PairFirstFile = "a.txt";
-    PairSecondFile = "b.txt";
+    ZrusFrontu(ws.CurrentSeries);
+    ws.CurrentSeries = makeSeries(1961, {1, 2, 3, 4, 6}, {2, 4, 5, 9, 9});
+    ws.SeriesMode = 2;
+    ws.PairFirstFile = "a.txt";
+    ws.PairSecondFile = "b.txt";
     Statistical1Click();
     form = onlyReport();
     ASSERT_NE(form, nullptr);
@@ -100,25 +104,27 @@ TEST_F(StatisticsCommandsTest, CharacteristicsOfTheOpenSeriesAndOfAPair) {
 }
 
 TEST_F(StatisticsCommandsTest, NothingWithoutAFileOrData) {
-    CurrentFileName.clear();
-    CurrentSeries = makeSeries(1961, {1, 2, 3});
+    Workspace& ws = ProgramWorkspace();
+    ws.CurrentFileName.clear();
+    ws.CurrentSeries = makeSeries(1961, {1, 2, 3});
     Statistical1Click();
     StatisticsForAllSeries1Click();
     EXPECT_TRUE(openReports().empty());
-    CurrentFileName = "x.txt";
-    FileKind = 0;
+    ws.CurrentFileName = "x.txt";
+    ws.FileKind = 0;
     Statistical1Click();
     EXPECT_TRUE(openReports().empty());
-    FileKind = 1;
-    ZrusFrontu(CurrentSeries);
+    ws.FileKind = 1;
+    ZrusFrontu(ws.CurrentSeries);
     Statistical1Click(); // no series at all
     StatisticsForAllSeries1Click();
     EXPECT_TRUE(openReports().empty());
 }
 
 TEST_F(StatisticsCommandsTest, SeriesTabsOfAMultiSeriesFile) {
+    Workspace& ws = ProgramWorkspace();
     openThreeSeries();
-    SelectedSeriesNo = 2;
+    ws.SelectedSeriesNo = 2;
     Statistical1Click();
     TEditForm* form = onlyReport();
     ASSERT_NE(form, nullptr);
@@ -137,13 +143,14 @@ TEST_F(StatisticsCommandsTest, SeriesTabsOfAMultiSeriesFile) {
     lines = form->Lines();
     ASSERT_GT(lines.size(), 5u);
     EXPECT_EQ(lines[2], " Length of the Series : 5  (1 value(s) missing) ");
-    EXPECT_EQ(SelectedSeriesNo, 3);
-    EXPECT_EQ(MissingInTest, 0);
+    EXPECT_EQ(ws.SelectedSeriesNo, 3);
+    EXPECT_EQ(ws.MissingInTest, 0);
 }
 
 TEST_F(StatisticsCommandsTest, TableOfAllSeriesGoesToAWindowAndToTheAutomation) {
+    Workspace& ws = ProgramWorkspace();
     openThreeSeries();
-    OverviewText.clear();
+    ws.OverviewText.clear();
     ASSERT_TRUE(RunCommand("StatisticsForAllSeries1"));
     TEditForm* form = onlyReport();
     ASSERT_NE(form, nullptr);
@@ -153,7 +160,7 @@ TEST_F(StatisticsCommandsTest, TableOfAllSeriesGoesToAWindowAndToTheAutomation) 
     EXPECT_EQ(form->windowTitle().toStdString(), " Statistical Characteristics:  three.txt");
     std::string joined;
     for (size_t i = 0; i < expected.size(); ++i) joined += (i ? "\r\n" : "") + expected[i];
-    EXPECT_EQ(OverviewText, joined);
-    EXPECT_NE(OverviewText.find(" Arithmetic Mean :     4.8167 ;   13.8333 ;   0.5400 ;  "), std::string::npos);
+    EXPECT_EQ(ws.OverviewText, joined);
+    EXPECT_NE(ws.OverviewText.find(" Arithmetic Mean :     4.8167 ;   13.8333 ;   0.5400 ;  "), std::string::npos);
     EXPECT_FALSE(form->Modified());
 }

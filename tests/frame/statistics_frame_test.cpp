@@ -27,10 +27,11 @@ std::vector<TEditForm*> reportsIn(TFrameForm1& frame) {
 class StatisticsFrameTest : public FrameTest {};
 
 TEST_F(StatisticsFrameTest, CharacteristicsOfAnOpenedFileFromTheMenu) {
+    Workspace& ws = ProgramWorkspace();
     WriteFile(path("one.txt"), "1961 4\n1962 7\n1963 -999\n1964 2\n1965 9\n1966 2\n1967 6\n");
     std::string name = path("one.txt");
     ASSERT_TRUE(frame->OpenDataFile(name));
-    ASSERT_NE(CurrentSeries, nullptr);
+    ASSERT_NE(ws.CurrentSeries, nullptr);
     ASSERT_TRUE(enabled("Statistical1"));
     EXPECT_FALSE(enabled("StatisticsForAllSeries1"));
     act("Statistical1")->trigger();
@@ -43,18 +44,19 @@ TEST_F(StatisticsFrameTest, CharacteristicsOfAnOpenedFileFromTheMenu) {
     EXPECT_EQ(lines[2], " Length of the Series : 6  (1 value(s) missing) ");
     EXPECT_EQ(lines[3], " Arithmetic Mean : 5.0000");
     EXPECT_EQ(lines[10], " Minimal Value  : 2.0   (Year: 1964,1966)");
-    EXPECT_EQ(MissingInTest, 0);
+    EXPECT_EQ(ws.MissingInTest, 0);
 }
 
 TEST_F(StatisticsFrameTest, AllSeriesOfAThreeColumnFile) {
+    Workspace& ws = ProgramWorkspace();
     WriteFile(path("three.txt"), "1981 4.1 12 0.5\n1982 5.2 15 0.9\n1983 3.3 11 0.2\n"
                                  "1984 6.0 14 0.7\n1985 5.5 18 -999\n1986 4.8 13 0.4\n");
-    OpenAllSeries = true;
+    ws.OpenAllSeries = true;
     std::string name = path("three.txt");
     ASSERT_TRUE(frame->OpenDataFile(name));
-    ASSERT_EQ(SeriesCount, 3);
+    ASSERT_EQ(ws.SeriesCount, 3);
     ASSERT_TRUE(enabled("StatisticsForAllSeries1"));
-    OverviewText.clear();
+    ws.OverviewText.clear();
     act("StatisticsForAllSeries1")->trigger();
     auto reports = reportsIn(*frame);
     ASSERT_EQ(reports.size(), 1u);
@@ -63,11 +65,11 @@ TEST_F(StatisticsFrameTest, AllSeriesOfAThreeColumnFile) {
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[4], " Arithmetic Mean :     4.8167 ;   13.8333 ;   0.5400 ;  ");
     EXPECT_EQ(lines[3], " Length of the Series :   6 ;   6 ;   5  (1 value(s) missing)  ;  ");
-    EXPECT_NE(OverviewText.find("\r\n Arithmetic Mean :     4.8167 ;   13.8333 ;   0.5400 ;  \r\n"),
+    EXPECT_NE(ws.OverviewText.find("\r\n Arithmetic Mean :     4.8167 ;   13.8333 ;   0.5400 ;  \r\n"),
               std::string::npos);
 
     // One series at a time on tabs; the chosen tab is shown at once.
-    SelectedSeriesNo = 3;
+    ws.SelectedSeriesNo = 3;
     act("Statistical1")->trigger();
     reports = reportsIn(*frame);
     ASSERT_EQ(reports.size(), 2u);

@@ -9,6 +9,7 @@
 #include <QStatusTipEvent>
 
 TEST_F(FrameTest, StatusPanelsFollowHintsFilesAndWindows) {
+    Workspace& ws = ProgramWorkspace();
     TStatusPanels* panels = frame->statusPanels();
     ASSERT_NE(panels, nullptr);
     frame->UpdateStatusBar();
@@ -30,7 +31,7 @@ TEST_F(FrameTest, StatusPanelsFollowHintsFilesAndWindows) {
     QApplication::sendEvent(frame.get(), &dot);
     EXPECT_EQ(panels->panel0->text(), "> Results");
 
-    CurrentFileName = "/data/a.txt";
+    ws.CurrentFileName = "/data/a.txt";
     frame->UpdateStatusBar();
     EXPECT_EQ(panels->panel1->text(), " /data/a.txt  ");
     frame->ShowStatusText("Press ESC to interrupt ...");
@@ -39,12 +40,12 @@ TEST_F(FrameTest, StatusPanelsFollowHintsFilesAndWindows) {
     EXPECT_EQ(panels->panel0->text(), "Press ESC to interrupt ...");
 
     desk.memory = 1234567;
-    AutomationRunning = true;
+    ws.AutomationRunning = true;
     frame->UpdateStatusBar();
     EXPECT_EQ(panels->panel0->text().toStdString(), StatusMemoryText());
     EXPECT_NE(panels->panel0->text().indexOf("1234567"), -1);
-    AutomationRunning = false;
-    CurrentFileName.clear();
+    ws.AutomationRunning = false;
+    ws.CurrentFileName.clear();
 }
 
 TEST_F(FrameTest, StatusPanelWidthsFollowTheBar) {
@@ -104,6 +105,7 @@ TEST_F(FrameTest, HoveringThePartsOfTheFrameShowsTheirHints) {
 // "close on drag" the files open before are closed first, but only when
 // more than one file comes.
 TEST_F(FrameTest, DroppedDataFilesOpenInOrderAndOthersAreLeft) {
+    Workspace& ws = ProgramWorkspace();
     std::string annual;
     for (int year = 1961; year <= 1990; ++year) annual += std::to_string(year) + " " + std::to_string(year % 7) + ".5\n";
     for (const char* name : {"old.txt", "a.txt", "b.PRN", "c.doc", "d.Txt"})
@@ -146,7 +148,7 @@ TEST_F(FrameTest, DroppedDataFilesOpenInOrderAndOthersAreLeft) {
         Close_files_Drag = c.closeOnDrag;
         drop(c.dropped);
         EXPECT_EQ(listed(), c.open);
-        EXPECT_EQ(FileNameOnly(CurrentFileName), c.current);
+        EXPECT_EQ(FileNameOnly(ws.CurrentFileName), c.current);
         Close_files_Drag = true;
     }
     EXPECT_TRUE(desk.dialogs().empty());

@@ -43,6 +43,7 @@ protected:
 };
 
 TEST_F(TextWindowsFrameTest, SeparatorQuestionShowsTheMendedTextWhileAsked) {
+    Workspace& ws = ProgramWorkspace();
     struct Case {
         const char* file;
         const char* text;
@@ -78,9 +79,9 @@ TEST_F(TextWindowsFrameTest, SeparatorQuestionShowsTheMendedTextWhileAsked) {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(frame->findChildren<TEditForm*>().empty());
         if (save) {
-            EXPECT_EQ(CurrentFileName, path(c.savedAs));
-            ASSERT_NE(CurrentSeries, nullptr);
-            EXPECT_EQ(Velikost(CurrentSeries), 2);
+            EXPECT_EQ(ws.CurrentFileName, path(c.savedAs));
+            ASSERT_NE(ws.CurrentSeries, nullptr);
+            EXPECT_EQ(Velikost(ws.CurrentSeries), 2);
         }
     }
 }

@@ -24,8 +24,9 @@ protected:
 } // namespace
 
 TEST_F(TwoFilesTest, ChosenFilesBecomeThePair) {
-    PairFirstFile = "/data/b/st02.txt"; // by full name
-    PairSecondFile = "st01.dat";        // by display name
+    Workspace& ws = ProgramWorkspace();
+    ws.PairFirstFile = "/data/b/st02.txt"; // by full name
+    ws.PairSecondFile = "st01.dat";        // by display name
     answer("0", "2", false);
     ASSERT_TRUE(Dotaz2Files(full, shown));
     const FormModel& asked = desk.forms().back().second;
@@ -34,26 +35,27 @@ TEST_F(TwoFilesTest, ChosenFilesBecomeThePair) {
     EXPECT_EQ(asked.get("ComboBox2"), "1");
     EXPECT_EQ(asked.get("lab_usemask"), "0");
     EXPECT_EQ(asked.get("maskEntry"), "....txt");
-    EXPECT_EQ(PairFirstFile, "/data/a/ref01.txt");
-    EXPECT_EQ(PairSecondFile, "/data/b/st02.txt");
+    EXPECT_EQ(ws.PairFirstFile, "/data/a/ref01.txt");
+    EXPECT_EQ(ws.PairSecondFile, "/data/b/st02.txt");
 
     // Unknown names: the first entry as reference, the last as candidate.
-    PairFirstFile = "x";
-    PairSecondFile = "y";
+    ws.PairFirstFile = "x";
+    ws.PairSecondFile = "y";
     answer("", "", false, false); // cancelled
     EXPECT_FALSE(Dotaz2Files(full, shown));
     EXPECT_EQ(desk.forms().back().second.get("ComboBox1"), "0");
     EXPECT_EQ(desk.forms().back().second.get("ComboBox2"), "2");
-    EXPECT_TRUE(PairFirstFile.empty());
-    EXPECT_TRUE(PairSecondFile.empty());
+    EXPECT_TRUE(ws.PairFirstFile.empty());
+    EXPECT_TRUE(ws.PairSecondFile.empty());
 
     // Confirmed without a candidate: not a pair.
     answer("0", "-1", false);
     EXPECT_FALSE(Dotaz2Files(full, shown));
-    EXPECT_TRUE(PairFirstFile.empty());
+    EXPECT_TRUE(ws.PairFirstFile.empty());
 }
 
 TEST_F(TwoFilesTest, MaskFindsTheReferenceBesideTheCandidate) {
+    Workspace& ws = ProgramWorkspace();
     EXPECT_EQ(ReferenceFileOf("/data/st01.dat", "ref_,.txt"), "/data/ref_st01.txt");
     EXPECT_EQ(ReferenceFileOf("/data/A.txt", ",_ref.txt"), "/data/A_ref.txt");
     // An extension of any length goes whole, as in stepping through a pair.
@@ -70,22 +72,22 @@ TEST_F(TwoFilesTest, MaskFindsTheReferenceBesideTheCandidate) {
     ASSERT_TRUE(Dotaz2Files(files, {"st01.dat", "other.txt"}));
     EXPECT_EQ(desk.forms().back().second.get("lab_usemask"), "1");
     EXPECT_EQ(desk.forms().back().second.get("maskEntry"), "ref_....txt");
-    EXPECT_EQ(PairFirstFile, (dir / "ref_st01.txt").string());
-    EXPECT_EQ(PairSecondFile, files[0]);
+    EXPECT_EQ(ws.PairFirstFile, (dir / "ref_st01.txt").string());
+    EXPECT_EQ(ws.PairSecondFile, files[0]);
     EXPECT_EQ(std::filesystem::current_path(), dir);
 
     // A mask that names a sibling folder gives a plain full name.
     Affix_reference_series = "..\\refs\\,.txt";
     answer("-1", "0", true);
     ASSERT_TRUE(Dotaz2Files(files, {"st01.dat", "other.txt"}));
-    EXPECT_EQ(PairFirstFile, (home() / "refs" / "st01.txt").string());
+    EXPECT_EQ(ws.PairFirstFile, (home() / "refs" / "st01.txt").string());
     Affix_reference_series = "ref_,.txt";
 
     // Unticking the mask in the dialog stores it and takes the chosen file.
     answer("1", "0", false);
     ASSERT_TRUE(Dotaz2Files(files, {"st01.dat", "other.txt"}));
     EXPECT_FALSE(Mask_refer);
-    EXPECT_EQ(PairFirstFile, path("other.txt"));
+    EXPECT_EQ(ws.PairFirstFile, path("other.txt"));
 }
 
 #include "platform/qt_desktop.h"

@@ -18,7 +18,8 @@ namespace fuzz_support {
 inline std::string PrepareHome(const char* stem) {
     auto dir = std::filesystem::temp_directory_path() / (std::string(stem) + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    HomeDir = dir.string();
+    Workspace& program = ProgramWorkspace();
+    program.HomeDir = dir.string();
     platform::Desktop d = platform::headlessDesktop();
     d.messageDlg = [](platform::DlgKind, const std::string&, platform::Buttons b) {
         return platform::SafestAnswer(b);
@@ -27,8 +28,8 @@ inline std::string PrepareHome(const char* stem) {
     platform::install(d);
     ResetWorkspace();
     ReadSettings();
-    InteractiveRun = false;
-    return HomeDir;
+    program.InteractiveRun = false;
+    return program.HomeDir;
 }
 
 // The error log grows with every refused input: start it afresh now and then.

@@ -15,11 +15,15 @@
 namespace {
 std::string home;
 std::string fileName;
+// The workspace the inputs are read into; nobody answers its questions.
+Workspace ws;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     home = fuzz_support::PrepareHome("vemtar-reader-fuzz");
     fileName = home + "/input.txt";
+    ws.InteractiveRun = false;
+    ws.HomeDir = home;
     return 0;
 }
 
@@ -42,20 +46,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     no_skip_rows = choice & 3;
     no_skip_columns = (choice >> 2) & 1;
-    OpenAllSeries = (choice & 8) != 0;
-    SeriesMode = (choice & 16) ? 2 : 1;
-    UseSeasonalAggregates = (choice & 32) != 0;
+    ws.OpenAllSeries = (choice & 8) != 0;
+    ws.SeriesMode = (choice & 16) ? 2 : 1;
+    ws.UseSeasonalAggregates = (choice & 32) != 0;
     PartSeries = (choice & 64) != 0;
     SBeg = 1961;
     SEnd = 1990;
     Exclude_MissVal = (choice & 128) != 0;
     std::string name = fileName;
-    CurrentFileName = name;
-    VstupSoub(name, CurrentSeries, SeriesList);
-    ZrusFrontu(CurrentSeries);
-    for (auto& s : SeriesList) ZrusFrontu(s);
-    SeriesCount = 0;
-    FileKind = 0;
+    ws.CurrentFileName = name;
+    VstupSoub(ws, name, ws.CurrentSeries, ws.SeriesList);
+    ws.FreeData();
+    ws.SeriesCount = 0;
+    ws.FileKind = 0;
     fuzz_support::TrimErrorLog(home);
     return 0;
 }

@@ -311,6 +311,16 @@ TEST_F(SnhtRun, EscStopsTheTrendSearch) {
     int steps = 0;
     EXPECT_EQ(Alexandersson(52, 5, series, r, tv, [&] { return ++steps > 10; }, ws), TestOutcome::Interrupted);
     EXPECT_EQ(tv, nullptr);
+    EXPECT_EQ(r.Lines().size(), 4u);  // the heading only
+
+    // The window's event loop runs between the steps and may ask for the
+    // lines meanwhile: what it reads then does not stand for the finished run.
+    const auto peek = [&] {
+        EXPECT_TRUE(r.Lines().empty());
+        return false;
+    };
+    ASSERT_EQ(Alexandersson(52, 5, series, r, tv, peek, ws), TestOutcome::Done);
+    EXPECT_EQ(r.Lines().size(), 4u + 1u);  // the heading and the closing line
 }
 
 TEST_F(SnhtRun, BivariateWarnsOnceForAConstantReference) {
