@@ -430,7 +430,7 @@ void TGridForm1::SaveEdit1Click() {
     } else if (ws.SeriesMode == 31) {
         platform::ShowInfo("Not yet available ...");
     } else {
-        written = UlozDoSouboru(0, name, true);
+        written = UlozDoSouboru(0, name, true, ws);
     }
     if (!written) {
         // Nothing reached a file: the edits stay in the open data and the

@@ -250,7 +250,7 @@ void TFrameForm1::CloseAll2Click() {
 void TFrameForm1::Save1Click() {
     Workspace& ws = ProgramWorkspace();
     std::string name = ws.CurrentFileName;
-    if (!UlozDoSouboru(0, name, 1)) return;
+    if (!UlozDoSouboru(0, name, 1, ws)) return;
     if (name != ws.CurrentFileName && FileExists(name) && FCForm1) {
         if (FCForm1->VyndejZComboBoxu(ws.CurrentFileName)) FCForm1->VlozDoComboBoxu(name);
     }

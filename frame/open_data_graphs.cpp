@@ -315,7 +315,7 @@ void PlotAllFiles(TGrafForm1& g, uint8_t SeriesNo) {
                 Series s = seriesOfFile();
                 if (!s) continue;
                 Series period = nullptr;
-                const bool widened = PridejCastFronty(first, last, s, period);
+                const bool widened = PridejCastFronty(first, last, s, period, ws);
                 g.TempSeries.reset(period);
                 SeriesOwner curve;
                 uint8_t curveKind = 100;

@@ -9,10 +9,10 @@ void RegisterSeasonCommands() {
     SeasonsPeriodQuery = QueryTwoValues;
     RegisterCommand("SeriesofMontlyValues1", [] {
         Workspace& ws = ProgramWorkspace();
-        if (!ws.CurrentFileName.empty()) UtvRaduMesHodn(false, true);
+        if (!ws.CurrentFileName.empty()) UtvRaduMesHodn(false, true, ws);
     });
     RegisterCommand("SeriesofMonthlyDeviations1", [] {
         Workspace& ws = ProgramWorkspace();
-        if (!ws.CurrentFileName.empty()) UtvRaduMesHodn(true, true);
+        if (!ws.CurrentFileName.empty()) UtvRaduMesHodn(true, true, ws);
     });
 }

@@ -432,7 +432,7 @@ bool TFCForm1::AskSaveModified() {
                                        platform::Buttons::YesNo);
     if (answer == platform::Answer::Yes) {
         std::string SaveFileName = ws.CurrentFileName;
-        const bool saved = UlozDoSouboru(0, SaveFileName, 1);
+        const bool saved = UlozDoSouboru(0, SaveFileName, 1, ws);
         // A save that did not happen leaves the data marked as modified,
         // and the command that asked does not replace them.
         if (!saved) {
@@ -617,7 +617,7 @@ bool TFCForm1::MergeTwoFiles() {
     {
         WaitCursor wait;
         FreeWorkspaceData();
-        SlucSoubory(ws.CurrentSeries, ws.SeriesList);
+        SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws);
     }
     if (!ws.CurrentFileName.empty()) {
         if (firstIsMerged()) removeAt(0);
@@ -841,8 +841,8 @@ void TFCForm1::updateLabels() {
     std::string missing, period;
     int32_t years = 0;
     if (ws.FileKind != 0) {
-        missing = std::to_string(ChybiPozorovaniSouboru(0));
-        RokySouboru(years, period);
+        missing = std::to_string(ChybiPozorovaniSouboru(0, ws));
+        RokySouboru(years, period, ws);
         period += " ;";
     }
     LabelMissing->setText(qs(missing));
@@ -947,7 +947,7 @@ void TFCForm1::CheckBox1Click() {
     CheckBox2->setVisible(CheckBox1->isChecked());
     FreeWorkspaceData();
     if (ws.FileKind == 3 || ws.FileKind == 13 || ws.FileKind == 33) {
-        SlucSoubory(ws.CurrentSeries, ws.SeriesList);
+        SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws);
         UpravFCForm();
     } else {
         ComboBox1OnChange();
@@ -964,7 +964,7 @@ void TFCForm1::CheckBox2Click() {
     ws.UseSeasonalAggregates = CheckBox2->isChecked();
     FreeWorkspaceData();
     if (ws.FileKind == 3 || ws.FileKind == 13 || ws.FileKind == 33) {
-        SlucSoubory(ws.CurrentSeries, ws.SeriesList);
+        SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws);
         UpravFCForm();
     } else {
         ComboBox1OnChange();
