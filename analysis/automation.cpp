@@ -211,7 +211,6 @@ GatherOutcome CharacteristicsPart(Workspace& ws, int item, const std::vector<Ser
         }
         ws.MissingInTest = missing;
         const int32_t n = work.get() ? Velikost(work.get()) : 0;
-        const size_t resultLines = ws.ResultLines.size();
         if (item >= 1 && item <= 5) {
             double value = 0.0;
             line += (characteristic(item, work.get(), n, value) ? FormatNumber(0, d, value, uint8_t(seriesMode))
@@ -221,7 +220,8 @@ GatherOutcome CharacteristicsPart(Workspace& ws, int item, const std::vector<Ser
             double rs = Missing_Values;
             if (n >= 3) {
                 std::string text;
-                SpearWildMKend(1, work.get(), text);
+                std::vector<std::string> reportLines;  // for the test's window, not for a part
+                SpearWildMKend(1, work.get(), text, reportLines);
                 if (!spearmanRs(text, rs)) rs = Missing_Values;
             }
             line += SpearmanValueText(rs, n, seriesMode) + " ; ";
@@ -229,12 +229,11 @@ GatherOutcome CharacteristicsPart(Workspace& ws, int item, const std::vector<Ser
             std::string text = "/";
             if (n > 0) {
                 double lower = 0.0, upper = 0.0;
-                OutLiers(1, IsSingleMode(seriesMode) ? 1 : 0, work.get(), float(item == 7 ? 1 : 2), lower, upper, text);
+                OutLiers(1, IsSingleMode(seriesMode) ? 1 : 0, work.get(), float(item == 7 ? 1 : 2), lower, upper, text,
+                         ws);
             }
             line += text + " ; ";
         }
-        // The statistics' own report lines are for their windows.
-        ws.ResultLines.resize(std::min(ws.ResultLines.size(), resultLines));
         ws.MissingInTest = 0;
     }
     part += line;

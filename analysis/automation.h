@@ -77,7 +77,7 @@ std::string SeriesValuesPart(Series series, int32_t number, int seriesMode);
 // is ws.MissingInTest); Locked when another computation still holds that
 // lock: nothing is gathered then. A series without values (or too few for
 // the item) gives the missing-value code instead of a statistic. The
-// statistics' own report lines do not stay in ws.ResultLines.
+// statistics' own report lines are not kept.
 enum class GatherOutcome : uint8_t { Done, Locked };
 GatherOutcome CharacteristicsPart(Workspace& ws, int item, const std::vector<Series>& series, int seriesMode,
                                   std::string& part);

@@ -28,14 +28,7 @@ AnalysisCurve Curve(std::vector<AnalysisPoint> points) {
     return c;
 }
 
-// The workspace modes a test sets (monthly mode) go with the test.
-class AnalysisLinesTest : public testing_support::HomeTest {
-protected:
-    void TearDown() override {
-        ResetWorkspace();
-        HomeTest::TearDown();
-    }
-};
+class AnalysisLinesTest : public testing_support::HomeTest {};
 
 TEST_F(AnalysisLinesTest, CorrelationRowsMarkValuesBeyondEitherLimit) {
     AnalysisComputation c;

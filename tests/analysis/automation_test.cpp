@@ -164,6 +164,25 @@ TEST_F(AutomationTest, SeriesWithoutEnoughValuesGiveTheMissingCode) {
     }
 }
 
+TEST_F(AutomationTest, OutliersAreNamedByTheirYearsAndLeaveTheDataOnScreenAlone) {
+    // 1965 is missing: the outlier of 1968 stands at position 7 of the
+    // values without it and must still be named 1968.
+    Dec_Places = 1;
+    Missing_Values = -999.0;
+    Series s = keep(Make(1961, {1, 2, 1, 2, -999.0, 1, 2, 50, 1, 2}));
+    Workspace& program = ProgramWorkspace();
+    program.ResultLines = {"shown"};
+    std::string outliers, spearman;
+    ASSERT_EQ(CharacteristicsPart(ws, 7, {s}, 1, outliers), GatherOutcome::Done);
+    EXPECT_EQ(outliers, "1968 (50.0),  ; ");
+    // The Spearman test writes report lines: none of them reaches a workspace.
+    ASSERT_EQ(CharacteristicsPart(ws, 6, {s}, 1, spearman), GatherOutcome::Done);
+    EXPECT_EQ(ws.MissingInTest, 0);
+    EXPECT_EQ(program.MissingInTest, 0);
+    EXPECT_EQ(program.ResultLines, std::vector<std::string>{"shown"});
+    EXPECT_TRUE(ws.ResultLines.empty());
+}
+
 TEST_F(AutomationTest, SpearmanMarksSignificantValues) {
     Dec_Places = 1;
     Missing_Values = -999.0;
