@@ -104,6 +104,7 @@ std::vector<std::string> AnalysisResultLines(uint8_t kind, const AnalysisComputa
     if (lowerCurve && !lowerCurve->Present) lowerCurve = nullptr;
 
     const double missing = options.MissingValue;
+    const uint8_t mode = options.SeriesMode;
     const uint8_t d = options.UseFrequencies ? uint8_t(options.DecPlaces + 2) : 0;
     const uint8_t w = uint8_t(d + 4);
     const int32_t M = c.LagM;
@@ -130,16 +131,17 @@ std::vector<std::string> AnalysisResultLines(uint8_t kind, const AnalysisComputa
         }
         std::string row;
         if (kind == k::BothSpectraBT || kind == k::CrossSpectrum)
-            row = FormatNumber(w, d, options.UseFrequencies ? i / (2.0 * M) : double(i)) + " :  ";
+            row = FormatNumber(w, d, options.UseFrequencies ? i / (2.0 * M) : double(i), mode) + " :  ";
         else if (kind == k::BothSpectraMesa)
-            row = FormatNumber(w, d, c.FreqCount > 0 ? i * 0.5 / c.FreqCount : 0.0) + " :  ";
-        row += " " + FormatNumber(w, d, p.X) + " :  " + FormatNumber(10, uint8_t(options.DecPlaces + 2), p.Y);
+            row = FormatNumber(w, d, c.FreqCount > 0 ? i * 0.5 / c.FreqCount : 0.0, mode) + " :  ";
+        row += " " + FormatNumber(w, d, p.X, mode) + " :  " +
+               FormatNumber(10, uint8_t(options.DecPlaces + 2), p.Y, mode);
         const bool marked = p.Y != missing && ((upperOn && p.Y > upper) || (lowerOn && p.Y < lower));
         row += marked ? " <" : "  ";
         if (period) {
             double P = 0.0;
             if (p.X != 0.0 && p.X != missing) P = options.UseFrequencies ? 1.0 / p.X : 2.0 * M / p.X;
-            row += " ;   " + FormatNumber(10, uint8_t(options.DecPlaces + 3), P);
+            row += " ;   " + FormatNumber(10, uint8_t(options.DecPlaces + 3), P, mode);
         }
         lines.push_back(row);
         ++i;
@@ -246,9 +248,9 @@ AnalysisParameters AnalysisWindowDefaults(uint8_t kind, int32_t N) {
     return p;
 }
 
-std::string AnalysisShareText(int32_t N) {
-    return "(10% N = " + FormatNumber(0, 0, 0.1 * N) + " ;  20% N = " + FormatNumber(0, 0, 0.2 * N) +
-           " ;  30% N = " + FormatNumber(0, 0, 0.3 * N) + ")";
+std::string AnalysisShareText(int32_t N, uint8_t seriesMode) {
+    return "(10% N = " + FormatNumber(0, 0, 0.1 * N, seriesMode) + " ;  20% N = " +
+           FormatNumber(0, 0, 0.2 * N, seriesMode) + " ;  30% N = " + FormatNumber(0, 0, 0.3 * N, seriesMode) + ")";
 }
 
 int32_t MaxFrequencyCount(uint8_t kind) { return IsMovingWindowKind(kind) ? 1000 : 20000; }

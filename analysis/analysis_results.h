@@ -37,6 +37,7 @@ struct AnalysisLineOptions {
     bool UseFrequencies = true;
     uint8_t DecPlaces = 1;
     double MissingValue = -999.0;
+    uint8_t SeriesMode = 1;  // of the data analysed: monthly and daily data print automatic decimals
 };
 std::vector<std::string> AnalysisResultLines(uint8_t kind, const AnalysisComputation& c,
                                              const AnalysisLineOptions& options);
@@ -69,8 +70,9 @@ struct AnalysisParameters {
 AnalysisParameters AnalysisDialogDefaults(uint8_t kind, int32_t N, uint8_t seriesMode);
 // The values a window starts from before it reads the dialog.
 AnalysisParameters AnalysisWindowDefaults(uint8_t kind, int32_t N);
-// "(10% N = a ;  20% N = b ;  30% N = c)"
-std::string AnalysisShareText(int32_t N);
+// "(10% N = a ;  20% N = b ;  30% N = c)", the numbers as the series mode
+// prints them.
+std::string AnalysisShareText(int32_t N, uint8_t seriesMode);
 
 // Largest number of frequencies: the moving-window kinds draw at most 1000
 // steps of frequency; every other kind is held to 20000.

@@ -14,7 +14,9 @@
 
 namespace {
 
-std::string missingText(uint8_t decimals) { return FormatNumber(0, decimals, Missing_Values); }
+std::string missingText(uint8_t decimals, int seriesMode) {
+    return FormatNumber(0, decimals, Missing_Values, uint8_t(seriesMode));
+}
 
 // The value of items 1 to 5 for a gap-free series of n values; false when
 // the series has too few values for a statistic.
@@ -159,29 +161,30 @@ std::string AutomationLinePrefix(const std::string& fileName, Series first, int 
     return FileNameOnly(fileName) + " (" + period + "):  ";
 }
 
-std::string YearValuesPart(const std::vector<Series>& series, int32_t year) {
+std::string YearValuesPart(const std::vector<Series>& series, int32_t year, int seriesMode) {
     std::string part;
     for (Series s : series) {
         ValuePair p;
         ReadYear(s, year, p);
-        part += FormatNumber(0, Dec_Places, p.X) + " ; ";
+        part += FormatNumber(0, Dec_Places, p.X, uint8_t(seriesMode)) + " ; ";
     }
     return part;
 }
 
-std::string SeriesValuesPart(Series series, int32_t number) {
+std::string SeriesValuesPart(Series series, int32_t number, int seriesMode) {
     std::string part = " >" + std::to_string(number) + ".:";
     if (!series) return part + " Not Available ";
-    part += " Start year: " + FormatNumber(0, 0, series->X) + ": ";
-    for (SeriesNode* n = series->Next; n; n = n->Next) part += FormatNumber(0, Dec_Places, n->X) + " ; ";
+    const uint8_t mode = uint8_t(seriesMode);
+    part += " Start year: " + FormatNumber(0, 0, series->X, mode) + ": ";
+    for (SeriesNode* n = series->Next; n; n = n->Next) part += FormatNumber(0, Dec_Places, n->X, mode) + " ; ";
     return part;
 }
 
-std::string SpearmanValueText(double rs, int32_t n) {
+std::string SpearmanValueText(double rs, int32_t n, int seriesMode) {
     const uint8_t d = uint8_t(Dec_Places + 3);
     const int32_t m = n - 2;
-    if (m <= 0 || rs == Missing_Values) return missingText(d);
-    std::string text = FormatNumber(0, d, rs);
+    if (m <= 0 || rs == Missing_Values) return missingText(d, seriesMode);
+    std::string text = FormatNumber(0, d, rs, uint8_t(seriesMode));
     const double rest = 1.0 - rs * rs;
     const double t = rest > 0.0 ? std::fabs(rs * std::sqrt(m / rest)) : std::numeric_limits<double>::infinity();
     const double mm = double(m);
@@ -208,28 +211,29 @@ GatherOutcome CharacteristicsPart(Workspace& ws, int item, const std::vector<Ser
         }
         ws.MissingInTest = missing;
         const int32_t n = work.get() ? Velikost(work.get()) : 0;
-        const size_t resultLines = ws.ResultLines.size();
         if (item >= 1 && item <= 5) {
             double value = 0.0;
-            line += (characteristic(item, work.get(), n, value) ? FormatNumber(0, d, value) : missingText(d)) + " ; ";
+            line += (characteristic(item, work.get(), n, value) ? FormatNumber(0, d, value, uint8_t(seriesMode))
+                                                                : missingText(d, seriesMode)) +
+                    " ; ";
         } else if (item == 6) {
             double rs = Missing_Values;
             if (n >= 3) {
                 std::string text;
-                SpearWildMKend(1, work.get(), text);
+                std::vector<std::string> reportLines;  // for the test's window, not for a part
+                SpearWildMKend(1, work.get(), text, reportLines);
                 if (!spearmanRs(text, rs)) rs = Missing_Values;
             }
-            line += SpearmanValueText(rs, n) + " ; ";
+            line += SpearmanValueText(rs, n, seriesMode) + " ; ";
         } else if (item == 7 || item == 8) {
             std::string text = "/";
             if (n > 0) {
                 double lower = 0.0, upper = 0.0;
-                OutLiers(1, IsSingleMode(seriesMode) ? 1 : 0, work.get(), float(item == 7 ? 1 : 2), lower, upper, text);
+                OutLiers(1, IsSingleMode(seriesMode) ? 1 : 0, work.get(), float(item == 7 ? 1 : 2), lower, upper, text,
+                         ws);
             }
             line += text + " ; ";
         }
-        // The statistics' own report lines are for their windows.
-        ws.ResultLines.resize(std::min(ws.ResultLines.size(), resultLines));
         ws.MissingInTest = 0;
     }
     part += line;

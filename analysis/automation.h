@@ -63,26 +63,28 @@ std::string AutomationMergeLine(int relation, bool ln, bool mergedItem, const st
 // without folder and the period of the first series.
 std::string AutomationLinePrefix(const std::string& fileName, Series first, int seriesMode);
 
+// Numbers are printed as the series mode of the file's data prints them.
+//
 // Mode 1: the value of the year in every series, each followed by " ; ";
 // -999 (the missing-value code) for a year outside a series.
-std::string YearValuesPart(const std::vector<Series>& series, int32_t year);
+std::string YearValuesPart(const std::vector<Series>& series, int32_t year, int seriesMode);
 // Mode 2: " >n.:" and the start year and every value of the series, or
 // " Not Available " when the file has no series of that number.
-std::string SeriesValuesPart(Series series, int32_t number);
+std::string SeriesValuesPart(Series series, int32_t number, int seriesMode);
 
 // Items 1 to 8 over every series of a file. Each series is computed on a
 // copy without its missing values (the missing-value protocol, whose lock
 // is ws.MissingInTest); Locked when another computation still holds that
 // lock: nothing is gathered then. A series without values (or too few for
 // the item) gives the missing-value code instead of a statistic. The
-// statistics' own report lines do not stay in ws.ResultLines.
+// statistics' own report lines are not kept.
 enum class GatherOutcome : uint8_t { Done, Locked };
 GatherOutcome CharacteristicsPart(Workspace& ws, int item, const std::vector<Series>& series, int seriesMode,
                                   std::string& part);
 // The value of item 6 for rs of a series of n values: rs with three more
 // decimals than the data and " *" when it is significant at 5 %; the
 // missing-value code when n < 3.
-std::string SpearmanValueText(double rs, int32_t n);
+std::string SpearmanValueText(double rs, int32_t n, int seriesMode);
 // The line that explains the mark of item 6.
 extern const char* const SpearmanLegend;
 

@@ -27,7 +27,8 @@ bool IsGaussType(uint8_t type) {
 }
 
 std::string LimitText(double limit, const char* what) {
-    return " " + std::string(what) + " may not exceed  " + FormatNumber(0, 0, limit) + "  for this filter ";
+    // The limits are whole numbers, whatever the data.
+    return " " + std::string(what) + " may not exceed  " + std::to_string(std::lround(limit)) + "  for this filter ";
 }
 
 // Asked every so many positions of a long loop.
@@ -105,15 +106,16 @@ bool LowPass(const std::vector<double>& x, const FilterOptions& o, FilterComputa
         else if (t == FilterBinomial)
             L.push_back("Coefficients and  final weights:  for ni = " + std::to_string(lw.n));
         else L.push_back("Weights: ");
-        L.push_back("(sigmaG=" + FormatNumber(10, uint8_t(o.Decimals + 2), out.Sigma) + ")");
+        L.push_back("(sigmaG=" + FormatNumber(10, uint8_t(o.Decimals + 2), out.Sigma, o.SeriesMode) + ")");
         L.push_back("(weighting processed in range");
         L.push_back("-" + std::to_string(h) + ", +" + std::to_string(h) + " around central weight)");
         for (int32_t k = -h; k <= h; ++k) {
             const size_t i = size_t(std::abs(k));
             std::string coefficient;
-            if (IsGaussType(t)) coefficient = FormatNumber(10, 4, lw.w[i]);
-            else if (t == FilterBinomial) coefficient = FormatNumber(10, 0, lw.w[i]);
-            std::string line = coefficient + "   " + FormatNumber(10, uint8_t(o.Decimals + 2), out.Weights[i]);
+            if (IsGaussType(t)) coefficient = FormatNumber(10, 4, lw.w[i], o.SeriesMode);
+            else if (t == FilterBinomial) coefficient = FormatNumber(10, 0, lw.w[i], o.SeriesMode);
+            std::string line =
+                coefficient + "   " + FormatNumber(10, uint8_t(o.Decimals + 2), out.Weights[i], o.SeriesMode);
             if (k == 0) line += " < ";
             L.push_back(line);
         }
@@ -198,7 +200,8 @@ bool BandDirect(const std::vector<double>& x, const FilterOptions& o, FilterComp
     L = {" Weights:  ", "(weighting processed in range",
          "-" + std::to_string(h) + ", +" + std::to_string(h) + " around central weight)"};
     L.resize(L.size() + size_t(2 * m + 2));
-    for (int32_t i = 0; i <= h; ++i) L[size_t(i) + 4] = FormatNumber(0, uint8_t(o.Decimals + 2), out.Weights[size_t(i)]);
+    for (int32_t i = 0; i <= h; ++i)
+        L[size_t(i) + 4] = FormatNumber(0, uint8_t(o.Decimals + 2), out.Weights[size_t(i)], o.SeriesMode);
 
     const size_t n = x.size();
     const std::vector<double>& w = out.Weights;

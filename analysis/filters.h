@@ -44,6 +44,7 @@ struct FilterOptions {
     bool EndsMissing = true;        // a value whose weights leave the series is missing
     double MissingValue = -999.0;   // what such a value becomes
     uint8_t Decimals = 1;           // decimals of the data values in the report
+    uint8_t SeriesMode = 1;         // of the data: monthly and daily data print automatic decimals
     std::function<bool()> Stop;     // asked during long loops; true means "stop now"
 };
 

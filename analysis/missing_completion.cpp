@@ -45,8 +45,9 @@ int32_t Replace(Workspace& ws, int32_t periodBegin, int32_t periodEnd, Series so
         // A missing average would turn the missing-value code into data, and
         // a zero reference average into an infinite ratio.
         const bool usable = !IsMissing(avgRef) && !IsMissing(avgCan) && !(ratios && avgRef == 0.0);
-        const std::string averagesText = FormatNumber(12, Dec_Places, avgRef) + " ;  " +
-                                         FormatNumber(12, Dec_Places, avgCan) + " ;  ";
+        const uint8_t mode = ws.SeriesMode;
+        const std::string averagesText = FormatNumber(12, Dec_Places, avgRef, mode) + " ;  " +
+                                         FormatNumber(12, Dec_Places, avgCan, mode) + " ;  ";
         std::vector<std::string> out;
         int32_t count = 0;
         SeriesCursor c;
@@ -64,8 +65,8 @@ int32_t Replace(Workspace& ws, int32_t periodBegin, int32_t periodEnd, Series so
                     p.Y = ratios ? p.X * avgCan / avgRef : p.X + (avgCan - avgRef);
                     ++count;
                     out.push_back(head + " ;   " + std::to_string(year) + " ;  " + averagesText +
-                                  FormatNumber(12, Dec_Places, p.X) + " ;  " +
-                                  FormatNumber(12, Dec_Places, p.Y) + " ;");
+                                  FormatNumber(12, Dec_Places, p.X, mode) + " ;  " +
+                                  FormatNumber(12, Dec_Places, p.Y, mode) + " ;");
                 } else {
                     out.push_back(head + " ;  " + std::to_string(year) +
                                   " ;  no average for the period, value not completed");

@@ -53,7 +53,8 @@ bool UsesValueField(PeriodAdjustChoice choice) {
     return choice == PeriodAdjustChoice::Add || choice == PeriodAdjustChoice::Multiply;
 }
 
-std::string PeriodValueText(const PeriodAdjustOptions& o, Series series, std::string& problem) {
+std::string PeriodValueText(const PeriodAdjustOptions& o, Series series, uint8_t seriesMode,
+                            std::string& problem) {
     problem.clear();
     if (!WithPeriodValue(o)) return o.ValueText;
     const uint8_t decimals = uint8_t(Dec_Places + 3);
@@ -71,23 +72,23 @@ std::string PeriodValueText(const PeriodAdjustOptions& o, Series series, std::st
                       "  is 0 or cannot be calculated ";
             return {};
         }
-        return FormatNumber(0, decimals, mean) + ";" + FormatNumber(0, decimals, sd);
+        return FormatNumber(0, decimals, mean, seriesMode) + ";" + FormatNumber(0, decimals, sd, seriesMode);
     }
-    if (o.Choice == PeriodAdjustChoice::Add) return FormatNumber(0, decimals, -mean);
+    if (o.Choice == PeriodAdjustChoice::Add) return FormatNumber(0, decimals, -mean, seriesMode);
     if (mean == 0.0) {
         problem = " The average of the period  " + PeriodText(o) + "  is 0: the series cannot be divided by it ";
         return {};
     }
-    return FormatNumber(0, decimals, 1.0 / mean);
+    return FormatNumber(0, decimals, 1.0 / mean, seriesMode);
 }
 
-bool PreparePeriodAdjustment(const PeriodAdjustOptions& o, Series series, PreparedAdjustment& out,
-                             std::string& problem) {
+bool PreparePeriodAdjustment(const PeriodAdjustOptions& o, Series series, uint8_t seriesMode,
+                             PreparedAdjustment& out, std::string& problem) {
     out = PreparedAdjustment{};
     problem.clear();
     out.Op = PeriodAdjustOperation(o);
     if (out.Op == 100 || !series) return false;
-    out.ValueText = PeriodValueText(o, series, problem);
+    out.ValueText = PeriodValueText(o, series, seriesMode, problem);
     if (!problem.empty()) return false;
     if (o.KeepValueField) out.ValueText = o.ValueText;
     switch (out.Op) {
@@ -160,7 +161,7 @@ void Finish(Workspace& ws, uint8_t op) {
 bool AdjustShownSeries(Workspace& ws, const PeriodAdjustOptions& options, int32_t series, std::string& problem) {
     Series& s = *ShownSeries(ws, series);
     PreparedAdjustment p;
-    if (!PreparePeriodAdjustment(options, s, p, problem)) return false;
+    if (!PreparePeriodAdjustment(options, s, ws.SeriesMode, p, problem)) return false;
     if (!AdjustFrontu(true, p.Op, 1, p.Value1, p.Value2, s, ws)) return false;
     Finish(ws, p.Op);
     return true;
@@ -175,7 +176,8 @@ bool AdjustAllSeriesByPeriod(Workspace& ws, const PeriodAdjustOptions& options, 
     // Every series first: either all of them change or none.
     std::vector<PreparedAdjustment> prepared(static_cast<size_t>(count));
     for (int32_t i = 1; i <= count; ++i) {
-        if (!PreparePeriodAdjustment(options, ws.SeriesList[size_t(i)], prepared[size_t(i - 1)], problem)) {
+        if (!PreparePeriodAdjustment(options, ws.SeriesList[size_t(i)], ws.SeriesMode, prepared[size_t(i - 1)],
+                                     problem)) {
             if (!problem.empty()) problem = " Series " + std::to_string(i) + ": \r" + problem;
             return false;
         }

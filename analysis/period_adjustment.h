@@ -49,10 +49,11 @@ bool UsesValueField(PeriodAdjustChoice choice);
 
 // The value field for a series: -mean (Add) or 1/mean (Multiply) of the
 // period with "Average(s)", "mean;SD" when normalising over the period,
-// with Dec_Places + 3 decimals. Empty, with the reason in problem, when the
-// period gives no usable value. Options without a period value give the
-// value field as it stands.
-std::string PeriodValueText(const PeriodAdjustOptions& options, Series series, std::string& problem);
+// with Dec_Places + 3 decimals as the series mode prints them. Empty, with
+// the reason in problem, when the period gives no usable value. Options
+// without a period value give the value field as it stands.
+std::string PeriodValueText(const PeriodAdjustOptions& options, Series series, uint8_t seriesMode,
+                            std::string& problem);
 
 // One prepared adjustment: the operation and its two values.
 struct PreparedAdjustment {
@@ -62,10 +63,10 @@ struct PreparedAdjustment {
     std::string ValueText;  // what the report shows
 };
 
-// Prepares the adjustment of one series. False, with the message in
-// problem, when it must not be done.
-bool PreparePeriodAdjustment(const PeriodAdjustOptions& options, Series series, PreparedAdjustment& out,
-                             std::string& problem);
+// Prepares the adjustment of one series of the given mode. False, with the
+// message in problem, when it must not be done.
+bool PreparePeriodAdjustment(const PeriodAdjustOptions& options, Series series, uint8_t seriesMode,
+                             PreparedAdjustment& out, std::string& problem);
 
 // The mode after a pair has become one series of differences or ratios.
 uint8_t ModeAfterPairOperation(uint8_t seriesMode);

@@ -186,6 +186,8 @@ bool ComputeReferenceSeries(const std::vector<ReferenceFile>& files, const Refer
     const int32_t length = std::clamp(end - start + 1, 0, 5000);
     out.FirstYear = start;
     const uint8_t d = uint8_t(o.Decimals + 3);
+    // The files are annual series.
+    constexpr uint8_t annual = 1;
     auto& L = out.Lines;
 
     for (int32_t k = 0; k < scan.MinSeriesCount; ++k) {
@@ -200,7 +202,7 @@ bool ComputeReferenceSeries(const std::vector<ReferenceFile>& files, const Refer
             std::string meansLine;
             for (int32_t i = 0; i < n; ++i) {
                 means[size_t(i)] = PeriodMean(files[size_t(i)], sk, o.PeriodStart, o.PeriodEnd, M);
-                meansLine += FormatNumber(0, d, means[size_t(i)]) + ";";
+                meansLine += FormatNumber(0, d, means[size_t(i)], annual) + ";";
             }
             if (o.ReportDetails) {
                 L.push_back(std::to_string(k + 1) + "th Series:  Means of the files (1-" + std::to_string(n) +
@@ -242,7 +244,9 @@ bool ComputeReferenceSeries(const std::vector<ReferenceFile>& files, const Refer
                 // the candidate's changes in reverse.
                 weights[size_t(j)] = r > 0.0 ? r * r : 0.0;
                 if (RoundToDigits(-4, r) == 1.0) line += " : 1.0       (1.0)";
-                else line += " : " + FormatNumber(0, d, weights[size_t(j)]) + "  (" + FormatNumber(0, d, r) + ")";
+                else
+                    line += " : " + FormatNumber(0, d, weights[size_t(j)], annual) + "  (" +
+                            FormatNumber(0, d, r, annual) + ")";
                 if (r < 0.0) line += "  - negative correlation, not used";
                 if (weights[size_t(j)] == 0.0) used[size_t(j)] = false;
                 if (o.ReportDetails || r < 0.0) L.push_back(line);

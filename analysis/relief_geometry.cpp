@@ -51,7 +51,7 @@ private:
     const ReliefView& view_;
 };
 
-std::string WholeText(double x) { return FormatNumber(0, 0, x); }
+std::string WholeText(double x, uint8_t seriesMode) { return FormatNumber(0, 0, x, seriesMode); }
 
 }  // namespace
 
@@ -136,9 +136,9 @@ ReliefPicture DrawRelief(const std::vector<ReliefSpectrum>& spectra, int32_t nf,
         if ((k - i + 1) % step == 0) {
             const double s = spectra[size_t(i - 1)].Start;
             const double x = x0 - xw - 30 + std::lround((v.SettingsWidth - 320) / 320.0);
-            paint.Text(x, y0 - yw + 13, 0, WholeText(s));
+            paint.Text(x, y0 - yw + 13, 0, WholeText(s, v.SeriesMode));
             paint.Text(x, y0 - yw + 37 - std::lround((v.SettingsHeight / 2.0 - 230) / 230.0), 0,
-                       "-" + WholeText(s + v.WindowLength - 1) + " ");
+                       "-" + WholeText(s + v.WindowLength - 1, v.SeriesMode) + " ");
             paint.Line(x0 - xw, y0 - yw - 3, x0 - xw, y0 - yw + 8, 1);
         } else {
             paint.Line(x0 - xw, y0 - yw - 3, x0 - xw, y0 - yw + 2, 1);
@@ -150,7 +150,7 @@ ReliefPicture DrawRelief(const std::vector<ReliefSpectrum>& spectra, int32_t nf,
     for (int32_t j = 0; j <= nf; ++j) {
         const double x = x0 + std::lround(ca * j * v.FreqScaleX), y = y0 - std::lround(sa * j * v.FreqScaleY);
         if (j % fstep == 0) {
-            paint.Text(x, y + 25, 0, FormatNumber(0, v.DecPlaces, j / (2.0 * nf)));
+            paint.Text(x, y + 25, 0, FormatNumber(0, v.DecPlaces, j / (2.0 * nf), v.SeriesMode));
             paint.Line(x, y + 8, x, y - 2, 1);
         } else if ((2 * j) % fstep == 0) {
             paint.Line(x, y + 3, x, y - 2, 1);
@@ -359,7 +359,7 @@ ReliefPicture DrawBandMap(const BandMap& map, const ReliefView& v) {
         if (x > 620) break;
         if (s % step == 0) {
             paint.Line(x, y0 + 6, x, y0 - 6, 1);
-            paint.Text(x, y0 + 20, 0, FormatNumber(0, v.DecPlaces, s * 0.5 / f));
+            paint.Text(x, y0 + 20, 0, FormatNumber(0, v.DecPlaces, s * 0.5 / f, v.SeriesMode));
         } else {
             paint.Line(x, y0 + 3, x, y0 - 3, 1);
         }
@@ -373,7 +373,7 @@ ReliefPicture DrawBandMap(const BandMap& map, const ReliefView& v) {
         if (i % tstep != 0) continue;
         const double label = map.Windows[size_t(k - i)].Start;
         const uint8_t decimals = label == std::trunc(label) ? 0 : 1;
-        paint.Text(x0 - 35, y0 - u - 1, 0, FormatNumber(0, decimals, label));
+        paint.Text(x0 - 35, y0 - u - 1, 0, FormatNumber(0, decimals, label, v.SeriesMode));
         paint.Line(x0 - 7, y0 - u, x0 + 3, y0 - u, 1);
     }
     // Regions and band lines.

@@ -68,6 +68,7 @@ struct ReliefView {
     bool FillShapes = true, AddLines = true, UseContour = true; // band-map options
     bool Legend = false;           // the "Dynamic MESA" / "Period" / "Frequency" words
     uint8_t DecPlaces = 1;
+    uint8_t SeriesMode = 1;        // of the data drawn: monthly and daily labels print automatic decimals
     double WindowLength = 0.0;     // in years
     int32_t SettingsWidth = 500, SettingsHeight = 350;  // the window size of the settings (label offsets)
 };

@@ -291,6 +291,7 @@ void TAnalForm1::WriteResults() {
         o.UseFrequencies = UseFrequencies;
         o.DecPlaces = Dec_Places;
         o.MissingValue = Missing_Values;
+        o.SeriesMode = ProgramWorkspace().SeriesMode;
         DetailLines = AnalysisResultLines(AnalysisKind, Result, o);
     }
     QStringList lines;
@@ -555,7 +556,7 @@ TAnalForm1* StartAnalysis(uint8_t kind) {
         model.fields["Caption"] = AnalysisDialogTitle(kind) + " " + FileNameOnly(ws.CurrentFileName);
         model.fields["Edit1"] = WholeNumber(offered.LagM);
         model.fields["Label8"] = std::to_string(N);
-        model.fields["Label9"] = AnalysisShareText(N);
+        model.fields["Label9"] = AnalysisShareText(N, ws.SeriesMode);
         model.fields["Edit4"] = WholeNumber(offered.FreqCount);
         model.fields["Edit2"] = WholeNumber(offered.StepLength);
         model.fields["Edit3"] = WholeNumber(offered.StartStep);

@@ -555,11 +555,11 @@ std::string TRadyZjistiForm1::gather(int mode, bool& locked) {
     Workspace& ws = ProgramWorkspace();
     locked = false;
     std::string part;
-    if (mode == 1) return YearValuesPart(workspaceSeries(ws), ChosenYear);
+    if (mode == 1) return YearValuesPart(workspaceSeries(ws), ChosenYear, ws.SeriesMode);
     if (mode == 2) {
         Series s =
             ChosenSeriesNo >= 1 && ChosenSeriesNo <= ws.SeriesCount ? ws.SeriesList[size_t(ChosenSeriesNo)] : nullptr;
-        return SeriesValuesPart(s, ChosenSeriesNo);
+        return SeriesValuesPart(s, ChosenSeriesNo, ws.SeriesMode);
     }
     const int list = mode == 3 ? 1 : 2;
     const int index = (mode == 3 ? ComboBox1 : ComboBox2)->currentIndex();

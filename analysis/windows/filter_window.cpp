@@ -261,6 +261,7 @@ TFilterForm1* Filtr(uint8_t filterType) {
         auto* w = new TFilterForm1();
         w->FilterType = filterType;
         w->FilterParams.Type = filterType;
+        w->FilterParams.SeriesMode = ws.SeriesMode;
         w->FilterParams.Period = t;
         w->FilterParams.Period2 = t2;
         w->StartCaption(std::string(info->title) + " ");

@@ -314,7 +314,7 @@ void TAdjustForm1::ShowAverageValue(int series) {
     std::string problem;
     // A period without a usable value leaves the field empty; "&Adjust"
     // then says why.
-    Options.ValueText = PeriodValueText(Options, ShownSeries(series - 1), problem);
+    Options.ValueText = PeriodValueText(Options, ShownSeries(series - 1), ProgramWorkspace().SeriesMode, problem);
 }
 
 void TAdjustForm1::SetYears3Click() {

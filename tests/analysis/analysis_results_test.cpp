@@ -28,14 +28,7 @@ AnalysisCurve Curve(std::vector<AnalysisPoint> points) {
     return c;
 }
 
-// The workspace modes a test sets (monthly mode) go with the test.
-class AnalysisLinesTest : public testing_support::HomeTest {
-protected:
-    void TearDown() override {
-        ResetWorkspace();
-        HomeTest::TearDown();
-    }
-};
+class AnalysisLinesTest : public testing_support::HomeTest {};
 
 TEST_F(AnalysisLinesTest, CorrelationRowsMarkValuesBeyondEitherLimit) {
     AnalysisComputation c;
@@ -109,12 +102,12 @@ TEST_F(AnalysisLinesTest, KindsWithoutLimitsOrWithOwnPrefixes) {
 }
 
 TEST_F(AnalysisLinesTest, MonthlyModesPrintEveryNumberWithAutomaticDecimals) {
-    // Numbers are formatted by the mode of the data on screen.
-    ProgramWorkspace().SeriesMode = 11;
     AnalysisComputation c;
     c.LagM = 2;
     c.Result = Curve({{0, 3.0, 0}, {0.25, 0.5, 1}});
-    const Lines lines = AnalysisResultLines(k::CoSpectrum, c, AnalysisLineOptions{});
+    AnalysisLineOptions o;
+    o.SeriesMode = 11;
+    const Lines lines = AnalysisResultLines(k::CoSpectrum, c, o);
     EXPECT_EQ(lines[1], "       0 :           3   ;            0");
     EXPECT_EQ(lines[2], "    0.25 :        0.50   ;            4");
 }
@@ -161,7 +154,7 @@ TEST(AnalysisParametersTest, DefaultsOfTheDialogAndOfTheWindow) {
         EXPECT_EQ(p.FreqCount, c.F) << int(c.kind) << " " << c.N;
         EXPECT_EQ(p.StepLength, c.L) << int(c.kind) << " " << c.N;
     }
-    EXPECT_EQ(AnalysisShareText(100), "(10% N = 10 ;  20% N = 20 ;  30% N = 30)");
+    EXPECT_EQ(AnalysisShareText(100, 1), "(10% N = 10 ;  20% N = 20 ;  30% N = 30)");
     EXPECT_EQ(AnalysisDialogDefaults(k::DynamicMesaSignificant2D, 5000, 1).StartStep, 6);
     EXPECT_EQ(AnalysisDialogDefaults(k::DynamicMesa3D, 5000, 1).StartStep, 250);
     EXPECT_EQ(AnalysisWindowDefaults(k::Autocorrelation, 100).FreqCount, 50);

@@ -140,7 +140,7 @@ TEST_F(AutomationTest, CharacteristicsMatchStraightforwardTwins) {
     // than the data.
     std::string part;
     ASSERT_EQ(CharacteristicsPart(ws, 6, {s}, 1, part), GatherOutcome::Done);
-    EXPECT_EQ(fields(part), std::vector<std::string>{SpearmanValueText(RoundToDigits(-3, rs), int32_t(n))});
+    EXPECT_EQ(fields(part), std::vector<std::string>{SpearmanValueText(RoundToDigits(-3, rs), int32_t(n), 1)});
 }
 
 TEST_F(AutomationTest, SeriesWithoutEnoughValuesGiveTheMissingCode) {
@@ -164,6 +164,25 @@ TEST_F(AutomationTest, SeriesWithoutEnoughValuesGiveTheMissingCode) {
     }
 }
 
+TEST_F(AutomationTest, OutliersAreNamedByTheirYearsAndLeaveTheDataOnScreenAlone) {
+    // 1965 is missing: the outlier of 1968 stands at position 7 of the
+    // values without it and must still be named 1968.
+    Dec_Places = 1;
+    Missing_Values = -999.0;
+    Series s = keep(Make(1961, {1, 2, 1, 2, -999.0, 1, 2, 50, 1, 2}));
+    Workspace& program = ProgramWorkspace();
+    program.ResultLines = {"shown"};
+    std::string outliers, spearman;
+    ASSERT_EQ(CharacteristicsPart(ws, 7, {s}, 1, outliers), GatherOutcome::Done);
+    EXPECT_EQ(outliers, "1968 (50.0),  ; ");
+    // The Spearman test writes report lines: none of them reaches a workspace.
+    ASSERT_EQ(CharacteristicsPart(ws, 6, {s}, 1, spearman), GatherOutcome::Done);
+    EXPECT_EQ(ws.MissingInTest, 0);
+    EXPECT_EQ(program.MissingInTest, 0);
+    EXPECT_EQ(program.ResultLines, std::vector<std::string>{"shown"});
+    EXPECT_TRUE(ws.ResultLines.empty());
+}
+
 TEST_F(AutomationTest, SpearmanMarksSignificantValues) {
     Dec_Places = 1;
     Missing_Values = -999.0;
@@ -176,7 +195,7 @@ TEST_F(AutomationTest, SpearmanMarksSignificantValues) {
         {0.9, 2, "-999.0000"},   // m = 0: no test
         {0.9, 1, "-999.0000"},
     };
-    for (const Case& c : cases) EXPECT_EQ(SpearmanValueText(c.rs, c.n), c.text) << c.rs << " " << c.n;
+    for (const Case& c : cases) EXPECT_EQ(SpearmanValueText(c.rs, c.n, 1), c.text) << c.rs << " " << c.n;
 }
 
 TEST_F(AutomationTest, AnotherComputationHoldingMissingValuesLocksTheGathering) {
@@ -193,10 +212,10 @@ TEST_F(AutomationTest, YearAndSeriesParts) {
     Series s = keep(Make(1961, {1.5, 2.0, 3.0}));
     struct Case { int32_t year; std::string part; };
     const Case cases[] = {{1961, "1.5 ; "}, {1963, "3.0 ; "}, {1964, "-999.0 ; "}, {1959, "-999.0 ; "}};
-    for (const Case& c : cases) EXPECT_EQ(YearValuesPart({s}, c.year), c.part) << c.year;
-    EXPECT_EQ(YearValuesPart({s, nullptr}, 1962), "2.0 ; -999.0 ; ");
-    EXPECT_EQ(SeriesValuesPart(nullptr, 3), " >3.: Not Available ");
-    EXPECT_EQ(SeriesValuesPart(s, 1), " >1.: Start year: 1961: 1.5 ; 2.0 ; 3.0 ; ");
+    for (const Case& c : cases) EXPECT_EQ(YearValuesPart({s}, c.year, 1), c.part) << c.year;
+    EXPECT_EQ(YearValuesPart({s, nullptr}, 1962, 1), "2.0 ; -999.0 ; ");
+    EXPECT_EQ(SeriesValuesPart(nullptr, 3, 1), " >3.: Not Available ");
+    EXPECT_EQ(SeriesValuesPart(s, 1, 1), " >1.: Start year: 1961: 1.5 ; 2.0 ; 3.0 ; ");
 }
 
 TEST_F(AutomationTest, LinePrefixNamesFileAndPeriod) {

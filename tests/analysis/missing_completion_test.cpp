@@ -138,7 +138,9 @@ TEST_F(MissingCompletionTest, ReportOverAllSeriesOfAFile) {
     EXPECT_EQ(lines[3], "   Candidate Series: cand.txt");
     EXPECT_EQ(lines[4], " Average taken from period 1961 - 1963");
     EXPECT_EQ(lines[6], "Series: Year: AverageRef: AverageCan: ValueRef: NewValCan:");
-    EXPECT_EQ(lines[8].substr(0, 13), "> 1 ;   1963 ");
+    // Monthly data print their numbers with automatic decimals, whatever
+    // the data on screen.
+    EXPECT_EQ(lines[8], "> 1 ;   1963 ;             2 ;             3 ;             5 ;             6 ;");
     EXPECT_EQ(lines[19].substr(0, 14), "> 12 ;   1963 ");
     EXPECT_EQ(lines[lines.size() - 4], ">12 values have been replaced ");
     EXPECT_EQ(lines[lines.size() - 2], "> To make changes permanent  save the series into a file ");

@@ -127,7 +127,7 @@ TEST_F(PeriodAdjustment, NormalizingOverAPeriodUsesItsMeanAndDeviation) {
     o.PeriodBegin = 1961;
     o.PeriodEnd = 1964;
     std::string problem;
-    EXPECT_EQ(PeriodValueText(o, ws.CurrentSeries, problem), "2.5000;1.2910");
+    EXPECT_EQ(PeriodValueText(o, ws.CurrentSeries, ws.SeriesMode, problem), "2.5000;1.2910");
     desk.expect(Changed, platform::Answer::OK);
     ASSERT_TRUE(AdjustShownSeries(ws, o, 0, problem)) << problem;
     const double sd = std::sqrt(5.0 / 3.0);
