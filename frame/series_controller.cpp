@@ -460,7 +460,7 @@ bool TFCForm1::VlozDoComboBoxu(std::string fileName) {
         bool ok = false;
         {
             WaitCursor wait;
-            FreeWorkspaceData();
+            ws.FreeData();
             ws.OpenAllSeries = false;
             ws.UseSeasonalAggregates = CheckBox2->isChecked();
             ok = readActive();
@@ -470,7 +470,7 @@ bool TFCForm1::VlozDoComboBoxu(std::string fileName) {
                 // last before it is active again.
                 removeAt(indexOf(ws.CurrentFileName));
                 if (ws.CurrentFileName != fileName) removeAt(indexOf(fileName));
-                FreeWorkspaceData();
+                ws.FreeData();
                 ws.SeriesCount = 0;
                 ws.FileKind = 0;
                 const int last = fileCount() - 1;
@@ -498,7 +498,7 @@ bool TFCForm1::VyndejZComboBoxu(const std::string& fileName) {
         // An empty name, or a name decorated for display, stands for the
         // selected entry.
         if (index < 0 && fileCount() > 0) index = selectedIndex();
-        FreeWorkspaceData();
+        ws.FreeData();
         ws.FileKind = 0;
         removeAt(index);
         ws.SeriesCount = 0;
@@ -507,7 +507,7 @@ bool TFCForm1::VyndejZComboBoxu(const std::string& fileName) {
         ws.CurrentFileName = last >= 0 ? fileAt(last) : std::string();
         {
             WaitCursor wait;
-            FreeWorkspaceData();
+            ws.FreeData();
             if (isMergedEntry(ws.CurrentFileName)) {
                 MergeTwoFiles();
             } else if (!ws.CurrentFileName.empty()) {
@@ -531,7 +531,7 @@ bool TFCForm1::ZrusComboBox() {
         ComboBoxFCa->clear();
         ComboBoxFCukaz->clear();
         ws.CurrentFileName.clear();
-        FreeWorkspaceData();
+        ws.FreeData();
         ws.SeriesCount = 0;
         ws.FileKind = 0;
         ws.SeriesMode = 0;
@@ -572,7 +572,7 @@ void TFCForm1::ComboBox1OnChange() {
             }
             {
                 WaitCursor wait;
-                FreeWorkspaceData();
+                ws.FreeData();
                 ws.CurrentFileName = entry;
                 readActive();
             }
@@ -606,7 +606,7 @@ bool TFCForm1::MergeTwoFiles() {
     ws.CurrentFileName = "> Merged  series: " + FileNameOnly(ws.PairFirstFile) + ", " + FileNameOnly(ws.PairSecondFile);
     {
         WaitCursor wait;
-        FreeWorkspaceData();
+        ws.FreeData();
         SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws);
     }
     if (!ws.CurrentFileName.empty()) {
@@ -617,7 +617,7 @@ bool TFCForm1::MergeTwoFiles() {
     }
     ws.CurrentFileName = ws.PairSecondFile;
     WaitCursor wait;
-    FreeWorkspaceData();
+    ws.FreeData();
     readActive();
     return false;
 }
@@ -695,7 +695,7 @@ void TFCForm1::UpravFCForm() {
                 warn(ws.CurrentFileName + "\r" +
                      (ws.CurrentFileName.find(',') != std::string::npos ? " No data in common available "
                                                                       : " No data available "));
-                FreeWorkspaceData();
+                ws.FreeData();
                 ws.CurrentFileName.clear();
                 ws.SeriesCount = 0;
                 ws.FileKind = 0;
@@ -928,7 +928,7 @@ void TFCForm1::CheckBox1Click() {
     if (!EventsEnabled) return;
     ws.OpenAllSeries = CheckBox1->isChecked();
     CheckBox2->setVisible(CheckBox1->isChecked());
-    FreeWorkspaceData();
+    ws.FreeData();
     if (ws.FileKind == 3 || ws.FileKind == 13 || ws.FileKind == 33) {
         SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws);
         UpravFCForm();
@@ -944,7 +944,7 @@ void TFCForm1::CheckBox2Click() {
         return;
     }
     ws.UseSeasonalAggregates = CheckBox2->isChecked();
-    FreeWorkspaceData();
+    ws.FreeData();
     if (ws.FileKind == 3 || ws.FileKind == 13 || ws.FileKind == 33) {
         SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws);
         UpravFCForm();
