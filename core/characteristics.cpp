@@ -387,7 +387,7 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
         {
             SeriesOwner relation;
             CopyFrontu(1, series, relation.ref());
-            AdjustFrontu(false, kind == 2 ? OpPairRatio : OpPairDifference, 0, 0.0, 0.0, relation.ref());
+            AdjustFrontu(false, kind == 2 ? OpPairRatio : OpPairDifference, 0, 0.0, 0.0, relation.ref(), ws);
             double p = 0.0;
             const double D = KSNormalTest(relation.get(), p);
             add("  Kolmogorov-Smirnov test for Normal Distribution: " + std::string(" D= ") + num(D, 2) +
@@ -403,7 +403,7 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
         {
             SeriesOwner differences;
             CopyFrontu(1, series, differences.ref());
-            AdjustFrontu(false, OpDifference, 0, 0.0, 0.0, differences.ref());
+            AdjustFrontu(false, OpDifference, 0, 0.0, 0.0, differences.ref(), ws);
             rDiff = Korelace(differences.get());
         }
         add(" Corr. Coef. of the First Differences : " + num(rDiff, 3));

@@ -19,7 +19,7 @@ public:
 
     // The run locks, labels and restores through ws (its MissingInTest,
     // SavedSeriesWithMissing, MissingPositions, modes and dates).
-    explicit GapFreeRun(Workspace& ws = ProgramWorkspace()) : ws_(ws) {}
+    explicit GapFreeRun(Workspace& ws) : ws_(ws) {}
     GapFreeRun(const GapFreeRun&) = delete;
     GapFreeRun& operator=(const GapFreeRun&) = delete;
     // Releases the lock (MissingInTest := 0, SavedSeriesWithMissing freed)

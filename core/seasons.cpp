@@ -300,7 +300,7 @@ bool UtvRaduMesHodn(bool anomalies, bool save, Workspace& ws) {
         if (!save) return true;
         std::string name =
             "Monthly_Val_" + std::filesystem::path(ws.CurrentFileName).filename().string();
-        return Uloz1Frontu(13, 1, name, joined.get());
+        return Uloz1Frontu(13, 1, name, joined.get(), ws);
     } catch (const std::exception& e) {
         ReportException(true, tag, e);
         return false;

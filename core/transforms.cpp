@@ -197,7 +197,7 @@ void Warn(const Workspace& ws, const std::string& text) {
 } // namespace
 
 bool AdjustFrontu(bool showMessage, uint8_t op, uint8_t component, double value1, double value2,
-                  Series& series, Workspace& ws) {
+                  Series& series, const Workspace& ws) {
     if (!series) return false;
     try {
         const double M = Missing_Values;
@@ -285,7 +285,7 @@ bool AdjustFrontu(bool showMessage, uint8_t op, uint8_t component, double value1
 }
 
 bool AdjustSeriesPart(uint8_t part, bool showMessage, uint8_t op, uint8_t component, int32_t year,
-                      double amount, Series& series, Workspace& ws) {
+                      double amount, Series& series, const Workspace& ws) {
     if (!series) return false;
     const int64_t years = int64_t(year) - SeriesFirstYear(series);
     const int64_t before = years * StepsPerYear(ws.SeriesMode);

@@ -64,7 +64,7 @@ struct PresenceTable {
 // series, an unknown code, or an exception (reported under
 // "tramok.AdjustFrontu"; the series is then unchanged).
 bool AdjustFrontu(bool showMessage, uint8_t op, uint8_t component, double value1, double value2,
-                  Series& series, Workspace& ws = ProgramWorkspace());
+                  Series& series, const Workspace& ws = ProgramWorkspace());
 
 // Adjusts the nodes before the year (part 1) or from the year on (part 0):
 // a single series (SeriesMode 1, 11, 31) gets amount * X for op 3, else
@@ -75,7 +75,7 @@ bool AdjustFrontu(bool showMessage, uint8_t op, uint8_t component, double value1
 // (with " Can not adjust series " when showMessage) for a year outside the
 // series.
 bool AdjustSeriesPart(uint8_t part, bool showMessage, uint8_t op, uint8_t component, int32_t year,
-                      double amount, Series& series, Workspace& ws = ProgramWorkspace());
+                      double amount, Series& series, const Workspace& ws = ProgramWorkspace());
 
 // Mean (kinds 1 X, 2 Y) or standard deviation around that mean (kinds 3 X,
 // 4 Y; divisor count - Stat_Pop) of one column over the years

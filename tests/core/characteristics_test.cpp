@@ -324,8 +324,8 @@ Series makeSeries(int first, const std::vector<double>& xs, const std::vector<do
 
 class CharacteristicsTest : public HomeTest {
 protected:
-    // The data the code under test works on by default: the program's.
-    Workspace& ws = ProgramWorkspace();
+    // The data the code under test works on: a workspace of the test's own.
+    Workspace ws;
     void SetUp() override {
         HomeTest::SetUp();
         Dec_Places = 1;
@@ -362,7 +362,7 @@ protected:
 TEST_F(CharacteristicsTest, OneSeriesWithAGapIsReportedOnItsTrueTimeAxis) {
     ws.CurrentFileName = "data" + std::string(1, PathSeparator) + "one.txt";
     Series s = own(makeSeries(1961, {4, 7, M, 2, 9, 2, 6, 9, 5, 30}));
-    ASSERT_TRUE(Charakt_1(s));
+    ASSERT_TRUE(Charakt_1(s, ws));
     expectLines(ONE_GAP);
     // The removal lasts only for the report; the series is untouched.
     EXPECT_EQ(ws.MissingInTest, 0);
@@ -405,7 +405,7 @@ TEST_F(CharacteristicsTest, OneSeriesWithPopulationDivisorAndNoPrefix) {
     Stat_Pop = false;
     ws.CurrentFileName = "pop.txt";
     Series s = own(makeSeries(1971, {3.5, 1.2, 4.8, 2.2, 6.1, 5.0, 2.9}));
-    ASSERT_TRUE(Charakt_1(s));
+    ASSERT_TRUE(Charakt_1(s, ws));
     expectLines(ONE_POP0);
     EXPECT_EQ(LinePrefix, "");
 }
@@ -415,7 +415,7 @@ TEST_F(CharacteristicsTest, OneSeriesEdgeCases) {
     // A constant series: no spread, no shape; the mean 0 has no coefficient
     // of variation; normality cannot be tested.
     Series zeros = own(makeSeries(1961, {0, 0, 0, 0}));
-    ASSERT_TRUE(Charakt_1(zeros));
+    ASSERT_TRUE(Charakt_1(zeros, ws));
     ASSERT_GE(ws.ResultLines.size(), 20u);
     EXPECT_EQ(ws.ResultLines[5], " Standard Deviation : 0.0000");
     EXPECT_EQ(ws.ResultLines[7], " Coefficient of Variance:  - ");
@@ -426,7 +426,7 @@ TEST_F(CharacteristicsTest, OneSeriesEdgeCases) {
     // One value: its quartiles are the value itself, and skew and kurtosis
     // are marked as not available rather than printed as the missing code.
     Series one = own(makeSeries(1961, {12.5}));
-    ASSERT_TRUE(Charakt_1(one));
+    ASSERT_TRUE(Charakt_1(one, ws));
     ASSERT_GE(ws.ResultLines.size(), 15u);
     EXPECT_EQ(ws.ResultLines[8], " Coefficient of Skew     :  - ");
     EXPECT_EQ(ws.ResultLines[9], " Coefficient of Kurtosis :  - ");
@@ -445,7 +445,7 @@ TEST_F(CharacteristicsTest, OneSeriesEdgeCases) {
     // Three values: kurtosis 0 and no limits for the standard deviation.
     // Skew of 1, 2, 4: n S3 / ((n-1)(n-2) s^3) = 3 (20/9) / (2 (7/3)^1.5).
     Series three = own(makeSeries(1961, {1, 2, 4}));
-    ASSERT_TRUE(Charakt_1(three));
+    ASSERT_TRUE(Charakt_1(three, ws));
     EXPECT_EQ(ws.ResultLines[8], " Coefficient of Skew     : 0.9352");
     EXPECT_EQ(ws.ResultLines[9], " Coefficient of Kurtosis : 0.0000");
     auto at = std::find(ws.ResultLines.begin(), ws.ResultLines.end(), "  Confidence Intervals  95% :");
@@ -460,7 +460,7 @@ TEST_F(CharacteristicsTest, OneSeriesEdgeCases) {
     monthly[3] = M;
     monthly[20] = M;
     Series m = own(makeSeries(1961, monthly));
-    ASSERT_TRUE(Charakt_1(m));
+    ASSERT_TRUE(Charakt_1(m, ws));
     EXPECT_EQ(ws.ResultLines[2], "> edge.txt (1961-1964) : ");
     EXPECT_EQ(ws.ResultLines[3], " Length of the Series : 36  (2 value(s) missing) ");
 }
@@ -478,7 +478,7 @@ TEST_F(CharacteristicsTest, LongSeriesIsReportedOnAllItsValuesWithoutDialogs) {
     xs.back() = 30.0;
     ws.CurrentFileName = "long.txt";
     Series s = own(makeSeries(1000, xs));
-    ASSERT_TRUE(Charakt_1(s));
+    ASSERT_TRUE(Charakt_1(s, ws));
     ASSERT_GE(ws.ResultLines.size(), 17u);
     const std::vector<std::pair<size_t, std::string>> expected = {
         {2, "> long.txt (1000-200999) : "},
@@ -501,14 +501,14 @@ TEST_F(CharacteristicsTest, ConstantValuesWithoutAnExactBinaryMeanHaveNoSpread) 
     // so no spread, no skew and no kurtosis.
     ws.CurrentFileName = "flat.txt";
     Series flat = own(makeSeries(1961, std::vector<double>(10, 0.7)));
-    ASSERT_TRUE(Charakt_1(flat));
+    ASSERT_TRUE(Charakt_1(flat, ws));
     ASSERT_GE(ws.ResultLines.size(), 10u);
     EXPECT_EQ(ws.ResultLines[5], " Standard Deviation : 0.0000");
     EXPECT_EQ(ws.ResultLines[7], " Coefficient of Variance: 0.00%");
     EXPECT_EQ(ws.ResultLines[8], " Coefficient of Skew     :  - ");
     EXPECT_EQ(ws.ResultLines[9], " Coefficient of Kurtosis :  - ");
     double mean = 0, sd = 1;
-    ASSERT_TRUE(Charakt1(flat, nullptr, 0, mean, sd));
+    ASSERT_TRUE(Charakt1(flat, nullptr, 0, mean, sd, ws));
     EXPECT_EQ(sd, 0.0);
 
     // A constant first column of a pair: its deviation is 0 (0.001 from the
@@ -518,7 +518,7 @@ TEST_F(CharacteristicsTest, ConstantValuesWithoutAnExactBinaryMeanHaveNoSpread) 
     ws.PairFirstFile = "a.txt";
     ws.PairSecondFile = "b.txt";
     Series pair = own(makeSeries(1961, std::vector<double>(7, 0.7), {1, 2, 3, 4, 6, 5, 7}));
-    ASSERT_TRUE(Charakt_2(pair));
+    ASSERT_TRUE(Charakt_2(pair, ws));
     ASSERT_GT(ws.ResultLines.size(), 20u);
     EXPECT_EQ(ws.ResultLines[5], "            Standard Deviation  : 0.0000");
     EXPECT_EQ(ws.ResultLines[18], " Correlation  Coefficient  : ");
@@ -534,15 +534,15 @@ TEST_F(CharacteristicsTest, MomentsWithoutReport) {
     ws.ResultLines = {"kept"};
     Series s = own(makeSeries(1961, {1, 2, 3, 4, 6}));
     double mean = 0, sd = 0;
-    ASSERT_TRUE(Charakt1(s, nullptr, 0, mean, sd));
+    ASSERT_TRUE(Charakt1(s, nullptr, 0, mean, sd, ws));
     EXPECT_DOUBLE_EQ(mean, 3.2);
     EXPECT_DOUBLE_EQ(sd, std::sqrt(14.8 / 4));
     Stat_Pop = false;
-    ASSERT_TRUE(Charakt1(s, nullptr, 0, mean, sd));
+    ASSERT_TRUE(Charakt1(s, nullptr, 0, mean, sd, ws));
     EXPECT_DOUBLE_EQ(sd, std::sqrt(14.8 / 5));
     EXPECT_EQ(ws.ResultLines, std::vector<std::string>{"kept"});
     Series empty = own(makeSeries(1961, {}));
-    ASSERT_TRUE(Charakt1(empty, nullptr, 0, mean, sd));
+    ASSERT_TRUE(Charakt1(empty, nullptr, 0, mean, sd, ws));
     EXPECT_EQ(mean, -999.0);
     EXPECT_EQ(sd, 0.0);
 
@@ -551,7 +551,7 @@ TEST_F(CharacteristicsTest, MomentsWithoutReport) {
     Stat_Pop = true;
     Series pair = own(makeSeries(1961, {1, 2, 3, 4}, {2, 4, 5, 9}));
     double m1 = 0, m2 = 0, sd1 = 0, sd2 = 0, cov = 0;
-    ASSERT_TRUE(Charakt(1, 0, pair, m1, m2, sd1, sd2, cov));
+    ASSERT_TRUE(Charakt(1, 0, pair, m1, m2, sd1, sd2, cov, ws));
     EXPECT_DOUBLE_EQ(m1, 2.5);
     EXPECT_DOUBLE_EQ(m2, 5.0);
     EXPECT_DOUBLE_EQ(sd1, std::sqrt(5.0 / 3));
@@ -559,13 +559,13 @@ TEST_F(CharacteristicsTest, MomentsWithoutReport) {
     EXPECT_DOUBLE_EQ(cov, 11.0 / 3);
     Series single = own(makeSeries(1961, {3}, {4}));
     sd1 = sd2 = cov = 77;
-    ASSERT_TRUE(Charakt(1, 0, single, m1, m2, sd1, sd2, cov));
+    ASSERT_TRUE(Charakt(1, 0, single, m1, m2, sd1, sd2, cov, ws));
     EXPECT_EQ(m1, 3.0);
     EXPECT_EQ(m2, 4.0);
     EXPECT_EQ(sd1, 0.0);
     EXPECT_EQ(sd2, 0.0);
     EXPECT_EQ(cov, 0.0);
-    EXPECT_FALSE(Charakt(1, 0, nullptr, m1, m2, sd1, sd2, cov));
+    EXPECT_FALSE(Charakt(1, 0, nullptr, m1, m2, sd1, sd2, cov, ws));
 }
 
 TEST_F(CharacteristicsTest, PairReportsOfDifferencesAndRatios) {
@@ -574,13 +574,13 @@ TEST_F(CharacteristicsTest, PairReportsOfDifferencesAndRatios) {
     Series s = own(makeSeries(1961, {10.2, 11.0, 9.8, 12.5, 11.7, 10.9, 13.1},
                               {11.0, 11.9, 10.1, 13.8, 12.0, 11.8, 14.4}));
     ws.SeriesMode = 2;
-    ASSERT_TRUE(Charakt_2(s));
+    ASSERT_TRUE(Charakt_2(s, ws));
     {
         SCOPED_TRACE("differences");
         expectLines(PAIR_DIF);
     }
     ws.SeriesMode = 3;
-    ASSERT_TRUE(Charakt_2(s));
+    ASSERT_TRUE(Charakt_2(s, ws));
     {
         SCOPED_TRACE("ratios");
         expectLines(PAIR_RAT);
@@ -593,7 +593,7 @@ TEST_F(CharacteristicsTest, OppositeColumnsKeepTheSignOfTheirCorrelation) {
     ws.PairFirstFile = "a.txt";
     ws.PairSecondFile = "b.txt";
     Series s = own(makeSeries(1961, {1, 2, 3, 4, 5}, {-1, -2, -3, -4, -5}));
-    ASSERT_TRUE(Charakt_2(s));
+    ASSERT_TRUE(Charakt_2(s, ws));
     expectLines(PAIR_OPP);
 }
 
@@ -604,7 +604,7 @@ TEST_F(CharacteristicsTest, MorganPitmanOfColumnsInExactLinearRelation) {
     ws.PairFirstFile = "a.txt";
     ws.PairSecondFile = "b.txt";
     Series s = own(makeSeries(1961, {1, 2, 3, 4, 5}, {2, 4, 6, 8, 10}));
-    ASSERT_TRUE(Charakt_2(s));
+    ASSERT_TRUE(Charakt_2(s, ws));
     auto mp = std::find(ws.ResultLines.begin(), ws.ResultLines.end(),
                         " Morgan-Pitman test (p=0.05) (paired test for the same variances): ");
     ASSERT_NE(mp, ws.ResultLines.end());
@@ -617,7 +617,7 @@ TEST_F(CharacteristicsTest, ShortAndConstantPairs) {
     ws.PairFirstFile = "a.txt";
     ws.PairSecondFile = "b.txt";
     Series three = own(makeSeries(1961, {1, 2, 4}, {2, 2, 5}));
-    ASSERT_TRUE(Charakt_2(three));
+    ASSERT_TRUE(Charakt_2(three, ws));
     ASSERT_EQ(ws.ResultLines.size(), 4u + 12u + 15u);
     EXPECT_EQ(ws.ResultLines[13], " Arithm. Mean of Differences (2-1 series): 0.6667");
     for (size_t i = 16; i < ws.ResultLines.size(); ++i) EXPECT_EQ(ws.ResultLines[i], " : not enough values");
@@ -628,7 +628,7 @@ TEST_F(CharacteristicsTest, ShortAndConstantPairs) {
     double m1 = 0, m2 = 0, sd1 = 0, sd2 = 0, cov = 0;
     ws.ResultLines.clear();
     LinePrefix = ":";
-    ASSERT_TRUE(Charakt(1, 1, flat, m1, m2, sd1, sd2, cov));
+    ASSERT_TRUE(Charakt(1, 1, flat, m1, m2, sd1, sd2, cov, ws));
     EXPECT_EQ(sd1, 0.001);
     EXPECT_DOUBLE_EQ(sd2, std::sqrt(14.8 / 4));
     ASSERT_GT(ws.ResultLines.size(), 40u);
@@ -649,7 +649,7 @@ TEST_F(CharacteristicsTest, ShortAndConstantPairs) {
     // A single pair: no spread, and the report says so instead of reading
     // deviations that were never computed.
     Series one = own(makeSeries(1961, {2}, {3}));
-    ASSERT_TRUE(Charakt_2(one));
+    ASSERT_TRUE(Charakt_2(one, ws));
     ASSERT_EQ(ws.ResultLines.size(), 4u + 12u + 15u);
     EXPECT_EQ(ws.ResultLines[3], "Length of the series: 1");
     EXPECT_EQ(ws.ResultLines[5], "            Standard Deviation  : 0.0000");
@@ -661,7 +661,7 @@ TEST_F(CharacteristicsTest, ShortAndConstantPairs) {
     ws.ResultLines.clear();
     double mean = 0, sd = 0;
     Series plain = own(makeSeries(1961, {1, 2, 3, 4, 6}));
-    ASSERT_TRUE(Charakt1(plain, nullptr, 1, mean, sd));
+    ASSERT_TRUE(Charakt1(plain, nullptr, 1, mean, sd, ws));
     auto trend = std::find(ws.ResultLines.begin(), ws.ResultLines.end(), " Linear Regression Model  (x=Time): ");
     ASSERT_NE(trend, ws.ResultLines.end());
     // Least squares of 1, 2, 3, 4, 6 on 1..5: b1 = 12/10, b0 = 3.2 - 1.2 x 3.
@@ -669,7 +669,7 @@ TEST_F(CharacteristicsTest, ShortAndConstantPairs) {
 
     Series empty = own(makeSeries(1961, {}, {}));
     ws.ResultLines.clear();
-    EXPECT_FALSE(Charakt(1, 1, empty, m1, m2, sd1, sd2, cov));
+    EXPECT_FALSE(Charakt(1, 1, empty, m1, m2, sd1, sd2, cov, ws));
     EXPECT_EQ(ws.ResultLines.back(), " Zero length of the series ...");
 }
 
@@ -678,7 +678,7 @@ TEST_F(CharacteristicsTest, SecondRemovalOfMissingValuesIsRefused) {
     ws.MissingInTest = 2;
     ws.ResultLines = {"before"};
     desk.expect(" Cannot work with more than one series with missing values ", platform::Answer::OK);
-    EXPECT_FALSE(Charakt_1(s));
+    EXPECT_FALSE(Charakt_1(s, ws));
     EXPECT_EQ(ws.ResultLines, std::vector<std::string>{"before"});
     EXPECT_EQ(ws.MissingInTest, 2);
     ws.MissingInTest = 0;
@@ -691,14 +691,14 @@ TEST_F(CharacteristicsTest, TableOfAllSeriesOfAThreeColumnFile) {
     ws.SeriesList[2] = own(makeSeries(1981, {12, 15, 11, 14, 18, 13}));
     ws.SeriesList[3] = own(makeSeries(1981, {0.5, 0.9, 0.2, 0.7, M, 0.4}));
     std::vector<std::string> lines;
-    ASSERT_TRUE(StatisticsTableOfAllSeries(lines));
+    ASSERT_TRUE(StatisticsTableOfAllSeries(lines, ws));
     EXPECT_EQ(lines, TABLE_ALL);
     // Without the ":" separators the table ends at the first block.
     EditOutputAll = false;
-    ASSERT_TRUE(StatisticsTableOfAllSeries(lines));
+    ASSERT_TRUE(StatisticsTableOfAllSeries(lines, ws));
     EXPECT_EQ(lines, TABLE_SHORT);
     ws.SeriesCount = 0;
-    EXPECT_FALSE(StatisticsTableOfAllSeries(lines));
+    EXPECT_FALSE(StatisticsTableOfAllSeries(lines, ws));
 }
 
 TEST_F(CharacteristicsTest, TableRowsOfLaterLongerReports) {

@@ -10,8 +10,8 @@ constexpr double MV = -999.0;
 
 class CopiesTest : public HomeTest {
 protected:
-    // The data the code under test works on by default: the program's.
-    Workspace& ws = ProgramWorkspace();
+    // The data the code under test works on: a workspace of the test's own.
+    Workspace ws;
     void TearDown() override {
         ZrusFrontu(a);
         ZrusFrontu(b);
@@ -61,50 +61,50 @@ TEST_F(CopiesTest, CopyModes) {
 TEST_F(CopiesTest, PartsBeforeAndAfterASplitPoint) {
     ws.SeriesMode = 11;
     a = Make(1961, Range(24));
-    ASSERT_TRUE(CopyCastFronty(2, 13, a, b));
+    ASSERT_TRUE(CopyCastFronty(2, 13, a, b, ws));
     EXPECT_EQ(b->X, 1962.0);
     EXPECT_EQ(Nodes(b).front(), (Node{13, 0, 1}));
     EXPECT_EQ(b->Index, 12);
 
-    ASSERT_TRUE(CopyCastFronty(1, 13, a, b));
+    ASSERT_TRUE(CopyCastFronty(1, 13, a, b, ws));
     EXPECT_EQ(Xs(b), Range(12));
     EXPECT_EQ(b->X, 1961);
 
     ws.SeriesMode = 1;
-    ASSERT_TRUE(CopyCastFronty(2, 1, a, b));
+    ASSERT_TRUE(CopyCastFronty(2, 1, a, b, ws));
     EXPECT_EQ(Xs(b), Range(24));
     EXPECT_EQ(b->X, 1961);
-    ASSERT_TRUE(CopyCastFronty(2, 5, a, b));
+    ASSERT_TRUE(CopyCastFronty(2, 5, a, b, ws));
     EXPECT_EQ(b->X, 1965);
 
-    EXPECT_FALSE(CopyCastFronty(2, 0, a, b));
+    EXPECT_FALSE(CopyCastFronty(2, 0, a, b, ws));
     EXPECT_EQ(b, nullptr);
-    EXPECT_FALSE(CopyCastFronty(1, 25, a, b));
+    EXPECT_FALSE(CopyCastFronty(1, 25, a, b, ws));
     EXPECT_EQ(b, nullptr);
 }
 
 TEST_F(CopiesTest, PeriodsCutAndWidened) {
     ws.FileKind = 1;
     a = Make(1961, Range(30));
-    ASSERT_TRUE(CopyUsekFronty(1981, 2000, a, b));
+    ASSERT_TRUE(CopyUsekFronty(1981, 2000, a, b, ws));
     EXPECT_EQ(SeriesFirstYear(b), 1981);
     EXPECT_EQ(Xs(b), Range(10, 21));
-    ASSERT_TRUE(CopyUsekFronty(2001, 2010, a, b));
+    ASSERT_TRUE(CopyUsekFronty(2001, 2010, a, b, ws));
     EXPECT_EQ(Velikost(b), 0);
-    ASSERT_TRUE(CopyUsekFronty(1950, 1962, a, b)); // raised to the first year
+    ASSERT_TRUE(CopyUsekFronty(1950, 1962, a, b, ws)); // raised to the first year
     EXPECT_EQ(SeriesFirstYear(b), 1961);
     EXPECT_EQ(Xs(b), Range(2));
 
     ws.FileKind = 11;
     ZrusFrontu(a);
     a = Make(1961, Range(36));
-    ASSERT_TRUE(CopyUsekFronty(1962, 1962, a, b));
+    ASSERT_TRUE(CopyUsekFronty(1962, 1962, a, b, ws));
     EXPECT_EQ(Xs(b), Range(12, 13));
 
     ws.FileKind = 1;
     ZrusFrontu(a);
     a = Make(1965, Range(6));
-    ASSERT_TRUE(PridejCastFronty(1961, 1975, a, b));
+    ASSERT_TRUE(PridejCastFronty(1961, 1975, a, b, ws));
     std::vector<double> expected(4, MV);
     for (double v : Range(6)) expected.push_back(v);
     expected.insert(expected.end(), 5, MV);
@@ -113,9 +113,9 @@ TEST_F(CopiesTest, PeriodsCutAndWidened) {
     EXPECT_EQ(b->Y, 0.1);
     EXPECT_EQ(Nodes(b).back().index, 15);
 
-    EXPECT_FALSE(PridejCastFronty(1966, 1975, a, b)); // starts before the period
+    EXPECT_FALSE(PridejCastFronty(1966, 1975, a, b, ws)); // starts before the period
     EXPECT_EQ(b, nullptr);
-    EXPECT_FALSE(PridejCastFronty(1950, 1960, a, b)); // starts after it
+    EXPECT_FALSE(PridejCastFronty(1950, 1960, a, b, ws)); // starts after it
 }
 
 TEST_F(CopiesTest, RemoveAndRestoreMissingValuesNodeByNode) {
@@ -137,14 +137,14 @@ TEST_F(CopiesTest, RemoveAndRestoreMissingValuesNodeByNode) {
         ZrusFrontu(a);
         a = Make(1961, c.xs, c.ys);
         Series compact = nullptr;
-        ASSERT_TRUE(CopyFrontuBezChybi(c.mode, a, compact));
+        ASSERT_TRUE(CopyFrontuBezChybi(c.mode, a, compact, ws));
         EXPECT_EQ(Xs(compact), c.keptXs);
         std::vector<double> recorded(ws.MissingPositions->begin() + 1, ws.MissingPositions->end());
         EXPECT_EQ(recorded, c.positions);
         EXPECT_EQ(ws.MissingInTest, 0); // the caller sets it
         ws.MissingInTest = int32_t(c.positions.size());
 
-        ASSERT_TRUE(CopyFrontuVlozChybi(compact, b));
+        ASSERT_TRUE(CopyFrontuVlozChybi(compact, b, ws));
         std::vector<Node> restored = Nodes(b), original = Nodes(a);
         ASSERT_EQ(restored.size(), original.size());
         for (size_t i = 0; i < original.size(); ++i) {
@@ -172,10 +172,10 @@ TEST_F(CopiesTest, LongDailySeriesKeepsEveryRemovedPosition) {
     for (int i = 0; i < 31 * 12 * 100; ++i) xs.push_back(i % 2 ? MV : i);
     a = Make(1901, xs, xs); // a removed node comes back as (missing, missing)
     Series compact = nullptr;
-    ASSERT_TRUE(CopyFrontuBezChybi(10, a, compact));
+    ASSERT_TRUE(CopyFrontuBezChybi(10, a, compact, ws));
     EXPECT_EQ(ws.MissingPositions->size(), 1 + xs.size() / 2);
     ws.MissingInTest = int32_t(xs.size() / 2);
-    ASSERT_TRUE(CopyFrontuVlozChybi(compact, compact));
+    ASSERT_TRUE(CopyFrontuVlozChybi(compact, compact, ws));
     EXPECT_EQ(Nodes(compact), Nodes(a));
     ZrusFrontu(compact);
 
@@ -184,7 +184,7 @@ TEST_F(CopiesTest, LongDailySeriesKeepsEveryRemovedPosition) {
     ZrusFrontu(b);
     b = Make(1901, {1, 2});
     ws.MissingPositions->assign({0.0, 2.0});
-    ASSERT_TRUE(CopyFrontuVlozChybi(b, b));
+    ASSERT_TRUE(CopyFrontuVlozChybi(b, b, ws));
     EXPECT_EQ(Xs(b), (std::vector<double>{1, MV, 2}));
     ws.MissingInTest = 0;
 }
@@ -192,28 +192,28 @@ TEST_F(CopiesTest, LongDailySeriesKeepsEveryRemovedPosition) {
 TEST_F(CopiesTest, LabelsOfTheCompactedSeries) {
     a = Make(1961, {5, MV, MV, 7, 8});
     Series compact = nullptr;
-    ASSERT_TRUE(CopyFrontuBezChybi(11, a, compact));
+    ASSERT_TRUE(CopyFrontuBezChybi(11, a, compact, ws));
     ws.MissingInTest = 2;
-    EXPECT_EQ(TimeOfGapFreeIndex(compact, 1961), 1961);
-    EXPECT_EQ(TimeOfGapFreeIndex(compact, 1962), 1964);
-    EXPECT_EQ(TimeOfGapFreeIndex(compact, 1963), 1965);
-    EXPECT_EQ(YearOfGapFreeIndex(compact, 1962.5), 1964.5);
+    EXPECT_EQ(TimeOfGapFreeIndex(compact, 1961, ws), 1961);
+    EXPECT_EQ(TimeOfGapFreeIndex(compact, 1962, ws), 1964);
+    EXPECT_EQ(TimeOfGapFreeIndex(compact, 1963, ws), 1965);
+    EXPECT_EQ(YearOfGapFreeIndex(compact, 1962.5, ws), 1964.5);
     std::string text;
-    FormatTimeOfGapFreeIndex(compact, 6, 0, 1962, text);
+    FormatTimeOfGapFreeIndex(compact, 6, 0, 1962, text, ws);
     EXPECT_EQ(text, "  1964");
 
     // Monthly: position 14 of the full series is February of the second year.
     ws.SeriesMode = 11;
     ws.MissingPositions->assign({0.0, 2.0});
     ws.MissingInTest = 1;
-    EXPECT_NEAR(TimeOfGapFreeIndex(compact, 1961 + 12), 1961 + 13.0 / 12, 1e-12);
+    EXPECT_NEAR(TimeOfGapFreeIndex(compact, 1961 + 12, ws), 1961 + 13.0 / 12, 1e-12);
 
     // A date series shows the date: 1 Jan 2000 is day 36526.
     ws.SeriesMode = 1;
     ws.DateSeries = true;
     ws.FirstDateValue = 36526;
     ws.MissingInTest = 0;
-    FormatTimeOfGapFreeIndex(compact, 6, 0, 1961 + 31, text);
+    FormatTimeOfGapFreeIndex(compact, 6, 0, 1961 + 31, text, ws);
     EXPECT_EQ(text, "00/02/01");
     EXPECT_EQ(DateValueText(2), "00/01/01"); // 1 January 1900
     ws.MissingInTest = 0;
@@ -225,11 +225,11 @@ TEST_F(CopiesTest, CountsAndPeriodLabel) {
     EXPECT_EQ(ChybiPozorovani(1, ws.CurrentSeries), 2);
     EXPECT_EQ(ChybiPozorovani(2, ws.CurrentSeries), 2);
     EXPECT_EQ(ChybiPozorovani(0, ws.CurrentSeries), 3);
-    EXPECT_EQ(ChybiPozorovaniSouboru(0), 3);
+    EXPECT_EQ(ChybiPozorovaniSouboru(0, ws), 3);
 
     int32_t years = 0;
     std::string text;
-    RokySouboru(years, text);
+    RokySouboru(years, text, ws);
     EXPECT_EQ(years, 4);
     EXPECT_EQ(text, "1961 - 1964  (n=4)");
 
@@ -238,14 +238,14 @@ TEST_F(CopiesTest, CountsAndPeriodLabel) {
     ws.SeriesCount = 2;
     ws.SeriesList[1] = Make(1961, {MV});
     ws.SeriesList[2] = Make(1961, Range(360));
-    EXPECT_EQ(ChybiPozorovaniSouboru(1), 1);
-    RokySouboru(years, text);
+    EXPECT_EQ(ChybiPozorovaniSouboru(1, ws), 1);
+    RokySouboru(years, text, ws);
     EXPECT_EQ(years, 30);
     EXPECT_EQ(text, "1961 - 1990  (n=30)");
 
     ZrusFrontu(ws.SeriesList[2]);
     ws.SeriesList[2] = Make(1961, Range(12));
-    RokySouboru(years, text);
+    RokySouboru(years, text, ws);
     EXPECT_EQ(text, "/");
 }
 

@@ -13,8 +13,8 @@ using testing_support::HomeTest;
 
 class DescriptiveTest : public HomeTest {
 protected:
-    // The data the code under test works on by default: the program's.
-    Workspace& ws = ProgramWorkspace();
+    // The data the code under test works on: a workspace of the test's own.
+    Workspace ws;
 };
 
 namespace {
@@ -143,7 +143,7 @@ TEST_F(DescriptiveTest, TimeTrendKeepsTheTruePositionsOfValuesAfterAGap) {
     SeriesOwner s(MakeSeries({3.1, 4.0, Missing_Values, 5.2, 4.8, 6.9, 7.3}));
     ws.ResultLines.clear();
     double r2 = 0;
-    LinRegreseTime(1, s.get(), r2, 5.216666666666667);
+    LinRegreseTime(1, s.get(), r2, 5.216666666666667, ws.ResultLines);
     EXPECT_NEAR(r2, 0.9056118420796756, 1e-12);
     const std::vector<std::string> expected = {
         " : ",
@@ -162,7 +162,7 @@ TEST_F(DescriptiveTest, TimeTrendWithNegativeSlopeCarriesItsOwnMinus) {
     SeriesOwner s(MakeSeries({9, 7, 8, 5, 4, 2}));
     ws.ResultLines.clear();
     double r2 = 0;
-    LinRegreseTime(1, s.get(), r2, 35.0 / 6.0);
+    LinRegreseTime(1, s.get(), r2, 35.0 / 6.0, ws.ResultLines);
     EXPECT_NEAR(r2, 0.9059466848940531, 1e-12);
     ASSERT_EQ(ws.ResultLines.size(), 8u);
     EXPECT_EQ(ws.ResultLines[2], "     (y=b0+b1*x):  y = 10.5333 -1.3429*x   ");
@@ -175,18 +175,18 @@ TEST_F(DescriptiveTest, TimeTrendWithoutCompleteValuesOrVariationPrintsNothing) 
     ws.ResultLines.clear();
     double r2 = 0;
     SeriesOwner empty(MakeSeries({}));
-    LinRegreseTime(1, empty.get(), r2, 0.0);
+    LinRegreseTime(1, empty.get(), r2, 0.0, ws.ResultLines);
     EXPECT_EQ(r2, Missing_Values);
     SeriesOwner gaps(MakeSeries({Missing_Values, Missing_Values}));
-    LinRegreseTime(1, gaps.get(), r2, 0.0);
+    LinRegreseTime(1, gaps.get(), r2, 0.0, ws.ResultLines);
     EXPECT_EQ(r2, Missing_Values);
     SeriesOwner flat(MakeSeries({2, 2, 2, 2}));
-    LinRegreseTime(1, flat.get(), r2, 2.0);
+    LinRegreseTime(1, flat.get(), r2, 2.0, ws.ResultLines);
     EXPECT_EQ(r2, Missing_Values);
     EXPECT_TRUE(ws.ResultLines.empty());
     // Two values: no standard error (n <= 2), T = 0, not significant.
     SeriesOwner two(MakeSeries({1, 3}));
-    LinRegreseTime(1, two.get(), r2, 2.0);
+    LinRegreseTime(1, two.get(), r2, 2.0, ws.ResultLines);
     EXPECT_DOUBLE_EQ(r2, 1.0);
     ASSERT_EQ(ws.ResultLines.size(), 8u);
     EXPECT_EQ(ws.ResultLines[3], "       T-test  for Coefficient b1 :  T=0.000 <? 0.000 (95%)");
@@ -227,22 +227,22 @@ TEST_F(DescriptiveTest, OutliersOfATailValue) {
     double lower = 0, upper = 0;
     std::string text;
     // Q1 = 3 (pos 3), Q3 = 8 (pos 8), IQR 5.
-    OutLiers(1, 1, s.get(), 1.0f, lower, upper, text);
+    OutLiers(1, 1, s.get(), 1.0f, lower, upper, text, ws);
     EXPECT_DOUBLE_EQ(lower, -4.5);
     EXPECT_DOUBLE_EQ(upper, 15.5);
     EXPECT_EQ(text, "1970 (100.0), ");
-    OutLiers(1, 0, s.get(), 2.0f, lower, upper, text);
+    OutLiers(1, 0, s.get(), 2.0f, lower, upper, text, ws);
     EXPECT_DOUBLE_EQ(upper, 23.0);
     EXPECT_EQ(text, "1970, ");
     SeriesOwner calm(MakeSeries({5, 6, 5, 6}));
-    OutLiers(1, 1, calm.get(), 1.0f, lower, upper, text);
+    OutLiers(1, 1, calm.get(), 1.0f, lower, upper, text, ws);
     EXPECT_EQ(text, "/");
     SeriesOwner empty(MakeSeries({}));
-    OutLiers(1, 1, empty.get(), 1.0f, lower, upper, text);
+    OutLiers(1, 1, empty.get(), 1.0f, lower, upper, text, ws);
     EXPECT_EQ(text, "/");
     // Column 2, two values beyond on both sides.
     SeriesOwner pairs(MakePairSeries({{0, -50}, {0, 1}, {0, 2}, {0, 3}, {0, 2}, {0, 1}, {0, 60}}, 2001.0));
-    OutLiers(2, 1, pairs.get(), 1.0f, lower, upper, text);
+    OutLiers(2, 1, pairs.get(), 1.0f, lower, upper, text, ws);
     EXPECT_EQ(text, "2001 (-50.0), 2007 (60.0), ");
 }
 
@@ -251,14 +251,14 @@ TEST_F(DescriptiveTest, CorrelationOfTwoSeriesOnTheirCommonYears) {
     SeriesOwner a(MakeSeries({1.0, 2.5, 3.1, 4.8, 5.0, 7.2}, 1961.0));
     SeriesOwner b(MakeSeries({9, 9, 2.9, 3.5, 5.9, 4.1, 1, 1}, 1963.0));
     // Python: Pearson r of the years 1963..1966.
-    EXPECT_NEAR(Korelace2Rady(a.get(), b.get()), -0.6970648799559966, 1e-12);
+    EXPECT_NEAR(Korelace2Rady(a.get(), b.get(), ws), -0.6970648799559966, 1e-12);
     EXPECT_EQ(ws.FileKind, 1);
     EXPECT_EQ(stat_test::Xs(a.get()).size(), 6u);  // the inputs stay
     ws.SeriesList[1] = a.release();
     ws.SeriesList[2] = b.release();
-    EXPECT_NEAR(Korelace2fdrz(1, 2), -0.6970648799559966, 1e-12);
-    EXPECT_NEAR(Korelace2fdrz(2, 2), 1.0, 1e-12);
-    EXPECT_EQ(Korelace2fdrz(1, 3), 0.0);  // no series there
+    EXPECT_NEAR(Korelace2fdrz(1, 2, ws), -0.6970648799559966, 1e-12);
+    EXPECT_NEAR(Korelace2fdrz(2, 2, ws), 1.0, 1e-12);
+    EXPECT_EQ(Korelace2fdrz(1, 3, ws), 0.0);  // no series there
     ZrusFrontu(ws.SeriesList[1]);
     ZrusFrontu(ws.SeriesList[2]);
 
@@ -273,7 +273,7 @@ TEST_F(DescriptiveTest, CorrelationOfTwoSeriesOnTheirCommonYears) {
     EXPECT_NEAR(Korelace2Rady(m1.get(), m2.get(), monthly), 1.0, 1e-12);
     EXPECT_EQ(monthly.FileKind, 11);
     EXPECT_EQ(ws.FileKind, 1);
-    EXPECT_LT(Korelace2Rady(m1.get(), m2.get()), 0.99);  // counted as years: another pairing
+    EXPECT_LT(Korelace2Rady(m1.get(), m2.get(), ws), 0.99);  // counted as years: another pairing
 }
 
 TEST_F(DescriptiveTest, OutliersOfALongSeriesCoverEveryValue) {
@@ -288,7 +288,7 @@ TEST_F(DescriptiveTest, OutliersOfALongSeriesCoverEveryValue) {
     SeriesOwner s(MakeSeries(xs, 1961.0));
     double lower = 0, upper = 0;
     std::string text;
-    OutLiers(1, 1, s.get(), 1.0f, lower, upper, text);
+    OutLiers(1, 1, s.get(), 1.0f, lower, upper, text, ws);
     EXPECT_DOUBLE_EQ(lower, -10004.5);
     EXPECT_DOUBLE_EQ(upper, 30015.5);
     EXPECT_EQ(text, "1966 (1000000.0), 21966 (-1000000.0), ");
@@ -302,7 +302,7 @@ TEST_F(DescriptiveTest, OutliersWarnOnceAboutMissingValues) {
     desk.expect(" Working with Missing Values !!! ", platform::Answer::OK);
     double lower = 0, upper = 0;
     std::string text;
-    OutLiers(1, 0, s.get(), 1.0f, lower, upper, text);
+    OutLiers(1, 0, s.get(), 1.0f, lower, upper, text, ws);
     EXPECT_DOUBLE_EQ(lower, -5.5);
     EXPECT_DOUBLE_EQ(upper, 14.5);
     EXPECT_EQ(text, "1964, ");

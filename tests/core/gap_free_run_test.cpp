@@ -38,7 +38,7 @@ TEST_F(GapFreeRunTest, WorksOnTheWorkspaceItIsGiven) {
         EXPECT_EQ(stat_test::Xs(back.get()),
                   (std::vector<double>{10.0, Missing_Values, 30.0, 40.0, Missing_Values, 60.0}));
         // The program's data are free for a run of their own meanwhile.
-        GapFreeRun other;
+        GapFreeRun other(ProgramWorkspace());
         EXPECT_EQ(other.Begin(series.get()), GapFreeRun::Start::Ready);
         EXPECT_EQ(ProgramWorkspace().MissingInTest, 2);
     }

@@ -27,21 +27,15 @@ LsMatrix Make(const std::vector<std::vector<double>>& rows) {
     return a;
 }
 
-// The report lines looked at: those given, else the program's result lines.
-bool HasLine(const std::string& text, const std::vector<std::string>& lines = ProgramWorkspace().ResultLines) {
+bool ContainsLine(const std::vector<std::string>& lines, const std::string& text) {
     return std::find(lines.begin(), lines.end(), text) != lines.end();
 }
-bool HasLineStarting(const std::string& head) {
-    const std::vector<std::string>& lines = ProgramWorkspace().ResultLines;
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; });
-}
-std::string LineStarting(const std::string& head) {
-    for (const auto& l : ProgramWorkspace().ResultLines)
+std::string FirstLineStarting(const std::vector<std::string>& lines, const std::string& head) {
+    for (const auto& l : lines)
         if (l.rfind(head, 0) == 0) return l;
     return "<none>";
 }
-bool AnyNan() {
-    const std::vector<std::string>& lines = ProgramWorkspace().ResultLines;
+bool ContainsNan(const std::vector<std::string>& lines) {
     return std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
         std::string u = UpperCase(l);
         return u.find("NAN") != std::string::npos || u.find("INF") != std::string::npos;
@@ -80,8 +74,8 @@ const std::vector<double> AnnualTemperature = {8.1, 8.4, 8.1, 8.1, 7.8, 8.1, 8.7
 
 class LeastSquares : public HomeTest {
 protected:
-    // The data the code under test works on by default: the program's.
-    Workspace& ws = ProgramWorkspace();
+    // The data the code under test works on: a workspace of the test's own.
+    Workspace ws;
     void SetUp() override {
         HomeTest::SetUp();
         Dec_Places = 2;
@@ -101,6 +95,11 @@ protected:
         series = stat_test::MakePairSeries(p);
     }
     std::vector<double> Coefs() const { return stat_test::Xs(coefs); }
+    // The report of the last regression, in the result lines of ws.
+    bool HasLine(const std::string& text) const { return ContainsLine(ws.ResultLines, text); }
+    bool HasLineStarting(const std::string& head) const { return LineStarting(head) != "<none>"; }
+    std::string LineStarting(const std::string& head) const { return FirstLineStarting(ws.ResultLines, head); }
+    bool AnyNan() const { return ContainsNan(ws.ResultLines); }
 
     Series series = nullptr, coefs = nullptr, fitted = nullptr;
     double sr = 7.0, se = 7.0;
@@ -148,14 +147,14 @@ TEST_F(LeastSquares, EliminationSolvesAndPrintsItsSteps) {
     EXPECT_NEAR(a(1, 4), 2.0, 1e-12);
     EXPECT_NEAR(a(2, 4), 3.0, 1e-12);
     EXPECT_NEAR(a(3, 4), -1.0, 1e-12);
-    EXPECT_TRUE(HasLine(". > 1.", lines) && HasLine(". > 3.", lines) && HasLine(". > Solved ", lines));
+    EXPECT_TRUE(ContainsLine(lines, ". > 1.") && ContainsLine(lines, ". > 3.") && ContainsLine(lines, ". > Solved "));
 
     // Two equal rows: the zero pivot shows after the first step was printed.
     LsMatrix s = Make({{1, 2, 3}, {1, 2, 3}});
     lines.clear();
     Jacoby(&lines, s, ok, 2);
     EXPECT_FALSE(ok);
-    EXPECT_TRUE(HasLine(". > 1.", lines) && HasLine(". > 2.", lines));
+    EXPECT_TRUE(ContainsLine(lines, ". > 1.") && ContainsLine(lines, ". > 2."));
 }
 
 TEST_F(LeastSquares, InverseAndItsCheck) {
@@ -203,7 +202,7 @@ TEST_F(LeastSquares, StraightLineOfARealSeriesAgreesWithTheIndependentSolution) 
     for (size_t i = 0; i < y.size(); ++i) x.push_back(double(i + 1));
     Pairs(x, y);
     int32_t degree = 1;
-    ASSERT_TRUE(MNC(0, degree, 1, series, coefs, fitted, sr, se));
+    ASSERT_TRUE(MNC(0, degree, 1, series, coefs, fitted, sr, se, ws));
 
     const double n = double(y.size());
     long double sx = 0, sy = 0;
@@ -291,7 +290,7 @@ TEST_F(LeastSquares, ReportEdgeCases) {
     // Exact points: a perfect fit, no F value, fitness 100 %.
     Pairs({1, 2, 3}, {1, 2, 3});
     int32_t degree = 1;
-    ASSERT_TRUE(MNC(0, degree, 1, series, coefs, fitted, sr, se));
+    ASSERT_TRUE(MNC(0, degree, 1, series, coefs, fitted, sr, se, ws));
     EXPECT_NEAR(Coefs()[0], 0.0, 1e-12);
     EXPECT_NEAR(Coefs()[1], 1.0, 1e-12);
     EXPECT_NEAR(se, 0.0, 1e-20);
@@ -304,7 +303,7 @@ TEST_F(LeastSquares, ReportEdgeCases) {
     // Degree 0: the mean; the determination shown as 0.001.
     Pairs({1, 2, 3, 4}, {2, 4, 4, 6});
     degree = 0;
-    ASSERT_TRUE(MNC(0, degree, 1, series, coefs, fitted, sr, se));
+    ASSERT_TRUE(MNC(0, degree, 1, series, coefs, fitted, sr, se, ws));
     ASSERT_EQ(Coefs().size(), 1u);
     EXPECT_DOUBLE_EQ(Coefs()[0], 4.0);
     EXPECT_TRUE(HasLine(" >>> Determination Coefficient : " + StatNumber(0.001, 3)));
@@ -317,7 +316,7 @@ TEST_F(LeastSquares, ReportEdgeCases) {
     Pairs(xs, ys);
     degree = 12;
     desk.expect("At most 9th degree", Answer::OK);
-    ASSERT_TRUE(MNC(0, degree, 1, series, coefs, fitted, sr, se));
+    ASSERT_TRUE(MNC(0, degree, 1, series, coefs, fitted, sr, se, ws));
     EXPECT_EQ(degree, 9);
     EXPECT_EQ(Coefs().size(), 10u);
 }
@@ -329,7 +328,7 @@ TEST_F(LeastSquares, MissingPointsTakeNoPartAndTheVarianceUsesTheCases) {
     y[7] = Missing_Values;
     Pairs(x, y);
     int32_t degree = 1;
-    ASSERT_TRUE(MNC(0, degree, 1, series, coefs, fitted, sr, se));
+    ASSERT_TRUE(MNC(0, degree, 1, series, coefs, fitted, sr, se, ws));
     const auto nodes = [&] {
         std::vector<ValuePair> v;
         for (SeriesNode* n = fitted->Next; n; n = n->Next) v.push_back({n->X, n->Y});
@@ -369,7 +368,7 @@ TEST_F(LeastSquares, TooBigNumbersLeaveTheReportAlone) {
         int32_t degree = 2;
         sr = se = 7.0;
         desk.expect("Too big numbers encountered!", Answer::OK);
-        EXPECT_FALSE(MNC(0, degree, 1, series, coefs, fitted, sr, se)) << c.name;
+        EXPECT_FALSE(MNC(0, degree, 1, series, coefs, fitted, sr, se, ws)) << c.name;
         EXPECT_EQ(ws.ResultLines, std::vector<std::string>{"kept"}) << c.name;
         EXPECT_EQ(coefs, nullptr);
         EXPECT_EQ(fitted, nullptr);
@@ -403,7 +402,7 @@ TEST_F(LeastSquares, SystemsWithoutUniqueSolutionGiveNoFit) {
         Pairs(c.x, c.y);
         int32_t degree = c.degree;
         desk.expect("Matrix is singular", Answer::OK);
-        EXPECT_FALSE(MNC(0, degree, 1, series, coefs, fitted, sr, se)) << c.name;
+        EXPECT_FALSE(MNC(0, degree, 1, series, coefs, fitted, sr, se, ws)) << c.name;
         EXPECT_EQ(coefs, nullptr) << c.name;
         EXPECT_EQ(fitted, nullptr) << c.name;
         EXPECT_EQ(sr, Missing_Values);
@@ -443,7 +442,7 @@ TEST_F(MultipleRegression, ThreeSeriesAgreeWithTheIndependentSolution) {
     }
     Load({y, x1, x2});
     int32_t degree = 2;
-    ASSERT_TRUE(MNC(4, degree, 1, series, coefs, fitted, sr, se));
+    ASSERT_TRUE(MNC(4, degree, 1, series, coefs, fitted, sr, se, ws));
     const std::vector<double> ref = Reference(design, y);
     ASSERT_EQ(Coefs().size(), 3u);
     for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(Coefs()[k], ref[k], 1e-10);
@@ -503,7 +502,7 @@ TEST_F(MultipleRegression, ConstantPredictorIsSingular) {
     int32_t degree = 2;
     desk.expect("Matrix is singular", Answer::OK);
     desk.expect("Could not calculate inverse matrix", Answer::OK);  // of the predictors' correlations
-    EXPECT_FALSE(MNC(4, degree, 1, series, coefs, fitted, sr, se));
+    EXPECT_FALSE(MNC(4, degree, 1, series, coefs, fitted, sr, se, ws));
     EXPECT_EQ(coefs, nullptr);
     EXPECT_EQ(fitted, nullptr);
     EXPECT_EQ(se, Missing_Values);
@@ -529,7 +528,7 @@ TEST_F(MultipleRegression, CollinearPredictorsGiveMissingCodesNotNaN) {
     int32_t degree = 2;
     desk.expect("", Answer::OK);
     desk.expect("", Answer::OK);
-    MNC(4, degree, 1, series, coefs, fitted, sr, se);
+    MNC(4, degree, 1, series, coefs, fitted, sr, se, ws);
     EXPECT_FALSE(AnyNan());
     EXPECT_EQ(se, Missing_Values);
 }

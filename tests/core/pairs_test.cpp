@@ -13,8 +13,8 @@ constexpr double MV = -999.0;
 
 class PairsTest : public HomeTest {
 protected:
-    // The data the code under test works on by default: the program's.
-    Workspace& ws = ProgramWorkspace();
+    // The data the code under test works on: a workspace of the test's own.
+    Workspace ws;
     void SetUp() override {
         HomeTest::SetUp();
         ws.CurrentFileName = "candidate.txt";
@@ -43,7 +43,7 @@ void ExpectValues(Series s, const std::vector<double>& expected) {
 TEST_F(PairsTest, AnnualPairCoversTheCommonYearsOnly) {
     ws.FileKind = 1;
     Series pairs = nullptr;
-    ASSERT_TRUE(Sluc2Fronty(Reference(), Candidate(), pairs));
+    ASSERT_TRUE(Sluc2Fronty(Reference(), Candidate(), pairs, ws));
     EXPECT_EQ(pairs->X, 1992);
     EXPECT_EQ(pairs->Y, 1992);
     EXPECT_EQ(pairs->Index, 5);
@@ -54,7 +54,7 @@ TEST_F(PairsTest, AnnualPairCoversTheCommonYearsOnly) {
 
     // A longer reference around a shorter candidate: 30 pairs from 1961.
     std::vector<double> ref(50, 1.0), cand(30, 2.0);
-    ASSERT_TRUE(Sluc2Fronty(Make(1951, ref), Make(1961, cand), pairs));
+    ASSERT_TRUE(Sluc2Fronty(Make(1951, ref), Make(1961, cand), pairs, ws));
     EXPECT_EQ(SeriesFirstYear(pairs), 1961);
     EXPECT_EQ(Velikost(pairs), 30);
     ZrusFrontu(pairs);
@@ -68,7 +68,7 @@ TEST_F(PairsTest, MonthlyAndDailyPairsSkipWholeYears) {
     }
     ws.FileKind = 11;
     Series pairs = nullptr;
-    ASSERT_TRUE(Sluc2Fronty(Make(1961, a), Make(1971, b), pairs));
+    ASSERT_TRUE(Sluc2Fronty(Make(1961, a), Make(1971, b), pairs, ws));
     EXPECT_EQ(ws.FileKind, 13);
     EXPECT_EQ(SeriesFirstYear(pairs), 1971);
     std::vector<Node> nodes = Nodes(pairs);
@@ -81,13 +81,13 @@ TEST_F(PairsTest, MonthlyAndDailyPairsSkipWholeYears) {
     pairs = nullptr;
     ws.SeriesCount = 0;
     ws.RelationKind = 2;
-    ASSERT_TRUE(DifPomery(false));
+    ASSERT_TRUE(DifPomery(false, ws));
     ExpectValues(ws.CurrentSeries, std::vector<double>(240, 880.0));
 
     // Daily: 31 rows a year; the later file starts two years later.
     std::vector<double> d1(31 * 10, 1.0), d2(31 * 10, 2.0);
     ws.FileKind = 31;
-    ASSERT_TRUE(Sluc2Fronty(Make(1961, d1), Make(1963, d2), pairs));
+    ASSERT_TRUE(Sluc2Fronty(Make(1961, d1), Make(1963, d2), pairs, ws));
     EXPECT_EQ(ws.FileKind, 33);
     EXPECT_EQ(Velikost(pairs), 31 * 8);
     ZrusFrontu(pairs);
@@ -108,9 +108,9 @@ TEST_F(PairsTest, DifferencesAndRatiosOfThePairWithMissingValues) {
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.relation) * 10 + c.useLn);
         ws.FileKind = 1;
-        ASSERT_TRUE(Sluc2Fronty(Reference(), Candidate(), ws.CurrentSeries));
+        ASSERT_TRUE(Sluc2Fronty(Reference(), Candidate(), ws.CurrentSeries, ws));
         ws.RelationKind = c.relation;
-        ASSERT_TRUE(DifPomery(c.useLn));
+        ASSERT_TRUE(DifPomery(c.useLn, ws));
         ExpectValues(ws.CurrentSeries, c.expected);
         // Positions and the header stay; a missing pair is missing in both values.
         EXPECT_EQ(ws.CurrentSeries->Index, 5);
@@ -141,7 +141,7 @@ TEST_F(PairsTest, ZeroReferenceAndNonPositiveRatios) {
         ws.SeriesCount = 2;
         ws.SeriesList[1] = Make(1961, ref, cand, 1961);
         ws.SeriesList[2] = Make(1961, ref, cand, 1961);
-        ASSERT_TRUE(DifPomery(c.useLn));
+        ASSERT_TRUE(DifPomery(c.useLn, ws));
         ExpectValues(ws.SeriesList[1], c.expected);
         ExpectValues(ws.SeriesList[2], c.expected);
         ZrusFrontu(ws.SeriesList[1]);
@@ -155,7 +155,7 @@ TEST_F(PairsTest, InputsAreConsumedOnEveryOutcome) {
     // target is untouched.
     ws.CurrentFileName.clear();
     Series keep = Make(2000, {1});
-    ASSERT_FALSE(Sluc2Fronty(Reference(), Candidate(), keep));
+    ASSERT_FALSE(Sluc2Fronty(Reference(), Candidate(), keep, ws));
     EXPECT_EQ(Xs(keep), std::vector<double>{1});
     ZrusFrontu(keep);
 
@@ -163,25 +163,25 @@ TEST_F(PairsTest, InputsAreConsumedOnEveryOutcome) {
     ws.CurrentFileName = "x.txt";
     ws.FileKind = 1;
     Series target = Make(2000, {1});
-    EXPECT_FALSE(Sluc2Fronty(Make(1900, {1, 2}), Make(1950, {3}), target));
+    EXPECT_FALSE(Sluc2Fronty(Make(1900, {1, 2}), Make(1950, {3}), target, ws));
     EXPECT_EQ(target, nullptr);
 
     // The target may be one of the inputs.
     Series a = Reference();
-    ASSERT_TRUE(Sluc2Fronty(a, Candidate(), a));
+    ASSERT_TRUE(Sluc2Fronty(a, Candidate(), a, ws));
     EXPECT_EQ(Velikost(a), 5);
     ZrusFrontu(a);
 
     // First years far apart (a date such as 19610101 in the year column of
     // daily data): no common step, and the answer comes at once.
     ws.FileKind = 31;
-    EXPECT_FALSE(Sluc2Fronty(Make(-2000000000, {1, 2}), Make(1961, {3}), target));
+    EXPECT_FALSE(Sluc2Fronty(Make(-2000000000, {1, 2}), Make(1961, {3}), target, ws));
     EXPECT_EQ(target, nullptr);
     EXPECT_EQ(ws.FileKind, 33);
 
     // A null input gives false and frees the other.
     Series r = nullptr;
-    EXPECT_FALSE(Sluc2Fronty(nullptr, Candidate(), r));
+    EXPECT_FALSE(Sluc2Fronty(nullptr, Candidate(), r, ws));
     EXPECT_EQ(r, nullptr);
 }
 
@@ -189,6 +189,6 @@ TEST_F(PairsTest, SettingsProblemIsShownAndTheOperationGoesOn) {
     ws.RelationKind = 5; // not a relation: treated as differences
     desk.expect("52569", platform::Answer::OK);
     ws.CurrentSeries = Make(1961, {1, 2}, {4, 4}, 1961);
-    ASSERT_TRUE(DifPomery(false));
+    ASSERT_TRUE(DifPomery(false, ws));
     ExpectValues(ws.CurrentSeries, {3, 2});
 }

@@ -24,8 +24,7 @@ std::vector<double> Read(Series s) {
 
 // Twelve month series in the workspace: value(month m, year y) =
 // 10 m + (y - 1960), so that every month and year is recognisable.
-void LoadMonths(int firstYear, int years) {
-    Workspace& ws = ProgramWorkspace();
+void LoadMonths(int firstYear, int years, Workspace& ws) {
     for (int m = 1; m <= 12; ++m) {
         std::vector<double> v;
         for (int y = firstYear; y < firstYear + years; ++y) v.push_back(10.0 * m + (y - 1960));
@@ -34,8 +33,7 @@ void LoadMonths(int firstYear, int years) {
     ws.SeriesCount = 12;
 }
 
-void FreeWorkspace() {
-    Workspace& ws = ProgramWorkspace();
+void FreeWorkspace(Workspace& ws) {
     for (auto& s : ws.SeriesList) ZrusFrontu(s);
     ws.SeriesCount = 0;
 }
@@ -44,18 +42,18 @@ void FreeWorkspace() {
 
 class SeasonsTest : public HomeTest {
 protected:
-    // The data the code under test works on by default: the program's.
-    Workspace& ws = ProgramWorkspace();
+    // The data the code under test works on: a workspace of the test's own.
+    Workspace ws;
     void TearDown() override {
-        FreeWorkspace();
+        FreeWorkspace(ws);
         HomeTest::TearDown();
     }
 };
 
 TEST_F(SeasonsTest, FixedSeasonsOfThirtyYears) {
-    LoadMonths(1961, 30);
+    LoadMonths(1961, 30, ws);
     AveragesSums = 1;
-    ASSERT_TRUE(ReplaceWorkspaceByAggregates());
+    ASSERT_TRUE(ReplaceWorkspaceByAggregates(ws));
     ASSERT_EQ(ws.SeriesCount, 5);
     for (int k = 1; k <= 5; ++k) {
         ASSERT_NE(ws.SeriesList[k], nullptr);
@@ -90,29 +88,29 @@ TEST_F(SeasonsTest, EachAggregation) {
         {4, 12, 31, 11},
     };
     for (const auto& c : cases) {
-        LoadMonths(1961, 3);
+        LoadMonths(1961, 3, ws);
         AveragesSums = c.code;
-        ASSERT_TRUE(ReplaceWorkspaceByAggregates());
+        ASSERT_TRUE(ReplaceWorkspaceByAggregates(ws));
         EXPECT_NEAR(Read(ws.SeriesList[1])[1], c.winter1962, 1e-12) << int(c.code);
         EXPECT_DOUBLE_EQ(Read(ws.SeriesList[2])[0], c.spring1961) << int(c.code);
         EXPECT_DOUBLE_EQ(Read(ws.SeriesList[5])[0], c.year1961) << int(c.code);
-        FreeWorkspace();
+        FreeWorkspace(ws);
     }
     // Spring values 1, 5, 2 with maxima: 5.
-    LoadMonths(1961, 1);
+    LoadMonths(1961, 1, ws);
     ws.SeriesList[3]->Next->X = 1;
     ws.SeriesList[4]->Next->X = 5;
     ws.SeriesList[5]->Next->X = 2;
     AveragesSums = 3;
-    ASSERT_TRUE(ReplaceWorkspaceByAggregates());
+    ASSERT_TRUE(ReplaceWorkspaceByAggregates(ws));
     EXPECT_EQ(Read(ws.SeriesList[2]), std::vector<double>{5});
     EXPECT_EQ(Read(ws.SeriesList[1]), std::vector<double>{-999}); // no December before
 }
 
 TEST_F(SeasonsTest, MissingMonthMakesSeasonAndYearMissing) {
-    LoadMonths(1961, 2);
+    LoadMonths(1961, 2, ws);
     ws.SeriesList[3]->Next->X = -999; // March 1961
-    ASSERT_TRUE(ReplaceWorkspaceByAggregates());
+    ASSERT_TRUE(ReplaceWorkspaceByAggregates(ws));
     EXPECT_EQ(Read(ws.SeriesList[2]), (std::vector<double>{-999, 42}));
     EXPECT_EQ(Read(ws.SeriesList[3])[0], 71);
     EXPECT_EQ(Read(ws.SeriesList[5])[0], -999);
@@ -120,10 +118,10 @@ TEST_F(SeasonsTest, MissingMonthMakesSeasonAndYearMissing) {
 }
 
 TEST_F(SeasonsTest, OwnSeasons) {
-    LoadMonths(1961, 30);
+    LoadMonths(1961, 30, ws);
     OwnSeasons = true;
     Seasons_Definition = "4-9; 10-12,1-3; 1-12";
-    ASSERT_TRUE(ReplaceWorkspaceByAggregates());
+    ASSERT_TRUE(ReplaceWorkspaceByAggregates(ws));
     ASSERT_EQ(ws.SeriesCount, 3);
     EXPECT_EQ(ws.SeriesList[4], nullptr);
     auto first = Read(ws.SeriesList[1]);
@@ -139,10 +137,10 @@ TEST_F(SeasonsTest, OwnSeasons) {
 
     // A blank field is one missing value under a (0, 0.1) header; a last
     // blank field is not a season; a range may run over the year end.
-    FreeWorkspace();
-    LoadMonths(1961, 3);
+    FreeWorkspace(ws);
+    LoadMonths(1961, 3, ws);
     Seasons_Definition = "12-2;  ; 6, x, 7;";
-    ASSERT_TRUE(ReplaceWorkspaceByAggregates());
+    ASSERT_TRUE(ReplaceWorkspaceByAggregates(ws));
     ASSERT_EQ(ws.SeriesCount, 3);
     EXPECT_EQ(Read(ws.SeriesList[1]), (std::vector<double>{-999, 155.0 / 3.0, 158.0 / 3.0}));
     EXPECT_EQ(ws.SeriesList[2]->X, 0);
@@ -151,20 +149,20 @@ TEST_F(SeasonsTest, OwnSeasons) {
 }
 
 TEST_F(SeasonsTest, DifferentStartYearsAreRefused) {
-    LoadMonths(1961, 3);
+    LoadMonths(1961, 3, ws);
     ZrusFrontu(ws.SeriesList[7]);
     ws.SeriesList[7] = Values(1962, {1, 2, 3});
     desk.expect(" All the series need to start at the same year ", platform::Answer::OK);
-    EXPECT_FALSE(ReplaceWorkspaceByAggregates());
+    EXPECT_FALSE(ReplaceWorkspaceByAggregates(ws));
     EXPECT_EQ(ws.SeriesCount, 12); // the workspace is left alone
 }
 
 TEST_F(SeasonsTest, SeparateResultListLeavesTheSourceAlone) {
-    LoadMonths(1961, 2);
+    LoadMonths(1961, 2, ws);
     SeriesArray result{};
     result[1] = Values(1900, {1}); // freed: the result list's old content
     result[2] = ws.SeriesList[4];     // shared with the source: kept
-    ASSERT_TRUE(Zprum(0, ws.SeriesList, result));
+    ASSERT_TRUE(Zprum(0, ws.SeriesList, result, ws));
     EXPECT_EQ(ws.SeriesCount, 5);
     EXPECT_EQ(Read(ws.SeriesList[4]), (std::vector<double>{41, 42}));
     EXPECT_EQ(Read(result[2]), (std::vector<double>{41, 42}));
@@ -198,17 +196,17 @@ TEST_F(SeasonsTest, Names) {
     EXPECT_EQ(SeasonName(4), "");
 
     ws.UseSeasonalAggregates = false;
-    EXPECT_EQ(AggregationName(1), "");
+    EXPECT_EQ(AggregationName(1, ws), "");
     ws.UseSeasonalAggregates = true;
-    EXPECT_EQ(AggregationName(1), "AVG");
-    EXPECT_EQ(AggregationName(2), "SUM");
-    EXPECT_EQ(AggregationName(3), "MAX");
-    EXPECT_EQ(AggregationName(4), "MIN");
-    EXPECT_EQ(AggregationName(5), "");
+    EXPECT_EQ(AggregationName(1, ws), "AVG");
+    EXPECT_EQ(AggregationName(2, ws), "SUM");
+    EXPECT_EQ(AggregationName(3, ws), "MAX");
+    EXPECT_EQ(AggregationName(4, ws), "MIN");
+    EXPECT_EQ(AggregationName(5, ws), "");
 }
 
 TEST_F(SeasonsTest, JoinedMonthlySeries) {
-    LoadMonths(1961, 30);
+    LoadMonths(1961, 30, ws);
     std::array<double, 13> means{};
     Series joined = nullptr;
     ASSERT_TRUE(JoinMonthSeries(ws.SeriesList, ws.SeriesCount, false, means, joined));
@@ -262,10 +260,10 @@ std::vector<std::string> Lines(const std::string& text) {
 } // namespace
 
 TEST_F(SeasonsTest, MonthlyValuesFileHasTwelveRowsAYear) {
-    LoadMonths(1961, 30);
+    LoadMonths(1961, 30, ws);
     ws.CurrentFileName = path("station.txt");
     desk.expectSaveFile(path("Monthly_Val_station.txt"));
-    ASSERT_TRUE(UtvRaduMesHodn(false, true));
+    ASSERT_TRUE(UtvRaduMesHodn(false, true, ws));
     auto lines = Lines(testing_support::ReadFile(path("Monthly_Val_station.txt")));
     ASSERT_EQ(lines.size(), 360u);
     EXPECT_EQ(lines[0].rfind("1961  11.0", 0), 0u) << lines[0];
@@ -276,12 +274,12 @@ TEST_F(SeasonsTest, MonthlyValuesFileHasTwelveRowsAYear) {
 }
 
 TEST_F(SeasonsTest, MonthlyDeviationsFromThePeriodMeans) {
-    LoadMonths(1961, 30);
+    LoadMonths(1961, 30, ws);
     ws.CurrentFileName = path("station.txt");
     SeasonsPeriodQuery = PeriodOf1961To1970;
     periodAsked = 0;
     desk.expectSaveFile(path("dev.txt"));
-    ASSERT_TRUE(UtvRaduMesHodn(true, true));
+    ASSERT_TRUE(UtvRaduMesHodn(true, true, ws));
     EXPECT_EQ(periodAsked, 1);
     // Month means over 1961..1970: 10 m + 5.5; January 1961 is 11.
     auto lines = Lines(testing_support::ReadFile(path("dev.txt")));
@@ -291,19 +289,19 @@ TEST_F(SeasonsTest, MonthlyDeviationsFromThePeriodMeans) {
 
     // A cancelled question writes nothing.
     SeasonsPeriodQuery = CancelPeriod;
-    EXPECT_FALSE(UtvRaduMesHodn(true, true));
+    EXPECT_FALSE(UtvRaduMesHodn(true, true, ws));
     SeasonsPeriodQuery = nullptr;
 }
 
 TEST_F(SeasonsTest, MonthlyValuesNeedTwelveSeries) {
-    LoadMonths(1961, 3);
+    LoadMonths(1961, 3, ws);
     ws.SeriesCount = 11;
     desk.expect(" There should be 12 Series in the file! ", platform::Answer::OK);
-    EXPECT_FALSE(UtvRaduMesHodn(false, true));
+    EXPECT_FALSE(UtvRaduMesHodn(false, true, ws));
     ws.SeriesCount = 12;
     ZrusFrontu(ws.SeriesList[5]);
     ws.SeriesList[5] = Values(1960, {1, 2, 3, 4});
     desk.advance(std::chrono::seconds(11)); // the same tag is not shown twice in 10 s
     desk.expect(" All the series has to have the same length ! ", platform::Answer::OK);
-    EXPECT_FALSE(UtvRaduMesHodn(false, true));
+    EXPECT_FALSE(UtvRaduMesHodn(false, true, ws));
 }

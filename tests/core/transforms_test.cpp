@@ -32,8 +32,8 @@ constexpr const char* Removed = "Negative or zero value(s)";
 
 class TransformsTest : public HomeTest {
 protected:
-    // The data the code under test works on by default: the program's.
-    Workspace& ws = ProgramWorkspace();
+    // The data the code under test works on: a workspace of the test's own.
+    Workspace ws;
 };
 
 // Every operation code on small series; expected values worked out by hand
@@ -104,7 +104,7 @@ TEST_F(TransformsTest, EveryOperationCode) {
         RatiosOne_00 = c.ratiosOne;
         Series s = Make(1961, c.xs, c.ys);
         desk.expect(c.removed ? Removed : Changed, platform::Answer::OK);
-        ASSERT_TRUE(AdjustFrontu(true, c.op, c.component, c.v1, c.v2, s)) << c.name;
+        ASSERT_TRUE(AdjustFrontu(true, c.op, c.component, c.v1, c.v2, s, ws)) << c.name;
         ExpectValues(c.wantX, Xs(s), std::string(c.name) + " X");
         if (!c.wantY.empty()) ExpectValues(c.wantY, Ys(s), std::string(c.name) + " Y");
         EXPECT_EQ(s->Index, int32_t(c.wantX.size())) << c.name;
@@ -122,21 +122,21 @@ TEST_F(TransformsTest, EveryOperationCode) {
 
 TEST_F(TransformsTest, AdjustFrontuRefusesNullAndUnknownCodes) {
     Series none = nullptr;
-    EXPECT_FALSE(AdjustFrontu(false, 0, 1, 1, 0, none));
+    EXPECT_FALSE(AdjustFrontu(false, 0, 1, 1, 0, none, ws));
     Series s = Make(1961, {1, 2});
-    EXPECT_FALSE(AdjustFrontu(false, 99, 1, 1, 0, s));
+    EXPECT_FALSE(AdjustFrontu(false, 99, 1, 1, 0, s, ws));
     ExpectValues({1, 2}, Xs(s), "unchanged");
     // Differencing a series of one value leaves no nodes and a later start.
     ZrusFrontu(s);
     s = Make(1961, {5});
-    EXPECT_TRUE(AdjustFrontu(false, 6, 1, 0, 0, s));
+    EXPECT_TRUE(AdjustFrontu(false, 6, 1, 0, 0, s, ws));
     EXPECT_EQ(Velikost(s), 0);
     EXPECT_EQ(s->X, 1962);
     ZrusFrontu(s);
     // A pair series keeps its header Y (the second component's first year) in step.
     ws.SeriesMode = 2;
     s = Make(1961, {1, 2}, {3, 5}, 1961);
-    EXPECT_TRUE(AdjustFrontu(false, 6, 1, 0, 0, s));
+    EXPECT_TRUE(AdjustFrontu(false, 6, 1, 0, 0, s, ws));
     EXPECT_EQ(s->X, 1962);
     EXPECT_EQ(s->Y, 1962);
     ZrusFrontu(s);
@@ -150,7 +150,7 @@ TEST_F(TransformsTest, AdjustSeriesPart) {
     ws.SeriesMode = 1;
     Series s = Make(1961, xs);
     desk.expect(Changed, platform::Answer::OK);
-    EXPECT_TRUE(AdjustSeriesPart(1, true, 0, 1, 1971, 0.5, s));
+    EXPECT_TRUE(AdjustSeriesPart(1, true, 0, 1, 1971, 0.5, s, ws));
     auto got = Xs(s);
     for (int i = 0; i < 30; ++i) {
         if (i == 3 || i == 20) EXPECT_EQ(got[i], M) << i;
@@ -158,34 +158,34 @@ TEST_F(TransformsTest, AdjustSeriesPart) {
     }
     EXPECT_EQ(Ys(s)[3], M); // a missing node is missing in both values
     // From 1981 on, multiplied (op 3).
-    EXPECT_TRUE(AdjustSeriesPart(0, false, 3, 1, 1981, 2, s));
+    EXPECT_TRUE(AdjustSeriesPart(0, false, 3, 1, 1981, 2, s, ws));
     got = Xs(s);
     EXPECT_DOUBLE_EQ(got[19], 29);
     EXPECT_EQ(got[20], M);
     EXPECT_DOUBLE_EQ(got[29], 78);
     // A year outside the series changes nothing.
     desk.expect(" Can not adjust series ", platform::Answer::OK);
-    EXPECT_FALSE(AdjustSeriesPart(1, true, 0, 1, 1950, 1, s));
-    EXPECT_FALSE(AdjustSeriesPart(1, false, 0, 1, 1992, 1, s));
-    EXPECT_TRUE(AdjustSeriesPart(1, false, 0, 1, 1991, 0, s)); // whole series, by 0
+    EXPECT_FALSE(AdjustSeriesPart(1, true, 0, 1, 1950, 1, s, ws));
+    EXPECT_FALSE(AdjustSeriesPart(1, false, 0, 1, 1992, 1, s, ws));
+    EXPECT_TRUE(AdjustSeriesPart(1, false, 0, 1, 1991, 0, s, ws)); // whole series, by 0
     EXPECT_DOUBLE_EQ(Xs(s)[29], 78);
     ZrusFrontu(s);
 
     // Differences mode: the component's value gets the amount; ratios mode multiplies it.
     ws.SeriesMode = 2;
     s = Make(1961, {1, 2, 3}, {4, 5, 6}, 1961);
-    EXPECT_TRUE(AdjustSeriesPart(0, false, 0, 2, 1962, 1, s));
+    EXPECT_TRUE(AdjustSeriesPart(0, false, 0, 2, 1962, 1, s, ws));
     ExpectValues({1, 2, 3}, Xs(s), "X kept");
     ExpectValues({4, 6, 7}, Ys(s), "Y raised");
     ws.SeriesMode = 3;
-    EXPECT_TRUE(AdjustSeriesPart(1, false, 0, 1, 1963, 10, s));
+    EXPECT_TRUE(AdjustSeriesPart(1, false, 0, 1, 1963, 10, s, ws));
     ExpectValues({10, 20, 3}, Xs(s), "X multiplied");
     ZrusFrontu(s);
 
     // Monthly: a year is twelve nodes.
     ws.SeriesMode = 11;
     s = Make(1961, std::vector<double>(36, 1.0));
-    EXPECT_TRUE(AdjustSeriesPart(1, false, 0, 1, 1962, 1, s));
+    EXPECT_TRUE(AdjustSeriesPart(1, false, 0, 1, 1962, 1, s, ws));
     got = Xs(s);
     EXPECT_EQ(got[11], 2);
     EXPECT_EQ(got[12], 1);
@@ -228,33 +228,33 @@ TEST_F(TransformsTest, ExcludeExtremesWithFixedLimits) {
     ws.SeriesMode = 1;
     Series s = Make(1961, {35, -50, 20, M});
     // Nothing asked for: nothing done.
-    EXPECT_FALSE(ExcludeExtremes(1, s));
-    EXPECT_FALSE(ExcludeExtremes(3, s));
+    EXPECT_FALSE(ExcludeExtremes(1, s, ws));
+    EXPECT_FALSE(ExcludeExtremes(3, s, ws));
     // Only the high limit, replaced by the limit.
     Exclude_HighLimit = true;
     Value_HighLimit = 30;
     ReplaceExtremes_MissVal = false;
-    EXPECT_TRUE(ExcludeExtremes(1, s));
+    EXPECT_TRUE(ExcludeExtremes(1, s, ws));
     ExpectValues({30, -50, 20, M}, Xs(s), "high limit");
     // Both limits, beyond becomes missing; a missing value is no value below the limit.
     Exclude_LowLimit = true;
     Value_LowLimit = -10;
     Value_HighLimit = 25;
     ReplaceExtremes_MissVal = true;
-    EXPECT_TRUE(ExcludeExtremes(1, s));
+    EXPECT_TRUE(ExcludeExtremes(1, s, ws));
     ExpectValues({M, M, 20, M}, Xs(s), "both limits");
     ZrusFrontu(s);
     // Pair modes treat the second value too.
     ws.SeriesMode = 2;
     s = Make(1961, {0, 30}, {-20, 10}, 1961);
-    EXPECT_TRUE(ExcludeExtremes(1, s));
+    EXPECT_TRUE(ExcludeExtremes(1, s, ws));
     ExpectValues({0, M}, Xs(s), "pair X");
     ExpectValues({M, 10}, Ys(s), "pair Y");
     // Refused while another computation has removed missing values.
     ws.MissingInTest = 2;
     desk.expect("Cannot work with more than one series with missing values",
                 platform::Answer::OK);
-    EXPECT_FALSE(ExcludeExtremes(1, s));
+    EXPECT_FALSE(ExcludeExtremes(1, s, ws));
     ws.MissingInTest = 0;
     ZrusFrontu(s);
 }
@@ -267,7 +267,7 @@ TEST_F(TransformsTest, ExcludeExtremesWithStatisticalLimits) {
     ReplaceExtremes_MissVal = false;
     // Eleven values: Q1 = 2.25, Q3 = 7.75 (interpolated), IQR 5.5, fences -6 and 16.
     Series s = Make(1961, {1, 2, 3, 4, 5, 6, 7, 8, 9, 100, M, -10});
-    EXPECT_TRUE(ExcludeExtremes(3, s));
+    EXPECT_TRUE(ExcludeExtremes(3, s, ws));
     ExpectValues({1, 2, 3, 4, 5, 6, 7, 8, 9, 16, M, -6}, Xs(s), "replaced by the fences");
     ZrusFrontu(s);
     // Pair mode, coefficient 3 and removal: X of 1..9, 100 has Q1 3, Q3 8 and
@@ -276,24 +276,24 @@ TEST_F(TransformsTest, ExcludeExtremesWithStatisticalLimits) {
     Extreme_Val_Coef = 3;
     ReplaceExtremes_MissVal = true;
     s = Make(1961, {1, 2, 3, 4, 5, 6, 7, 8, 9, 100}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 1961);
-    EXPECT_TRUE(ExcludeExtremes(3, s));
+    EXPECT_TRUE(ExcludeExtremes(3, s, ws));
     ExpectValues({1, 2, 3, 4, 5, 6, 7, 8, 9, M}, Xs(s), "pair X");
     ExpectValues({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, Ys(s), "pair Y");
     ZrusFrontu(s);
     // Nothing but missing values: nothing to do.
     s = Make(1961, {M, M});
-    EXPECT_TRUE(ExcludeExtremes(3, s));
+    EXPECT_TRUE(ExcludeExtremes(3, s, ws));
     ExpectValues({M, M}, Xs(s), "all missing");
     ZrusFrontu(s);
 }
 
 TEST_F(TransformsTest, UnifyMissingValues) {
-    EXPECT_EQ(UnifyMissingValues(), 0); // single-series mode
+    EXPECT_EQ(UnifyMissingValues(ws), 0); // single-series mode
     ws.SeriesList[1] = Make(1961, {1, M, 3, 4, 5});
     ws.SeriesList[2] = Make(1961, {1, 2, 3, M});
     ws.SeriesList[3] = Make(1961, {1, 2, 3});
     ws.SeriesCount = 3;
-    EXPECT_EQ(UnifyMissingValues(), 2);
+    EXPECT_EQ(UnifyMissingValues(ws), 2);
     ExpectValues({1, M, 3, M, 5}, Xs(ws.SeriesList[1]), "1");
     ExpectValues({0, M, 0, M, 0}, Ys(ws.SeriesList[1]), "1 Y");
     ExpectValues({1, M, 3, M}, Xs(ws.SeriesList[2]), "2");

@@ -22,8 +22,8 @@ constexpr double M = -99.9; // a missing-value code that "-100" would have broke
 
 class WriterRoundTripTest : public HomeTest {
 protected:
-    // The data the code under test works on by default: the program's.
-    Workspace& ws = ProgramWorkspace();
+    // The data the code under test works on: a workspace of the test's own.
+    Workspace ws;
     void SetUp() override {
         HomeTest::SetUp();
         Missing_Values = M;
@@ -42,12 +42,12 @@ protected:
     // as the series controller would, in single-series mode.
     void WriteAndReadBack() {
         std::string name = "roundtrip.txt";
-        ASSERT_TRUE(UlozDoSouboru(0, name, false));
+        ASSERT_TRUE(UlozDoSouboru(0, name, false, ws));
         FreeWorkspace();
         ws.FileKind = 0;
         ws.SeriesMode = 1;
         ws.OpenAllSeries = false;
-        ASSERT_TRUE(VstupSoub(name, ws.CurrentSeries, ws.SeriesList));
+        ASSERT_TRUE(VstupSoub(ws, name, ws.CurrentSeries, ws.SeriesList));
     }
 };
 
@@ -138,7 +138,7 @@ TEST_F(WriterRoundTripTest, ValuesWithMoreDecimalsThanSetReadBackExactly) {
     ws.FileKind = 1;
     ws.CurrentSeries = Make(2000, {12.5, 580.38});
     std::string name = "form.txt";
-    ASSERT_TRUE(UlozDoSouboru(1, name, false));
+    ASSERT_TRUE(UlozDoSouboru(1, name, false, ws));
     EXPECT_EQ(testing_support::ReadFile(path("form.txt")), "2000   12.5 \n2001 580.38 \n");
 }
 
@@ -172,10 +172,10 @@ TEST_F(WriterRoundTripTest, OneSeriesWriterKeepsDecimals) {
     Series s = Make(1961, xs);
     desk.expectSaveFile(path("one.txt"));
     std::string name = "one.txt";
-    ASSERT_TRUE(Uloz1Frontu(1, 0, name, s));
+    ASSERT_TRUE(Uloz1Frontu(1, 0, name, s, ws));
     ZrusFrontu(s);
     ws.SeriesMode = 1;
     std::string file = path("one.txt");
-    ASSERT_TRUE(VstupSoub(file, ws.CurrentSeries, ws.SeriesList));
+    ASSERT_TRUE(VstupSoub(ws, file, ws.CurrentSeries, ws.SeriesList));
     EXPECT_EQ(Xs(ws.CurrentSeries), xs);
 }

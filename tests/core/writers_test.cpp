@@ -22,8 +22,8 @@ constexpr const char* Overwrite = "already exists, \r Overwrite ? ";
 
 class WritersTest : public HomeTest {
 protected:
-    // The data the code under test works on by default: the program's.
-    Workspace& ws = ProgramWorkspace();
+    // The data the code under test works on: a workspace of the test's own.
+    Workspace ws;
     void TearDown() override {
         ZrusFrontu(ws.CurrentSeries);
         for (int j = 1; j <= ws.SeriesCount; ++j) ZrusFrontu(ws.SeriesList[j]);
@@ -33,7 +33,7 @@ protected:
     // Saves the open data without the dialog under the given name.
     std::string SaveQuietly(uint8_t kind, const std::string& name = "Adjusted.txt") {
         std::string fileName = name;
-        EXPECT_TRUE(UlozDoSouboru(kind, fileName, false));
+        EXPECT_TRUE(UlozDoSouboru(kind, fileName, false, ws));
         return ReadFile(fileName);
     }
 };
@@ -59,7 +59,7 @@ TEST_F(WritersTest, SaveWithoutDialogWritesInCurrentDirectoryAndClearsModified) 
     ws.CurrentSeries = Make(1961, {1, 2});
     ws.DataModified = true;
     std::string name = "somewhere/else/Adjusted";
-    ASSERT_TRUE(UlozDoSouboru(1, name, false));
+    ASSERT_TRUE(UlozDoSouboru(1, name, false, ws));
     EXPECT_EQ(std::filesystem::path(name), home() / "Adjusted.txt");
     EXPECT_EQ(ReadFile(home() / "Adjusted.txt"), "1961    1.0 \n1962    2.0 \n");
     EXPECT_FALSE(ws.DataModified);
@@ -67,7 +67,7 @@ TEST_F(WritersTest, SaveWithoutDialogWritesInCurrentDirectoryAndClearsModified) 
     // Nothing open: nothing written.
     ZrusFrontu(ws.CurrentSeries);
     name = "empty.txt";
-    EXPECT_FALSE(UlozDoSouboru(0, name, false));
+    EXPECT_FALSE(UlozDoSouboru(0, name, false, ws));
     EXPECT_FALSE(std::filesystem::exists(home() / "empty.txt"));
 }
 
@@ -81,18 +81,18 @@ TEST_F(WritersTest, SaveDialogAndOverwriteQuestion) {
 
     // Cancel in the dialog.
     desk.expectSaveFile("");
-    EXPECT_FALSE(UlozDoSouboru(0, name, true));
+    EXPECT_FALSE(UlozDoSouboru(0, name, true, ws));
     EXPECT_EQ(name, "data.txt");
     // Cancel on the overwrite question: the old file stays, the data stay modified.
     desk.expectSaveFile(path("out"));
     desk.expect(" File \"" + path("out.txt") + "\" already exists", platform::Answer::Cancel);
-    EXPECT_FALSE(UlozDoSouboru(0, name, true));
+    EXPECT_FALSE(UlozDoSouboru(0, name, true, ws));
     EXPECT_EQ(ReadFile(home() / "out.txt"), "old");
     EXPECT_TRUE(ws.DataModified);
     // OK overwrites.
     desk.expectSaveFile(path("out"));
     desk.expect(Overwrite, platform::Answer::OK);
-    EXPECT_TRUE(UlozDoSouboru(0, name, true));
+    EXPECT_TRUE(UlozDoSouboru(0, name, true, ws));
     EXPECT_EQ(name, path("out.txt"));
     EXPECT_EQ(ReadFile(home() / "out.txt"), "1961    1.0 \n1962    2.0 \n");
     EXPECT_FALSE(ws.DataModified);
@@ -116,14 +116,14 @@ TEST_F(WritersTest, MergedPairProposesCandidateName) {
         return true;
     };
     std::string name = "/data/stations/ref.txt";
-    ASSERT_TRUE(UlozDoSouboru(0, name, true));
+    ASSERT_TRUE(UlozDoSouboru(0, name, true, ws));
     EXPECT_EQ(seen.initialName, "_cand.txt");
     EXPECT_EQ(std::filesystem::path(seen.initialDir), std::filesystem::path(home().string() + "/"));
     // In a differences mode the second value follows in width 8.
     EXPECT_EQ(ReadFile(home() / "chosen.txt"), "1961    1.0      1.5\n1962    2.0     -999\n");
     // Without the dialog the given name is written.
     name = "Adjusted.txt";
-    ASSERT_TRUE(UlozDoSouboru(0, name, false));
+    ASSERT_TRUE(UlozDoSouboru(0, name, false, ws));
     EXPECT_TRUE(std::filesystem::exists(home() / "Adjusted.txt"));
 }
 
@@ -184,7 +184,7 @@ TEST_F(WritersTest, MultiColumnAlignment) {
     ws.DataModified = true;
     desk.expect(" The series can not be properly saved !!! 1961 x 1962", platform::Answer::OK);
     std::string name = "Adjusted.txt";
-    EXPECT_FALSE(UlozDoSouboru(0, name, false));
+    EXPECT_FALSE(UlozDoSouboru(0, name, false, ws));
     EXPECT_EQ(ReadFile(home() / "Adjusted.txt"), "old");
     EXPECT_TRUE(ws.DataModified);
 }
@@ -210,7 +210,7 @@ TEST_F(WritersTest, DailyDataAndDateSeriesAreRefusedBeforeWriting) {
     ws.DataModified = true;
     std::string name = "daily.txt";
     desk.expect(warning, platform::Answer::OK);
-    EXPECT_FALSE(UlozDoSouboru(0, name, true)); // no save dialog is shown
+    EXPECT_FALSE(UlozDoSouboru(0, name, true, ws)); // no save dialog is shown
     EXPECT_FALSE(std::filesystem::exists(home() / "daily.txt"));
     EXPECT_TRUE(ws.DataModified);
 
@@ -221,11 +221,11 @@ TEST_F(WritersTest, DailyDataAndDateSeriesAreRefusedBeforeWriting) {
     ws.DateSeries = true;
     ws.CurrentSeries = Make(15, {1, 2});
     desk.expect(warning, platform::Answer::OK);
-    EXPECT_FALSE(UlozDoSouboru(0, name, false));
+    EXPECT_FALSE(UlozDoSouboru(0, name, false, ws));
     EXPECT_FALSE(std::filesystem::exists(home() / "daily.txt"));
     // Unattended, the refusal goes to the error log instead of a dialog.
     ws.InteractiveRun = false;
-    EXPECT_FALSE(UlozDoSouboru(0, name, false));
+    EXPECT_FALSE(UlozDoSouboru(0, name, false, ws));
     EXPECT_NE(ReadFile(home() / "errors.log").find(warning), std::string::npos);
     ws.InteractiveRun = true;
 }
@@ -253,7 +253,7 @@ TEST_F(WritersTest, OneSeriesByKind) {
             desk.expect(Overwrite, platform::Answer::OK);
         }
         std::string name = "result";
-        ASSERT_TRUE(Uloz1Frontu(c.kind, 0, name, s)) << int(c.kind);
+        ASSERT_TRUE(Uloz1Frontu(c.kind, 0, name, s, ws)) << int(c.kind);
         EXPECT_EQ(name, path("one.txt"));
         const std::string text = ReadFile(home() / "one.txt");
         EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1) + 1),
@@ -269,8 +269,8 @@ TEST_F(WritersTest, OneSeriesByKind) {
     desk.expectSaveFile(path("one"));
     desk.expect(" The file \"" + path("one.txt") + "\" already exists", platform::Answer::Cancel);
     std::string name = "result";
-    EXPECT_FALSE(Uloz1Frontu(1, 0, name, s));
-    EXPECT_FALSE(Uloz1Frontu(1, 0, name, nullptr));
+    EXPECT_FALSE(Uloz1Frontu(1, 0, name, s, ws));
+    EXPECT_FALSE(Uloz1Frontu(1, 0, name, nullptr, ws));
     ZrusFrontu(s);
 }
 
@@ -278,7 +278,7 @@ TEST_F(WritersTest, CommonXTable) {
     std::string name = "table";
     // Nothing collected.
     desk.expect(" Could not save ", platform::Answer::OK);
-    EXPECT_FALSE(UlozDoSRuzne(0, 1, nullptr, name));
+    EXPECT_FALSE(UlozDoSRuzne(0, 1, nullptr, name, ws));
 
     // Two series of 10 and 8 nodes: 8 rows; the collection holds copies.
     std::vector<double> x10, x8, y10, y8;
@@ -292,12 +292,12 @@ TEST_F(WritersTest, CommonXTable) {
     }
     y8[2] = -999;
     Series a = Make(0, x10, y10), b = Make(0, x8, y8);
-    ASSERT_TRUE(UlozDoSRuzne(1, 40, a, name));
-    ASSERT_TRUE(UlozDoSRuzne(2, 40, b, name));
+    ASSERT_TRUE(UlozDoSRuzne(1, 40, a, name, ws));
+    ASSERT_TRUE(UlozDoSRuzne(2, 40, b, name, ws));
     ZrusFrontu(a);
     ZrusFrontu(b);
     desk.expectSaveFile(path("table"));
-    ASSERT_TRUE(UlozDoSRuzne(0, 40, nullptr, name));
+    ASSERT_TRUE(UlozDoSRuzne(0, 40, nullptr, name, ws));
     const std::string text = ReadFile(home() / "table.txt");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 8);
     // X with Dec_Places + 2 decimals, the period with + 3, "-0000" for X = 0.
@@ -308,20 +308,20 @@ TEST_F(WritersTest, CommonXTable) {
     // report of the same kind shows after ten seconds).
     desk.advance(std::chrono::seconds(11));
     desk.expect(" Could not save ", platform::Answer::OK);
-    EXPECT_FALSE(UlozDoSRuzne(0, 40, nullptr, name));
+    EXPECT_FALSE(UlozDoSRuzne(0, 40, nullptr, name, ws));
 
     // A series whose X differs: warned, written once with its own X, then left
     // out with all later series.
     a = Make(0, {1, 2, 3}, {10, 20, 30});
     b = Make(0, {1, 5, 3}, {11, 21, 31});
     Series c = Make(0, {1, 2, 3}, {12, 22, 32});
-    UlozDoSRuzne(1, 1, a, name);
-    UlozDoSRuzne(2, 1, b, name);
-    UlozDoSRuzne(3, 1, c, name);
+    UlozDoSRuzne(1, 1, a, name, ws);
+    UlozDoSRuzne(2, 1, b, name, ws);
+    UlozDoSRuzne(3, 1, c, name, ws);
     ws.DataModified = true;
     desk.expect(" The series (2) can not be saved", platform::Answer::OK);
     desk.expectSaveFile(path("table2.txt"));
-    ASSERT_TRUE(UlozDoSRuzne(0, 1, nullptr, name));
+    ASSERT_TRUE(UlozDoSRuzne(0, 1, nullptr, name, ws));
     EXPECT_EQ(ReadFile(home() / "table2.txt"), " 1.000 10.000  11.000  12.000 \n"
                                               " 2.000 20.000  21.000  5.000 22.000 \n"
                                               " 3.000 30.000 \n");
@@ -372,7 +372,7 @@ TEST_F(WritersTest, SaveDialogStartsInTheDataFilesFolder) {
         SCOPED_TRACE(c.given);
         desk.expectSaveFile(""); // cancelled
         std::string name = c.given;
-        EXPECT_FALSE(UlozDoSouboru(0, name, true));
+        EXPECT_FALSE(UlozDoSouboru(0, name, true, ws));
         ASSERT_FALSE(desk.fileRequests().empty());
         EXPECT_EQ(desk.fileRequests().back().initialDir, c.folder);
         EXPECT_EQ(desk.fileRequests().back().initialName, "lake.txt");
@@ -380,6 +380,6 @@ TEST_F(WritersTest, SaveDialogStartsInTheDataFilesFolder) {
     desk.expectSaveFile(data);
     desk.expect(Overwrite, platform::Answer::OK);
     std::string name = data;
-    ASSERT_TRUE(UlozDoSouboru(1, name, true));
+    ASSERT_TRUE(UlozDoSouboru(1, name, true, ws));
     EXPECT_EQ(ReadFile(data), "1961    1.0 \n1962    2.0 \n");
 }
