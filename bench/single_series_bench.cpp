@@ -60,9 +60,9 @@ void BM_NormalDistribution(benchmark::State& state) {
 void BM_SingleSeriesRun(benchmark::State& state) {
     const auto kind = uint8_t(state.range(0));
     SeriesOwner s(SeriesOf(Values(int(state.range(1)))));
-    ProgramWorkspace().InteractiveRun = false;  // no dialog waits for a person
     Workspace ws;
     ws.SeriesMode = 1;
+    ws.InteractiveRun = false;  // no dialog waits for a person
     for (auto _ : state) {
         SingleTestReport r;
         RunSingleSeriesTest(ws, kind, s.get(), {}, r);

@@ -56,7 +56,7 @@ void logUnattended(const std::string& what) {
     std::cerr << "vemtar: " << line << std::endl;
     try {
         const auto now = platform::Now();
-        AppendErrorLog(ShortDate(now) + ": " + LongTime(now) + ">unattended dialog; " + line);
+        AppendErrorLog(ShortDate(now) + ": " + LongTime(now) + ">unattended dialog; " + line, ws);
         ws.ErrorsLogged = true;
     } catch (const std::exception&) {
         // Standard error has it.
@@ -104,18 +104,18 @@ void runItems(int list) {
         if (number <= 0) continue;
         const std::string name = std::to_string(list) + "-" + std::to_string(number);
         if (number > count) {
-            ReportError(false, BatchTag, "", " Automation item " + name + " does not exist - skipped ");
+            ReportError(false, BatchTag, "", " Automation item " + name + " does not exist - skipped ", ws);
             continue;
         }
         const std::string caption = AutomationItems(list)[size_t(number - 1)].Caption;
         if (!AutomationItemAvailable(list, number)) {
             ReportError(false, BatchTag, "",
-                        " Automation item " + name + " (" + caption + ") is not available - skipped ");
+                        " Automation item " + name + " (" + caption + ") is not available - skipped ", ws);
             continue;
         }
         if (list == 2 && Set_Automatize[1] <= 0) {
             ReportError(false, BatchTag, "",
-                        " Automation item " + name + " (" + caption + ") needs merged files (Set_Automatize) - skipped ");
+                        " Automation item " + name + " (" + caption + ") needs merged files (Set_Automatize) - skipped ", ws);
             continue;
         }
         Set_Automatize[4] = int8_t(list == 1 ? 0 : 1);
@@ -194,7 +194,7 @@ bool OpenFilesFromList(const std::string& listFile) {
     int opened = 0;
     for (const std::string& listed : names) {
         if (!FileExists(listed)) {
-            if (!ws.InteractiveRun) ReportError(false, BatchTag, "", " File not found - skipped: " + listed);
+            if (!ws.InteractiveRun) ReportError(false, BatchTag, "", " File not found - skipped: " + listed, ws);
             continue;
         }
         const bool ok = OpenForAutomation(listed, seasonal);
@@ -202,7 +202,7 @@ bool OpenFilesFromList(const std::string& listFile) {
             ++opened;
         } else {
             // A file that does not read is left out; the others still open.
-            ReportError(false, BatchTag, "", " File not opened - skipped: " + listed);
+            ReportError(false, BatchTag, "", " File not opened - skipped: " + listed, ws);
             if (FCForm1) {
                 auto open = FCForm1->fileNames();
                 if (std::find(open.begin(), open.end(), listed) != open.end()) FCForm1->VyndejZComboBoxu(listed);
@@ -218,7 +218,7 @@ void Go_batch(std::string listFile) {
     listFile = argumentWithoutQuotes(listFile);
     const bool items = !Trim(Set_automate_test1).empty() || !Trim(Set_automate_test2).empty();
     if (items) ws.AutomationMode = true;
-    if (!Trim(listFile).empty() && !FileExists(listFile)) listFile = HomePath(listFile);
+    if (!Trim(listFile).empty() && !FileExists(listFile)) listFile = HomePath(listFile, ws);
     if (Trim(listFile).empty() || !FileExists(listFile)) {
         RemoveBatchDesktop();
         return;
@@ -235,7 +235,7 @@ void Go_batch(std::string listFile) {
     ws.InteractiveRun = false;
     BatchReportNames().Clear();
     if (!OpenFilesFromList(listFile)) {
-        ReportError(false, BatchTag, "", " The list " + listFile + " opened no file ");
+        ReportError(false, BatchTag, "", " The list " + listFile + " opened no file ", ws);
         BatchRunning = false;
         ws.InteractiveRun = true;
         RemoveBatchDesktop();

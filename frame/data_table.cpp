@@ -150,7 +150,6 @@ void TGridForm1::buildMenus() {
     // the table's edits into the open data, so that the file gets what the
     // user sees.
     SetForwardedCommand(body_, "Save1", [this] {
-        Workspace& ws = ProgramWorkspace();
         if (Modified) {
             if (!GridToSeries()) return;
             Modified = false;
@@ -182,7 +181,6 @@ void TGridForm1::setValueCell(int row, int column, double x, double y, bool pair
 }
 
 bool TGridForm1::Fill() {
-    Workspace& ws = ProgramWorkspace();
     const bool haveList = ws.SeriesCount > 0;
     if (!haveList && !ws.CurrentSeries) return false;
     try {
@@ -312,7 +310,7 @@ bool TGridForm1::Fill() {
         return true;
     } catch (const std::exception& e) {
         filling_ = false;
-        ReportException(true, Tag, e);
+        ReportException(true, Tag, e, ws);
         return false;
     }
 }
@@ -330,17 +328,15 @@ std::string TGridForm1::CellText(int row, int column) const {
 int TGridForm1::RowCount() const { return grid_->rowCount() + 1; }
 
 bool TGridForm1::sameSource() const {
-    Workspace& ws = ProgramWorkspace();
     return ws.CurrentFileName == sourceFile_ && ws.SeriesCount == sourceCount_ && ws.SeriesMode == sourceMode_ &&
            usesList_ == (ws.SeriesCount > 0);
 }
 
 bool TGridForm1::GridToSeries() {
-    Workspace& ws = ProgramWorkspace();
     if (!sameSource()) {
         // Writing these cells into another file's data would corrupt it.
         ReportError(true, Tag, "",
-                    " Source file of the Data is not actual! \r The changes of the table are not applied ");
+                    " Source file of the Data is not actual! \r The changes of the table are not applied ", ws);
         return false;
     }
     try {
@@ -415,18 +411,17 @@ bool TGridForm1::GridToSeries() {
         return true;
     } catch (const std::exception& e) {
         filling_ = false;
-        ReportException(true, Tag, e);
+        ReportException(true, Tag, e, ws);
         return false;
     }
 }
 
 void TGridForm1::SaveEdit1Click() {
-    Workspace& ws = ProgramWorkspace();
     if (!GridToSeries()) return;
     std::string name = ws.CurrentFileName;
     bool written = false;
     if (ws.SeriesMode == 11) {
-        written = Uloz1Frontu(13, 1, name, ws.CurrentSeries);
+        written = Uloz1Frontu(13, 1, name, ws.CurrentSeries, ws);
     } else if (ws.SeriesMode == 31) {
         platform::ShowInfo("Not yet available ...");
     } else {
@@ -445,7 +440,6 @@ void TGridForm1::SaveEdit1Click() {
 }
 
 void TGridForm1::closeEvent(QCloseEvent* event) {
-    Workspace& ws = ProgramWorkspace();
     if (Modified) {
         if (GridToSeries()) {
             Modified = false;

@@ -9,6 +9,8 @@
 // component and the values the user did not touch, whatever the cells show
 // with Dec_Places decimals.
 
+#include "core/workspace.h"
+
 #include <QMdiSubWindow>
 
 #include <string>
@@ -63,6 +65,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    Workspace& ws = ProgramWorkspace();  // the data on screen
     struct ColumnSource {
         double firstYear = 0;   // header X
         double second = 0.1;    // header Y

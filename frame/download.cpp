@@ -185,7 +185,7 @@ void download() {
             }
         }
     } catch (const std::exception& e) {
-        ReportException(true, Tag, e);
+        ReportException(true, Tag, e, ws);
     }
     desk.setCurrentDir(remembered);
 }
@@ -254,10 +254,11 @@ uint8_t WaitForFile(const std::string& fileName) {
 }
 
 void DownloadfromKemvora1Click() {
+    Workspace& ws = ProgramWorkspace();
     try {
         download();
     } catch (const std::exception& e) {
-        ReportException(true, Tag, e);
+        ReportException(true, Tag, e, ws);
     }
 }
 

@@ -497,7 +497,6 @@ void TEditForm::SetWordWrap(bool wrap) {
 // ---- Save and print ---------------------------------------------------------
 
 bool TEditForm::SaveAs1Click() {
-    Workspace& ws = ProgramWorkspace();
     platform::FileDialogRequest request;
     request.title = "Save As";
     request.filter = "Text files (*.txt);;All files (*)";
@@ -521,7 +520,7 @@ bool TEditForm::SaveAs1Click() {
     try {
         WriteFileAtomically(name, text);
     } catch (const std::exception& e) {
-        ReportException(true, "mdiedit.SaveAs1Click", e);
+        ReportException(true, "mdiedit.SaveAs1Click", e, ws);
         return false;
     }
     SetModified(false);
@@ -554,7 +553,6 @@ void TEditForm::ShowSeriesTabs(const std::vector<std::string>& labels, int selec
 }
 
 void TEditForm::NaEditTabs(int tab) {
-    Workspace& ws = ProgramWorkspace();
     try {
         int k = tab + 1;
         if (k > tabs_->count()) k = 1;
@@ -575,7 +573,7 @@ void TEditForm::NaEditTabs(int tab) {
         memo_->moveCursor(QTextCursor::Start);
         SetModified(false);
     } catch (const std::exception& e) {
-        ReportException(true, "mdiedit.NaEditTabs", e);
+        ReportException(true, "mdiedit.NaEditTabs", e, ws);
     }
 }
 

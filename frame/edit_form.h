@@ -16,6 +16,8 @@
 // and only they make the saved file the active data file. A saved report
 // stays a report.
 
+#include "core/workspace.h"
+
 #include <QMdiSubWindow>
 #include <QString>
 
@@ -97,6 +99,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    Workspace& ws = ProgramWorkspace();  // the data on screen
     void buildMenus();
     void placeMenus();
     void prepareSearch(const QString& findText, bool matchCase);

@@ -79,6 +79,7 @@ bool ErrorReportMail(const std::string& text) {
 const std::string& ErrorListLogFile() { return logFileName(); }
 
 bool ShowErrorList(const std::string& logFile) {
+    Workspace& ws = ProgramWorkspace();
     try {
         logFileName() = logFile;
         RegisterErrorListForm();
@@ -87,7 +88,7 @@ bool ShowErrorList(const std::string& logFile) {
         if (!existing.empty()) model.fields["Memo1"] = ReadTextForDisplay(existing) + "\n";
         if (platform::RunForm(ErrorListForm, model)) ErrorReportMail(model.get("Memo1"));
     } catch (const std::exception& e) {
-        ReportException(true, "fsend_error.ShowErrorList", e);
+        ReportException(true, "fsend_error.ShowErrorList", e, ws);
     }
     return false;
 }

@@ -157,7 +157,6 @@ bool EditReferenceMask() {
 // --- Frame file methods --------------------------------------------------
 
 bool TFrameForm1::OpenDataFile(std::string& fileName) {
-    Workspace& ws = ProgramWorkspace();
     CloseAll1Click();
     if (fileName.empty()) ws.CurrentFileName.clear();
     if (!fileName.empty() && !FileExists(fileName)) {
@@ -188,7 +187,6 @@ bool TFrameForm1::OpenDataFile(std::string& fileName) {
 }
 
 void TFrameForm1::New1Click() {
-    Workspace& ws = ProgramWorkspace();
     ZrusFrontu(ws.CurrentSeries);
     for (int k = 1; k <= ws.SeriesCount && k <= MaxSeriesCount; ++k) ZrusFrontu(ws.SeriesList[k]);
     std::string empty;
@@ -196,7 +194,6 @@ void TFrameForm1::New1Click() {
 }
 
 void TFrameForm1::Edit1Click() {
-    Workspace& ws = ProgramWorkspace();
     try {
         if (FileExists(ws.CurrentFileName) && !ws.DataModified) {
             OpenFileEditor(ws.CurrentFileName);
@@ -210,7 +207,7 @@ void TFrameForm1::Edit1Click() {
             if (FileExists(entry)) OpenFileEditor(entry);
         }
     } catch (const std::exception& e) {
-        ReportException(true, "mdizaklad.Edit1Click", e);
+        ReportException(true, "mdizaklad.Edit1Click", e, ws);
     }
 }
 
@@ -237,7 +234,6 @@ void TFrameForm1::Open1Click() {
 }
 
 void TFrameForm1::Close1Click() {
-    Workspace& ws = ProgramWorkspace();
     if (FCForm1) FCForm1->VyndejZComboBoxu(ws.CurrentFileName);
     UpdateRecentFilesMenu();
 }
@@ -248,7 +244,6 @@ void TFrameForm1::CloseAll2Click() {
 }
 
 void TFrameForm1::Save1Click() {
-    Workspace& ws = ProgramWorkspace();
     std::string name = ws.CurrentFileName;
     if (!UlozDoSouboru(0, name, 1, ws)) return;
     if (name != ws.CurrentFileName && FileExists(name) && FCForm1) {
@@ -267,12 +262,10 @@ void TFrameForm1::Nsoub2Click() {
 }
 
 void TFrameForm1::SetcurrentdirectorytoHomeData1Click() {
-    Workspace& ws = ProgramWorkspace();
     platform::desktop().setCurrentDir(ws.HomeDir + PathSeparator + "Data" + PathSeparator);
 }
 
 void TFrameForm1::UpdateRecentFilesMenu() {
-    Workspace& ws = ProgramWorkspace();
     QAction* n1 = FrameAction("Nsoub1");
     QAction* n2 = FrameAction("Nsoub2");
     QAction* line = FrameAction("NLine");
@@ -504,7 +497,7 @@ bool VyberSout() {
         if (listed.size() > 1) platform::desktop().beep();
         return true;
     } catch (const std::exception& e) {
-        ReportException(true, "fvyberSoub.VyberSout...", e);
+        ReportException(true, "fvyberSoub.VyberSout...", e, ws);
         return false;
     }
 }

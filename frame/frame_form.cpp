@@ -79,7 +79,6 @@ TFrameForm1::~TFrameForm1() {
 }
 
 void TFrameForm1::NaVzniku() {
-    Workspace& ws = ProgramWorkspace();
     // 1. The home directory is where the program was started.
     ws.HomeDir = platform::desktop().currentDir();
     // 3. Workspace start values and the shared result lines.
@@ -90,7 +89,7 @@ void TFrameForm1::NaVzniku() {
     // 4. The splash has done its work.
     ReleaseSplash();
     // 5. Settings: defaults first, then the file.
-    ReadSettings();
+    ReadSettings(ws);
     // 6. Caption.
     setWindowTitle(QString::fromStdString("   V e m t a r  (v" + VersionText + ")"));
     // 7. Placement.
@@ -137,12 +136,12 @@ void TFrameForm1::NaVzniku() {
     UpdateRecentFilesMenu();
     // 17. The download item needs the loader program.
     if (QAction* a = FrameAction("DownloadfromKemvora1"))
-        a->setVisible(FileExists(HomePath(LoaderProgram)));
+        a->setVisible(FileExists(HomePath(LoaderProgram, ws)));
     UpdateMenus();
     // 18. Installation check; a home folder that cannot be written would
     // lose the settings at exit without a word before.
     if (checkInstallation()) {
-        if (const std::string problem = HomeWriteProblem(); !problem.empty())
+        if (const std::string problem = HomeWriteProblem(ws); !problem.empty())
             platform::ShowWarning(problem);
     }
 }
@@ -175,12 +174,12 @@ void TFrameForm1::keepOnScreen() {
 
 bool TFrameForm1::checkInstallation() {
     const std::string message = " Cannot continue! \r Is the software properly installed? ";
-    if (!FileExists(HomePath(SettingsFileName))) {
+    if (!FileExists(HomePath(SettingsFileName, ws))) {
         platform::ShowWarning(message);
         VyskocVen();
         return false;
     }
-    if (!FileExists(HomePath(DocumentationFile))) {
+    if (!FileExists(HomePath(DocumentationFile, ws))) {
         platform::ShowWarning(message + "\r (the file with documentation - " + DocumentationFile +
                               " - is missing)");
         VyskocVen();
@@ -195,7 +194,6 @@ void TFrameForm1::VyskocVen() {
 }
 
 void TFrameForm1::FormCloseQuery(bool& canClose) {
-    Workspace& ws = ProgramWorkspace();
     if (ws.AutomationMode) {
         canClose = true;
         return;
@@ -207,7 +205,7 @@ void TFrameForm1::FormCloseQuery(bool& canClose) {
             question + "\r   Press Cancel to see errors.log file with exceptions ...",
             platform::Buttons::YesNoCancel);
         canClose = a == platform::Answer::Yes;
-        if (a == platform::Answer::Cancel) ShowErrorList(HomePath("errors.log"));
+        if (a == platform::Answer::Cancel) ShowErrorList(HomePath("errors.log", ws));
     } else {
         auto a = platform::MessageDlg(platform::DlgKind::Confirmation, question,
                                       platform::Buttons::YesNo);
@@ -236,7 +234,6 @@ void TFrameForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TFrameForm1::EXit1Click() {
-    Workspace& ws = ProgramWorkspace();
     // Modified data kept by cancelling their save keep the program running.
     if (ws.DataModified && FCForm1 && !FCForm1->VyndejZComboBoxu(ws.CurrentFileName)) return;
     close();
@@ -362,7 +359,6 @@ void ShowFrameStatusText(const std::string& text) {
 }
 
 void TFrameForm1::NaDestroy() {
-    Workspace& ws = ProgramWorkspace();
     if (destroyed_) return;
     destroyed_ = true;
     ControllerReady = false;
@@ -375,9 +371,9 @@ void TFrameForm1::NaDestroy() {
         windT = y();
         windL = x();
     }
-    WriteSettings();
+    WriteSettings(ws);
     try {
-        WriteLineFile(HomePath("log_vm.txt"), RunLogLine());
+        WriteLineFile(HomePath("log_vm.txt", ws), RunLogLine());
     } catch (const std::exception&) {
         // The run log is best effort; the settings are already saved.
     }

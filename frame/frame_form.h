@@ -3,6 +3,8 @@
 // objects, reads the settings at start-up, checks the installation, asks the
 // exit question and writes the settings and the run log at the end.
 
+#include "core/workspace.h"
+
 #include <QFont>
 #include <QMainWindow>
 
@@ -108,6 +110,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    Workspace& ws = ProgramWorkspace();  // the data on screen
     void placeWindow();
     void keepOnScreen();
     bool checkInstallation();

@@ -110,12 +110,13 @@ TGrafForm1::TGrafForm1(QWidget* parent) : QWidget(parent) {
 }
 
 TGrafForm1::~TGrafForm1() {
+    Workspace& ws = ProgramWorkspace();
     ResizeReady = 0;
     try {
         Curves.clear(); // frees every stored list
         TempSeries.reset();
     } catch (const std::exception& e) {
-        ReportException(true, "mdigraph.GrafOnDestroy", e);
+        ReportException(true, "mdigraph.GrafOnDestroy", e, ws);
     }
 }
 
@@ -263,7 +264,7 @@ void TGrafForm1::ClearCanvas() {
         setMapping();
         texts_.clear();
     } catch (const std::exception& e) {
-        ReportException(true, "mdigraf.ClearCanvas", e);
+        ReportException(true, "mdigraf.ClearCanvas", e, ws);
     }
 }
 
@@ -281,11 +282,10 @@ void TGrafForm1::SetCurvePen(uint16_t Colour, uint16_t Style) {
 }
 
 bool TGrafForm1::NastavPlochu(uint8_t Kind, Series List) {
-    Workspace& ws = ProgramWorkspace();
     if (!List) return false;
     try {
         SourceFile = ws.CurrentFileName;
-        if (!ComputeAxes(Kind, List, Axes)) {
+        if (!ComputeAxes(Kind, List, Axes, ws)) {
             platform::MessageDlg(platform::DlgKind::Warning, " No values available ",
                                  platform::Buttons::OK);
             closeWindow();
@@ -296,7 +296,7 @@ bool TGrafForm1::NastavPlochu(uint8_t Kind, Series List) {
         paintEmptyPlot();
         return true;
     } catch (const std::exception& e) {
-        ReportException(true, "mdigraf.NastavPlochu", e);
+        ReportException(true, "mdigraf.NastavPlochu", e, ws);
         return false;
     }
 }
@@ -379,7 +379,7 @@ void TGrafForm1::PopisOs(uint8_t AxisType, uint8_t Kind) {
         const QFontMetricsF metrics(painter_->font(), painter_->device());
         const double gap = metrics.horizontalAdvance(QStringLiteral(" "));
         double lastRight = -std::numeric_limits<double>::infinity();
-        for (const AxisTick& t : XTicks(Axes, AxisType, Kind)) {
+        for (const AxisTick& t : XTicks(Axes, AxisType, Kind, ws)) {
             const int half = t.labelled ? 6 : 3;
             DrawLine(sx(t.pos), sy(xLine - half), sx(t.pos), sy(xLine + half));
             if (t.labelled) {
@@ -405,7 +405,7 @@ void TGrafForm1::PopisOs(uint8_t AxisType, uint8_t Kind) {
             if (GridY) gridLine(sx(yLine), sy(t.pos), sx(right), sy(t.pos));
         }
     } catch (const std::exception& e) {
-        ReportException(true, "mdigraf.PopisOs", e);
+        ReportException(true, "mdigraf.PopisOs", e, ws);
     }
 }
 
@@ -498,7 +498,7 @@ void TGrafForm1::Doplnky() {
             DrawLabel(sx(std::floor(e.left - shift)), sy(y), e.text, 1);
         }
     } catch (const std::exception& e) {
-        ReportException(true, "mdigraf.Doplnky", e);
+        ReportException(true, "mdigraf.Doplnky", e, ws);
     }
 }
 
@@ -606,7 +606,7 @@ void TGrafForm1::GrafNorm(uint8_t Store, uint8_t Kind, Series List, uint16_t Col
             DrawLabel(sx(previous.x - 10 * len), sy(previous.y - 15), LegendNames[0], 0);
         }
     } catch (const std::exception& e) {
-        ReportException(true, "mdigraf.GrafNorm", e);
+        ReportException(true, "mdigraf.GrafNorm", e, ws);
     }
 }
 
@@ -622,7 +622,7 @@ void TGrafForm1::KrivkaMNC(uint8_t Kind, Series List) {
             else lineTo(sx(q.p.x), sy(q.p.y));
         }
     } catch (const std::exception& e) {
-        ReportException(true, "mdigraf.KrivkaMNC", e);
+        ReportException(true, "mdigraf.KrivkaMNC", e, ws);
     }
 }
 
@@ -660,7 +660,7 @@ void TGrafForm1::InputUserLines() {
             drawUserInput(value);
         }
     } catch (const std::exception& e) {
-        ReportException(true, "mdigraf.Doplnky", e);
+        ReportException(true, "mdigraf.Doplnky", e, ws);
     }
 }
 
@@ -699,7 +699,7 @@ void TGrafForm1::RedrawGraph() {
         WaitCursor wait;
         paintAll(true);
     } catch (const std::exception& e) {
-        ReportException(true, "mdigraf.GrafNorm", e);
+        ReportException(true, "mdigraf.GrafNorm", e, ws);
     }
 }
 
@@ -723,7 +723,7 @@ void TGrafForm1::PaintPicture(QPaintDevice& device) {
             ClearCanvas();
         }
     } catch (const std::exception& e) {
-        ReportException(true, "mdigraf.GrafNorm", e);
+        ReportException(true, "mdigraf.GrafNorm", e, ws);
     }
     painter.end();
     painter_ = nullptr;
@@ -773,7 +773,7 @@ void TGrafForm1::resizeEvent(QResizeEvent* event) {
         else if (axesSet_) paintEmptyPlot();
         considerResizeWarning();
     } catch (const std::exception& e) {
-        ReportException(true, "mdigraf.FormResize...", e);
+        ReportException(true, "mdigraf.FormResize...", e, ws);
     }
 }
 

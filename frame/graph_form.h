@@ -16,6 +16,7 @@
 // The window keeps its own copy of every curve (the caller keeps its lists),
 // so it redraws itself after a resize from the stored curves.
 
+#include "core/workspace.h"
 #include "core/graph_scale.h"
 #include "core/series.h"
 #include "platform/platform.h"
@@ -158,6 +159,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    Workspace& ws = ProgramWorkspace();  // the data on screen
     class PaintScope;
     friend class PaintScope;
 

@@ -34,12 +34,14 @@ namespace {
 
 // A name of the home directory unless it is a full path already.
 std::string inHome(const std::string& fileName) {
-    return QFileInfo(qs(fileName)).isAbsolute() ? fileName : HomePath(fileName);
+    Workspace& ws = ProgramWorkspace();
+    return QFileInfo(qs(fileName)).isAbsolute() ? fileName : HomePath(fileName, ws);
 }
 
 // The home directory as the warnings name it: with a trailing separator.
 std::string homeWithSeparator() {
-    return HomePath("").empty() ? std::string(1, PathSeparatorChar()) : HomePath("");
+    Workspace& ws = ProgramWorkspace();
+    return HomePath("", ws).empty() ? std::string(1, PathSeparatorChar()) : HomePath("", ws);
 }
 
 // Runs body with the home directory as current directory and restores the
@@ -53,7 +55,7 @@ void inHomeDirectory(const char* tag, Body body) {
         desk.setCurrentDir(ws.HomeDir);
         body();
     } catch (const std::exception& e) {
-        ReportException(true, tag, e);
+        ReportException(true, tag, e, ws);
     }
     desk.setCurrentDir(previous);
 }
@@ -114,7 +116,7 @@ void Documentation1Click() { OpenDocument(DocumentationFileSpanish); }
 void Introduction1Click() {
     inHomeDirectory("mdizaklad.Intro...", [] {
         Workspace& ws = ProgramWorkspace();
-        const std::string program = HomePath("intro.exe");
+        const std::string program = HomePath("intro.exe", ws);
         if (!FileExists(program)) {
             platform::ShowWarning("File " + program + "\r" + "not found");
             return;
@@ -130,21 +132,23 @@ void Introduction1Click() {
 }
 
 void Showreadmetxtfile1Click() {
+    Workspace& ws = ProgramWorkspace();
     try {
-        const std::string file = FindFileNoCase(HomePath("read_me.txt"));
+        const std::string file = FindFileNoCase(HomePath("read_me.txt", ws));
         if (file.empty()) {
             platform::ShowWarning(" Could not find read_me.txt file \r" + homeWithSeparator());
             return;
         }
         ShowResultText("ReadMe File", displayLines(file));
     } catch (const std::exception& e) {
-        ReportException(true, "mdizaklad.ShowReadme...", e);
+        ReportException(true, "mdizaklad.ShowReadme...", e, ws);
     }
 }
 
 void ShowErrorlogfile1Click() {
+    Workspace& ws = ProgramWorkspace();
     try {
-        const std::string file = FindFileNoCase(HomePath("errors.log"));
+        const std::string file = FindFileNoCase(HomePath("errors.log", ws));
         if (file.empty()) {
             platform::ShowWarning(" Could not find \r" + homeWithSeparator());
             return;
@@ -153,7 +157,7 @@ void ShowErrorlogfile1Click() {
         lines.emplace_back();
         ShowResultText("Errors.log file", lines);
     } catch (const std::exception& e) {
-        ReportException(true, "mdizaklad.ShowError...", e);
+        ReportException(true, "mdizaklad.ShowError...", e, ws);
     }
 }
 

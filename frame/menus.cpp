@@ -697,13 +697,14 @@ void PlotAllSeries1Click() {
         }
         g->RedrawGraph();
     } catch (const std::exception& e) {
-        ReportException(true, "mdizaklad.PlotAllSeries1Click", e);
+        ReportException(true, "mdizaklad.PlotAllSeries1Click", e, ws);
     }
 }
 
 // "Ge&nerate Random Series ": whole steps of the data's decimals up to a
 // maximum, saved and then opened as the active file.
 void RadomSeries1Click() {
+    Workspace& ws = ProgramWorkspace();
     try {
         double count = 100, maximum = 50;
         if (!QueryTwoValues(50, count, maximum)) return;
@@ -718,10 +719,10 @@ void RadomSeries1Click() {
         for (long long i = 1; i <= n; ++i) Vloz(static_cast<int32_t>(i), ValuePair{pick(random) * step, 0}, c);
         series.get()->Index = static_cast<int32_t>(std::max(n, 0LL));
         std::string name = "RandomS";
-        if (Uloz1Frontu(1, 1, name, series.get()) && menuFrame) menuFrame->OpenDataFile(name);
+        if (Uloz1Frontu(1, 1, name, series.get(), ws) && menuFrame) menuFrame->OpenDataFile(name);
         if (menuFrame) menuFrame->UpdateMenus();
     } catch (const std::exception& e) {
-        ReportException(true, "mdizaklad.RandomSeriesClick1", e);
+        ReportException(true, "mdizaklad.RandomSeriesClick1", e, ws);
     }
 }
 

@@ -177,7 +177,7 @@ void graf(uint8_t GraphKind, const std::string& Legend1In, const std::string& Le
         }
         g->RedrawGraph();
     } catch (const std::exception& e) {
-        ReportException(true, "mdigraf.graf...", e);
+        ReportException(true, "mdigraf.graf...", e, ws);
     }
 }
 
@@ -198,7 +198,7 @@ void NaGrafTabs(TGrafForm1& g, int tab) {
         }
         const std::string caption =
             ws.UseSeasonalAggregates
-                ? g.BaseCaption + " (" + AggregationName(AveragesSums) + " " + SeasonName(n) + ")"
+                ? g.BaseCaption + " (" + AggregationName(AveragesSums, ws) + " " + SeasonName(n) + ")"
                 : g.BaseCaption + " (" + std::to_string(n) + ")";
         g.setWindowTitle(QString::fromStdString(caption));
         g.Curves.clear();
@@ -238,7 +238,7 @@ void NaGrafTabs(TGrafForm1& g, int tab) {
             g.RedrawGraph();
         }
     } catch (const std::exception& e) {
-        ReportException(true, "mdigraf.NaGrafTabs", e);
+        ReportException(true, "mdigraf.NaGrafTabs", e, ws);
     }
 }
 
@@ -341,7 +341,7 @@ void PlotAllFiles(TGrafForm1& g, uint8_t SeriesNo) {
             FrameForm1->OpenDataFile(name);
         }
     } catch (const std::exception& e) {
-        ReportException(true, "mdigraf.OK1Click...", e);
+        ReportException(true, "mdigraf.OK1Click...", e, ws);
     }
     if (!guard) return;
     g.CloseAllowed = 1;
@@ -376,7 +376,7 @@ void SaveGraphPictures(uint8_t GraphKind, const std::string& Legend1, const std:
         const std::string name = PictureFileName(data, i);
         if (!g->picture().save(QString::fromStdString(name), "BMP"))
             ReportError(ws.InteractiveRun, "mdigraf.SaveGraphPictures", "",
-                        " Cannot write the picture " + name);
+                        " Cannot write the picture " + name, ws);
     }
     if (g) select(remembered);
 }

@@ -22,12 +22,13 @@ bool ChoosePrinter(QPrinter& printer) {
 }
 
 void PrintLines(const QStringList& lines, const QFont& font, const std::string& tag) {
+    Workspace& ws = ProgramWorkspace();
     try {
         QPrinter printer(QPrinter::HighResolution);
         if (!ChoosePrinter(printer)) return;
         QPainter painter;
         if (!painter.begin(&printer)) {
-            ReportError(true, tag, "", " The printer is not available ");
+            ReportError(true, tag, "", " The printer is not available ", ws);
             return;
         }
         painter.setFont(QFont(font, &printer));
@@ -44,6 +45,6 @@ void PrintLines(const QStringList& lines, const QFont& font, const std::string& 
         }
         painter.end();
     } catch (const std::exception& e) {
-        ReportException(true, tag, e);
+        ReportException(true, tag, e, ws);
     }
 }

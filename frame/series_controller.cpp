@@ -352,7 +352,6 @@ void TFCForm1::showFiles() {
             ComboBoxFCukaz->addItem(qs(DisplayName(name)));
         }
     }
-    Workspace& ws = ProgramWorkspace();
     if (ws.ActiveFile >= fileCount()) ws.ActiveFile = -1;
     showSelection();
 }
@@ -361,7 +360,6 @@ void TFCForm1::showFiles() {
 // last) active; entries after it move up by one.
 void TFCForm1::removeAt(int index) {
     if (index < 0 || index >= fileCount()) return;
-    Workspace& ws = ProgramWorkspace();
     ws.OpenFiles.erase(ws.OpenFiles.begin() + index);
     if (ws.ActiveFile > index) --ws.ActiveFile;
     else if (ws.ActiveFile == index) ws.ActiveFile = std::min(index, fileCount() - 1);
@@ -373,7 +371,6 @@ void TFCForm1::removeAt(int index) {
 // The first entry of an empty list becomes active; an active entry at or
 // after the new one moves down by one.
 void TFCForm1::insertAt(int index, const std::string& fileName) {
-    Workspace& ws = ProgramWorkspace();
     ws.OpenFiles.insert(ws.OpenFiles.begin() + index, fileName);
     if (fileCount() == 1) ws.ActiveFile = 0;
     else if (ws.ActiveFile >= index) ++ws.ActiveFile;
@@ -395,7 +392,6 @@ void TFCForm1::AddFileToList(const std::string& fileName) {
 }
 
 bool TFCForm1::readActive() {
-    Workspace& ws = ProgramWorkspace();
     const std::string before = ws.CurrentFileName;
     bool ok = VstupSoub(ws.CurrentFileName, ws.CurrentSeries, ws.SeriesList);
     // The user may have saved a separator-corrected copy under a new name:
@@ -418,7 +414,6 @@ void TFCForm1::rememberRecent(const std::string& fileName) {
 // --- Saving modified data -----------------------------------------------
 
 bool TFCForm1::AskSaveModified() {
-    Workspace& ws = ProgramWorkspace();
     // Unattended runs have nobody to choose a file name: the data stay
     // unsaved (the tools that changed them keep their working copy).
     if (!ws.InteractiveRun) {
@@ -448,7 +443,6 @@ bool TFCForm1::AskSaveModified() {
 // --- Opening and closing --------------------------------------------------
 
 bool TFCForm1::VlozDoComboBoxu(std::string fileName) {
-    Workspace& ws = ProgramWorkspace();
     try {
         if (selectedIndex() < 0) {
             if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->isMinimized())
@@ -466,7 +460,7 @@ bool TFCForm1::VlozDoComboBoxu(std::string fileName) {
         bool ok = false;
         {
             WaitCursor wait;
-            FreeWorkspaceData();
+            ws.FreeData();
             ws.OpenAllSeries = false;
             ws.UseSeasonalAggregates = CheckBox2->isChecked();
             ok = readActive();
@@ -476,7 +470,7 @@ bool TFCForm1::VlozDoComboBoxu(std::string fileName) {
                 // last before it is active again.
                 removeAt(indexOf(ws.CurrentFileName));
                 if (ws.CurrentFileName != fileName) removeAt(indexOf(fileName));
-                FreeWorkspaceData();
+                ws.FreeData();
                 ws.SeriesCount = 0;
                 ws.FileKind = 0;
                 const int last = fileCount() - 1;
@@ -492,20 +486,19 @@ bool TFCForm1::VlozDoComboBoxu(std::string fileName) {
         if (ok) rememberRecent(fileName);
         return ok;
     } catch (const std::exception& e) {
-        ReportException(true, "mdifc.VlozDoComboBoxu", e);
+        ReportException(true, "mdifc.VlozDoComboBoxu", e, ws);
         return false;
     }
 }
 
 bool TFCForm1::VyndejZComboBoxu(const std::string& fileName) {
-    Workspace& ws = ProgramWorkspace();
     try {
         if (ws.DataModified && !AskSaveModified()) return false;
         int index = indexOf(fileName);
         // An empty name, or a name decorated for display, stands for the
         // selected entry.
         if (index < 0 && fileCount() > 0) index = selectedIndex();
-        FreeWorkspaceData();
+        ws.FreeData();
         ws.FileKind = 0;
         removeAt(index);
         ws.SeriesCount = 0;
@@ -514,7 +507,7 @@ bool TFCForm1::VyndejZComboBoxu(const std::string& fileName) {
         ws.CurrentFileName = last >= 0 ? fileAt(last) : std::string();
         {
             WaitCursor wait;
-            FreeWorkspaceData();
+            ws.FreeData();
             if (isMergedEntry(ws.CurrentFileName)) {
                 MergeTwoFiles();
             } else if (!ws.CurrentFileName.empty()) {
@@ -524,13 +517,12 @@ bool TFCForm1::VyndejZComboBoxu(const std::string& fileName) {
         UpravFCForm();
         return true;
     } catch (const std::exception& e) {
-        ReportException(true, "mdifc.VyndejZComboBoxu", e);
+        ReportException(true, "mdifc.VyndejZComboBoxu", e, ws);
         return false;
     }
 }
 
 bool TFCForm1::ZrusComboBox() {
-    Workspace& ws = ProgramWorkspace();
     try {
         // Closing every file frees modified data as surely as closing one.
         if (ws.DataModified && !AskSaveModified()) return false;
@@ -539,14 +531,14 @@ bool TFCForm1::ZrusComboBox() {
         ComboBoxFCa->clear();
         ComboBoxFCukaz->clear();
         ws.CurrentFileName.clear();
-        FreeWorkspaceData();
+        ws.FreeData();
         ws.SeriesCount = 0;
         ws.FileKind = 0;
         ws.SeriesMode = 0;
         UpravFCForm();
         return true;
     } catch (const std::exception& e) {
-        ReportException(true, "mdifc.ZrusComboBox", e);
+        ReportException(true, "mdifc.ZrusComboBox", e, ws);
         return false;
     }
 }
@@ -556,12 +548,11 @@ void TFCForm1::ZmenComboBox(const std::string& oldName, const std::string& newNa
         removeAt(indexOf(oldName));
         VlozDoComboBoxu(newName);
     } catch (const std::exception& e) {
-        ReportException(true, "mdifc.ZmenComboBox", e);
+        ReportException(true, "mdifc.ZmenComboBox", e, ws);
     }
 }
 
 void TFCForm1::ComboBox1OnChange() {
-    Workspace& ws = ProgramWorkspace();
     try {
         int index = selectedIndex();
         if (index >= 0) {
@@ -581,7 +572,7 @@ void TFCForm1::ComboBox1OnChange() {
             }
             {
                 WaitCursor wait;
-                FreeWorkspaceData();
+                ws.FreeData();
                 ws.CurrentFileName = entry;
                 readActive();
             }
@@ -601,12 +592,11 @@ void TFCForm1::ComboBox1OnChange() {
             VyndejZComboBoxu(entry);
         }
     } catch (const std::exception& e) {
-        ReportException(true, "mdifc.ComboBoxOnChange", e);
+        ReportException(true, "mdifc.ComboBoxOnChange", e, ws);
     }
 }
 
 bool TFCForm1::MergeTwoFiles() {
-    Workspace& ws = ProgramWorkspace();
     if (ws.PairFirstFile.empty() && ws.PairSecondFile.empty()) return false;
     if (ws.DataModified && !AskSaveModified()) return false;
     if (ws.PairFirstFile.find_first_of("?*") != std::string::npos) {
@@ -616,7 +606,7 @@ bool TFCForm1::MergeTwoFiles() {
     ws.CurrentFileName = "> Merged  series: " + FileNameOnly(ws.PairFirstFile) + ", " + FileNameOnly(ws.PairSecondFile);
     {
         WaitCursor wait;
-        FreeWorkspaceData();
+        ws.FreeData();
         SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws);
     }
     if (!ws.CurrentFileName.empty()) {
@@ -627,13 +617,12 @@ bool TFCForm1::MergeTwoFiles() {
     }
     ws.CurrentFileName = ws.PairSecondFile;
     WaitCursor wait;
-    FreeWorkspaceData();
+    ws.FreeData();
     readActive();
     return false;
 }
 
 void TFCForm1::GotoFile(int step) {
-    Workspace& ws = ProgramWorkspace();
     if (ws.WorkWithRelation) ws.SeriesMode = Use_Series;
     if (IsMonthlyCode(ws.FileKind) && ws.SeriesMode < 11) ws.SeriesMode += 10;
     if (IsDailyCode(ws.FileKind) && ws.SeriesMode < 31) ws.SeriesMode += 30;
@@ -669,7 +658,6 @@ void TFCForm1::GotoFile(int step) {
 }
 
 bool TFCForm1::ReopenFile() {
-    Workspace& ws = ProgramWorkspace();
     bool ok = false;
     if (FileExists(ws.CurrentFileName)) {
         std::string name = ws.CurrentFileName;
@@ -695,7 +683,6 @@ void TFCForm1::setGroupUnchecked(QButtonGroup* group) {
 }
 
 void TFCForm1::UpravFCForm() {
-    Workspace& ws = ProgramWorkspace();
     try {
         // 1. Child windows show the old data: they go.
         if (CloseFormsOnFileOpen && FrameForm1) FrameForm1->CloseAll1Click();
@@ -708,7 +695,7 @@ void TFCForm1::UpravFCForm() {
                 warn(ws.CurrentFileName + "\r" +
                      (ws.CurrentFileName.find(',') != std::string::npos ? " No data in common available "
                                                                       : " No data available "));
-                FreeWorkspaceData();
+                ws.FreeData();
                 ws.CurrentFileName.clear();
                 ws.SeriesCount = 0;
                 ws.FileKind = 0;
@@ -824,12 +811,11 @@ void TFCForm1::UpravFCForm() {
         // 13.
         if (FrameForm1) FrameForm1->UpdateMenus();
     } catch (const std::exception& e) {
-        ReportException(true, "mdifc.UpravFCForm", e);
+        ReportException(true, "mdifc.UpravFCForm", e, ws);
     }
 }
 
 void TFCForm1::updateLabels() {
-    Workspace& ws = ProgramWorkspace();
     int count = fileCount();
     if ((ws.FileKind == 3 || ws.FileKind == 13 || ws.FileKind == 33) && firstIsMerged()) --count;
     int position = 0;
@@ -860,7 +846,6 @@ void TFCForm1::updateLabels() {
 // --- Radio buttons and check boxes ----------------------------------------
 
 void TFCForm1::RadioButtonX1OnClick() {
-    Workspace& ws = ProgramWorkspace();
     if (!EventsEnabled) return;
     // The button the user chose decides; the refresh run by "Simple series"
     // below checks the buttons of the data again.
@@ -909,7 +894,6 @@ void TFCForm1::RadioButtonX1OnClick() {
 }
 
 void TFCForm1::RadioButtonX2OnClick() {
-    Workspace& ws = ProgramWorkspace();
     if (!EventsEnabled) return;
     if (ws.FileKind != 0) {
         if (RadioButton4->isChecked()) {
@@ -939,13 +923,12 @@ void TFCForm1::RadioButtonX2OnClick() {
 }
 
 void TFCForm1::CheckBox1Click() {
-    Workspace& ws = ProgramWorkspace();
     CheckBox1->setText(CheckBox1->isChecked() ? " O&pen all series of the file "
                                               : "O&pen All Series of the File");
     if (!EventsEnabled) return;
     ws.OpenAllSeries = CheckBox1->isChecked();
     CheckBox2->setVisible(CheckBox1->isChecked());
-    FreeWorkspaceData();
+    ws.FreeData();
     if (ws.FileKind == 3 || ws.FileKind == 13 || ws.FileKind == 33) {
         SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws);
         UpravFCForm();
@@ -955,14 +938,13 @@ void TFCForm1::CheckBox1Click() {
 }
 
 void TFCForm1::CheckBox2Click() {
-    Workspace& ws = ProgramWorkspace();
     if (!EventsEnabled) return;
     if (ws.DataModified && !AskSaveModified()) {
         CheckBox2->setChecked(ws.UseSeasonalAggregates);
         return;
     }
     ws.UseSeasonalAggregates = CheckBox2->isChecked();
-    FreeWorkspaceData();
+    ws.FreeData();
     if (ws.FileKind == 3 || ws.FileKind == 13 || ws.FileKind == 33) {
         SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws);
         UpravFCForm();
@@ -973,7 +955,6 @@ void TFCForm1::CheckBox2Click() {
 
 void TFCForm1::EnableSeriesOptions(bool single, bool mergedOfOneFile, bool, bool simple,
                                    bool differences, bool ratios, bool seasonal, bool mergeEnabled) {
-    Workspace& ws = ProgramWorkspace();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setWindowTitle(" Series Controller ");
     setWindowTitle(" Series Controller ");
     RadioButton1->setEnabled(single);

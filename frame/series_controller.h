@@ -8,6 +8,7 @@
 
 #include "core/modes.h"
 #include "core/paths.h"
+#include "core/workspace.h"
 #include <QWidget>
 
 #include <string>
@@ -109,6 +110,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    Workspace& ws = ProgramWorkspace();  // the data on screen
     void buildControls();
     std::vector<std::string>& files() const;
     std::string fileAt(int index) const;

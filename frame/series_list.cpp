@@ -221,7 +221,7 @@ void TListForm1::ShowSeries(int tab) {
         }
         Fill(list2_, rows);
     } catch (const std::exception& e) {
-        ReportException(true, "mdizaklad.FrontaNaListTabs", e);
+        ReportException(true, "mdizaklad.FrontaNaListTabs", e, ws);
     }
 }
 
@@ -261,6 +261,7 @@ bool TListForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 TListForm1* FrontaNaList(Series series, int number) {
+    Workspace& ws = ProgramWorkspace();
     if (!series) return nullptr;
     try {
         auto* form = new TListForm1();
@@ -272,7 +273,7 @@ TListForm1* FrontaNaList(Series series, int number) {
         form->show();
         return form;
     } catch (const std::exception& e) {
-        ReportException(true, "mdizaklad.FrontaNaList", e);
+        ReportException(true, "mdizaklad.FrontaNaList", e, ws);
         return nullptr;
     }
 }
@@ -301,7 +302,7 @@ TListForm1* FrontaNaListTabs() {
         form->show();
         return form;
     } catch (const std::exception& e) {
-        ReportException(true, "mdizaklad.FrontaNaListTabs", e);
+        ReportException(true, "mdizaklad.FrontaNaListTabs", e, ws);
         return nullptr;
     }
 }

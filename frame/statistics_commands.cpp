@@ -32,9 +32,9 @@ void reportOf(Series series) {
     WaitCursor wait;
     ws.ResultLines.clear();
     if (IsTwoSeriesMode(ws.SeriesMode)) {
-        Charakt_2(series);
+        Charakt_2(series, ws);
     } else {
-        Charakt_1(series);
+        Charakt_1(series, ws);
     }
 }
 
@@ -95,7 +95,7 @@ void Statistical1Click() {
         // The chosen tab shows its report at once.
         form->NaEditTabs(selected);
     } catch (const std::exception& e) {
-        ReportException(true, "mdizaklad.Statistical1Click", e);
+        ReportException(true, "mdizaklad.Statistical1Click", e, ws);
     }
 }
 
@@ -106,7 +106,7 @@ void StatisticsForAllSeries1Click() {
         std::vector<std::string> lines;
         {
             WaitCursor wait;
-            if (!StatisticsTableOfAllSeries(lines)) return;
+            if (!StatisticsTableOfAllSeries(lines, ws)) return;
         }
         TEditForm* form = ShowResultText(statisticsCaption(), lines);
         std::string text;
@@ -117,7 +117,7 @@ void StatisticsForAllSeries1Click() {
         ws.OverviewText = text;
         if (form) form->SetModified(false);
     } catch (const std::exception& e) {
-        ReportException(true, "mdizaklad.StatisticalForAllSeries", e);
+        ReportException(true, "mdizaklad.StatisticalForAllSeries", e, ws);
     }
 }
 

@@ -214,7 +214,7 @@ bool Dotaz2Files(const std::vector<std::string>& fullNames,
             }
         }
     } catch (const std::exception& e) {
-        ReportException(true, "tramok.Dotaz2Files", e);
+        ReportException(true, "tramok.Dotaz2Files", e, ws);
         confirmed = false;
     }
     if (confirmed && !ws.PairFirstFile.empty() && !ws.PairSecondFile.empty()) return true;

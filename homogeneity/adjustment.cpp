@@ -254,7 +254,7 @@ bool AdjustAllSeries(Workspace& ws, const UserAdjustmentRequest& request, const 
             if (done) done->push_back(line);
         }
     } catch (const std::exception& e) {
-        ReportException(true, "ftestUH.AdjustAll2Click", e);
+        ReportException(true, "ftestUH.AdjustAll2Click", e, ws);
     }
     // One message for the file, also when its last series could not be
     // adjusted.

@@ -4,12 +4,13 @@
 // or after that year, and the working file "Adjusted.txt".
 
 #include "core/series.h"
-#include "core/workspace.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+struct Workspace;
 
 // What the dialog's fields ask for.
 struct UserAdjustmentRequest {
@@ -55,7 +56,7 @@ bool ApplyUserAdjustment(Workspace& ws, Series& series, const UserAdjustmentRequ
 // the save dialog and marks them modified. When that file is one of the
 // open data files the user is asked first. AdjustedFileName names the working
 // copy only when it was written.
-bool SaveAdjustedData(Workspace& ws = ProgramWorkspace());
+bool SaveAdjustedData(Workspace& ws);
 
 // One line of the all-series report.
 struct AllSeriesAdjustment {

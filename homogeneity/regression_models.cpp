@@ -124,7 +124,7 @@ RegressionOutcome PolynomialRegression(uint8_t mode, int32_t degree, Series seri
 
         SeriesOwner coefs, fitted;
         double sr = 0.0, se = 0.0;
-        out.Fitted = MNC(0, degree, 1, data.get(), coefs.ref(), fitted.ref(), sr, se);
+        out.Fitted = MNC(0, degree, 1, data.get(), coefs.ref(), fitted.ref(), sr, se, ws);
         out.Sr = sr;
         out.Se = se;
 
@@ -162,7 +162,7 @@ RegressionOutcome PolynomialRegression(uint8_t mode, int32_t degree, Series seri
         return RegressionOutcome::Done;
     } catch (const std::exception& e) {
         out.Lines = ws.ResultLines;
-        ReportException(true, KmncTag, e);
+        ReportException(true, KmncTag, e, ws);
         return RegressionOutcome::Done;
     }
 }
@@ -178,7 +178,7 @@ bool ConfirmUnifiedMissing(Workspace& ws) {
         if (a != platform::Answer::Yes) return false;
         UnifyMissingValues(ws);
         ws.DataModified = true;
-        ReportError(true, "ftest1.kMNC....", "", " Data were changed (but NOT SAVED)! \r Now you can run the model");
+        ReportError(true, "ftest1.kMNC....", "", " Data were changed (but NOT SAVED)! \r Now you can run the model", ws);
         return true;
     }
     return true;
@@ -201,7 +201,7 @@ void Multiple(RegressionResult& out, Workspace& ws) {
     int32_t degree = ws.SeriesCount - 1;
     SeriesOwner coefs, fitted;
     double sr = 0.0, se = 0.0;
-    out.Fitted = MNC(4, degree, 1, data.get(), coefs.ref(), fitted.ref(), sr, se);
+    out.Fitted = MNC(4, degree, 1, data.get(), coefs.ref(), fitted.ref(), sr, se, ws);
     out.Sr = sr;
     out.Se = se;
     FrontaNaRokyUpr(1, first, out.Series_.TestValues.ref());
@@ -261,7 +261,7 @@ RegressionOutcome MultipleRegression(RegressionResult& out, Workspace& ws) {
         Multiple(out, ws);
         return RegressionOutcome::Done;
     } catch (const std::exception& e) {
-        ReportException(true, KmncTag, e);
+        ReportException(true, KmncTag, e, ws);
         return RegressionOutcome::Done;
     }
 }
@@ -270,7 +270,7 @@ RegressionOutcome StepwiseRegression(int32_t which, RegressionResult& out, Works
     out.Memo.clear();
     out.Lines.clear();
     if (ws.SeriesCount < 3) {
-        ReportError(true, StepwiseTag, "", " At least 3 series should be available !");
+        ReportError(true, StepwiseTag, "", " At least 3 series should be available !", ws);
         return RegressionOutcome::Close;
     }
     // The question comes once, before any model: a "No" ends the whole run.
@@ -357,7 +357,7 @@ RegressionOutcome StepwiseRegression(int32_t which, RegressionResult& out, Works
         return RegressionOutcome::Done;
     } catch (const std::exception& e) {
         restore();
-        ReportException(true, StepwiseTag, e);
+        ReportException(true, StepwiseTag, e, ws);
         return RegressionOutcome::Done;
     }
 }

@@ -9,11 +9,12 @@
 // the window's series and builds the memo. Qt-free.
 
 #include "core/series.h"
-#include "core/workspace.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+struct Workspace;
 
 // The series of a regression window, owned by this record.
 struct RegressionSeries {
@@ -70,7 +71,7 @@ bool ConfirmUnifiedMissing(Workspace& ws);
 // of ws as they are (call ConfirmUnifiedMissing first). The fitted values
 // are missing wherever a series is. out.Lines and ws.ResultLines hold the
 // report with the signal assessment.
-RegressionOutcome MultipleRegression(RegressionResult& out, Workspace& ws = ProgramWorkspace());
+RegressionOutcome MultipleRegression(RegressionResult& out, Workspace& ws);
 
 // The stepwise model: the full model, then each model without one predictor
 // with the F test of what that predictor adds (1 and N - p - 1 degrees of

@@ -202,9 +202,9 @@ void ChangePointReport(uint8_t kind, uint8_t mode, const GapFreeRun& run, Series
     r.TestValues = std::move(owned);
 }
 
-void NormalReport(uint8_t mode, const std::vector<double>& x, const SingleTestOptions& o,
+void NormalReport(Workspace& ws, const std::vector<double>& x, const SingleTestOptions& o,
                   SingleTestReport& r) {
-    const Numbers f{mode};
+    const Numbers f{ws.SeriesMode};
     auto Num = [&f](double v) { return f.Num(v); };
     auto Fixed = [&f](uint8_t width, uint8_t decimals, double v) { return f.Fixed(width, decimals, v); };
     const uint8_t dp = Dec_Places;
@@ -224,7 +224,7 @@ void NormalReport(uint8_t mode, const std::vector<double>& x, const SingleTestOp
     if (c.ClassesWanted > 0) {
         const std::string text = " Too many intervals (" + Int(c.ClassesWanted) + ", at most " +
                                  Int(options.MaxClasses) + ") - choose a wider interval ";
-        ReportError(true, TagOf(2), "", text);
+        ReportError(true, TagOf(2), "", text, ws);
         d.push_back(text);
     }
     const double unit = std::pow(10.0, -double(dp));
@@ -292,7 +292,7 @@ TestOutcome RunSingleSeriesTest(Workspace& ws, uint8_t kind, Series series, cons
         r.N = int32_t(x.size());
         if (kind == 2) {
             // A series without values still gets its (empty) result.
-            NormalReport(ws.SeriesMode, x, o, r);
+            NormalReport(ws, x, o, r);
             if (!r.InputAccepted) return r.Outcome = TestOutcome::Empty;
             return r.Outcome = TestOutcome::Done;
         }
@@ -309,7 +309,7 @@ TestOutcome RunSingleSeriesTest(Workspace& ws, uint8_t kind, Series series, cons
         if (run.Missing() > 0) r.Details = {"No output because of missing data ..."};
         return r.Outcome = TestOutcome::Done;
     } catch (const std::exception& e) {
-        ReportException(true, TagOf(kind), e);
+        ReportException(true, TagOf(kind), e, ws);
         return r.Outcome = TestOutcome::Failed;
     }
 }

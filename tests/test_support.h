@@ -46,7 +46,7 @@ protected:
         std::filesystem::current_path(home_);
         ws.Reset();
         ws.HomeDir = home_.string();
-        ReadSettings(); // no file: every default
+        ReadSettings(ws); // no file: every default
         desk.dialogsForbidden = [] { return !ProgramWorkspace().InteractiveRun; };
         desk.installAsDesktop();
     }

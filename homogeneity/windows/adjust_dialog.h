@@ -8,6 +8,7 @@
 // "Graph", "Side", "Estimate", "Tab"); the dialog acts on it and shows the
 // form again until the form is closed.
 
+#include "core/workspace.h"
 #include "homogeneity/adjustment.h"
 
 #include <string>

@@ -8,6 +8,7 @@
 #include "frame/frame_form.h"
 #include "frame/menus.h"
 #include "frame/series_controller.h"
+#include "series_builders.h"
 #include "test_support.h"
 
 #include <QAction>
@@ -67,13 +68,7 @@ protected:
     // given).
     static Series makeSeries(double firstYear, const std::vector<double>& xs,
                              const std::vector<double>& ys = {}) {
-        SeriesCursor c;
-        Vytvor(0, ValuePair{firstYear, ys.empty() ? 0.1 : firstYear}, c);
-        Series s = c.Current;
-        for (size_t i = 0; i < xs.size(); ++i)
-            Vloz(static_cast<int32_t>(i + 1), ValuePair{xs[i], ys.empty() ? 0.0 : ys[i]}, c);
-        s->Index = static_cast<int32_t>(xs.size());
-        return s;
+        return series_builders::Make(firstYear, xs, ys, ys.empty() ? 0.1 : firstYear);
     }
 
     // The workspace as the reader leaves it, with the file listed and

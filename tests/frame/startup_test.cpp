@@ -76,7 +76,7 @@ TEST_F(StartupTest, ExitQuestionOffersTheErrorListAfterLoggedErrors) {
     install();
     TFrameForm1 frame;
     ws.InteractiveRun = false;
-    ReportError(true, "m.P", "E", "logged only");
+    ReportError(true, "m.P", "E", "logged only", ws);
     ws.InteractiveRun = true;
     ASSERT_TRUE(ws.ErrorsLogged);
     bool canClose = true;

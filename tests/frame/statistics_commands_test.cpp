@@ -155,7 +155,7 @@ TEST_F(StatisticsCommandsTest, TableOfAllSeriesGoesToAWindowAndToTheAutomation) 
     TEditForm* form = onlyReport();
     ASSERT_NE(form, nullptr);
     std::vector<std::string> expected;
-    ASSERT_TRUE(StatisticsTableOfAllSeries(expected));
+    ASSERT_TRUE(StatisticsTableOfAllSeries(expected, ws));
     EXPECT_EQ(form->Lines(), expected);
     EXPECT_EQ(form->windowTitle().toStdString(), " Statistical Characteristics:  three.txt");
     std::string joined;

@@ -45,9 +45,7 @@ protected:
     static bool Has(const std::vector<std::string>& lines, const std::string& l) {
         return std::find(lines.begin(), lines.end(), l) != lines.end();
     }
-    // The least squares of several series read the series list of the
-    // program's workspace.
-    Workspace& ws = ProgramWorkspace();
+    Workspace ws;  // the data of the test, not those on screen
     Series series = nullptr;
     RegressionResult r;
 };
@@ -185,6 +183,7 @@ TEST_F(RegressionModels, StepwiseWithFourSeries) {
     }
     EXPECT_TRUE(Has(ws.ResultLines, "REGRESSION WITH ALL SERIES"));
     EXPECT_EQ(r.Lines, ws.ResultLines);  // the result keeps its own report
+    EXPECT_TRUE(ProgramWorkspace().ResultLines.empty());  // nothing written on the data on screen
     EXPECT_NE(r.Series_.AuxValues.get(), nullptr);
 
     // One tab: only the model without X_2.

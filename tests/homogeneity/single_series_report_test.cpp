@@ -36,7 +36,9 @@ class SingleSeriesReport : public testing_support::HomeTest {
 protected:
     void SetUp() override {
         HomeTest::SetUp();
-        // The error reports of the tests must not wait for a person.
+        // The error reports of the tests must not wait for a person (the
+        // refusal of a locked start is reported on the program's run flags).
+        ws.InteractiveRun = false;
         ProgramWorkspace().InteractiveRun = false;
         ws.SeriesMode = 1;
         Dec_Places = 1;
