@@ -221,7 +221,7 @@ GatherOutcome CharacteristicsPart(Workspace& ws, int item, const std::vector<Ser
             if (n >= 3) {
                 std::string text;
                 std::vector<std::string> reportLines;  // for the test's window, not for a part
-                SpearWildMKend(1, work.get(), text, reportLines);
+                SpearWildMKend(1, work.get(), text, reportLines, uint8_t(seriesMode));
                 if (!spearmanRs(text, rs)) rs = Missing_Values;
             }
             line += SpearmanValueText(rs, n, seriesMode) + " ; ";

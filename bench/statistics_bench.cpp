@@ -13,6 +13,8 @@
 namespace {
 
 constexpr int BenchLength = 20000;
+// The report lines print annual numbers (fixed decimals).
+constexpr uint8_t AnnualMode = 1;
 
 Series makeBenchSeries(bool pairs) {
     std::mt19937 gen(42);
@@ -82,7 +84,7 @@ void BM_SerCorCoef(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<std::string> lines;
         float r1;
-        SerCorCoef(data().single.get(), r1, lines);
+        SerCorCoef(data().single.get(), r1, lines, AnnualMode);
         benchmark::DoNotOptimize(r1);
     }
 }
@@ -95,7 +97,7 @@ void BM_SpearWildMKend(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<std::string> lines;
         std::string text;
-        SpearWildMKend(kind, data().pair.get(), text, lines);
+        SpearWildMKend(kind, data().pair.get(), text, lines, AnnualMode);
         benchmark::DoNotOptimize(text);
     }
 }

@@ -20,9 +20,6 @@
 
 namespace {
 
-// A number of a report line with Dec_Places + extra decimals.
-std::string num(double x, int extra) { return StatNumber(x, extra); }
-
 
 // The last time label of a report's period: the values left after the
 // removal of missing values plus the removed ones, in whole years.
@@ -175,6 +172,8 @@ bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, dou
 
         lines.clear();
         auto add = [&lines](std::string line) { lines.push_back(std::move(line)); };
+        // Numbers in the form of the data reported on, whatever is on screen.
+        auto num = [mode = ws.SeriesMode](double x, int extra) { return StatNumber(x, extra, mode); };
         add("");
         add("Statistical Characteristics for Single Series:  ");
         std::string period;
@@ -223,13 +222,13 @@ bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, dou
         add(":      D= " + num(D, 2) + " (p=" + num(p, 2) + (p < 0.05 ? ", out)" : ", O.K.)"));
         double r2 = 0.0;
         // Without the series' gaps the trend runs over the values as they are.
-        LinRegreseTime(1, fullSeries ? fullSeries : series, r2, mean, lines);
+        LinRegreseTime(1, fullSeries ? fullSeries : series, r2, mean, lines, ws.SeriesMode);
         add(LinePrefix);
         float r1 = 0.0f;
-        SerCorCoef(series, r1, lines);
+        SerCorCoef(series, r1, lines, ws.SeriesMode);
         add(LinePrefix);
-        SpearWildMKend(1, series, text, lines);
-        SpearWildMKend(4, series, text, lines);
+        SpearWildMKend(1, series, text, lines, ws.SeriesMode);
+        SpearWildMKend(4, series, text, lines, ws.SeriesMode);
         add(LinePrefix);
         add("  Confidence Intervals  95% :");
         if (n > 1) {
@@ -358,6 +357,8 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
         if (print != 1) return true;
 
         auto add = [&lines](std::string line) { lines.push_back(std::move(line)); };
+        // Numbers in the form of the data reported on, whatever is on screen.
+        auto num = [mode = ws.SeriesMode](double x, int extra) { return StatNumber(x, extra, mode); };
         add("1st Series> Arithmetic  Mean :  " + num(mean1, 3));
         add("            Standard Deviation  : " + num(SD1, 3));
         add("            Variance                : " + num(SD1 * SD1, 3));
@@ -432,7 +433,7 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
             "  " + verdict(std::fabs(U) > 1.96));
 
         std::string text;
-        SpearWildMKend(2, series, text, lines);
+        SpearWildMKend(2, series, text, lines, ws.SeriesMode);
         const double rs = ParseReal(Trim(text)).value_or(0.0);
         const double Rcrit = std::sqrt(tq2 * tq2 / (tq2 * tq2 + n - 2));
         add(" Spearman Rank Correlation Coefficient (p=0.05) : ");
@@ -440,7 +441,7 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
             verdict(std::fabs(rs) > Rcrit));
 
         double regressionR2 = 0.0;
-        LinRegrese2(1, series, regressionR2, mean1, mean2, SD1, SD2, cov, lines);
+        LinRegrese2(1, series, regressionR2, mean1, mean2, SD1, SD2, cov, lines, ws.SeriesMode);
         add(LinePrefix);
 
         if (SDd == 0) SDd = 0.001;
@@ -459,10 +460,10 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
         add(" Morgan-Pitman test (p=0.05) (paired test for the same variances): ");
         add(LinePrefix + "     T = " + num(Tm, 2) + ",  Tcrit_97.5% = " + num(tq2, 2) + verdict(std::fabs(Tm) > tq2));
 
-        SpearWildMKend(5, series, text, lines);
+        SpearWildMKend(5, series, text, lines, ws.SeriesMode);
         add(" Bradley & Blackwood test (paired test for the same averages and variances): ");
         add(LinePrefix + "   " + text);
-        SpearWildMKend(3, series, text, lines);
+        SpearWildMKend(3, series, text, lines, ws.SeriesMode);
         add(" Wilcoxon Test for Paired Values (p=0.05, for n>15) : ");
         add(LinePrefix + "   " + text);
         add(LinePrefix);
@@ -474,8 +475,8 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
             double F = 0, T1 = 0, F2 = 0, T2 = 0, FL = 0, FLcrit = 0;
             int32_t df1 = 0, df2 = 0, dfW = 0, dfW2 = 0, dfL1 = 0, dfL2 = 0;
             std::string t1, t2;
-            TTest(1, both.get(), n + 1, F, T1, df1, df2, t1);
-            TTest(2, both.get(), n + 1, F2, T2, dfW, dfW2, t2);
+            TTest(1, both.get(), n + 1, F, T1, df1, df2, t1, ws.SeriesMode);
+            TTest(2, both.get(), n + 1, F2, T2, dfW, dfW2, t2, ws.SeriesMode);
             LeveneTest(both.get(), n + 1, FL, FLcrit, dfL1, dfL2);
             add(" Two Independent(!) Samples Test (p=0.05): ");
             add(LinePrefix + "    T = " + num(T1, 2) + "  (Tcrit_97.5% = " + num(TCritical(95, 2.0 * n - 2), 2) +
@@ -499,7 +500,7 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
             const SdLimits l1 = sdLimits(n, SD1);
             const SdLimits l2 = sdLimits(n, SD2);
             if (l1.valid) {
-                add("            Stand. Dev. (1) : (" + num(l1.lower, 2) + " , " + FormatNumber(0, 3, l1.upper) + ") ");
+                add("            Stand. Dev. (1) : (" + num(l1.lower, 2) + " , " + FormatNumber(0, 3, l1.upper, ws.SeriesMode) + ") ");
                 add("            Stand. Dev. (2) : (" + num(l2.lower, 2) + " , " + num(l2.upper, 2) + ") ");
             }
         }

@@ -260,7 +260,7 @@ void RokySouboru(int32_t& years, std::string& text, const Workspace& ws) {
     try {
         Series s = ws.SeriesCount == 0 ? ws.CurrentSeries
                                        : ws.SeriesList[size_t(std::clamp(ws.SeriesCount, 1, MaxSeriesCount))];
-        const int32_t count = Velikost(s);
+        const int32_t count = Velikost(s, ws);
         years = count;
         if (count > 0 && IsMonthlyCode(ws.SeriesMode)) years = (count - 1) / 12 + 1;
         else if (count > 0 && IsDailyCode(ws.SeriesMode)) years = (count - 1) / 31 + 1;

@@ -153,11 +153,12 @@ void LinRegrese(uint8_t, Series series, double& b0, double& b1) {
     }
 }
 
-void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, double) {
-    LinRegreseTime(print, series, r2, mean, ProgramWorkspace().ResultLines);
+void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, double, Workspace& ws) {
+    LinRegreseTime(print, series, r2, mean, ws.ResultLines, ws.SeriesMode);
 }
 
-void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, std::vector<std::string>& lines) {
+void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, std::vector<std::string>& lines,
+                    uint8_t seriesMode) {
     try {
         r2 = Missing_Values;
         // Times count every node; only complete nodes enter the sums.
@@ -213,25 +214,25 @@ void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, std::
         const bool significant = std::fabs(tValue) > tcrit;
         lines.push_back(" : ");
         lines.push_back(" Linear Regression Model  (x=Time): ");
-        lines.push_back("     (y=b0+b1*x):  y = " + StatNumber(b0, 3) + (b1 >= 0 ? "+" : " ") +
-                              StatNumber(b1, 3) + "*x " + "  ");
-        lines.push_back("       T-test  for Coefficient b1 :  T=" + StatNumber(tValue, 2) +
-                              (b1 >= 0 ? " <? " : " >? -") + StatNumber(tcrit, 2) + " (95%)");
+        lines.push_back("     (y=b0+b1*x):  y = " + StatNumber(b0, 3, seriesMode) + (b1 >= 0 ? "+" : " ") +
+                              StatNumber(b1, 3, seriesMode) + "*x " + "  ");
+        lines.push_back("       T-test  for Coefficient b1 :  T=" + StatNumber(tValue, 2, seriesMode) +
+                              (b1 >= 0 ? " <? " : " >? -") + StatNumber(tcrit, 2, seriesMode) + " (95%)");
         lines.push_back(std::string("       : ") +
                               (significant ? " (SIGNIFICANT) " : " (NON significant)"));
-        lines.push_back("     Trend /10 years:  " + StatNumber(10.0 * b1, 2) +
+        lines.push_back("     Trend /10 years:  " + StatNumber(10.0 * b1, 2, seriesMode) +
                               (significant ? " (out) " : " "));
-        lines.push_back("     Index of Determination (Correlation): " + StatNumber(r2, 3) +
-                              " (" + StatNumber(std::sqrt(r2), 3) + ")");
-        lines.push_back("     Variance (Residuals+Estimates=Total) : " + StatNumber(sres, 3) +
-                              "+" + StatNumber(sreg, 3) + "=" + StatNumber(stot, 3));
+        lines.push_back("     Index of Determination (Correlation): " + StatNumber(r2, 3, seriesMode) +
+                              " (" + StatNumber(std::sqrt(r2), 3, seriesMode) + ")");
+        lines.push_back("     Variance (Residuals+Estimates=Total) : " + StatNumber(sres, 3, seriesMode) +
+                              "+" + StatNumber(sreg, 3, seriesMode) + "=" + StatNumber(stot, 3, seriesMode));
     } catch (const std::exception& e) {
         ReportException(true, "uvypocet.LinRegrese", e);
     }
 }
 
 void LinRegrese2(uint8_t print, Series series, double& r2, double mean1, double mean2, double sd1,
-                 double, double cov, std::vector<std::string>& lines) {
+                 double, double cov, std::vector<std::string>& lines, uint8_t seriesMode) {
     try {
         // A first column without variation has no slope; the regression is
         // then the mean of the second column.
@@ -255,11 +256,11 @@ void LinRegrese2(uint8_t print, Series series, double& r2, double mean1, double 
         if (print != 1) return;
         lines.push_back("");
         lines.push_back(" Linear Regression Model:  ");
-        lines.push_back("   (y=b0+b1*x): " + StatNumber(b0, 3) + "+" + StatNumber(b1, 3) + "*x");
-        lines.push_back("   Index of Determination (Correlation): " + StatNumber(r2, 3) + " (" +
-                              StatNumber(std::sqrt(r2), 3) + ")");
-        lines.push_back("   Variance (Residuals+Estimates=Total) : " + StatNumber(sres, 3) + "+" +
-                              StatNumber(sreg, 3) + "=" + StatNumber(stot, 3));
+        lines.push_back("   (y=b0+b1*x): " + StatNumber(b0, 3, seriesMode) + "+" + StatNumber(b1, 3, seriesMode) + "*x");
+        lines.push_back("   Index of Determination (Correlation): " + StatNumber(r2, 3, seriesMode) + " (" +
+                              StatNumber(std::sqrt(r2), 3, seriesMode) + ")");
+        lines.push_back("   Variance (Residuals+Estimates=Total) : " + StatNumber(sres, 3, seriesMode) + "+" +
+                              StatNumber(sreg, 3, seriesMode) + "=" + StatNumber(stot, 3, seriesMode));
     } catch (const std::exception& e) {
         ReportException(true, "uvypocet.LinRegrese", e);
     }
@@ -319,7 +320,7 @@ void OutLiers(uint8_t column, uint8_t showValues, Series series, float c, double
             FormatTimeOfGapFreeIndex(series, 0, 0, first + double(i), label, ws);
             text += label;
             if (showValues != 0) {
-                std::string value = " (" + FormatNumber(0, Dec_Places, v) + ")";
+                std::string value = " (" + FormatNumber(0, Dec_Places, v, ws.SeriesMode) + ")";
                 if (value.size() > 24) value.resize(24);
                 text += value;
             }

@@ -34,12 +34,15 @@ void LinRegrese(uint8_t ignored, Series series, double& b0, double& b1);
 // Regression of column 1 on time with the gaps kept (time counts every
 // node); the caller supplies the mean. print 1 appends the report lines to
 // lines (to the program's ResultLines in the form without them).
-void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, std::vector<std::string>& lines);
-void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, double unused = 0.0);
+// Numbers of the lines are in the form of the data of seriesMode.
+void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, std::vector<std::string>& lines,
+                    uint8_t seriesMode);
+void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, double unused = 0.0,
+                    Workspace& ws = ProgramWorkspace());
 // Regression of column 2 on column 1 from the caller's moments; print 1
-// appends the report lines to lines.
+// appends the report lines to lines, numbers in the form of seriesMode.
 void LinRegrese2(uint8_t print, Series series, double& r2, double mean1, double mean2, double sd1,
-                 double ignored, double cov, std::vector<std::string>& lines);
+                 double ignored, double cov, std::vector<std::string>& lines, uint8_t seriesMode);
 // Pearson correlation of the two columns of a pair series; 0 when either
 // column does not vary.
 double Korelace(Series series);

@@ -194,7 +194,7 @@ bool ComputeAxes(uint8_t kind, Series list, GraphAxes& a, const Workspace& ws) {
     a.ShiftX = 0;
     a.ShiftY = 0;
     a.FirstX = a.LabelBase = TruncToInt32(list->X);
-    a.PointCount = Velikost(list);
+    a.PointCount = Velikost(list, ws);
     if (a.PointCount == 0) return false;
 
     // Data limits; a node with a missing abscissa is skipped whole.

@@ -27,12 +27,13 @@ void LsMatrix::SwapRows(int32_t r1, int32_t r2, int32_t fromCol) {
     for (int32_t j = fromCol; j <= cols_; ++j) std::swap((*this)(r1, j), (*this)(r2, j));
 }
 
-void PrintMatrix(const LsMatrix& a, int32_t n, uint8_t extra, std::vector<std::string>& lines, bool noDot) {
+void PrintMatrix(const LsMatrix& a, int32_t n, uint8_t extra, std::vector<std::string>& lines, uint8_t seriesMode,
+                 bool noDot) {
     const int decimals = Dec_Places == 100 ? 100 : std::min(99, int(Dec_Places) + (extra == 1 ? 0 : 3));
     const int32_t cols = std::min(a.Cols(), n + extra);
     for (int32_t i = 1; i <= n; ++i) {
         std::string line = noDot ? "" : ".";
-        for (int32_t j = 1; j <= cols; ++j) line += "  " + FormatNumber(12, uint8_t(decimals), a(i, j));
+        for (int32_t j = 1; j <= cols; ++j) line += "  " + FormatNumber(12, uint8_t(decimals), a(i, j), seriesMode);
         lines.push_back(line);
     }
     lines.push_back("");
@@ -60,7 +61,7 @@ bool SwapNonZeroRow(LsMatrix& a, int32_t col, int32_t n, bool& ok) {
     return false;
 }
 
-void Jacoby(std::vector<std::string>* lines, LsMatrix& a, bool& ok, int32_t n) {
+void Jacoby(std::vector<std::string>* lines, LsMatrix& a, bool& ok, int32_t n, uint8_t seriesMode) {
     ok = true;
     const int32_t last = n + 1;
     for (int32_t q = 1; q <= n; ++q) {
@@ -69,7 +70,7 @@ void Jacoby(std::vector<std::string>* lines, LsMatrix& a, bool& ok, int32_t n) {
         if (a(q, q) == 0.0) ok = false;
         if (lines) {
             lines->push_back(". > " + std::to_string(q) + ".");
-            PrintMatrix(a, n, 1, *lines);
+            PrintMatrix(a, n, 1, *lines, seriesMode);
         }
         if (!ok) continue;
         const double pivot = a(q, q);
@@ -85,11 +86,13 @@ void Jacoby(std::vector<std::string>* lines, LsMatrix& a, bool& ok, int32_t n) {
     }
     if (lines) {
         lines->push_back(". > Solved ");
-        PrintMatrix(a, n, 1, *lines);
+        PrintMatrix(a, n, 1, *lines, seriesMode);
     }
 }
 
-double Determinant(const LsMatrix& source, int32_t n, std::vector<std::string>* lines) {
+double Determinant(const LsMatrix& source, int32_t n) { return Determinant(source, n, nullptr, 0); }
+
+double Determinant(const LsMatrix& source, int32_t n, std::vector<std::string>* lines, uint8_t seriesMode) {
     // Only the n x n part takes part; an augmented matrix keeps its last
     // column out of the elimination.
     LsMatrix a(n, n);
@@ -113,7 +116,7 @@ double Determinant(const LsMatrix& source, int32_t n, std::vector<std::string>* 
     }
     if (lines) {
         lines->push_back(". > Solved ");
-        PrintMatrix(a, n, 0, *lines);
+        PrintMatrix(a, n, 0, *lines, seriesMode);
     }
     double d = sign;
     for (int32_t p = 1; p <= n; ++p) d *= a(p, p);
@@ -240,7 +243,7 @@ void SingularWarnings(const LsMatrix& A, int32_t m, std::vector<std::string>& wa
     warnings.push_back(SingularWarning);
     LsMatrix e = A;
     bool ok = true;
-    if (m > 0) Jacoby(nullptr, e, ok, m);
+    if (m > 0) Jacoby(nullptr, e, ok, m, 0);  // no lines: the mode is not used
     if (m == 0 || e(m, m) == 0.0)
         warnings.push_back(m == 0 || e(m, m + 1) == 0.0 ? InfiniteWarning : NoSolutionWarning);
 }
@@ -453,14 +456,15 @@ LsFit FitLinear(const std::vector<double>& y, const std::vector<std::vector<doub
 
 namespace {
 
-std::string Num(double x, int extra) { return StatNumber(x, extra); }
-std::string Num(uint8_t width, double x, int extra) {
+// Report numbers in the form of the data of the series mode fitted.
+std::string Num(double x, int extra, uint8_t seriesMode) { return StatNumber(x, extra, seriesMode); }
+std::string Num(uint8_t width, double x, int extra, uint8_t seriesMode) {
     const int decimals = Dec_Places == 100 ? 100 : std::min(99, int(Dec_Places) + extra);
-    return FormatNumber(width, uint8_t(decimals), x);
+    return FormatNumber(width, uint8_t(decimals), x, seriesMode);
 }
 
 // "Results:" and the fit lines of a fit with q cases and m coefficients.
-void FitLines(const LsFit& fit, int32_t m, std::vector<std::string>& lines) {
+void FitLines(const LsFit& fit, int32_t m, uint8_t seriesMode, std::vector<std::string>& lines) {
     const int32_t q = fit.Cases;
     double st = fit.St;
     double r2 = 0.0;
@@ -469,24 +473,24 @@ void FitLines(const LsFit& fit, int32_t m, std::vector<std::string>& lines) {
     if (r2 == 0.0) r2 = 0.001;
     const bool dof = q - m >= 1;
     lines.push_back("Results:");
-    lines.push_back(" Total Variance           S_t : " + Num(st, 3));
-    lines.push_back(" Regressive Variance  S_r : " + Num(fit.Sr, 3));
-    lines.push_back(" Residual Variance     S_e : " + Num(fit.Se, 3));
+    lines.push_back(" Total Variance           S_t : " + Num(st, 3, seriesMode));
+    lines.push_back(" Regressive Variance  S_r : " + Num(fit.Sr, 3, seriesMode));
+    lines.push_back(" Residual Variance     S_e : " + Num(fit.Se, 3, seriesMode));
     const double mse = dof ? q * fit.Se / (q - m) : 0.0;
-    lines.push_back(" Variance Estimate (MSE)  : " + (dof ? Num(mse, 3) : std::string()));
+    lines.push_back(" Variance Estimate (MSE)  : " + (dof ? Num(mse, 3, seriesMode) : std::string()));
     lines.push_back(" Standard error   (RMSE)          : " +
-                          (dof ? Num(mse >= 0.0 ? std::sqrt(mse) : Missing_Values, 3) : std::string()));
+                          (dof ? Num(mse >= 0.0 ? std::sqrt(mse) : Missing_Values, 3, seriesMode) : std::string()));
     lines.push_back("        Correlation Coefficient      : " +
-                          Num(r2 >= 0.0 ? std::sqrt(r2) : Missing_Values, 3));
-    lines.push_back(" >>> Determination Coefficient : " + Num(r2, 3));
+                          Num(r2 >= 0.0 ? std::sqrt(r2) : Missing_Values, 3, seriesMode));
+    lines.push_back(" >>> Determination Coefficient : " + Num(r2, 3, seriesMode));
     lines.push_back(" Corrected Determination Coeff.: " +
-                          (dof ? Num(1.0 - double(q - 1) / (q - m) * fit.Se / st, 3) : std::string()));
+                          (dof ? Num(1.0 - double(q - 1) / (q - m) * fit.Se / st, 3, seriesMode) : std::string()));
     const double fden = (1.0 - r2) * (m - 1);
-    lines.push_back("   F-test : " + (fden > 0.0 ? Num(r2 * (q - m) / fden, 2) : std::string()) +
+    lines.push_back("   F-test : " + (fden > 0.0 ? Num(r2 * (q - m) / fden, 2, seriesMode) : std::string()) +
                           "  >?  F (alfa; " + std::to_string(m - 1) + ", " + std::to_string(q - m) + ") " +
                           "   (for Determination Coeff.)");
     lines.push_back(" Fitness (RMSE): " +
-                          Num(fit.Se >= 0.0 ? 100.0 / (std::sqrt(fit.Se) + 1.0) : Missing_Values, 0) + "%");
+                          Num(fit.Se >= 0.0 ? 100.0 / (std::sqrt(fit.Se) + 1.0) : Missing_Values, 0, seriesMode) + "%");
 }
 
 // The coefficient block and the covariance matrix (steps that need a fit).
@@ -515,16 +519,16 @@ void CoefficientLines(uint8_t kind, const LsFit& fit, const LsMatrix& A0, int32_
         const double s = known ? std::sqrt(C(i, i)) : Missing_Values;
         const double t = !known ? Missing_Values : (s == 0.0 ? 0.0 : b / s);
         const std::string k = std::to_string(i - 1);
-        std::string line = "   b" + k + " : " + Num(uint8_t(std::min(255, int(Dec_Places) + 10)), b, 3) +
-                           "   ( s(b" + k + ") = " + Num(s, 2) + "; " + " t = " + Num(t, 2);
-        line += i == 1 ? " >? t_crit95%=" + Num(tc, 2) + " )" : "  )                            ";
-        line += "  ( " + Num(known ? b - tc * s : Missing_Values, 3) + " ; " +
-                Num(known ? b + tc * s : Missing_Values, 3) + " ) ";
+        std::string line = "   b" + k + " : " + Num(uint8_t(std::min(255, int(Dec_Places) + 10)), b, 3, seriesMode) +
+                           "   ( s(b" + k + ") = " + Num(s, 2, seriesMode) + "; " + " t = " + Num(t, 2, seriesMode);
+        line += i == 1 ? " >? t_crit95%=" + Num(tc, 2, seriesMode) + " )" : "  )                            ";
+        line += "  ( " + Num(known ? b - tc * s : Missing_Values, 3, seriesMode) + " ; " +
+                Num(known ? b + tc * s : Missing_Values, 3, seriesMode) + " ) ";
         lines.push_back(line);
     }
     lines.push_back("");
     lines.push_back(". Estimate of Covariance Matrix of Estimate b");
-    PrintMatrix(C, m, 0, lines);
+    PrintMatrix(C, m, 0, lines, seriesMode);
 }
 
 // Positions where the dependent series and every predictor have a value.
@@ -554,12 +558,12 @@ void CorrelationLines(uint8_t printMatrices, int32_t m, const Workspace& ws, std
     const double tc2 = TCritical(95, n - 2);
     if (printMatrices != 0) {
         lines.push_back("");
-        lines.push_back(". Correlation Matrix       (Det. = " + Num(Determinant(R, m), 3) + ")");
+        lines.push_back(". Correlation Matrix       (Det. = " + Num(Determinant(R, m), 3, ws.SeriesMode) + ")");
         std::string header = ".           y";
         for (int32_t k = 1; k <= m - 1; ++k) header += ".             x_" + std::to_string(k);
         lines.push_back(header);
-        PrintMatrix(R, m, 0, lines);
-        lines.push_back(". T-test for Correlation Coefficients (t_95%=" + Num(tc2, 2) + "):");
+        PrintMatrix(R, m, 0, lines, ws.SeriesMode);
+        lines.push_back(". T-test for Correlation Coefficients (t_95%=" + Num(tc2, 2, ws.SeriesMode) + "):");
         LsMatrix t(m, m);
         for (int32_t i = 1; i <= m; ++i)
             for (int32_t j = 1; j <= m; ++j) {
@@ -568,27 +572,27 @@ void CorrelationLines(uint8_t printMatrices, int32_t m, const Workspace& ws, std
                 if (r * r < 1.0 && n >= 2) v = std::sqrt(double(n - 2)) * r / std::sqrt(1.0 - r * r);
                 t(i, j) = std::fabs(v) > 100000.0 ? 0.0 : v;
             }
-        PrintMatrix(t, m, 0, lines);
+        PrintMatrix(t, m, 0, lines, ws.SeriesMode);
     }
     lines.push_back("");
     lines.push_back(" Partial Correlation Coefficients: ");
     const double d1 = Determinant(R, m);
-    lines.push_back(".    ( Det     : " + Num(d1, 3) + ")");
+    lines.push_back(".    ( Det     : " + Num(d1, 3, ws.SeriesMode) + ")");
     const LsMatrix Rxx = Minor(R, m, 1, 1);
     const double d2 = Determinant(Rxx, m - 1);
-    lines.push_back(".    ( Det y,y : " + Num(d2, 3) + ")");
+    lines.push_back(".    ( Det y,y : " + Num(d2, 3, ws.SeriesMode) + ")");
     const LsMatrix Rinv = InverseMatrix(Rxx, m - 1);
     const double tcm = TCritical(95, n - m);
     for (int32_t i = 2; i <= m; ++i) {
         const int32_t k = i - 1;
         const std::string ks = std::to_string(k);
         double d = Determinant(Minor(R, m, 1, i), m - 1);
-        lines.push_back(".    ( Det y,x_" + ks + " : " + Num(d, 3) + ")");
+        lines.push_back(".    ( Det y,x_" + ks + " : " + Num(d, 3, ws.SeriesMode) + ")");
         if (k % 2 == 0) d = -d;
         const double d3 = Determinant(Minor(R, m, i, i), m - 1);
-        std::string line = ".    ( Det x_" + ks + ",x_" + ks + " : " + Num(d3, 3) + ")";
+        std::string line = ".    ( Det x_" + ks + ",x_" + ks + " : " + Num(d3, 3, ws.SeriesMode) + ")";
         if (d2 != 0.0 && m != 2)
-            line += "              { F=" + Num(double(n - m + 1) * (Rinv(k, k) - 1.0) / (m - 2), 0);
+            line += "              { F=" + Num(double(n - m + 1) * (Rinv(k, k) - 1.0) / (m - 2), 0, ws.SeriesMode);
         else
             line += "              { F=0 ";
         line += k == 1 ? " >? F (alfa; " + std::to_string(n - m + 1) + ", " + std::to_string(m - 2) + ") }" : " }";
@@ -602,16 +606,16 @@ void CorrelationLines(uint8_t printMatrices, int32_t m, const Workspace& ws, std
         double t = 0.0;
         if (r == Missing_Values || 1.0 - r * r < 0.0 || n - m < 0) t = Missing_Values;
         else if (std::sqrt(1.0 - r * r) != 0.0) t = std::sqrt(double(n - m)) * r / std::sqrt(1.0 - r * r);
-        line = "   R y,x_" + ks + "*...  : " + Num(r, 3) + "    ( t = " + Num(t, 2);
-        line += k == 1 ? " >? t_crit95%=" + Num(tcm, 2) + " )" : " )";
+        line = "   R y,x_" + ks + "*...  : " + Num(r, 3, ws.SeriesMode) + "    ( t = " + Num(t, 2, ws.SeriesMode);
+        line += k == 1 ? " >? t_crit95%=" + Num(tcm, 2, ws.SeriesMode) + " )" : " )";
         lines.push_back(line);
     }
     const double ratio = d2 != 0.0 ? 1.0 - d1 / d2 : -1.0;
-    lines.push_back("   R y*x_...     : " + Num(ratio >= 0.0 ? std::sqrt(ratio) : Missing_Values, 3));
+    lines.push_back("   R y*x_...     : " + Num(ratio >= 0.0 ? std::sqrt(ratio) : Missing_Values, 3, ws.SeriesMode));
     lines.push_back("  Farrar-Glauber test            {for Multicolinearity}: ");
     const double w = d2 > 0.0 ? -((n - 1) - (2.0 * (m - 1) + 5.0) / 6.0) * std::log(d2) : Missing_Values;
-    lines.push_back("      W = " + Num(w, 0) + " >? " +
-                          Num(ChiSquareCritical((m - 1) * (m - 2) / 2, 5), 0) + " (95%)");
+    lines.push_back("      W = " + Num(w, 0, ws.SeriesMode) + " >? " +
+                          Num(ChiSquareCritical((m - 1) * (m - 2) / 2, 5), 0, ws.SeriesMode) + " (95%)");
     lines.push_back("");
 }
 
@@ -667,14 +671,14 @@ bool MNC(uint8_t kind, int32_t& degree, uint8_t printMatrices, Series series, Se
         lines.clear();
         lines.push_back("");
         lines.push_back(". Matrix before solving ");
-        PrintMatrix(A, m, 1, lines);
+        PrintMatrix(A, m, 1, lines, ws.SeriesMode);
         const LsMatrix A0 = A;
         bool solverOk = true;
-        Jacoby(&lines, A, solverOk, m);
+        Jacoby(&lines, A, solverOk, m, ws.SeriesMode);
 
         double sr = Missing_Values, se = Missing_Values;
         if (fit.Ok()) {
-            FitLines(fit, m, lines);
+            FitLines(fit, m, ws.SeriesMode, lines);
             sr = fit.Sr;
             se = fit.Se;
             SeriesCursor c;

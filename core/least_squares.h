@@ -37,9 +37,10 @@ private:
 
 // Appends n lines to lines: "." (left out with noDot) and, per column
 // 1..n + extra, "  " + the entry in 12 characters (Dec_Places decimals when
-// extra is 1, Dec_Places + 3 otherwise); then an empty line.
+// extra is 1, Dec_Places + 3 otherwise) in the form of the data of
+// seriesMode; then an empty line.
 void PrintMatrix(const LsMatrix& a, int32_t n, uint8_t extra, std::vector<std::string>& lines,
-                 bool noDot = false);
+                 uint8_t seriesMode, bool noDot = false);
 // Row exchange bringing the greatest abs(a(p, col)) of rows col..n up; true
 // when rows were exchanged. ok := false when a(col, col) is then 0.
 bool PivotRow(LsMatrix& a, int32_t col, int32_t n, bool& ok);
@@ -47,13 +48,14 @@ bool PivotRow(LsMatrix& a, int32_t col, int32_t n, bool& ok);
 bool SwapNonZeroRow(LsMatrix& a, int32_t col, int32_t n, bool& ok);
 // Gauss-Jordan elimination with partial pivoting of the augmented
 // n x (n + 1) system, in place; with lines, the state before each step and
-// the solved matrix are appended to them. ok tells whether every pivot was
-// non-zero.
-void Jacoby(std::vector<std::string>* lines, LsMatrix& a, bool& ok, int32_t n);
+// the solved matrix are appended to them (numbers in the form of seriesMode).
+// ok tells whether every pivot was non-zero.
+void Jacoby(std::vector<std::string>* lines, LsMatrix& a, bool& ok, int32_t n, uint8_t seriesMode);
 // Determinant of the n x n part by elimination without row pivoting (a zero
 // pivot takes the next non-zero row below, changing the sign); with lines,
 // the eliminated matrix is appended to them.
-double Determinant(const LsMatrix& a, int32_t n, std::vector<std::string>* lines = nullptr);
+double Determinant(const LsMatrix& a, int32_t n);
+double Determinant(const LsMatrix& a, int32_t n, std::vector<std::string>* lines, uint8_t seriesMode);
 // a without one row and one column: an (n - 1) x (n - 1) matrix.
 LsMatrix Minor(const LsMatrix& a, int32_t n, int32_t row, int32_t col);
 // product(i, j) = sum over k of b(i, k) a(k, j).

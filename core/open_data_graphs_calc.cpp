@@ -96,8 +96,14 @@ bool OutlierFences(Series curve, float extremeValCoef, double& lower, double& up
     }
     clean.get()->Index = n;
     if (n == 0) return false;
-    std::string text;
-    OutLiers(2, 0, clean.get(), extremeValCoef / 1.5f, lower, upper, text);
+    // Only the fences: the outlier labels of a report are not needed here.
+    const float coef = extremeValCoef / 1.5f;
+    ValuePair q1, q3;
+    Kvantily_P(2, clean.get(), q1, 0.25);
+    Kvantily_P(2, clean.get(), q3, 0.75);
+    const double iqr = std::fabs(q3.X - q1.X);
+    lower = q1.X - 1.5 * coef * iqr;
+    upper = q3.X + 1.5 * coef * iqr;
     return true;
 }
 

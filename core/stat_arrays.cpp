@@ -70,10 +70,17 @@ std::vector<double> ColumnValues(const std::vector<ValuePair>& pairs, uint8_t co
     return values;
 }
 
-std::string StatNumber(double x, int extraDecimals) {
-    const int decimals = Dec_Places == 100 ? 100 : std::min(99, int(Dec_Places) + extraDecimals);
-    return FormatNumber(0, uint8_t(decimals), x);
+namespace {
+uint8_t statDecimals(int extraDecimals) {
+    return uint8_t(Dec_Places == 100 ? 100 : std::min(99, int(Dec_Places) + extraDecimals));
 }
+} // namespace
+
+std::string StatNumber(double x, int extraDecimals, uint8_t seriesMode) {
+    return FormatNumber(0, statDecimals(extraDecimals), x, seriesMode);
+}
+
+std::string StatNumber(double x, int extraDecimals) { return FormatNumber(0, statDecimals(extraDecimals), x); }
 
 long double Factorial(int32_t n) {
     long double product = 1.0L;

@@ -61,7 +61,11 @@ std::vector<double> SeriesColumn(Series series, uint8_t column);
 // Column 1 (X) or column 2 (Y) of the data pairs.
 std::vector<double> ColumnValues(const std::vector<ValuePair>& pairs, uint8_t column);
 // A number of a result line: width 0, Dec_Places + extra decimals (automatic
-// decimals stay automatic).
+// decimals stay automatic), in the form of the data of the given series mode
+// (a monthly or daily mode prints automatic decimals).
+std::string StatNumber(double x, int extraDecimals, uint8_t seriesMode);
+// The same in the form of the data on screen (the program's workspace), for
+// window code; a computation passes the mode of the data it works on.
 std::string StatNumber(double x, int extraDecimals);
 
 // n! in extended precision (1 for n < 2); overflows to infinity only beyond

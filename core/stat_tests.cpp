@@ -83,7 +83,7 @@ double PooledTwoSampleT(const std::vector<double>& x, size_t first, size_t split
 }
 
 void TTest(uint8_t kind, Series series, int32_t k, double& F, double& T, int32_t& df1,
-           int32_t& df2, std::string& text) {
+           int32_t& df2, std::string& text, uint8_t seriesMode) {
     // No split: zeros, and the series is not read at all.
     if (k == 0) {
         F = 0.0; T = 0.0; df1 = 0; df2 = 0;
@@ -110,9 +110,9 @@ void TTest(uint8_t kind, Series series, int32_t k, double& F, double& T, int32_t
         const double ssp = ss1 + ss2;
         double s1 = std::sqrt(ss1 / n1);
         const double s2 = std::sqrt(ss2 / n2);
-        text = "  (n1=" + intText(n1) + ", n2=" + intText(n2) + "; x1=" + StatNumber(mean1, 0) +
-               ", x2=" + StatNumber(mean2, 0) + "; s1=" + StatNumber(s1, 0) + ", s2=" +
-               StatNumber(s2, 0) + ")";
+        text = "  (n1=" + intText(n1) + ", n2=" + intText(n2) + "; x1=" + StatNumber(mean1, 0, seriesMode) +
+               ", x2=" + StatNumber(mean2, 0, seriesMode) + "; s1=" + StatNumber(s1, 0, seriesMode) + ", s2=" +
+               StatNumber(s2, 0, seriesMode) + ")";
         df1 = 0;
         df2 = 0;
         const double diff = std::fabs(mean1 - mean2);
@@ -247,38 +247,39 @@ SerialRandomness SerialRandomnessOf(const std::vector<double>& x) {
     return out;
 }
 
-std::vector<std::string> SerialRandomnessLines(const SerialRandomness& r) {
+std::vector<std::string> SerialRandomnessLines(const SerialRandomness& r, uint8_t seriesMode) {
     return {
         "  Serial Correlation Coefficient  r1 : ",
-        LinePrefix + "     r1 = " + StatNumber(r.R1, 2) + " <? r1(Tg_95%) = " + StatNumber(r.R1Limit, 2) +
+        LinePrefix + "     r1 = " + StatNumber(r.R1, 2, seriesMode) + " <? r1(Tg_95%) = " + StatNumber(r.R1Limit, 2, seriesMode) +
             "   " + (r.R1 > r.R1Limit ? "(out)" : "(O.K.)"),
         "  Von Neumann Ratio  V : ",
-        LinePrefix + "     V = " + StatNumber(r.V, 2) + " >? V(Tg_95%) = " + StatNumber(r.VLimit, 2) + "   " +
+        LinePrefix + "     V = " + StatNumber(r.V, 2, seriesMode) + " >? V(Tg_95%) = " + StatNumber(r.VLimit, 2, seriesMode) + "   " +
             (r.V > r.VLimit ? " (O.K.)" : " (out)"),
     };
 }
 
-void SerCorCoef(Series series, float& r1Out, double, double) {
-    SerCorCoef(series, r1Out, ProgramWorkspace().ResultLines);
+void SerCorCoef(Series series, float& r1Out, double, double, Workspace& ws) {
+    SerCorCoef(series, r1Out, ws.ResultLines, ws.SeriesMode);
 }
 
-void SpearWildMKend(uint8_t kind, Series series, std::string& text) {
-    SpearWildMKend(kind, series, text, ProgramWorkspace().ResultLines);
+void SpearWildMKend(uint8_t kind, Series series, std::string& text, Workspace& ws) {
+    SpearWildMKend(kind, series, text, ws.ResultLines, ws.SeriesMode);
 }
 
-void SerCorCoef(Series series, float& r1Out, std::vector<std::string>& lines) {
+void SerCorCoef(Series series, float& r1Out, std::vector<std::string>& lines, uint8_t seriesMode) {
     try {
         lines.push_back(" Tests of Randomness (general):");
         if (CountMissingValues(1, series) > 0) WarnMissingValues();
         const SerialRandomness r = SerialRandomnessOf(SeriesColumn(series, 1));
-        for (std::string& line : SerialRandomnessLines(r)) lines.push_back(std::move(line));
+        for (std::string& line : SerialRandomnessLines(r, seriesMode)) lines.push_back(std::move(line));
         r1Out = float(r.R1);
     } catch (const std::exception& e) {
         ReportException(true, "uvypocet.SerCorCoef", e);
     }
 }
 
-void SpearWildMKend(uint8_t kind, Series series, std::string& text, std::vector<std::string>& lines) {
+void SpearWildMKend(uint8_t kind, Series series, std::string& text, std::vector<std::string>& lines,
+                    uint8_t seriesMode) {
     try {
         const std::vector<ValuePair> pairs = SeriesPairs(series);
         if (CountMissingValues(1, series) > 0) WarnMissingValues();
@@ -294,10 +295,10 @@ void SpearWildMKend(uint8_t kind, Series series, std::string& text, std::vector<
                                  ? rs * std::sqrt((nn - 2.0) / (1.0 - rs * rs))
                                  : Missing_Values;
             const double tcrit = tCrit95(nn - 2.0);
-            std::string tText = StatNumber(t, 2);
+            std::string tText = StatNumber(t, 2, seriesMode);
             if (tText.size() > 24) tText.resize(24);
-            const std::string line = LinePrefix + "    rs = " + StatNumber(rs, 2) + ",  t = " + tText +
-                                     " <? Tkrit_97.5% = " + StatNumber(tcrit, 2);
+            const std::string line = LinePrefix + "    rs = " + StatNumber(rs, 2, seriesMode) + ",  t = " + tText +
+                                     " <? Tkrit_97.5% = " + StatNumber(tcrit, 2, seriesMode);
             lines.push_back(" Test of Randomness (against Trend): ");
             lines.push_back("  Spearman Rank Statistic  rs : ");
             // Too few values give no statistic: no verdict either.
@@ -315,7 +316,7 @@ void SpearWildMKend(uint8_t kind, Series series, std::string& text, std::vector<
             for (size_t i = 0; i < pairs.size(); ++i) dsq += (rx[i] - ry[i]) * (rx[i] - ry[i]);
             // No pairs divide by zero too: rs 0 as for a single pair.
             const double rs = nn * (nn * nn - 1.0) != 0.0 ? 1.0 - 6.0 * dsq / (nn * (nn * nn - 1.0)) : 0.0;
-            text = StatNumber(rs, 3);
+            text = StatNumber(rs, 3, seriesMode);
             break;
         }
         case 3: {
@@ -328,7 +329,7 @@ void SpearWildMKend(uint8_t kind, Series series, std::string& text, std::vector<
             double tm = 0.0, tp = 0.0;
             for (size_t i = 0; i < d.size(); ++i) (d[i] < 0.0 ? tm : tp) += r[i];
             const double m = double(d.size());
-            text = "(-=" + StatNumber(tm, 0) + ", +=" + StatNumber(tp, 0) + ")";
+            text = "(-=" + StatNumber(tm, 0, seriesMode) + ", +=" + StatNumber(tp, 0, seriesMode) + ")";
             const double tw = std::min(tm, tp);
             double sigma = std::sqrt(m * (m + 1.0) * (2.0 * m + 1.0) / 24.0);
             if (sigma == 0.0) sigma = 0.001;
@@ -337,7 +338,7 @@ void SpearWildMKend(uint8_t kind, Series series, std::string& text, std::vector<
             const double mu = m * (m + 1.0) / 4.0;
             const double z = -std::max(0.0, std::fabs(tw - mu) - 0.5) / sigma;
             text = (std::fabs(z) <= 1.96 ? " (O.K.), " : " (out), ") + text;
-            text = "-1.96 <? " + StatNumber(z, 3) + " <? +1.96 " + text;
+            text = "-1.96 <? " + StatNumber(z, 3, seriesMode) + " <? +1.96 " + text;
             break;
         }
         case 4: {
@@ -347,8 +348,8 @@ void SpearWildMKend(uint8_t kind, Series series, std::string& text, std::vector<
             const double tau = n > 1 ? 4.0 * p / (nn * (nn - 1.0)) - 1.0 : Missing_Values;
             const double taucrit =
                 n > 1 ? 1.96 * std::sqrt((4.0 * nn + 10.0) / (9.0 * nn * (nn - 1.0))) : Missing_Values;
-            const std::string line = LinePrefix + "    t = " + StatNumber(tau, 2) + " <? Tkrit_95% = " +
-                                     StatNumber(taucrit, 2);
+            const std::string line = LinePrefix + "    t = " + StatNumber(tau, 2, seriesMode) + " <? Tkrit_95% = " +
+                                     StatNumber(taucrit, 2, seriesMode);
             lines.push_back("  Mann-Kendall Rank Statistic : ");
             const bool none = tau == Missing_Values || taucrit == Missing_Values;
             lines.push_back(line + (none ? "   (missing: too few values) "
@@ -382,7 +383,7 @@ void SpearWildMKend(uint8_t kind, Series series, std::string& text, std::vector<
                 }
             }
             const double f = r != 0.0 ? (sdd - r) * (nn - 2.0) / (2.0 * r) : Missing_Values;
-            text = "  R = " + StatNumber(r, 2) + ",  F = " + StatNumber(f, 2) + "  ( Fcrit(2, " +
+            text = "  R = " + StatNumber(r, 2, seriesMode) + ",  F = " + StatNumber(f, 2, seriesMode) + "  ( Fcrit(2, " +
                    intText(n - 2) + ") )";
             break;
         }

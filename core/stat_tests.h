@@ -2,10 +2,12 @@
 // Two-sample, randomness, rank and normality tests, and the min-max
 // normalisation of series and arrays. Report lines go to the lines passed
 // (the program's ResultLines in the forms without them); lines of a test
-// result start with LinePrefix.
+// result start with LinePrefix; their numbers are in the form of the data of
+// the series mode passed (automatic decimals for monthly and daily data).
 
 #include "core/series.h"
 #include "core/stat_arrays.h"
+#include "core/workspace.h"
 
 #include <cstdint>
 #include <string>
@@ -16,7 +18,7 @@
 // kind 9 the mean-shift form of the penalized maximal t test. k = 0, or a
 // split that leaves a part empty, gives zeros and leaves text unchanged.
 void TTest(uint8_t kind, Series series, int32_t k, double& F, double& T, int32_t& df1,
-           int32_t& df2, std::string& text);
+           int32_t& df2, std::string& text, uint8_t seriesMode = ProgramWorkspace().SeriesMode);
 // Levene's test (absolute deviations from the part means) of the same split.
 void LeveneTest(Series series, int32_t k, double& F, double& Fcrit, int32_t& df1, int32_t& df2);
 // Lag-1 serial correlation r1 and von Neumann ratio V with their 95 %
@@ -26,20 +28,23 @@ struct SerialRandomness {
 };
 SerialRandomness SerialRandomnessOf(const std::vector<double>& values);
 // The four lines of r1 and V with their verdicts.
-std::vector<std::string> SerialRandomnessLines(const SerialRandomness& r);
+std::vector<std::string> SerialRandomnessLines(const SerialRandomness& r,
+                                               uint8_t seriesMode = ProgramWorkspace().SeriesMode);
 // Pooled two-sample t (the t of the t-test kind 1) of values[first..split-1]
 // against values[split..last] (0-based, inclusive), with its conventions: a
 // zero part mean counts as 0.001, and so does a zero deviation of the first
 // part. 0 when a part is empty.
 double PooledTwoSampleT(const std::vector<double>& values, size_t first, size_t split, size_t last);
 // Lag-1 serial correlation and von Neumann ratio; five report lines.
-void SerCorCoef(Series series, float& r1, std::vector<std::string>& lines);
-void SerCorCoef(Series series, float& r1, double ignored1 = 0.0, double ignored2 = 0.0);
+void SerCorCoef(Series series, float& r1, std::vector<std::string>& lines, uint8_t seriesMode);
+void SerCorCoef(Series series, float& r1, double ignored1 = 0.0, double ignored2 = 0.0,
+                Workspace& ws = ProgramWorkspace());
 // kind 1 Spearman against time (lines), 2 Spearman between the columns,
 // 3 Wilcoxon signed ranks of the pairs, 4 Mann-Kendall (lines),
 // 5 Bradley-Blackwood; every kind sets text.
-void SpearWildMKend(uint8_t kind, Series series, std::string& text, std::vector<std::string>& lines);
-void SpearWildMKend(uint8_t kind, Series series, std::string& text);
+void SpearWildMKend(uint8_t kind, Series series, std::string& text, std::vector<std::string>& lines,
+                    uint8_t seriesMode);
+void SpearWildMKend(uint8_t kind, Series series, std::string& text, Workspace& ws = ProgramWorkspace());
 // Kolmogorov-Smirnov distance from the normal law with the series' own mean
 // and deviation, and its p-value.
 double KSNormalTest(Series series, double& p);

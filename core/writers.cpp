@@ -134,7 +134,7 @@ bool MultiColumnText(const std::vector<Series>& columns, bool useY, bool withExt
         for (size_t j = 0; j < count && !any; ++j) any = row >= delay[j] && cursor[j];
         if (!any) break;
         std::string line = steps == 1 ? std::to_string(start + row)
-                                      : FormatNumber(0, 100, start + double(row) / steps);
+                                      : FormatNumber(0, 100, start + double(row) / steps, seriesMode);
         for (size_t j = 0; j < count; ++j) {
             if (row < delay[j] || !cursor[j]) {
                 line += " " + missing + " " + (withExtra ? missing : "");
@@ -170,9 +170,9 @@ void SingleSeriesText(const Workspace& ws, uint8_t valueKind, Series series, std
     const bool pairs = IsTwoSeriesMode(ws.SeriesMode) || series->Y >= 1;
     int64_t k = 0;
     for (const SeriesNode* n = series->Next; n; n = n->Next, ++k) {
-        std::string line = monthly ? FormatNumber(0, 100, first + double(k) / 12.0)
-                                   : std::to_string(first + k);
         const uint8_t mode = ws.SeriesMode;
+        std::string line = monthly ? FormatNumber(0, 100, first + double(k) / 12.0, mode)
+                                   : std::to_string(first + k);
         line += " " + ValueCell(6, Dec_Places, valueKind == 2 ? n->Y : n->X, false, mode) + " ";
         if (valueKind == 0 && pairs) line += ValueCell(8, Dec_Places, n->Y, false, mode);
         else if (valueKind == 20) line += ValueCell(6, Dec_Places, n->Y, false, mode);

@@ -157,15 +157,17 @@ TestOutcome BivariateTest(Series series, BivariateResults& r, Series& testValues
         r.Lines.push_back("    (values of Ti are \"shifted\" backwards) ");
         r.Lines.push_back("");
 
-        // The characteristics as the statistics report computes them.
-        const PairMomentsSource charakt = [](const std::vector<ValuePair>& p) {
+        // The characteristics as the statistics report computes them, for
+        // the data of this run.
+        const PairMomentsSource charakt = [&ws](const std::vector<ValuePair>& p) {
             SeriesCursor cur;
             Vytvor(int32_t(p.size()), ValuePair{0.0, 0.0}, cur);
             SeriesOwner s(cur.Current);
             int32_t i = 0;
             for (const auto& v : p) Vloz(++i, v, cur);
             PairMoments m;
-            Charakt(1, 0, s.get(), m.MeanX, m.MeanY, m.SdX, m.SdY, m.Cov);
+            std::vector<std::string> noReport;
+            Charakt(1, 0, s.get(), m.MeanX, m.MeanY, m.SdX, m.SdY, m.Cov, noReport, ws);
             return m;
         };
         BivariateComputation c;

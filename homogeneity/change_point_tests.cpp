@@ -275,10 +275,10 @@ void TTestCompute(const std::vector<double>& x, const ChangePointOptions& o, Sto
     // The split found, measured again by the statistics library itself.
     SplitDetails& d = out.Split;
     SeriesOwner series(SeriesOfValues(x));
-    TTest(1, series.get(), kStar, d.F, d.T, d.Df1, d.Df2, d.Text);
+    TTest(1, series.get(), kStar, d.F, d.T, d.Df1, d.Df2, d.Text, o.SeriesMode);
     double welchF = 0.0;
     int32_t unused = 0;
-    TTest(2, series.get(), kStar, welchF, d.WelchT, d.WelchDf, unused, d.Text);
+    TTest(2, series.get(), kStar, welchF, d.WelchT, d.WelchDf, unused, d.Text, o.SeriesMode);
     double leveneCrit = 0.0;
     LeveneTest(series.get(), kStar, d.LeveneF, leveneCrit, d.LeveneDf1, d.LeveneDf2);
     out.Second = d.F;

@@ -26,6 +26,7 @@ struct ChangePointOptions {
     bool SampleDeviation = true;  // standard deviation with divisor n - 1, else n
     bool MiddleOrder = false;     // Pettitt: tied values share the middle of their ranks
     double MissingValue = -999.0;
+    uint8_t SeriesMode = 1;       // the t-test's text prints numbers in the form of this mode's data
     StopRequest Stop;             // asked every few thousand splits
 };
 

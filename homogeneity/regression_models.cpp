@@ -41,7 +41,7 @@ const char* const StepwiseTag = "ftest1.Obsluz_kMNC...";
 
 bool Present(double v) { return v != Missing_Values; }
 
-std::string Num(double x, int extra) { return StatNumber(x, extra); }
+std::string Num(double x, int extra, uint8_t seriesMode) { return StatNumber(x, extra, seriesMode); }
 
 Series NewSeries(double headerX, double headerY, SeriesCursor& c) {
     Vytvor(0, ValuePair{headerX, headerY}, c);
@@ -243,8 +243,9 @@ void Multiple(RegressionResult& out, Workspace& ws) {
             double mx = 0.0, mn = 0.0;
             GetMinNax(0, 1, xi, mx, mn);
             const double signal = b[size_t(i)] * (mx - mn);
-            ws.ResultLines.push_back("   x_" + std::to_string(i) + ":   " + Num(signal, 3) + "               " +
-                                  Num(mean, 3) + "       " + Num(mx, 3) + "       " + Num(mn, 3));
+            const uint8_t m = ws.SeriesMode;
+            ws.ResultLines.push_back("   x_" + std::to_string(i) + ":   " + Num(signal, 3, m) + "               " +
+                                  Num(mean, 3, m) + "       " + Num(mx, 3, m) + "       " + Num(mn, 3, m));
         }
         ws.ResultLines.push_back("");
         ws.ResultLines.push_back("");
@@ -336,7 +337,7 @@ RegressionOutcome StepwiseRegression(int32_t which, RegressionResult& out, Works
                 std::string fline = "   F-test : ";
                 if (reduced.Fitted && dfe > 0 && sseFull > 0.0)
                     fline += FormatNumber(0, uint8_t(std::min(99, int(Dec_Places) + 2)),
-                                          (ssrFull - N * reduced.Sr) / (sseFull / dfe));
+                                          (ssrFull - N * reduced.Sr) / (sseFull / dfe), ws.SeriesMode);
                 fline += "  >?  F (alfa; 1, " + std::to_string(int32_t(dfe)) + ") ";
                 for (auto* target : {&list, &memo}) {
                     target->push_back(" Contribution of  X_" + k + " to Model : ");

@@ -250,15 +250,14 @@ PartsSplit BestSplit(const PartsProblem& problem, int32_t start, int32_t parts,
 
 namespace {
 
-std::string Num(double x, int extra) { return StatNumber(x, extra); }
-
 struct TimeAxis {
     int32_t first = 0;
     int32_t perYear = 1;
+    uint8_t seriesMode = 1;
     double At(int32_t position) const { return first + double(position - 1) / perYear; }
     std::string Text(int32_t position) const {
         if (perYear == 1) return std::to_string(first + position - 1);
-        return FormatNumber(0, 100, At(position));
+        return FormatNumber(0, 100, At(position), seriesMode);
     }
 };
 
@@ -285,7 +284,7 @@ void TraceLines(const PartsProblem& problem, int32_t start, int32_t parts, size_
         double total = 0.0;
         for (int32_t k = 0; k < parts; ++k) total += engine.Cost(P[size_t(k)], P[size_t(k) + 1]);
         lines.push_back(". Positions: " + PositionsText(P) + "  (S_e: " +
-                              Num(std::isfinite(total) ? total : Missing_Values, 3) + ")");
+                              StatNumber(std::isfinite(total) ? total : Missing_Values, 3, seriesMode) + ")");
         ++written;
         int32_t k = o;
         while (k >= 1 && P[size_t(k)] + 1 > N + 1 - (o - k + 1) * L) --k;
@@ -319,13 +318,19 @@ PartsOutcome RegressionParts(Series series, const PartsOptions& options, PartsRe
         TimeAxis axis;
         axis.first = int32_t(std::trunc(series->X));
         axis.perYear = StepsPerYear(options.SeriesMode);
+        axis.seriesMode = options.SeriesMode;
+        auto num = [m = options.SeriesMode](double x, int extra) { return StatNumber(x, extra, m); };
 
         SeriesOwner h;
         CopyFrontu(1, series, h.ref());
         if (mode == 12) {
             const int relation = options.SeriesMode % 10;
-            if (relation == 2) AdjustFrontu(false, OpPairDifference, 1, 0.0, 0.0, h.ref());
-            else if (relation == 3) AdjustFrontu(false, OpPairRatio, 1, 0.0, 0.0, h.ref());
+            // The relation depends only on the mode of the data searched, not on
+            // the data on screen.
+            Workspace data;
+            data.SeriesMode = options.SeriesMode;
+            if (relation == 2) AdjustFrontu(false, OpPairDifference, 1, 0.0, 0.0, h.ref(), data);
+            else if (relation == 3) AdjustFrontu(false, OpPairRatio, 1, 0.0, 0.0, h.ref(), data);
             else return PartsOutcome::Refused;
         }
         if (N <= 0) return PartsOutcome::Refused;
@@ -427,13 +432,13 @@ PartsOutcome RegressionParts(Series series, const PartsOptions& options, PartsRe
         }
         out.PositionsText = PositionsText(out.P);
         lines.push_back((twoMeans ? " Solution for: " : " Best Solution: ") + out.PositionsText);
-        lines.push_back("      S_e: " + Num(out.Se, 3));
-        lines.push_back("      S_r: " + Num(out.Sr, 3));
+        lines.push_back("      S_e: " + num(out.Se, 3));
+        lines.push_back("      S_r: " + num(out.Sr, 3));
         lines.push_back("   Coefficients: ");
         std::vector<std::string> partTexts;
         for (size_t k = 0; k + 1 < out.P.size(); ++k) {
             std::string coefs;
-            for (double b : out.Coefficients[k]) coefs += Num(b, 3) + ", ";
+            for (double b : out.Coefficients[k]) coefs += num(b, 3) + ", ";
             const std::string range = axis.Text(out.P[k]) + "-" + axis.Text(out.P[k + 1] - 1);
             lines.push_back("      > " + range + ": " + coefs);
             partTexts.push_back("{" + range + ": " + coefs.substr(0, 24) + "}, ");
@@ -504,17 +509,17 @@ PartsOutcome RegressionParts(Series series, const PartsOptions& options, PartsRe
         std::string cl = " Number of cases: " + std::to_string(cases);
         if (N - cases >= 1) cl += " (missing: " + std::to_string(N - cases) + ")";
         lines.push_back(cl + ", Degree of polynom: " + std::to_string(degree));
-        lines.push_back(" Total Variance           S_t : " + Num(St, 3));
-        lines.push_back(" Regressive Variance  S_r : " + Num(Sr, 3));
-        lines.push_back(" Residual Variance     S_e : " + Num(Se, 3));
-        lines.push_back(" Variance Estimate             : " + (n - c > 0 ? Num(SSE / (n - c), 3) : std::string()));
+        lines.push_back(" Total Variance           S_t : " + num(St, 3));
+        lines.push_back(" Regressive Variance  S_r : " + num(Sr, 3));
+        lines.push_back(" Residual Variance     S_e : " + num(Se, 3));
+        lines.push_back(" Variance Estimate             : " + (n - c > 0 ? num(SSE / (n - c), 3) : std::string()));
         if (R2 != Missing_Values) {
-            lines.push_back("        Correlation Coefficient      : " + Num(R2 >= 0 ? std::sqrt(R2) : Missing_Values, 3));
-            lines.push_back(" >>> Determination Coefficient : " + Num(R2, 3));
+            lines.push_back("        Correlation Coefficient      : " + num(R2 >= 0 ? std::sqrt(R2) : Missing_Values, 3));
+            lines.push_back(" >>> Determination Coefficient : " + num(R2, 3));
             lines.push_back(" Corrected Determination Coeff.: " +
-                                  (n - c > 0 ? Num(1.0 - (n - 1) / (n - c) * Se / St, 3) : std::string()));
+                                  (n - c > 0 ? num(1.0 - (n - 1) / (n - c) * Se / St, 3) : std::string()));
             const double fden = (1.0 - R2) * (c - 1);
-            lines.push_back("   F-test : " + (fden > 0 ? Num(R2 * (n - c) / fden, 2) : std::string()) +
+            lines.push_back("   F-test : " + (fden > 0 ? num(R2 * (n - c) / fden, 2) : std::string()) +
                                   "  >?  F (alfa; " + std::to_string(c - 1) + ", " + std::to_string(cases - c) +
                                   ") " + "   (for Determination Coeff.)");
         }
@@ -526,7 +531,7 @@ PartsOutcome RegressionParts(Series series, const PartsOptions& options, PartsRe
             if (k > 1) years += ", ";
             years += axis.Text(out.P[k]);
         }
-        out.SummaryText = years + "; (" + Num(Se, 3) + ", " + Num(R2, 3) + ")" + "   [";
+        out.SummaryText = years + "; (" + num(Se, 3) + ", " + num(R2, 3) + ")" + "   [";
         for (const std::string& t : partTexts) out.SummaryText += t;
         out.SummaryText += "]";
         return PartsOutcome::Done;

@@ -301,6 +301,7 @@ TestOutcome RunSingleSeriesTest(Workspace& ws, uint8_t kind, Series series, cons
         options.SampleDeviation = Stat_Pop;
         options.MiddleOrder = o.MiddleOrder;
         options.MissingValue = Missing_Values;
+        options.SeriesMode = ws.SeriesMode;
         options.Stop = o.Stop;
         ChangePointComputation c;
         ChangePointCompute(kind, x, options, c);

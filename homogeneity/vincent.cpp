@@ -238,7 +238,7 @@ void Diagnostics(uint8_t model, const VincentOptions& o, VincentComputation& out
     out.Lines.push_back("Residuals: ");
     out.Lines.push_back(" Tests of Randomness (general):");
     const SerialRandomness r = SerialRandomnessOf(e);
-    const std::vector<std::string> block = SerialRandomnessLines(r);
+    const std::vector<std::string> block = SerialRandomnessLines(r, o.SeriesMode);
     out.Lines.push_back(block[0] + block[1]);
     out.Lines.push_back(block[2] + block[3]);
     for (size_t i = out.Lines.size() - 2; i < out.Lines.size(); ++i)

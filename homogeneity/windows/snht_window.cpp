@@ -198,7 +198,7 @@ TestOutcome TTestFormAB::RunTest(Series series) {
     TestOutcome outcome = TestOutcome::Empty;
     if (TestFamilyTag == 'B') {
         BivariateResults r;
-        outcome = BivariateTest(SeriesCopy.get(), r, TestValues);
+        outcome = BivariateTest(SeriesCopy.get(), r, TestValues, ws);
         N = r.N;
         ChangeYear = r.ChangeYear;
         ToValue = r.ToValue;

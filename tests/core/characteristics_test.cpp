@@ -711,3 +711,58 @@ TEST_F(CharacteristicsTest, TableRowsOfLaterLongerReports) {
     EXPECT_EQ(AllSeriesTableOutput(table),
               (std::vector<std::string>{"", row1 + " Calculation for all series:  "}));
 }
+
+// Monthly and daily data print automatic decimals, annual data fixed ones:
+// a report on a workspace that is not the one on screen prints the numbers
+// of its own data's mode, the same lines as when those data are on screen.
+TEST_F(CharacteristicsTest, NumbersTakeTheFormOfTheDataReportedOnNotOfTheScreen) {
+    std::vector<double> xs(40), ys(40);
+    for (int i = 0; i < 40; ++i) {
+        xs[size_t(i)] = 5.0 + (i % 7) / 3.0;
+        ys[size_t(i)] = 4.0 + (i % 5) / 7.0 + i / 11.0;
+    }
+    Series single = own(makeSeries(1961, xs));
+    Series pair = own(makeSeries(1961, xs, ys));
+    struct Case {
+        const char* name;
+        uint8_t mode, screenMode;
+        Series series;
+    };
+    const Case cases[] = {
+        {"monthly single series, annual on screen", 11, 1, single},
+        {"annual single series, monthly on screen", 1, 11, single},
+        {"monthly differences, annual on screen", 12, 2, pair},
+        {"daily single series, annual on screen", 31, 1, single},
+    };
+    Workspace& screen = ProgramWorkspace();
+    const uint8_t savedMode = screen.SeriesMode, savedKind = screen.FileKind;
+    const std::string savedName = screen.CurrentFileName, savedFirst = screen.PairFirstFile,
+                      savedSecond = screen.PairSecondFile;
+    auto report = [&](Workspace& w, uint8_t mode, Series series) {
+        w.SeriesMode = mode;
+        w.FileKind = mode;
+        w.CurrentFileName = "m.txt";
+        w.PairFirstFile = "a.txt";
+        w.PairSecondFile = "b.txt";
+        std::vector<std::string> lines;
+        EXPECT_TRUE(IsSingleMode(mode) ? Charakt_1(series, lines, w) : Charakt_2(series, lines, w));
+        return lines;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen.SeriesMode = c.screenMode;
+        Workspace other;
+        const std::vector<std::string> offScreen = report(other, c.mode, c.series);
+        ASSERT_FALSE(offScreen.empty());
+        EXPECT_EQ(screen.SeriesMode, c.screenMode);
+        EXPECT_EQ(offScreen, report(screen, c.mode, c.series));
+        // The two forms really differ on these data.
+        Workspace inScreensMode;
+        EXPECT_NE(report(inScreensMode, c.screenMode, c.series), offScreen);
+    }
+    screen.SeriesMode = savedMode;
+    screen.FileKind = savedKind;
+    screen.CurrentFileName = savedName;
+    screen.PairFirstFile = savedFirst;
+    screen.PairSecondFile = savedSecond;
+}

@@ -143,7 +143,7 @@ TEST_F(DescriptiveTest, TimeTrendKeepsTheTruePositionsOfValuesAfterAGap) {
     SeriesOwner s(MakeSeries({3.1, 4.0, Missing_Values, 5.2, 4.8, 6.9, 7.3}));
     ws.ResultLines.clear();
     double r2 = 0;
-    LinRegreseTime(1, s.get(), r2, 5.216666666666667, ws.ResultLines);
+    LinRegreseTime(1, s.get(), r2, 5.216666666666667, ws.ResultLines, ws.SeriesMode);
     EXPECT_NEAR(r2, 0.9056118420796756, 1e-12);
     const std::vector<std::string> expected = {
         " : ",
@@ -162,7 +162,7 @@ TEST_F(DescriptiveTest, TimeTrendWithNegativeSlopeCarriesItsOwnMinus) {
     SeriesOwner s(MakeSeries({9, 7, 8, 5, 4, 2}));
     ws.ResultLines.clear();
     double r2 = 0;
-    LinRegreseTime(1, s.get(), r2, 35.0 / 6.0, ws.ResultLines);
+    LinRegreseTime(1, s.get(), r2, 35.0 / 6.0, ws.ResultLines, ws.SeriesMode);
     EXPECT_NEAR(r2, 0.9059466848940531, 1e-12);
     ASSERT_EQ(ws.ResultLines.size(), 8u);
     EXPECT_EQ(ws.ResultLines[2], "     (y=b0+b1*x):  y = 10.5333 -1.3429*x   ");
@@ -175,18 +175,18 @@ TEST_F(DescriptiveTest, TimeTrendWithoutCompleteValuesOrVariationPrintsNothing) 
     ws.ResultLines.clear();
     double r2 = 0;
     SeriesOwner empty(MakeSeries({}));
-    LinRegreseTime(1, empty.get(), r2, 0.0, ws.ResultLines);
+    LinRegreseTime(1, empty.get(), r2, 0.0, ws.ResultLines, ws.SeriesMode);
     EXPECT_EQ(r2, Missing_Values);
     SeriesOwner gaps(MakeSeries({Missing_Values, Missing_Values}));
-    LinRegreseTime(1, gaps.get(), r2, 0.0, ws.ResultLines);
+    LinRegreseTime(1, gaps.get(), r2, 0.0, ws.ResultLines, ws.SeriesMode);
     EXPECT_EQ(r2, Missing_Values);
     SeriesOwner flat(MakeSeries({2, 2, 2, 2}));
-    LinRegreseTime(1, flat.get(), r2, 2.0, ws.ResultLines);
+    LinRegreseTime(1, flat.get(), r2, 2.0, ws.ResultLines, ws.SeriesMode);
     EXPECT_EQ(r2, Missing_Values);
     EXPECT_TRUE(ws.ResultLines.empty());
     // Two values: no standard error (n <= 2), T = 0, not significant.
     SeriesOwner two(MakeSeries({1, 3}));
-    LinRegreseTime(1, two.get(), r2, 2.0, ws.ResultLines);
+    LinRegreseTime(1, two.get(), r2, 2.0, ws.ResultLines, ws.SeriesMode);
     EXPECT_DOUBLE_EQ(r2, 1.0);
     ASSERT_EQ(ws.ResultLines.size(), 8u);
     EXPECT_EQ(ws.ResultLines[3], "       T-test  for Coefficient b1 :  T=0.000 <? 0.000 (95%)");
@@ -200,7 +200,7 @@ TEST_F(DescriptiveTest, RegressionOfSecondColumnOnFirst) {
     std::vector<std::string> lines;
     double r2 = 0;
     LinRegrese2(1, s.get(), r2, 3.933333333333333, 4.533333333333333, 2.186930878346791, 0.0,
-                5.058666666666667, lines);
+                5.058666666666667, lines, ws.SeriesMode);
     EXPECT_NEAR(r2, 0.8796461282381807, 1e-12);
     const std::vector<std::string> expected = {
         "",
@@ -213,7 +213,7 @@ TEST_F(DescriptiveTest, RegressionOfSecondColumnOnFirst) {
     EXPECT_NEAR(Korelace(s.get()), 0.9378945187163539, 1e-12);
     // A constant first column: no slope, no correlation.
     SeriesOwner flat(MakePairSeries({{2, 1}, {2, 5}, {2, 3}}));
-    LinRegrese2(0, flat.get(), r2, 2.0, 3.0, 0.0, 0.0, 0.0, lines);
+    LinRegrese2(0, flat.get(), r2, 2.0, 3.0, 0.0, 0.0, 0.0, lines, ws.SeriesMode);
     EXPECT_EQ(r2, 0.0);
     EXPECT_EQ(lines, expected);  // nothing printed
     EXPECT_EQ(Korelace(flat.get()), 0.0);

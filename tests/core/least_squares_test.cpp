@@ -121,7 +121,7 @@ TEST_F(LeastSquares, DeterminantsOnTheirEdgeCases) {
         const LsMatrix a = Make(c.a);  // stored exactly n x n: no column n + 1 to read
         EXPECT_NEAR(Determinant(a, a.Rows()), c.det, 1e-12) << c.name;
         std::vector<std::string> lines;
-        EXPECT_NEAR(Determinant(a, a.Rows(), &lines), c.det, 1e-12) << c.name;
+        EXPECT_NEAR(Determinant(a, a.Rows(), &lines, ws.SeriesMode), c.det, 1e-12) << c.name;
         EXPECT_EQ(lines.size(), size_t(a.Rows()) + 2) << c.name;  // "Solved", the rows, ""
     }
 }
@@ -142,7 +142,7 @@ TEST_F(LeastSquares, EliminationSolvesAndPrintsItsSteps) {
     LsMatrix a = Make({{2, 1, -1, 8}, {-3, -1, 2, -11}, {-2, 1, 2, -3}});
     bool ok = false;
     std::vector<std::string> lines;
-    Jacoby(&lines, a, ok, 3);
+    Jacoby(&lines, a, ok, 3, ws.SeriesMode);
     EXPECT_TRUE(ok);
     EXPECT_NEAR(a(1, 4), 2.0, 1e-12);
     EXPECT_NEAR(a(2, 4), 3.0, 1e-12);
@@ -152,7 +152,7 @@ TEST_F(LeastSquares, EliminationSolvesAndPrintsItsSteps) {
     // Two equal rows: the zero pivot shows after the first step was printed.
     LsMatrix s = Make({{1, 2, 3}, {1, 2, 3}});
     lines.clear();
-    Jacoby(&lines, s, ok, 2);
+    Jacoby(&lines, s, ok, 2, ws.SeriesMode);
     EXPECT_FALSE(ok);
     EXPECT_TRUE(ContainsLine(lines, ". > 1.") && ContainsLine(lines, ". > 2."));
 }
@@ -183,18 +183,41 @@ TEST_F(LeastSquares, InverseAndItsCheck) {
 TEST_F(LeastSquares, PrintedEntriesAreTwelveWide) {
     Dec_Places = 1;
     std::vector<std::string> lines;
-    PrintMatrix(Make({{1.25, -2, 3}, {0, 0, 0}}), 2, 1, lines);
+    PrintMatrix(Make({{1.25, -2, 3}, {0, 0, 0}}), 2, 1, lines, ws.SeriesMode);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], ".  " + std::string(9, ' ') + "1.2" + "  " + std::string(8, ' ') + "-2.0" +
                             "  " + std::string(9, ' ') + "3.0");
     EXPECT_EQ(lines[2], "");
     lines.clear();
-    PrintMatrix(Make({{1.25, -2}, {0, 0}}), 2, 0, lines);
+    PrintMatrix(Make({{1.25, -2}, {0, 0}}), 2, 0, lines, ws.SeriesMode);
     EXPECT_EQ(lines[0], ".  " + std::string(6, ' ') + "1.2500" + "  " + std::string(5, ' ') + "-2.0000");
 }
 
 // ---------------------------------------------------------------------------
 // Polynomial fits.
+
+// The report prints the numbers in the form of the data fitted (automatic
+// decimals for monthly data), whatever the mode of the data on screen.
+TEST_F(LeastSquares, ReportNumbersFollowTheDataFittedNotTheScreen) {
+    const std::vector<double>& y = AnnualTemperature;
+    std::vector<double> x;
+    for (size_t i = 0; i < y.size(); ++i) x.push_back(1961.0 + double(i) / 12.0);
+    Pairs(x, y);
+    Workspace& screen = ProgramWorkspace();
+    const uint8_t savedMode = screen.SeriesMode;
+    auto report = [&](uint8_t dataMode, uint8_t screenMode) {
+        ws.SeriesMode = dataMode;
+        screen.SeriesMode = screenMode;
+        int32_t degree = 1;
+        EXPECT_TRUE(MNC(0, degree, 1, series, coefs, fitted, sr, se, ws));
+        return ws.ResultLines;
+    };
+    const std::vector<std::string> monthly = report(11, 11);
+    EXPECT_EQ(report(11, 1), monthly);
+    EXPECT_EQ(report(1, 11), report(1, 1));
+    EXPECT_NE(report(1, 1), monthly);
+    screen.SeriesMode = savedMode;
+}
 
 TEST_F(LeastSquares, StraightLineOfARealSeriesAgreesWithTheIndependentSolution) {
     const std::vector<double>& y = AnnualTemperature;
@@ -227,20 +250,20 @@ TEST_F(LeastSquares, StraightLineOfARealSeriesAgreesWithTheIndependentSolution) 
     const double sb1 = std::sqrt(s2 / double(sxx));
     const double sb0 = std::sqrt(s2 * (1.0 / n + double(mx * mx / sxx)));
     const double tc = TCritical(95, n - 2);
-    EXPECT_TRUE(HasLine(" Total Variance           S_t : " + StatNumber(St, 3)));
-    EXPECT_TRUE(HasLine(" Regressive Variance  S_r : " + StatNumber(Sr, 3)));
-    EXPECT_TRUE(HasLine(" Residual Variance     S_e : " + StatNumber(Se, 3)));
-    EXPECT_TRUE(HasLine(" >>> Determination Coefficient : " + StatNumber(r2, 3)));
-    EXPECT_TRUE(HasLine("   F-test : " + StatNumber(F, 2) + "  >?  F (alfa; 1, 28)    (for Determination Coeff.)"));
-    EXPECT_TRUE(HasLine(" Fitness (RMSE): " + StatNumber(100.0 / (std::sqrt(Se) + 1.0), 0) + "%"));
+    EXPECT_TRUE(HasLine(" Total Variance           S_t : " + StatNumber(St, 3, ws.SeriesMode)));
+    EXPECT_TRUE(HasLine(" Regressive Variance  S_r : " + StatNumber(Sr, 3, ws.SeriesMode)));
+    EXPECT_TRUE(HasLine(" Residual Variance     S_e : " + StatNumber(Se, 3, ws.SeriesMode)));
+    EXPECT_TRUE(HasLine(" >>> Determination Coefficient : " + StatNumber(r2, 3, ws.SeriesMode)));
+    EXPECT_TRUE(HasLine("   F-test : " + StatNumber(F, 2, ws.SeriesMode) + "  >?  F (alfa; 1, 28)    (for Determination Coeff.)"));
+    EXPECT_TRUE(HasLine(" Fitness (RMSE): " + StatNumber(100.0 / (std::sqrt(Se) + 1.0), 0, ws.SeriesMode) + "%"));
     EXPECT_EQ(LineStarting("   b1 : "),
-              "   b1 : " + FormatNumber(12, 5, b1) + "   ( s(b1) = " + StatNumber(sb1, 2) + ";  t = " +
-                  StatNumber(b1 / sb1, 2) + "  )                            " + "  ( " +
-                  StatNumber(b1 - tc * sb1, 3) + " ; " + StatNumber(b1 + tc * sb1, 3) + " ) ");
+              "   b1 : " + FormatNumber(12, 5, b1, ws.SeriesMode) + "   ( s(b1) = " + StatNumber(sb1, 2, ws.SeriesMode) + ";  t = " +
+                  StatNumber(b1 / sb1, 2, ws.SeriesMode) + "  )                            " + "  ( " +
+                  StatNumber(b1 - tc * sb1, 3, ws.SeriesMode) + " ; " + StatNumber(b1 + tc * sb1, 3, ws.SeriesMode) + " ) ");
     EXPECT_EQ(LineStarting("   b0 : "),
-              "   b0 : " + FormatNumber(12, 5, b0) + "   ( s(b0) = " + StatNumber(sb0, 2) + ";  t = " +
-                  StatNumber(b0 / sb0, 2) + " >? t_crit95%=" + StatNumber(tc, 2) + " )" + "  ( " +
-                  StatNumber(b0 - tc * sb0, 3) + " ; " + StatNumber(b0 + tc * sb0, 3) + " ) ");
+              "   b0 : " + FormatNumber(12, 5, b0, ws.SeriesMode) + "   ( s(b0) = " + StatNumber(sb0, 2, ws.SeriesMode) + ";  t = " +
+                  StatNumber(b0 / sb0, 2, ws.SeriesMode) + " >? t_crit95%=" + StatNumber(tc, 2, ws.SeriesMode) + " )" + "  ( " +
+                  StatNumber(b0 - tc * sb0, 3, ws.SeriesMode) + " ; " + StatNumber(b0 + tc * sb0, 3, ws.SeriesMode) + " ) ");
     EXPECT_TRUE(HasLine(". Matrix before solving "));
     EXPECT_TRUE(HasLine(". > Solved "));
     EXPECT_TRUE(HasLine(". Estimate of Covariance Matrix of Estimate b"));
@@ -294,9 +317,9 @@ TEST_F(LeastSquares, ReportEdgeCases) {
     EXPECT_NEAR(Coefs()[0], 0.0, 1e-12);
     EXPECT_NEAR(Coefs()[1], 1.0, 1e-12);
     EXPECT_NEAR(se, 0.0, 1e-20);
-    EXPECT_TRUE(HasLine(" >>> Determination Coefficient : " + StatNumber(1.0, 3)));
+    EXPECT_TRUE(HasLine(" >>> Determination Coefficient : " + StatNumber(1.0, 3, ws.SeriesMode)));
     EXPECT_NE(LineStarting("   F-test : ").find("  >?  F (alfa; 1, 1)    (for Determination Coeff.)"), std::string::npos);
-    EXPECT_TRUE(HasLine(" Fitness (RMSE): " + StatNumber(100.0, 0) + "%"));
+    EXPECT_TRUE(HasLine(" Fitness (RMSE): " + StatNumber(100.0, 0, ws.SeriesMode) + "%"));
     EXPECT_FALSE(AnyNan());
     ZrusFrontu(series);
 
@@ -306,7 +329,7 @@ TEST_F(LeastSquares, ReportEdgeCases) {
     ASSERT_TRUE(MNC(0, degree, 1, series, coefs, fitted, sr, se, ws));
     ASSERT_EQ(Coefs().size(), 1u);
     EXPECT_DOUBLE_EQ(Coefs()[0], 4.0);
-    EXPECT_TRUE(HasLine(" >>> Determination Coefficient : " + StatNumber(0.001, 3)));
+    EXPECT_TRUE(HasLine(" >>> Determination Coefficient : " + StatNumber(0.001, 3, ws.SeriesMode)));
     EXPECT_TRUE(HasLine("   F-test :   >?  F (alfa; 0, 3)    (for Determination Coeff.)"));
     ZrusFrontu(series);
 
@@ -355,9 +378,9 @@ TEST_F(LeastSquares, MissingPointsTakeNoPartAndTheVarianceUsesTheCases) {
         rss += e * e;
     }
     const double sb1 = std::sqrt(rss / (10 - 2) / sxx);
-    EXPECT_NE(LineStarting("   b1 : ").find("( s(b1) = " + StatNumber(sb1, 2) + ";"), std::string::npos)
+    EXPECT_NE(LineStarting("   b1 : ").find("( s(b1) = " + StatNumber(sb1, 2, ws.SeriesMode) + ";"), std::string::npos)
         << LineStarting("   b1 : ");
-    EXPECT_NE(LineStarting("   b0 : ").find(" >? t_crit95%=" + StatNumber(TCritical(95, 8), 2)), std::string::npos);
+    EXPECT_NE(LineStarting("   b0 : ").find(" >? t_crit95%=" + StatNumber(TCritical(95, 8), 2, ws.SeriesMode)), std::string::npos);
 }
 
 TEST_F(LeastSquares, TooBigNumbersLeaveTheReportAlone) {
@@ -450,7 +473,7 @@ TEST_F(MultipleRegression, ThreeSeriesAgreeWithTheIndependentSolution) {
     // The multiple correlation from the determinants is the root of the
     // determination coefficient of the fit.
     const double r2 = sr / (sr + se);
-    EXPECT_EQ(LineStarting("   R y*x_...     : "), "   R y*x_...     : " + StatNumber(std::sqrt(r2), 3));
+    EXPECT_EQ(LineStarting("   R y*x_...     : "), "   R y*x_...     : " + StatNumber(std::sqrt(r2), 3, ws.SeriesMode));
     EXPECT_TRUE(HasLineStarting(". Correlation Matrix "));
     EXPECT_TRUE(HasLineStarting(". T-test for Correlation Coefficients"));
     EXPECT_TRUE(HasLine(" Partial Correlation Coefficients: "));

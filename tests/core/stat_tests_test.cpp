@@ -183,7 +183,7 @@ TEST_F(StatTestsTest, SerialCorrelationAndVonNeumannRatio) {
     ws.ResultLines.clear();
     LinePrefix = ":";
     float r1 = 0;
-    SerCorCoef(s.get(), r1, ws.ResultLines);
+    SerCorCoef(s.get(), r1, ws.ResultLines, ws.SeriesMode);
     EXPECT_NEAR(r1, 0.593048286975596, 1e-6);
     const std::vector<std::string> expected = {
         " Tests of Randomness (general):",
@@ -201,7 +201,7 @@ TEST_F(StatTestsTest, SerialCorrelationOfAConstantSeriesIsDefined) {
         SeriesOwner s(MakeSeries(std::vector<double>(30, c)));
         ws.ResultLines.clear();
         float r1 = 7;
-        SerCorCoef(s.get(), r1, ws.ResultLines);
+        SerCorCoef(s.get(), r1, ws.ResultLines, ws.SeriesMode);
         EXPECT_EQ(r1, 0.0f) << c;
         ASSERT_EQ(ws.ResultLines.size(), 5u);
         EXPECT_EQ(ws.ResultLines[4].substr(0, 14), "     V = 0.000") << c;
@@ -210,7 +210,7 @@ TEST_F(StatTestsTest, SerialCorrelationOfAConstantSeriesIsDefined) {
         SeriesOwner s(MakeSeries(xs));
         ws.ResultLines.clear();
         float r1 = 7;
-        SerCorCoef(s.get(), r1, ws.ResultLines);
+        SerCorCoef(s.get(), r1, ws.ResultLines, ws.SeriesMode);
         EXPECT_EQ(r1, 0.0f);
         EXPECT_EQ(ws.ResultLines.size(), 5u);
     }
@@ -223,7 +223,7 @@ TEST_F(StatTestsTest, SerialCorrelationSurvivesLargeOffsets) {
     SeriesOwner s(MakeSeries(xs));
     ws.ResultLines.clear();
     float r1 = 0;
-    SerCorCoef(s.get(), r1, ws.ResultLines);
+    SerCorCoef(s.get(), r1, ws.ResultLines, ws.SeriesMode);
     EXPECT_NEAR(r1, 0.593048286975596, 1e-5);
 }
 
@@ -232,7 +232,7 @@ TEST_F(StatTestsTest, SpearmanAgainstTimeWithTiesWithoutTieCorrection) {
     SeriesOwner s(MakeSeries({5, 3, 3, 8, 6, 6, 6, 10, 9, 12}));
     ws.ResultLines.clear();
     std::string text;
-    SpearWildMKend(1, s.get(), text, ws.ResultLines);
+    SpearWildMKend(1, s.get(), text, ws.ResultLines, ws.SeriesMode);
     const std::string line = "    rs = 0.864,  t = 4.846 <? Tkrit_97.5% = 2.306";
     const std::vector<std::string> expected = {
         " Test of Randomness (against Trend): ",
@@ -249,14 +249,14 @@ TEST_F(StatTestsTest, SpearmanOfMonotoneSeriesHasNoT) {
         SeriesOwner s(MakeSeries(xs));
         ws.ResultLines.clear();
         std::string text;
-        SpearWildMKend(1, s.get(), text, ws.ResultLines);
+        SpearWildMKend(1, s.get(), text, ws.ResultLines, ws.SeriesMode);
         const std::string rs = xs[0] == 1 ? "1.000" : "-1.000";
         EXPECT_EQ(text, "    rs = " + rs + ",  t = -999.000 <? Tkrit_97.5% = 3.182");
     }
     // Two values: no degrees of freedom, no critical value.
     SeriesOwner two(MakeSeries({1, 2}));
     std::string text;
-    SpearWildMKend(1, two.get(), text, ws.ResultLines);
+    SpearWildMKend(1, two.get(), text, ws.ResultLines, ws.SeriesMode);
     EXPECT_EQ(text, "    rs = 1.000,  t = -999.000 <? Tkrit_97.5% = -999.000");
 }
 
@@ -264,7 +264,7 @@ TEST_F(StatTestsTest, MannKendallCountsPairsBySorting) {
     SeriesOwner s(MakeSeries({5, 3, 3, 8, 6, 6, 6, 10, 9, 12}));
     ws.ResultLines.clear();
     std::string text;
-    SpearWildMKend(4, s.get(), text, ws.ResultLines);
+    SpearWildMKend(4, s.get(), text, ws.ResultLines, ws.SeriesMode);
     // Python: P = 35 pairs, tau = 4P/(n(n-1)) - 1 = 0.5556, crit 0.4870.
     const std::string line = "    t = 0.556 <? Tkrit_95% = 0.487";
     EXPECT_EQ(ws.ResultLines, (std::vector<std::string>{"  Mann-Kendall Rank Statistic : ", line + " (out) "}));
@@ -272,7 +272,7 @@ TEST_F(StatTestsTest, MannKendallCountsPairsBySorting) {
     for (auto xs : {std::vector<double>{}, std::vector<double>{4.0}}) {
         SeriesOwner one(MakeSeries(xs));
         ws.ResultLines.clear();
-        SpearWildMKend(4, one.get(), text, ws.ResultLines);
+        SpearWildMKend(4, one.get(), text, ws.ResultLines, ws.SeriesMode);
         EXPECT_EQ(text, "    t = -999.000 <? Tkrit_95% = -999.000");
         EXPECT_EQ(ws.ResultLines.size(), 2u);
     }
@@ -281,14 +281,14 @@ TEST_F(StatTestsTest, MannKendallCountsPairsBySorting) {
 TEST_F(StatTestsTest, SpearmanBetweenColumns) {
     SeriesOwner s(MakePairSeries({{1.0, 2.0}, {2.5, 2.9}, {3.1, 3.5}, {4.8, 5.9}, {5.0, 4.1}, {7.2, 8.8}, {2.5, 3.5}}));
     std::string text;
-    SpearWildMKend(2, s.get(), text, ws.ResultLines);
+    SpearWildMKend(2, s.get(), text, ws.ResultLines, ws.SeriesMode);
     EXPECT_EQ(text, "0.9375");  // python: 0.9375 from average ranks of each column
     SeriesOwner one(MakePairSeries({{1.0, 2.0}}));
-    SpearWildMKend(2, one.get(), text, ws.ResultLines);
+    SpearWildMKend(2, one.get(), text, ws.ResultLines, ws.SeriesMode);
     EXPECT_EQ(text, "0.0000");
     // No pairs: n (n^2 - 1) is 0 as well, so rs is 0, not a NaN.
     SeriesOwner none(MakePairSeries({}));
-    SpearWildMKend(2, none.get(), text, ws.ResultLines);
+    SpearWildMKend(2, none.get(), text, ws.ResultLines, ws.SeriesMode);
     EXPECT_EQ(text, "0.0000");
 }
 
@@ -298,29 +298,29 @@ TEST_F(StatTestsTest, WilcoxonContinuityCorrectionTowardsTheMeanNoTieCorrection)
     SeriesOwner s(MakePairSeries({{10, 11}, {12, 10}, {9, 9}, {15, 12}, {11, 13},
                                   {13, 9}, {8, 7}, {14, 10}, {10, 12}, {16, 11}}));
     std::string text;
-    SpearWildMKend(3, s.get(), text, ws.ResultLines);
+    SpearWildMKend(3, s.get(), text, ws.ResultLines, ws.SeriesMode);
     EXPECT_EQ(text, "-1.96 <? -1.4809 <? +1.96  (O.K.), (-=9.5, +=35.5)");
     // All pairs equal: nothing to rank and no evidence of a difference.
     SeriesOwner same(MakePairSeries({{3, 3}, {4, 4}}));
-    SpearWildMKend(3, same.get(), text, ws.ResultLines);
+    SpearWildMKend(3, same.get(), text, ws.ResultLines, ws.SeriesMode);
     EXPECT_EQ(text, "-1.96 <? 0.0000 <? +1.96  (O.K.), (-=0.0, +=0.0)");
     // One pair: Tw = 0, mu = 0.5, |Tw - mu| - 0.5 = 0.
     SeriesOwner one(MakePairSeries({{3, 5}}));
-    SpearWildMKend(3, one.get(), text, ws.ResultLines);
+    SpearWildMKend(3, one.get(), text, ws.ResultLines, ws.SeriesMode);
     EXPECT_EQ(text, "-1.96 <? 0.0000 <? +1.96  (O.K.), (-=1.0, +=0.0)");
 }
 
 TEST_F(StatTestsTest, BradleyBlackwoodAgainstTheOnePassFormulas) {
     SeriesOwner s(MakePairSeries({{10, 11}, {12, 10}, {9, 9}, {15, 12}, {11, 13}, {13, 9}, {8, 7}, {14, 10}}));
     std::string text;
-    SpearWildMKend(5, s.get(), text, ws.ResultLines);
+    SpearWildMKend(5, s.get(), text, ws.ResultLines, ws.SeriesMode);
     // Python with the sums as written: R = 32.8787, F = 1.6535.
     EXPECT_EQ(text, "  R = 32.879,  F = 1.653  ( Fcrit(2, 6) )");
     SeriesOwner exact(MakePairSeries({{1, 1}, {2, 2}, {3, 3}}));  // D = 0: R = 0
-    SpearWildMKend(5, exact.get(), text, ws.ResultLines);
+    SpearWildMKend(5, exact.get(), text, ws.ResultLines, ws.SeriesMode);
     EXPECT_EQ(text, "  R = 0.000,  F = -999.000  ( Fcrit(2, 1) )");
     SeriesOwner empty(MakePairSeries({}));
-    SpearWildMKend(5, empty.get(), text, ws.ResultLines);
+    SpearWildMKend(5, empty.get(), text, ws.ResultLines, ws.SeriesMode);
     EXPECT_EQ(text, "  R = 0.000,  F = -999.000  ( Fcrit(2, -2) )");
 }
 
@@ -449,10 +449,10 @@ TEST_F(StatTestsTest, MissingValuesBringOneWarningAndCountAsNumbers) {
     desk.expect(" Working with Missing Values !!! ", platform::Answer::OK);
     std::string text;
     ws.ResultLines.clear();
-    SpearWildMKend(4, s.get(), text, ws.ResultLines);
-    SpearWildMKend(1, s.get(), text, ws.ResultLines);
+    SpearWildMKend(4, s.get(), text, ws.ResultLines, ws.SeriesMode);
+    SpearWildMKend(1, s.get(), text, ws.ResultLines, ws.SeriesMode);
     float r1;
-    SerCorCoef(s.get(), r1, ws.ResultLines);
+    SerCorCoef(s.get(), r1, ws.ResultLines, ws.SeriesMode);
     EXPECT_EQ(desk.dialogs().size(), 1u);
     // -999 ranks first: 8 ascending pairs, tau = 4*8/20 - 1.
     EXPECT_EQ(ws.ResultLines[1], "    t = 0.600 <? Tkrit_95% = 0.800   (O.K.) ");
@@ -466,7 +466,7 @@ TEST_F(StatTestsTest, LongSeriesAreTestedWhole) {
     SeriesOwner s(MakeSeries(xs));
     ws.ResultLines.clear();
     float r1;
-    SerCorCoef(s.get(), r1, ws.ResultLines);
+    SerCorCoef(s.get(), r1, ws.ResultLines, ws.SeriesMode);
     const size_t m = xs.size() - 1;
     double ma = 0, mb = 0;
     for (size_t i = 0; i < m; ++i) { ma += xs[i]; mb += xs[i + 1]; }
@@ -482,6 +482,6 @@ TEST_F(StatTestsTest, LongSeriesAreTestedWhole) {
     EXPECT_GT(r1, 0.5f);  // the first 20,000 alone are uncorrelated
     EXPECT_EQ(s.get()->Index, 25000);
     std::string text;
-    SpearWildMKend(4, s.get(), text, ws.ResultLines);
+    SpearWildMKend(4, s.get(), text, ws.ResultLines, ws.SeriesMode);
     EXPECT_EQ(ws.ResultLines.size(), 7u);
 }
