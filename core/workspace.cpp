@@ -52,44 +52,6 @@ Workspace programWorkspace;
 
 Workspace& ProgramWorkspace() { return programWorkspace; }
 
-std::string& CurrentFileName = programWorkspace.CurrentFileName;
-std::string& PairFirstFile = programWorkspace.PairFirstFile;
-std::string& PairSecondFile = programWorkspace.PairSecondFile;
-Series& CurrentSeries = programWorkspace.CurrentSeries;
-int32_t& SeriesCount = programWorkspace.SeriesCount;
-SeriesListArray& SeriesList = programWorkspace.SeriesList;
-uint8_t& FileKind = programWorkspace.FileKind;
-uint8_t& SeriesMode = programWorkspace.SeriesMode;
-bool& OpenAllSeries = programWorkspace.OpenAllSeries;
-bool& ForceAllSeries = programWorkspace.ForceAllSeries;
-bool& UseSeasonalAggregates = programWorkspace.UseSeasonalAggregates;
-bool& UseDifferences = programWorkspace.UseDifferences;
-uint8_t& RelationKind = programWorkspace.RelationKind;
-bool& WorkWithRelation = programWorkspace.WorkWithRelation;
-bool& LogRatios = programWorkspace.LogRatios;
-bool& DateSeries = programWorkspace.DateSeries;
-double& FirstDateValue = programWorkspace.FirstDateValue;
-int32_t& FirstDateDay = programWorkspace.FirstDateDay;
-bool& DataModified = programWorkspace.DataModified;
-std::string& HomeDir = programWorkspace.HomeDir;
-std::string& AdjustedFileName = programWorkspace.AdjustedFileName;
-std::string& OverviewText = programWorkspace.OverviewText;
-bool& InteractiveRun = programWorkspace.InteractiveRun;
-bool& AutomationMode = programWorkspace.AutomationMode;
-bool& AutomationRunning = programWorkspace.AutomationRunning;
-bool& Interrupted = programWorkspace.Interrupted;
-bool& QuietLoad = programWorkspace.QuietLoad;
-std::string& LastErrorKey = programWorkspace.LastErrorKey;
-bool& ErrorsLogged = programWorkspace.ErrorsLogged;
-uint8_t& SelectedSeriesNo = programWorkspace.SelectedSeriesNo;
-int32_t& MissingInTest = programWorkspace.MissingInTest;
-Series& SavedSeriesWithMissing = programWorkspace.SavedSeriesWithMissing;
-std::vector<double>*& MissingPositions = programWorkspace.MissingPositions;
-bool& AxisLockX = programWorkspace.AxisLockX;
-bool& AxisLockY = programWorkspace.AxisLockY;
-bool& AxisLockBoth = programWorkspace.AxisLockBoth;
-std::vector<std::string>& ResultLines = programWorkspace.ResultLines;
-
 void FormatNumber(uint8_t width, uint8_t decimals, std::string& text, double x) {
     FormatNumber(width, decimals, text, x, programWorkspace.SeriesMode);
 }

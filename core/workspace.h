@@ -4,10 +4,6 @@
 // owns one (ProgramWorkspace(): the data the user sees); a computation over
 // all open files can read each file into a workspace of its own. The reader,
 // pairs, seasons, transforms and writers take the workspace they work on.
-//
-// The names below the record are references to the program's workspace, so
-// that code written against single variables keeps its meaning; new code
-// takes a Workspace& instead.
 
 #include "core/modes.h"
 #include "core/series.h"
@@ -93,45 +89,6 @@ struct Workspace {
 // The program's workspace: the data on screen.
 Workspace& ProgramWorkspace();
 
-#ifndef VEMTAR_WORKSPACE_NO_ALIASES
-extern std::string& CurrentFileName;
-extern std::string& PairFirstFile;
-extern std::string& PairSecondFile;
-extern Series& CurrentSeries;
-extern int32_t& SeriesCount;
-extern SeriesListArray& SeriesList;
-extern uint8_t& FileKind;
-extern uint8_t& SeriesMode;
-extern bool& OpenAllSeries;
-extern bool& ForceAllSeries;
-extern bool& UseSeasonalAggregates;
-extern bool& UseDifferences;
-extern uint8_t& RelationKind;
-extern bool& WorkWithRelation;
-extern bool& LogRatios;
-extern bool& DateSeries;
-extern double& FirstDateValue;
-extern int32_t& FirstDateDay;
-extern bool& DataModified;
-extern std::string& HomeDir;
-extern std::string& AdjustedFileName;
-extern std::string& OverviewText;
-extern bool& InteractiveRun;
-extern bool& AutomationMode;
-extern bool& AutomationRunning;
-extern bool& Interrupted;
-extern bool& QuietLoad;
-extern std::string& LastErrorKey;
-extern bool& ErrorsLogged;
-extern uint8_t& SelectedSeriesNo;
-extern int32_t& MissingInTest;
-extern Series& SavedSeriesWithMissing;
-extern std::vector<double>*& MissingPositions;
-extern bool& AxisLockX;
-extern bool& AxisLockY;
-extern bool& AxisLockBoth;
-extern std::vector<std::string>& ResultLines;
-#endif
 
 
 // Module start: gives every workspace variable its start value.

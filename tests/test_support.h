@@ -56,10 +56,15 @@ protected:
         std::filesystem::current_path(oldDir_);
         std::error_code ec;
         std::filesystem::remove_all(home_, ec);
-        // Tests outside this fixture format numbers by the mode: a monthly
-        // or daily mode set here must not reach them.
+        // Tests outside this fixture format numbers by the mode and the
+        // settings: a monthly mode or changed decimals set here must not
+        // reach them.
         ws.SeriesMode = 0;
         ws.FileKind = 0;
+        // The home directory is gone, so this gives every setting its
+        // default again.
+        ReadSettings(ws);
+        std::filesystem::current_path(oldDir_);
     }
     std::filesystem::path home() const { return home_; }
     std::string path(const std::string& name) const { return (home_ / name).string(); }
