@@ -163,6 +163,9 @@ void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, std::
         r2 = Missing_Values;
         // Times count every node; only complete nodes enter the sums.
         std::vector<ValuePair> tx;  // (t, x)
+        // The header's count sizes the array once (long series would
+        // otherwise grow it a dozen times).
+        if (series && series->Index > 0) tx.reserve(size_t(series->Index));
         int32_t t = 0;
         for (SeriesNode* node = series ? series->Next : nullptr; node; node = node->Next) {
             ++t;

@@ -360,7 +360,6 @@ platform::FormModel TGrafForm1::optionsPageModel() const {
     f["Edit6"] = std::to_string(a.ShiftY);
     f["Edit9"] = "100";
     f["Edit11"] = "100";
-    const Workspace& ws = ProgramWorkspace();
     f["CheckBox7"] = ws.AxisLockX ? "1" : "0";
     f["CheckBox8"] = ws.AxisLockY ? "1" : "0";
     f["CheckBox1"] = Frame ? "1" : "0";
@@ -387,7 +386,6 @@ void TGrafForm1::Cancel1Click() {
 }
 
 void TGrafForm1::OK1Click(const platform::FormModel& page) {
-    Workspace& ws = ProgramWorkspace();
     try {
         GraphAxes& a = Axes;
         const bool timePlot = LastCurveKind >= PlotTime;

@@ -62,7 +62,7 @@ protected:
         ws.SeriesMode = 0;
         ws.FileKind = 0;
         // The home directory is gone, so this gives every setting its
-        // default again.
+        // default again (and may move to a data path: come back).
         ReadSettings(ws);
         std::filesystem::current_path(oldDir_);
     }
