@@ -454,22 +454,30 @@ TGraf_RelForm1* ShowSpectra(const MovingSpectraResult& result, bool bandMap, boo
     return w;
 }
 
-}  // namespace
-
-TGraf_RelForm1* ShowMovingCoherency(uint8_t kind, Series series, const std::string& caption, int32_t windowLength,
-                                    int32_t startStep, int32_t order) {
-    if (!series || !IsMovingCoherencyKind(kind)) return nullptr;
+// What the moving MESA and coherency share: the order check (reported) and
+// the gap-free values of the series on screen with the window options.
+bool movingOptions(uint8_t kind, Series series, int32_t windowLength, int32_t startStep, int32_t order,
+                   std::vector<ValuePair>& pairs, MovingSpectraOptions& options) {
     if (order <= 1) {
         ReportError(true, "fanal.AnalyseSeries", "", " Incorrect  M - value ");
-        return nullptr;
+        return false;
     }
-    MovingSpectraOptions options;
-    std::vector<ValuePair> pairs;
     GapFreePairs(series, StepsPerYear(ProgramWorkspace().SeriesMode), Missing_Values, pairs, options.Axis);
     options.Kind = kind;
     options.WindowLength = windowLength;
     options.StartStep = startStep;
     options.Order = order;
+    return true;
+}
+
+}  // namespace
+
+TGraf_RelForm1* ShowMovingCoherency(uint8_t kind, Series series, const std::string& caption, int32_t windowLength,
+                                    int32_t startStep, int32_t order) {
+    if (!series || !IsMovingCoherencyKind(kind)) return nullptr;
+    MovingSpectraOptions options;
+    std::vector<ValuePair> pairs;
+    if (!movingOptions(kind, series, windowLength, startStep, order, pairs, options)) return nullptr;
     MovingSpectraResult result;
     {
         WaitCursor wait;
@@ -481,21 +489,13 @@ TGraf_RelForm1* ShowMovingCoherency(uint8_t kind, Series series, const std::stri
 TGraf_RelForm1* ShowMovingMesa(uint8_t kind, Series series, const std::string& caption, int32_t windowLength,
                                int32_t startStep, int32_t order, int32_t frequencies) {
     if (!series || !IsMovingMesaKind(kind)) return nullptr;
-    if (order <= 1) {
-        ReportError(true, "fanal.AnalyseSeries", "", " Incorrect  M - value ");
-        return nullptr;
-    }
-    std::vector<ValuePair> pairs;
     MovingSpectraOptions options;
-    GapFreePairs(series, StepsPerYear(ProgramWorkspace().SeriesMode), Missing_Values, pairs, options.Axis);
+    std::vector<ValuePair> pairs;
+    if (!movingOptions(kind, series, windowLength, startStep, order, pairs, options)) return nullptr;
+    options.Frequencies = frequencies;
     std::vector<double> values;
     values.reserve(pairs.size());
     for (const ValuePair& p : pairs) values.push_back(p.X);
-    options.Kind = kind;
-    options.WindowLength = windowLength;
-    options.StartStep = startStep;
-    options.Order = order;
-    options.Frequencies = frequencies;
     MovingSpectraResult result;
     {
         WaitCursor wait;
