@@ -7,6 +7,7 @@
 #include "core/workspace.h"
 #include "frame/frame_form.h"
 #include "frame/graph_form.h"
+#include "frame/qt_helpers.h"
 #include "frame/menus.h"
 #include "frame/printing.h"
 #include "frame/open_data_graphs.h"
@@ -189,8 +190,7 @@ bool runGraphOptionsForm(QWidget* parent, platform::FormModel& model) {
 
     if (dlg.exec() != QDialog::Accepted) return false;
     model.fields["action"] = toSettings ? "settings" : "ok";
-    for (auto& [name, e] : edits) model.fields[name] = e->text().toStdString();
-    for (auto& [name, b] : boxes) model.fields[name] = b->isChecked() ? "1" : "0";
+    StoreFormFields(model, edits, boxes);
     return true;
 }
 

@@ -3,7 +3,9 @@
 #include "platform/platform.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCursor>
+#include <QLineEdit>
 
 WaitCursor::WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
 WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
@@ -25,4 +27,10 @@ bool ChooseColour(QColor& colour) {
     if (!dialog || !dialog(rgb)) return false;
     colour = QColor::fromRgb(rgb);
     return true;
+}
+
+void StoreFormFields(platform::FormModel& model, const std::map<std::string, QLineEdit*>& edits,
+                     const std::map<std::string, QCheckBox*>& checks) {
+    for (const auto& [key, e] : edits) model.fields[key] = e->text().toStdString();
+    for (const auto& [key, c] : checks) model.fields[key].assign(1, c->isChecked() ? '1' : '0');
 }

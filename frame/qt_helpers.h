@@ -3,11 +3,17 @@
 // cursor, and the font and colour choosers through the desktop seam (so the
 // scripted desktop answers them in tests).
 
+#include "platform/platform.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
 
+#include <map>
 #include <string>
+
+class QCheckBox;
+class QLineEdit;
 
 inline QString qs(const std::string& s) { return QString::fromStdString(s); }
 
@@ -26,3 +32,8 @@ public:
 bool ChooseFont(QFont& font);
 // The desktop's colour dialog, starting from colour. False when cancelled.
 bool ChooseColour(QColor& colour);
+
+// Writes what a dialog's fields hold back into its form model, each under
+// its key: the text of a line edit, "1"/"0" for a check box.
+void StoreFormFields(platform::FormModel& model, const std::map<std::string, QLineEdit*>& edits,
+                     const std::map<std::string, QCheckBox*>& checks);

@@ -243,8 +243,7 @@ bool RunQtForm(QWidget* parent, platform::FormModel& model) {
     if (dlg.exec() != QDialog::Accepted) return false;
     for (QAbstractButton* b : group->buttons())
         if (b->isChecked()) model.fields["Choice"] = b->objectName().toStdString();
-    for (auto& [key, box] : checks) model.fields[key] = box->isChecked() ? "1" : "0";
-    for (auto& [key, e] : edits) model.fields[key] = e->text().toStdString();
+    StoreFormFields(model, edits, checks);
     return true;
 }
 

@@ -133,8 +133,7 @@ bool RunOptionsDialog(QWidget* parent, platform::FormModel& model) {
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     if (dlg.exec() != QDialog::Accepted) return false;
-    for (const auto& [key, e] : lineEdits) model.fields[key] = e->text().toStdString();
-    for (const auto& [key, c] : checks) model.fields[key] = c->isChecked() ? "1" : "0";
+    StoreFormFields(model, lineEdits, checks);
     return true;
 }
 
