@@ -4,7 +4,7 @@
 // value part of one file's report line for what it computes itself (a year,
 // a whole series, the characteristics of items 1 to 8), the one-to-one
 // reference names, and the item numbers and list files of the batch mode.
-// The window (analysis/windows/) and the batch mode (frame/) open the files
+// The window (analysis/windows/) and the batch mode (app/) open the files
 // and run the frame's commands.
 
 #include "core/series.h"

@@ -1,6 +1,5 @@
 #include "platform/qt_desktop.h"
 
-#include "frame/qt_helpers.h"
 
 #include <QApplication>
 #include <QColorDialog>

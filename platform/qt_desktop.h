@@ -4,6 +4,13 @@
 
 #include "platform/platform.h"
 
+#include <QString>
+
+#include <string>
+
+// Text from the program's own strings (UTF-8) to Qt.
+inline QString qs(const std::string& s) { return QString::fromStdString(s); }
+
 class QPrinter;
 class QVideoWidget;
 class QWidget;

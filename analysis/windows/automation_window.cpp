@@ -8,15 +8,13 @@
 #include "core/settings.h"
 #include "core/transforms.h"
 #include "core/workspace.h"
-#include "frame/batch_mode.h"
-#include "frame/busy_jobs.h"
-#include "frame/commands.h"
-#include "frame/edit_form.h"
-#include "frame/file_commands.h"
-#include "frame/frame_form.h"
-#include "frame/qt_helpers.h"
-#include "frame/open_data_graphs.h"
-#include "frame/series_controller.h"
+#include "ui/app_link.h"
+#include "core/paths.h"
+#include "ui/busy_jobs.h"
+#include "ui/commands.h"
+#include "ui/edit_form.h"
+#include "ui/reference_files.h"
+#include "ui/qt_helpers.h"
 #include "homogeneity/windows/vincent_window.h"
 #include "platform/platform.h"
 
@@ -95,10 +93,9 @@ std::string withoutExtension(const std::string& name) {
 
 bool OpenForAutomation(std::string name, bool seasonal) {
     Workspace& ws = ProgramWorkspace();
-    if (FCForm1 && FCForm1->CheckBox2->isChecked() != seasonal) FCForm1->CheckBox2->setChecked(seasonal);
+    ChooseSeasonalAggregates(seasonal);
     ws.UseSeasonalAggregates = seasonal;
-    if (FrameForm1) return FrameForm1->OpenDataFile(name);
-    return FCForm1 ? FCForm1->VlozDoComboBoxu(name) : false;
+    return OpenDataFileOfFrame(name);
 }
 
 bool AutomationItemAvailable(int list, int item) {
@@ -252,7 +249,7 @@ void TRadyZjistiForm1::buildControls() {
     Memo1->setObjectName("Memo1");
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setToolTip("Press Ctrl+A or double click to mark the output, Ctrl+C for copy");
-    if (FrameForm1) Memo1->setFont(FrameForm1->documentFont());
+    Memo1->setFont(DocumentFont());
     Memo1->viewport()->installEventFilter(this);
     ShowREsults = new QPushButton("Show in &EditF", body);
     ShowREsults->setObjectName("ShowREsults");
@@ -537,10 +534,11 @@ void TRadyZjistiForm1::addLine(const std::string& line, bool write) {
 }
 
 void TRadyZjistiForm1::freeWindowsSince(const std::vector<QPointer<QMdiSubWindow>>& before) {
-    if (!FrameForm1 || !FrameForm1->mdiArea()) return;
+    QMdiArea* area = DocumentArea();
+    if (!area) return;
     std::vector<QPointer<QMdiSubWindow>> created;
-    for (QMdiSubWindow* sub : FrameForm1->mdiArea()->subWindowList()) {
-        if (sub == this || (FCForm1 && sub->widget() == FCForm1)) continue;
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        if (sub == this || (ControllerWindow() && sub->widget() == ControllerWindow())) continue;
         if (std::find(before.begin(), before.end(), sub) != before.end()) continue;
         created.emplace_back(sub);
     }
@@ -575,7 +573,7 @@ std::string TRadyZjistiForm1::gather(int mode, bool& locked) {
     const AutomationItem& it = AutomationItems(list)[size_t(index)];
     ws.OverviewText.clear();
     if ((list == 1 && item == FirstListGraphItem) || (list == 2 && item == SecondListGraphItem))
-        SaveGraphPictures(list == 1 ? 100 : 101, "", "");
+        SaveOpenDataPictures(list == 1 ? 100 : 101, "", "");
     else
         RunCommand(it.Command);
     ResultSuffix = it.Suffix;
@@ -709,8 +707,8 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
         } else {
             // 10.
             std::vector<QPointer<QMdiSubWindow>> before;
-            if (FrameForm1 && FrameForm1->mdiArea())
-                for (QMdiSubWindow* sub : FrameForm1->mdiArea()->subWindowList()) before.emplace_back(sub);
+            if (QMdiArea* area = DocumentArea())
+                for (QMdiSubWindow* sub : area->subWindowList()) before.emplace_back(sub);
             MarkDynMemoryBegin();
             ws.AutomationRunning = true;
             // 11.
@@ -719,7 +717,7 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
                 bool opened = openThroughFrame(FileName);
                 std::string memory;
                 MemoryInfoText(memory);
-                if (FrameForm1) FrameForm1->ShowStatusText("Press ESC to interrupt ...   " + memory);
+                ShowStatusText("Press ESC to interrupt ...   " + memory);
                 if (!job->step()) {
                     addLine("");
                     addLine(" ... interrupted! ");
@@ -756,7 +754,7 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
                             addLine("");
                             continue;
                         }
-                        FreeWorkspaceData();
+                        ws.FreeData();
                         ws.SeriesCount = 0;
                         if (ws.CurrentFileName.empty()) ws.CurrentFileName = FileName;
                         opened = SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws);
@@ -778,11 +776,11 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
                         // Nothing of the previous file may be gathered as this one's.
                         addLine("Files not open: " + ws.CurrentFileName + " " + ws.PairFirstFile + " " +
                                 ws.PairSecondFile);
-                        FreeWorkspaceData();
+                        ws.FreeData();
                         ws.SeriesCount = 0;
                         continue;
                     }
-                    if (FrameForm1) FrameForm1->ShowStatusText("Press ESC to interrupt ...   ");
+                    ShowStatusText("Press ESC to interrupt ...   ");
                     bool locked = false;
                     std::string lineText = gather(mode, locked);
                     if (locked) {
@@ -825,7 +823,7 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
         ws.InteractiveRun = wasInteractive;
         ws.SeriesMode = uint8_t(relation() + periodOffset(ws));
         if (FileExists(StartFileName)) openThroughFrame(StartFileName);
-        else if (FCForm1) FCForm1->UpravFCForm();
+        else RefreshController();
         std::vector<std::string> memo(ReportLines.begin() + 1, ReportLines.end());
         memo.insert(memo.end(), 3, std::string());
         // 14.
@@ -948,10 +946,10 @@ void TRadyZjistiForm1::formDestroy() {
         ws.QuietLoad = true;
         openThroughFrame(files[size_t(ActiveFileNo - 1)]);
         ws.QuietLoad = false;
-    } else if (FCForm1) {
+    } else {
         // The mode set above must match the data in hand: the controller
         // normalises it (a single file back to its single mode).
-        FCForm1->UpravFCForm();
+        RefreshController();
     }
 }
 
@@ -979,14 +977,12 @@ void TRadyZjistiForm1::closeEvent(QCloseEvent* event) {
 }
 
 void RadyZjisti(bool batch) {
-    Workspace& ws = ProgramWorkspace();
     QPointer<TRadyZjistiForm1> w;
-    automationSeasonal = BatchRunning ? BatchSeasonalPass
-                                      : ws.UseSeasonalAggregates || (FCForm1 && FCForm1->CheckBox2->isChecked());
+    automationSeasonal = SeasonalAggregatesChosen();
     try {
         w = new TRadyZjistiForm1();
         RadyZjistiForm1 = w;
-        if (FrameForm1 && FrameForm1->mdiArea()) FrameForm1->mdiArea()->addSubWindow(w);
+        AddDocumentWindow(w);
         w->FormCreate();
         w->show();
         w->UtvRadyGo(batch);

@@ -9,10 +9,10 @@
 #include "core/transforms.h"
 #include "core/workspace.h"
 #include "core/writers.h"
-#include "frame/commands.h"
-#include "frame/graph_form.h"
-#include "frame/qt_helpers.h"
-#include "frame/query_dialogs.h"
+#include "ui/commands.h"
+#include "ui/graph_form.h"
+#include "ui/qt_helpers.h"
+#include "ui/query_dialogs.h"
 #include "platform/platform.h"
 
 #include <QCheckBox>

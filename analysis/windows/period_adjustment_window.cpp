@@ -8,11 +8,12 @@
 #include "core/settings.h"
 #include "core/transforms.h"
 #include "core/workspace.h"
-#include "frame/commands.h"
-#include "frame/edit_form.h"
-#include "frame/qt_helpers.h"
-#include "frame/query_dialogs.h"
-#include "frame/series_controller.h"
+#include "ui/commands.h"
+#include "ui/edit_form.h"
+#include "ui/qt_helpers.h"
+#include "ui/query_dialogs.h"
+#include "ui/app_link.h"
+#include "core/paths.h"
 #include "platform/platform.h"
 #include "platform/qt_desktop.h"
 
@@ -351,7 +352,7 @@ void TAdjustForm1::Adjust1Click() {
             return;
         }
         if (PeriodAdjustOperation(o) == OpPairDifference || PeriodAdjustOperation(o) == OpPairRatio) {
-            if (FCForm1) FCForm1->UpravFCForm();
+            RefreshController();
             PairMode = false;
             SourceFile = ws.CurrentFileName;
         }
@@ -375,7 +376,7 @@ void TAdjustForm1::AdjustAll2Click() {
         }
         const uint8_t op = PeriodAdjustOperation(Options);
         if (op == OpPairDifference || op == OpPairRatio) {
-            if (FCForm1) FCForm1->UpravFCForm();
+            RefreshController();
         }
         if (op == OpAdd || op == OpMultiply || op == OpScale) {
             report.erase(report.begin());

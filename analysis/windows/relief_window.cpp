@@ -7,11 +7,11 @@
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "core/workspace.h"
-#include "frame/frame_form.h"
-#include "frame/graph_commands.h"
-#include "frame/menus.h"
-#include "frame/printing.h"
-#include "frame/qt_helpers.h"
+#include "ui/app_link.h"
+#include "ui/window_menus.h"
+#include "ui/graph_commands.h"
+#include "ui/printing.h"
+#include "ui/qt_helpers.h"
 #include "platform/platform.h"
 #include "platform/qt_desktop.h"
 
@@ -181,7 +181,7 @@ TGraf_RelForm1::TGraf_RelForm1(QWidget* parent) : QMdiSubWindow(parent) {
     fileMenu->setObjectName("ReliefFile1");
     add(fileMenu, "&Print Graph ...", "ReliefPrint1", QKeySequence("Ctrl+P"), &TGraf_RelForm1::Print1Click);
     SetMergedMenus(this, {{4, graphMenu}, {100, fileMenu}});
-    if (FrameForm1 && FrameForm1->mdiArea()) FrameForm1->mdiArea()->addSubWindow(this);
+    AddDocumentWindow(this);
 }
 
 TGraf_RelForm1::~TGraf_RelForm1() = default;

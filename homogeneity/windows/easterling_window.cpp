@@ -5,7 +5,7 @@
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "core/workspace.h"
-#include "frame/commands.h"
+#include "ui/commands.h"
 #include "platform/platform.h"
 
 #include <QCheckBox>

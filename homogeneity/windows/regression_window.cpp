@@ -9,12 +9,12 @@
 #include "core/transforms.h"
 #include "core/workspace.h"
 #include "core/writers.h"
-#include "frame/commands.h"
-#include "frame/edit_form.h"
-#include "frame/frame_form.h"
-#include "frame/graph_form.h"
-#include "frame/qt_helpers.h"
-#include "frame/query_dialogs.h"
+#include "ui/commands.h"
+#include "ui/edit_form.h"
+#include "ui/app_link.h"
+#include "ui/graph_form.h"
+#include "ui/qt_helpers.h"
+#include "ui/query_dialogs.h"
 #include "platform/platform.h"
 #include "platform/qt_desktop.h"
 
@@ -246,7 +246,7 @@ void TRegressionForm::RunParts(Series s) {
         ProgressBar1->show();
         o.Progress = [this](int p) { ProgressBar1->setValue(p); };
     }
-    if (FrameForm1) FrameForm1->ShowStatusText("Press ESC to interrupt ...");
+    ShowStatusText("Press ESC to interrupt ...");
     RunStoppable([&](const std::function<bool()>& stop) {
         o.Stop = stop;
         if (RegressionParts(s, o, r) == PartsOutcome::Refused) CloseLater();

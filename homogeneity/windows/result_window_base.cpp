@@ -8,10 +8,10 @@
 #include "core/transforms.h"
 #include "core/workspace.h"
 #include "core/writers.h"
-#include "frame/busy_jobs.h"
-#include "frame/edit_form.h"
-#include "frame/frame_form.h"
-#include "frame/graph_form.h"
+#include "ui/busy_jobs.h"
+#include "ui/edit_form.h"
+#include "ui/app_link.h"
+#include "ui/graph_form.h"
 #include "platform/platform.h"
 
 #include <QApplication>
@@ -43,7 +43,7 @@ TTestWindowBase::TTestWindowBase(QWidget* parent) : QMdiSubWindow(parent) {
     Memo1 = new QPlainTextEdit(body);
     Memo1->setReadOnly(true);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    if (FrameForm1) Memo1->setFont(FrameForm1->documentFont());
+    Memo1->setFont(DocumentFont());
     left->addWidget(Label1);
     left->addWidget(Memo1, 1);
     // Extra width goes to the text; the results keep what they need.
@@ -94,7 +94,7 @@ TTestWindowBase::~TTestWindowBase() {
 void TTestWindowBase::watchKeys(QWidget* w) { w->installEventFilter(this); }
 
 void TTestWindowBase::Place() {
-    QMdiArea* area = FrameForm1 ? FrameForm1->mdiArea() : nullptr;
+    QMdiArea* area = DocumentArea();
     if (area) area->addSubWindow(this);
     const double f = screen() ? screen()->logicalDotsPerInch() / 96.0 : 1.0;
     resize(int(640 * f), int(420 * f));
@@ -115,7 +115,7 @@ void TTestWindowBase::fitTableText() {
     const int need = longest + 2 * int(std::ceil(Memo1->document()->documentMargin())) + 4;
     const int missing = need - Memo1->viewport()->width();
     if (missing <= 0) return;
-    QMdiArea* area = FrameForm1 ? FrameForm1->mdiArea() : nullptr;
+    QMdiArea* area = DocumentArea();
     // Within the document area, right of where the window stands.
     const int limit = area ? area->viewport()->width() - std::max(0, x()) : 1000;
     resize(std::max(width(), std::min(width() + missing, limit)), height());
@@ -312,7 +312,7 @@ void TTestWindowBase::RunOverview(
     SelectSeries(0);
     if (closing_) return;
 
-    if (FrameForm1) FrameForm1->ShowStatusText("Press ESC to interrupt ...");
+    ShowStatusText("Press ESC to interrupt ...");
     std::unique_ptr<BusyJob> job;
     if (ws.InteractiveRun) {
         job = std::make_unique<BusyJob>(this, windowTitle());
@@ -320,7 +320,7 @@ void TTestWindowBase::RunOverview(
     }
 
     auto* out = new TEditForm();
-    if (FrameForm1 && FrameForm1->mdiArea()) FrameForm1->mdiArea()->addSubWindow(out);
+    AddDocumentWindow(out);
     out->setWindowTitle(QString::fromStdString(frame.Caption + FileNameOnly(ws.CurrentFileName)));
     overview_ = out;
     Own(out);

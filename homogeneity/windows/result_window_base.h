@@ -8,9 +8,9 @@
 // computation; everything else is here.
 
 #include "core/series.h"
-#include "frame/qt_helpers.h"
-#include "frame/edit_form.h"
-#include "frame/series_controller.h"  // FileNameOnly
+#include "ui/qt_helpers.h"
+#include "ui/edit_form.h"
+#include "core/paths.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>

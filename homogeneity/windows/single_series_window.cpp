@@ -9,10 +9,10 @@
 #include "core/settings.h"
 #include "core/workspace.h"
 #include "core/writers.h"
-#include "frame/commands.h"
-#include "frame/frame_form.h"
-#include "frame/graph_form.h"
-#include "frame/query_dialogs.h"
+#include "ui/commands.h"
+#include "ui/app_link.h"
+#include "ui/graph_form.h"
+#include "ui/query_dialogs.h"
 #include "homogeneity/change_point_tests.h"
 #include "platform/platform.h"
 
@@ -346,7 +346,7 @@ void TTestForm1::Test1_12() {
         [] {
             std::string memory;
             MemoryInfoText(memory);
-            if (FrameForm1) FrameForm1->ShowStatusText("Press ESC to interrupt ...   " + memory);
+            ShowStatusText("Press ESC to interrupt ...   " + memory);
         },
         OverviewFrame{"Overview: ", [this, legend = kind->Legend] {
                           // The period of the last series of the list, and the

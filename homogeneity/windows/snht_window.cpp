@@ -9,9 +9,9 @@
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "core/workspace.h"
-#include "frame/commands.h"
-#include "frame/frame_form.h"
-#include "frame/series_controller.h"
+#include "ui/commands.h"
+#include "ui/app_link.h"
+#include "core/paths.h"
 
 #include <QCheckBox>
 #include <QFont>
@@ -313,7 +313,7 @@ void TTestFormAB::TestAB12() {
         legend, [] {
             std::string memory;
             MemoryInfoText(memory);
-            if (FrameForm1) FrameForm1->ShowStatusText("Press ESC to interrupt ...   " + memory);
+            ShowStatusText("Press ESC to interrupt ...   " + memory);
         });
     if (!Closing()) ShowResults();
 }
@@ -492,7 +492,7 @@ void Bivariate() {
         ReportError(true, "mdizaklad.Bivar1Click...", "",
                     " Bivariate test uses differences - a proper option was switched. ");
         ws.SeriesMode = uint8_t(ws.SeriesMode - 1);
-        if (FCForm1) FCForm1->UpravFCForm();
+        RefreshController();
     }
     if (IsDifferencesMode(ws.SeriesMode) && (ws.CurrentSeries || ws.SeriesCount > 0)) TestBivar();
 }

@@ -10,8 +10,8 @@
 #include "core/settings.h"
 #include "core/transforms.h"
 #include "core/workspace.h"
-#include "frame/commands.h"
-#include "frame/graph_form.h"
+#include "ui/commands.h"
+#include "ui/graph_form.h"
 #include "platform/platform.h"
 
 #include <QCheckBox>

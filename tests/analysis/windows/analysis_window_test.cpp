@@ -11,9 +11,10 @@
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "core/workspace.h"
-#include "frame/commands.h"
-#include "frame/frame_fixture.h"
-#include "frame/graph_form.h"
+#include "ui/commands.h"
+#include "app/command_registry.h"
+#include "app/frame_fixture.h"
+#include "ui/graph_form.h"
 #include "platform/qt_desktop.h"
 #include "series_builders.h"
 

@@ -8,9 +8,10 @@
 #include "analysis/filters.h"
 #include "core/settings.h"
 #include "core/workspace.h"
-#include "frame/commands.h"
-#include "frame/graph_form.h"
-#include "frame/query_dialogs.h"
+#include "ui/commands.h"
+#include "app/command_registry.h"
+#include "ui/graph_form.h"
+#include "ui/query_dialogs.h"
 #include "series_builders.h"
 #include "test_support.h"
 

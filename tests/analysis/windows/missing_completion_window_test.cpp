@@ -5,8 +5,9 @@
 #include "analysis/windows/missing_completion_window.h"
 #include "core/settings.h"
 #include "core/workspace.h"
-#include "frame/commands.h"
-#include "frame/query_dialogs.h"
+#include "ui/commands.h"
+#include "app/command_registry.h"
+#include "ui/query_dialogs.h"
 #include "series_builders.h"
 #include "test_support.h"
 

@@ -7,8 +7,9 @@
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "core/workspace.h"
-#include "frame/commands.h"
-#include "frame/edit_form.h"
+#include "ui/commands.h"
+#include "app/command_registry.h"
+#include "ui/edit_form.h"
 #include "series_builders.h"
 #include "test_support.h"
 

@@ -3,11 +3,12 @@
 // "Series_Count_Values.txt", and the open data that stay as they were; the
 // refusals of merged data and of a single open file.
 
+#include "app/command_registry.h"
 #include "analysis/windows/reference_series_window.h"
 
 #include "core/numtext.h"
-#include "frame/query_dialogs.h"
-#include "frame/frame_fixture.h"
+#include "ui/query_dialogs.h"
+#include "app/frame_fixture.h"
 
 #include <sstream>
 

@@ -2,12 +2,13 @@
 // commands: a Gaussian low-pass, an adjustment, and a reference series from
 // two open files.
 
+#include "app/command_registry.h"
 #include "analysis/windows/filter_window.h"
 #include "analysis/windows/period_adjustment_window.h"
 #include "analysis/windows/reference_series_window.h"
 
-#include "frame/frame_fixture.h"
-#include "frame/query_dialogs.h"
+#include "app/frame_fixture.h"
+#include "ui/query_dialogs.h"
 
 #include <filesystem>
 

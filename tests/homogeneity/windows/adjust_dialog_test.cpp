@@ -3,9 +3,10 @@
 // SNHT window's Adjust button prefilled with the change it found.
 
 #include "core/workspace.h"
-#include "frame/commands.h"
-#include "frame/edit_form.h"
-#include "frame/graph_form.h"
+#include "ui/commands.h"
+#include "app/command_registry.h"
+#include "ui/edit_form.h"
+#include "ui/graph_form.h"
 #include "homogeneity/windows/adjust_dialog.h"
 #include "homogeneity/windows/snht_window.h"
 #include "test_support.h"

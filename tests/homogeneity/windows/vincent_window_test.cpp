@@ -3,8 +3,8 @@
 // rejected series, and the entry refuses data that are not a pair.
 
 #include "core/workspace.h"
-#include "frame/graph_form.h"
-#include "frame/edit_form.h"
+#include "ui/graph_form.h"
+#include "ui/edit_form.h"
 #include "homogeneity/windows/vincent_window.h"
 #include "homogeneity/windows/window_test_support.h"
 #include "test_support.h"

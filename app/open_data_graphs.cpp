@@ -1,0 +1,414 @@
+#include "app/open_data_graphs.h"
+#include "ui/app_link.h"
+
+#include "core/copies.h"
+#include "core/descriptive.h"
+#include "core/errors.h"
+#include "core/open_data_graphs_calc.h"
+#include "core/seasons.h"
+#include "core/settings.h"
+#include "core/transforms.h"
+#include "core/workspace.h"
+#include "ui/busy_jobs.h"
+#include "ui/commands.h"
+#include "app/frame_form.h"
+#include "ui/graph_form.h"
+#include "app/series_controller.h"
+#include "platform/platform.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QTabBar>
+
+#include <algorithm>
+#include <climits>
+
+QPointer<TGrafForm1> GrafForm1;
+
+namespace {
+
+constexpr int MaxFiles = 1200;
+
+void warn(const std::string& text) {
+    platform::MessageDlg(platform::DlgKind::Warning, text, platform::Buttons::OK);
+}
+
+Series copyOf(int32_t kind, Series source) {
+    Series list = nullptr;
+    if (!FrontaNaRokyUpr(static_cast<uint8_t>(kind), source, list)) return nullptr;
+    return list;
+}
+
+Series plainCopy(Series source) {
+    Series list = nullptr;
+    if (!CopyFrontu(0, source, list)) return nullptr;
+    return list;
+}
+
+bool isCraddockCopy(int32_t h) { return h == 20 || h == 21 || h == 90 || h == 91; }
+
+// The lower and the upper fence of the curve as red dotted lines over the
+// period of the series.
+void drawOutlierLines(TGrafForm1& g, Series curve, double firstLabel, int32_t n) {
+    Workspace& ws = ProgramWorkspace();
+    if (ws.MissingInTest != 0) warn(" Cannot work with more than one series with missing values ");
+    double lower = 0, upper = 0;
+    if (!OutlierFences(curve, Extreme_Val_Coef, lower, upper)) return;
+    g.LegendNames[1] = "Series";
+    g.LegendNames[2] = "Out  ";
+    for (double fence : {lower, upper}) {
+        g.TempSeries.reset(FenceLine(firstLabel, FenceEnd(g.GraphKind, curve, firstLabel, n), fence));
+        g.GrafNorm(1, g.GraphKind, g.TempSeries.get(), 5, 102, CurveSpareFlag);
+        g.TempSeries.reset();
+    }
+}
+
+// Keeps a tab strip that is a child of the graph itself on its bottom edge.
+class TabStripPlacer : public QObject {
+public:
+    TabStripPlacer(QWidget* graph, QTabBar* bar) : QObject(bar), graph_(graph), bar_(bar) {
+        graph->installEventFilter(this);
+        place();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == graph_ && event->type() == QEvent::Resize) place();
+        return false;
+    }
+
+private:
+    void place() {
+        const int h = bar_->sizeHint().height();
+        bar_->setGeometry(0, graph_->height() - h, graph_->width(), h);
+    }
+    QWidget* graph_;
+    QTabBar* bar_;
+};
+
+// One tab per series of the file, below the picture; selecting a tab plots
+// its series.
+void showTabs(TGrafForm1& g) {
+    Workspace& ws = ProgramWorkspace();
+    auto* sub = qobject_cast<QMdiSubWindow*>(g.parentWidget());
+    auto* box = sub ? qobject_cast<QBoxLayout*>(sub->layout()) : nullptr;
+    auto* bar = new QTabBar(box ? static_cast<QWidget*>(sub) : &g);
+    bar->setObjectName("TabSet1");
+    bar->setShape(QTabBar::RoundedSouth);
+    bar->setExpanding(false);
+    bar->setUsesScrollButtons(true);
+    for (int i = 1; i <= ws.SeriesCount; ++i) {
+        const std::string label =
+            ws.UseSeasonalAggregates ? SeasonName(i) : (i < 10 ? " " : "") + std::to_string(i);
+        bar->addTab(QString::fromStdString(label));
+    }
+    if (box) box->addWidget(bar);
+    else new TabStripPlacer(&g, bar);
+    bar->show();
+    int target = 0;
+    if (ws.SelectedSeriesNo >= 1 && ws.SelectedSeriesNo <= ws.SeriesCount) target = ws.SelectedSeriesNo - 1;
+    else if (ws.UseSeasonalAggregates && ws.SeriesCount == 5) target = 4;
+    QPointer<TGrafForm1> guard(&g);
+    QObject::connect(bar, &QTabBar::currentChanged, &g, [guard](int index) {
+        if (guard && index >= 0) NaGrafTabs(*guard, index);
+    });
+    if (bar->currentIndex() == target) NaGrafTabs(g, target);
+    else bar->setCurrentIndex(target);
+}
+
+} // namespace
+
+
+void graf(uint8_t GraphKind, const std::string& Legend1In, const std::string& Legend2In) {
+    Workspace& ws = ProgramWorkspace();
+    if (ws.CurrentFileName.empty() || (!ws.CurrentSeries && ws.SeriesCount <= 0)) return;
+    QPointer<TGrafForm1> guard;
+    try {
+        TGrafForm1* g = CreateGraphWindow();
+        guard = g;
+        GrafForm1 = g;
+        const std::string legend1 = CutLegend(Legend1In), legend2 = CutLegend(Legend2In);
+        g->GraphKind = GraphKind;
+        g->SourceFile = ws.CurrentFileName;
+        g->LegendNames[1] = legend1;
+        g->LegendNames[2] = legend2;
+        const std::string caption = OpenDataGraphCaption(GraphKind, legend1, legend2, ws.CurrentFileName);
+        g->setWindowTitle(QString::fromStdString(caption));
+        g->BaseCaption = caption;
+        const int32_t h = GraphCopyKind(GraphKind, ws.SeriesMode);
+        g->CopyKind = h;
+        if (GraphKind == 18) g->LegendNames[1] = " DMC ";
+        g->GraphKind = TimeGraphKind(GraphKind, ws.SeriesMode);
+        const uint8_t kind = g->GraphKind;
+
+        if (ws.SeriesCount > 0) {
+            showTabs(*g);
+            return;
+        }
+        if (kind == 200) {
+            PlotAllFiles(*g, 0);
+            if (guard) guard->RedrawGraph();
+            return;
+        }
+        SeriesOwner list(kind == 50 ? plainCopy(ws.CurrentSeries) : copyOf(h, ws.CurrentSeries));
+        if (!g->NastavPlochu(kind, list.get())) return;
+        if (isCraddockCopy(h)) list.reset(copyOf(h - 10, ws.CurrentSeries));
+        g->GrafNorm(1, kind, list.get(), 1, 0, CurveSpareFlag);
+        if (IsTwoSeriesMode(ws.SeriesMode)) {
+            if (h == 1 || h == 12) {
+                SeriesOwner second(copyOf(h + 1, ws.CurrentSeries));
+                g->GrafNorm(1, kind, second.get(), 5, 102, CurveSpareFlag);
+            } else if (isCraddockCopy(h)) {
+                SeriesOwner deviations(copyOf(h, ws.CurrentSeries));
+                g->GrafNorm(1, kind, deviations.get(), 5, 105, CurveSpareFlag);
+            }
+        }
+        if (ShowOutliers)
+            drawOutlierLines(*g, list.get(), kind < 100 ? 0.0 : ws.CurrentSeries->X,
+                             Velikost(ws.CurrentSeries));
+        if (kind == 50) {
+            SeriesOwner diagonal(DiagonalLine());
+            g->GrafNorm(1, 7, diagonal.get(), 5, 102, CurveSpareFlag);
+        }
+        g->RedrawGraph();
+    } catch (const std::exception& e) {
+        ReportException(true, "mdigraf.graf...", e, ws);
+    }
+}
+
+void NaGrafTabs(TGrafForm1& g, int tab) {
+    Workspace& ws = ProgramWorkspace();
+    QTabBar* bar = GraphTabSet(g);
+    const int tabs = bar ? bar->count() : ws.SeriesCount;
+    int n = tab + 1;
+    if (n > tabs || n < 1) n = 1;
+    ws.SelectedSeriesNo = static_cast<uint8_t>(n);
+    if (g.GraphKind == 0) return;
+    QPointer<TGrafForm1> guard(&g);
+    try {
+        if (ws.CurrentFileName != g.SourceFile && g.GraphKind != 200) {
+            warn(" Source file of the data is not actual! \n The form  will by closed ");
+            g.CloseGraph();
+            return;
+        }
+        const std::string caption =
+            ws.UseSeasonalAggregates
+                ? g.BaseCaption + " (" + AggregationName(AveragesSums, ws) + " " + SeasonName(n) + ")"
+                : g.BaseCaption + " (" + std::to_string(n) + ")";
+        g.setWindowTitle(QString::fromStdString(caption));
+        g.Curves.clear();
+        const int32_t f = TabCopyKind(g.GraphKind, ws.SeriesMode, g.CopyKind);
+        if (g.GraphKind == 18) g.LegendNames[1] = " DMC ";
+        if (g.GraphKind == 200) {
+            PlotAllFiles(g, static_cast<uint8_t>(n));
+            if (guard) guard->RedrawGraph();
+            return;
+        }
+        // The file may have been read again with fewer series.
+        Series source = n <= ws.SeriesCount ? ws.SeriesList[n] : nullptr;
+        if (!source) return;
+        const uint8_t kind = g.GraphKind;
+        if (!IsTwoSeriesMode(ws.SeriesMode) || !(f == 1 || isCraddockCopy(f))) {
+            SeriesOwner list(kind == 50 ? plainCopy(source) : copyOf(f, source));
+            if (!g.NastavPlochu(kind, list.get())) return;
+            g.GrafNorm(1, kind, list.get(), 1, 0, CurveSpareFlag);
+            if (ShowOutliers)
+                drawOutlierLines(g, list.get(), kind < 100 ? 0.0 : source->X, Velikost(source));
+            g.RedrawGraph();
+        } else if (f == 1) {
+            SeriesOwner range(copyOf(44, source));
+            if (!g.NastavPlochu(kind, range.get())) return;
+            SeriesOwner first(copyOf(1, source)), second(copyOf(2, source));
+            g.GrafNorm(1, kind, first.get(), 1, 0, CurveSpareFlag);
+            g.GrafNorm(1, kind, second.get(), 5, 102, CurveSpareFlag);
+            g.RedrawGraph();
+        } else {
+            SeriesOwner list(copyOf(f - 10, source));
+            if (!g.NastavPlochu(kind, list.get())) return;
+            SeriesOwner deviations(copyOf(f, source));
+            g.GrafNorm(1, kind, list.get(), 1, 0, CurveSpareFlag);
+            g.GrafNorm(1, kind, deviations.get(), 5, 105, CurveSpareFlag);
+            if (ShowOutliers)
+                drawOutlierLines(g, list.get(), kind < 100 ? 0.0 : source->X, Velikost(source));
+            g.RedrawGraph();
+        }
+    } catch (const std::exception& e) {
+        ReportException(true, "mdigraf.NaGrafTabs", e, ws);
+    }
+}
+
+void PlotAllFiles(TGrafForm1& g, uint8_t SeriesNo) {
+    Workspace& ws = ProgramWorkspace();
+    if (!FrameForm1 || !FCForm1) return;
+    QPointer<TGrafForm1> guard(&g);
+    g.CloseAllowed = 0;
+    std::vector<std::string> files = FCForm1->fileNames();
+    const std::string startFile = ws.CurrentFileName;
+    const std::string keepSource = g.SourceFile;
+    if (files.size() > size_t(MaxFiles)) {
+        warn(" You can work with at most " + std::to_string(MaxFiles) + " Series!");
+        files.resize(MaxFiles);
+    }
+    auto seriesOfFile = [SeriesNo]() -> Series {
+        Workspace& ws = ProgramWorkspace();
+        if (SeriesNo == 0) return ws.CurrentSeries;
+        return SeriesNo <= ws.SeriesCount ? ws.SeriesList[SeriesNo] : nullptr;
+    };
+    bool interrupted = false, stopped = false;
+    try {
+        FrameForm1->ShowStatusText("Press ESC to interrupt ...");
+        BusyJob job(&g, g.windowTitle());
+        int32_t first = INT_MAX, last = INT_MIN;
+        double lo = 1e30, hi = -1e30;
+        for (size_t i = 0; i < files.size() && !stopped; ++i) {
+            if (!job.step() || !guard) {
+                interrupted = true;
+                break;
+            }
+            std::string name = files[i];
+            FrameForm1->OpenDataFile(name);
+            Series s = seriesOfFile();
+            if (!s || Velikost(s) == 0) {
+                warn(std::string(" Cannot proceed! \r") + (i == 0 ? " - " : "  - ") +
+                     "Empty or Single Series Encountered: " + files[i]);
+                stopped = true;
+            } else if (ws.SeriesMode != 1 && ws.SeriesMode != 11 && ws.SeriesMode != 31) {
+                warn(" Cannot proceed! \r  - Simple Series Required: " + files[i]);
+                stopped = true;
+            } else {
+                int32_t f = 0, l = 0;
+                SeriesPeriod(s, ws.SeriesMode, f, l);
+                first = std::min(first, f);
+                last = std::max(last, l);
+                double mx = 0, mn = 0;
+                GetMinNax(0, 1, s, mx, mn);
+                if (mn <= mx) {
+                    lo = std::min(lo, mn);
+                    hi = std::max(hi, mx);
+                }
+            }
+        }
+        const uint8_t mode = ws.SeriesMode;
+        if (!interrupted && !stopped && guard && !files.empty() && first <= last) {
+            if (lo > hi) lo = hi = 0;
+            const uint8_t frameKind = IsMonthlyCode(mode) ? 112 : (IsDailyCode(mode) ? 131 : 100);
+            g.LegendNames[1] = "xx";
+            g.LegendNames[2].clear();
+            g.TempSeries.reset(AllFilesFrame(first, last, mode, lo, hi));
+            g.Curves.clear();
+            const bool axes = g.NastavPlochu(frameKind, g.TempSeries.get());
+            if (guard) g.TempSeries.reset();
+            if (!axes || !guard) stopped = true;
+            for (size_t j = 0; j < files.size() && !stopped; ++j) {
+                if (!job.step() || !guard) {
+                    interrupted = true;
+                    break;
+                }
+                std::string name = files[j];
+                FrameForm1->OpenDataFile(name);
+                g.LegendNames[0] = CurveNameOfFile(files[j]);
+                Series s = seriesOfFile();
+                if (!s) continue;
+                Series period = nullptr;
+                const bool widened = PridejCastFronty(first, last, s, period, ws);
+                g.TempSeries.reset(period);
+                SeriesOwner curve;
+                uint8_t curveKind = 100;
+                if (IsMonthlyCode(ws.SeriesMode)) {
+                    curve.reset(copyOf(12, g.TempSeries.get()));
+                    curveKind = 112;
+                } else if (IsDailyCode(ws.SeriesMode)) {
+                    curve.reset(copyOf(31, g.TempSeries.get()));
+                    curveKind = 131;
+                } else if (widened) {
+                    curve.reset(copyOf(1, g.TempSeries.get()));
+                }
+                const int jj = static_cast<int>(j + 1);
+                g.GrafNorm(1, curveKind, curve.get(), static_cast<uint16_t>(1000 + jj),
+                           static_cast<uint16_t>(jj % 5), CurveSpareFlag);
+                g.TempSeries.reset();
+            }
+        }
+        // The file that was current at the start is current again, also
+        // after a stop, while this window still refuses to close.
+        if (ws.CurrentFileName != startFile) {
+            std::string name = startFile;
+            FrameForm1->OpenDataFile(name);
+        }
+    } catch (const std::exception& e) {
+        ReportException(true, "mdigraf.OK1Click...", e, ws);
+    }
+    if (!guard) return;
+    g.CloseAllowed = 1;
+    g.SourceFile = keepSource;
+    ws.ForceAllSeries = false;
+    if (interrupted) {
+        g.CloseGraph();
+        return;
+    }
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(g.parentWidget()); sub && sub->isMinimized())
+        sub->showNormal();
+    if (!stopped) g.RedrawGraph();
+}
+
+void SaveGraphPictures(uint8_t GraphKind, const std::string& Legend1, const std::string& Legend2) {
+    Workspace& ws = ProgramWorkspace();
+    const QPointer<TGrafForm1> before = GrafForm1;
+    graf(GraphKind, Legend1, Legend2);
+    QPointer<TGrafForm1> g = GrafForm1;
+    if (!g || g == before) return;
+    QTabBar* bar = GraphTabSet(*g);
+    if (!bar || ws.SeriesCount <= 0) return;
+    const int remembered = bar->currentIndex();
+    const std::string data = ws.PairSecondFile.empty() ? ws.PairFirstFile : ws.PairSecondFile;
+    auto select = [&](int index) {
+        if (bar->currentIndex() == index) NaGrafTabs(*g, index);
+        else bar->setCurrentIndex(index);
+    };
+    for (int i = 1; i <= ws.SeriesCount && g; ++i) {
+        select(i - 1);
+        if (!g) return;
+        const std::string name = PictureFileName(data, i);
+        if (!g->picture().save(QString::fromStdString(name), "BMP"))
+            ReportError(ws.InteractiveRun, "mdigraf.SaveGraphPictures", "",
+                        " Cannot write the picture " + name, ws);
+    }
+    if (g) select(remembered);
+}
+
+void RegisterOpenDataGraphCommands() {
+    RegisterCommand("Graf1", [] {
+        Workspace& ws = ProgramWorkspace();
+        if (!ws.CurrentFileName.empty()) graf(100, "1", "2");
+    });
+    RegisterCommand("GraphDif1", [] {
+        Workspace& ws = ProgramWorkspace();
+        if (!ws.CurrentFileName.empty()) graf(101, DifRatLegend(ws.SeriesMode), "");
+    });
+    RegisterCommand("GraphScatterplot1", [] {
+        Workspace& ws = ProgramWorkspace();
+        if (!ws.CurrentFileName.empty()) graf(50, "", "");
+    });
+    RegisterCommand("GraphPlotAllSeries1", [] { graf(200, "", ""); });
+    RegisterCommand("CraddockTest1", [] {
+        Workspace& ws = ProgramWorkspace();
+        if (!ws.CurrentFileName.empty()) graf(115, DifRatLegend(ws.SeriesMode), "Craddock");
+    });
+    RegisterCommand("DoubleMassCurve1", [] {
+        Workspace& ws = ProgramWorkspace();
+        if (!ws.CurrentFileName.empty()) graf(18, "Double Mass Curve", "");
+    });
+}
+
+// Graph windows plot a tab of the open data again after a change of the
+// settings; the automation saves the pictures of every series.
+namespace {
+const bool openDataGraphsLinked = [] {
+    AppLink& link = AppLinks();
+    link.replotGraphTab = [](TGrafForm1& g, int tab) { NaGrafTabs(g, tab); };
+    link.saveGraphPictures = [](uint8_t kind, const std::string& l1, const std::string& l2) {
+        SaveGraphPictures(kind, l1, l2);
+    };
+    return true;
+}();
+} // namespace

@@ -1,0 +1,84 @@
+// The statistics commands inside the running frame: a file opened through
+// the frame, the menu items enabled by the workspace state, and the report
+// windows in the frame's document area.
+
+#include "ui/edit_form.h"
+#include "app/frame_fixture.h"
+
+#include <QMdiSubWindow>
+#include <QTabBar>
+
+#ifdef VEMTAR_TEST_HAVE_READER
+
+using testing_support::WriteFile;
+
+namespace {
+
+std::vector<TEditForm*> reportsIn(TFrameForm1& frame) {
+    std::vector<TEditForm*> out;
+    for (QMdiSubWindow* w : frame.mdiArea()->subWindowList()) {
+        if (auto* f = qobject_cast<TEditForm*>(w)) out.push_back(f);
+    }
+    return out;
+}
+
+} // namespace
+
+class StatisticsFrameTest : public FrameTest {};
+
+TEST_F(StatisticsFrameTest, CharacteristicsOfAnOpenedFileFromTheMenu) {
+    Workspace& ws = ProgramWorkspace();
+    WriteFile(path("one.txt"), "1961 4\n1962 7\n1963 -999\n1964 2\n1965 9\n1966 2\n1967 6\n");
+    std::string name = path("one.txt");
+    ASSERT_TRUE(frame->OpenDataFile(name));
+    ASSERT_NE(ws.CurrentSeries, nullptr);
+    ASSERT_TRUE(enabled("Statistical1"));
+    EXPECT_FALSE(enabled("StatisticsForAllSeries1"));
+    act("Statistical1")->trigger();
+    auto reports = reportsIn(*frame);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0]->windowTitle().toStdString(), " Statistical Characteristics:  one.txt");
+    std::vector<std::string> lines = reports[0]->Lines();
+    ASSERT_GT(lines.size(), 10u);
+    EXPECT_EQ(lines[1], "> one.txt (1961-1967) : ");
+    EXPECT_EQ(lines[2], " Length of the Series : 6  (1 value(s) missing) ");
+    EXPECT_EQ(lines[3], " Arithmetic Mean : 5.0000");
+    EXPECT_EQ(lines[10], " Minimal Value  : 2.0   (Year: 1964,1966)");
+    EXPECT_EQ(ws.MissingInTest, 0);
+}
+
+TEST_F(StatisticsFrameTest, AllSeriesOfAThreeColumnFile) {
+    Workspace& ws = ProgramWorkspace();
+    WriteFile(path("three.txt"), "1981 4.1 12 0.5\n1982 5.2 15 0.9\n1983 3.3 11 0.2\n"
+                                 "1984 6.0 14 0.7\n1985 5.5 18 -999\n1986 4.8 13 0.4\n");
+    ws.OpenAllSeries = true;
+    std::string name = path("three.txt");
+    ASSERT_TRUE(frame->OpenDataFile(name));
+    ASSERT_EQ(ws.SeriesCount, 3);
+    ASSERT_TRUE(enabled("StatisticsForAllSeries1"));
+    ws.OverviewText.clear();
+    act("StatisticsForAllSeries1")->trigger();
+    auto reports = reportsIn(*frame);
+    ASSERT_EQ(reports.size(), 1u);
+    std::vector<std::string> lines = reports[0]->Lines();
+    ASSERT_GT(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[4], " Arithmetic Mean :     4.8167 ;   13.8333 ;   0.5400 ;  ");
+    EXPECT_EQ(lines[3], " Length of the Series :   6 ;   6 ;   5  (1 value(s) missing)  ;  ");
+    EXPECT_NE(ws.OverviewText.find("\r\n Arithmetic Mean :     4.8167 ;   13.8333 ;   0.5400 ;  \r\n"),
+              std::string::npos);
+
+    // One series at a time on tabs; the chosen tab is shown at once.
+    ws.SelectedSeriesNo = 3;
+    act("Statistical1")->trigger();
+    reports = reportsIn(*frame);
+    ASSERT_EQ(reports.size(), 2u);
+    TEditForm* tabbed = reports[0]->TabSet()->isHidden() ? reports[1] : reports[0];
+    ASSERT_FALSE(tabbed->TabSet()->isHidden());
+    EXPECT_EQ(tabbed->TabSet()->currentIndex(), 2);
+    lines = tabbed->Lines();
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_EQ(lines[3], " Arithmetic Mean : 0.5400");
+}
+
+#endif

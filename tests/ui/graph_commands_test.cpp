@@ -1,0 +1,485 @@
+#include "ui/graph_commands.h"
+#include "ui/graph_form.h"
+#include "core/workspace.h"
+#include "ui/graph_test_support.h"
+#include "test_support.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+
+#include <cmath>
+
+using testing_support::HomeTest;
+
+using namespace graph_test_support;
+
+namespace {
+
+
+int CountColour(const QImage& img, QRgb colour, QRect box) {
+    int n = 0;
+    box = box.intersected(img.rect());
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+            if (img.pixel(x, y) == colour) ++n;
+    return n;
+}
+
+// Leftmost column holding the colour.
+int LeftmostColour(const QImage& img, QRgb colour) {
+    for (int x = 0; x < img.width(); ++x)
+        for (int y = 0; y < img.height(); ++y)
+            if (img.pixel(x, y) == colour) return x;
+    return -1;
+}
+
+bool HasText(const TGrafForm1& g, const std::string& text) {
+    for (const auto& t : g.drawnTexts())
+        if (t.text == text) return true;
+    return false;
+}
+
+void Key(QWidget& w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(&w, &press);
+}
+
+} // namespace
+
+class GraphCommandsTest : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        Width = 640;
+        Height = 460;
+        ProgramWorkspace().AxisLockX = ProgramWorkspace().AxisLockY = false;
+    }
+    void TearDown() override {
+        ProgramWorkspace().AxisLockX = ProgramWorkspace().AxisLockY = false;
+        HomeTest::TearDown();
+    }
+    // Annual series 1961..1990 from -10 to -2, in blue.
+    void PlotRamp(TGrafForm1& g, int first = 1961, double from = -10, double to = -2) {
+        SeriesOwner s(Years(first, Ramp(from, to, 30)));
+        g.setWindowTitle("Plot of test.txt");
+        ASSERT_TRUE(g.NastavPlochu(100, s.get()));
+        g.LegendNames[0] = "ramp";
+        g.GrafNorm(1, 100, s.get(), 1, 0, CurveSpareFlag);
+        g.RedrawGraph();
+    }
+};
+
+TEST_F(GraphCommandsTest, TimePlotYearsOnTheOptionsPageNarrowTheAxisAndClipToTheFrame) {
+    TGrafForm1 g;
+    PlotRamp(g);
+    desk.expectForm(GraphOptionsFormName, [](platform::FormModel& m) {
+        EXPECT_EQ(m.get("TimePlot"), "1");
+        EXPECT_EQ(m.get("Edit2"), "1961");
+        EXPECT_EQ(m.get("Edit1"), "1990");
+        EXPECT_EQ(m.get("Edit9"), "100");
+        EXPECT_EQ(m.get("Edit11"), "100");
+        EXPECT_EQ(m.get("Edit5"), "0");
+        EXPECT_EQ(m.get("CheckBox7"), "0");
+        m.fields["Edit2"] = "1971";
+        m.fields["Edit1"] = "1980";
+        m.fields["CheckBox1"] = "1";
+    });
+    g.Options2Click();
+    EXPECT_EQ(g.Axes.LabelBase, 1971);
+    EXPECT_DOUBLE_EQ(g.Axes.XMin, 0);
+    EXPECT_DOUBLE_EQ(g.Axes.XMax, 9);
+    // y unit 10 (axis -20..10): w = round(5 log10 10) = 5, so the plot is
+    // 610 - 79 units wide and starts at 70 + 5.
+    EXPECT_DOUBLE_EQ(g.Axes.YUnit, 10);
+    EXPECT_NEAR(g.Axes.XScale, 531.0 / 9.0, 1e-9);
+    EXPECT_EQ(g.Axes.OriginX, 75);
+    EXPECT_EQ(g.ResizeReady, 1);
+    for (const char* label : {"1971", "1976"}) EXPECT_TRUE(HasText(g, label)) << label;
+    EXPECT_FALSE(HasText(g, "1966"));
+    EXPECT_FALSE(HasText(g, "1961"));
+    // Points before 1971 and after 1980 are clipped to the frame.
+    const QImage& pic = g.picture();
+    EXPECT_GE(LeftmostColour(pic, Blue), 73);
+    EXPECT_GT(CountColour(pic, Blue, QRect(75, 0, 540, 460)), 0);
+    EXPECT_EQ(CountColour(pic, Blue, QRect(0, 0, 71, 460)), 0);
+    EXPECT_EQ(CountColour(pic, Blue, QRect(AxisPosX(g.Axes, 9) + 4, 0, 100, 460)), 0);
+}
+
+TEST_F(GraphCommandsTest, HalfPercentXHalvesThePlotAndKeepsTheOrigin) {
+    TGrafForm1 g;
+    PlotRamp(g);
+    const double scaleX = g.Axes.XScale, scaleY = g.Axes.YScale;
+    const int originX = g.Axes.OriginX;
+    desk.expectForm(GraphOptionsFormName, [](platform::FormModel& m) {
+        m.fields["Edit9"] = "50";
+        m.fields["Edit11"] = "200";
+    });
+    g.Options2Click();
+    EXPECT_DOUBLE_EQ(g.Axes.XScale, scaleX / 2);
+    EXPECT_DOUBLE_EQ(g.Axes.YScale, scaleY * 2);
+    EXPECT_EQ(g.Axes.OriginX, originX);
+    // The last point, year 29 of the ramp, now sits half way.
+    EXPECT_EQ(AxisPosX(g.Axes, 29), originX + int(std::nearbyint(scaleX * 29 / 2)));
+}
+
+TEST_F(GraphCommandsTest, CancelStoresNothingAndGarbageFieldsKeepValues) {
+    TGrafForm1 g;
+    PlotRamp(g);
+    const GraphAxes before = g.Axes;
+    desk.expectForm(GraphOptionsFormName, [](platform::FormModel& m) { m.fields["Edit3"] = "99"; },
+                    false);
+    g.Options2Click();
+    EXPECT_DOUBLE_EQ(g.Axes.YMax, before.YMax);
+    EXPECT_EQ(g.ResizeReady, 1);
+    // Texts that are not numbers leave the limits as they were; equal limits
+    // never divide by zero.
+    desk.expectForm(GraphOptionsFormName, [](platform::FormModel& m) {
+        m.fields["Edit3"] = "abc";
+        m.fields["Edit4"] = "";
+        m.fields["Edit12"] = "x";
+        m.fields["MaskEdit2"] = "tall";
+    });
+    g.Options2Click();
+    EXPECT_DOUBLE_EQ(g.Axes.YMax, before.YMax);
+    EXPECT_DOUBLE_EQ(g.Axes.YMin, before.YMin);
+    EXPECT_DOUBLE_EQ(g.Axes.XStep, before.XStep);
+    EXPECT_EQ(Height, 460);
+    desk.expectForm(GraphOptionsFormName, [](platform::FormModel& m) {
+        m.fields["Edit3"] = "5";
+        m.fields["Edit4"] = "5";
+    });
+    g.Options2Click();
+    EXPECT_TRUE(std::isfinite(g.Axes.YScale));
+    EXPECT_DOUBLE_EQ(g.Axes.YMax, 6);
+}
+
+TEST_F(GraphCommandsTest, HistogramGridLegendAndSizeOptions) {
+    TGrafForm1 g;
+    PlotRamp(g);
+    Histo = 0;
+    desk.expectForm(GraphOptionsFormName, [](platform::FormModel& m) {
+        EXPECT_EQ(m.get("CheckBox5"), "0");
+        m.fields["CheckBox5"] = "1";
+        m.fields["CheckBox3"] = "0";
+        m.fields["MaskEdit2"] = "300";
+        m.fields["MaskEdit3"] = "400";
+    });
+    g.Options2Click();
+    EXPECT_EQ(Histo, 3);
+    EXPECT_FALSE(Legend);
+    EXPECT_EQ(Height, 300);
+    EXPECT_EQ(Width, 400);
+    EXPECT_EQ(g.size(), QSize(400, 300));
+    desk.expectForm(GraphOptionsFormName, [](platform::FormModel& m) { m.fields["CheckBox5"] = "0"; });
+    g.Options2Click();
+    EXPECT_EQ(Histo, 0);
+    Legend = true;
+}
+
+TEST_F(GraphCommandsTest, LockedAxisCarriesToTheNextGraphUntilUnlocked) {
+    {
+        TGrafForm1 g;
+        PlotRamp(g);
+        desk.expectForm(GraphOptionsFormName, [](platform::FormModel& m) {
+            m.fields["Edit3"] = "40";
+            m.fields["Edit4"] = "-40";
+            m.fields["CheckBox8"] = "1";
+        });
+        g.Options2Click();
+        EXPECT_TRUE(ProgramWorkspace().AxisLockY);
+        EXPECT_FALSE(ProgramWorkspace().AxisLockX);
+        EXPECT_DOUBLE_EQ(AxisLock.YMax, 40);
+        EXPECT_DOUBLE_EQ(AxisLock.YMin, -40);
+    }
+    TGrafForm1 h;
+    PlotRamp(h, 1900, 100, 300);
+    EXPECT_DOUBLE_EQ(h.Axes.YMax, 40);
+    EXPECT_DOUBLE_EQ(h.Axes.YMin, -40);
+    desk.expectForm(GraphOptionsFormName, [](platform::FormModel& m) {
+        EXPECT_EQ(m.get("CheckBox8"), "1");
+        m.fields["CheckBox8"] = "0";
+    });
+    h.Options2Click();
+    EXPECT_FALSE(ProgramWorkspace().AxisLockY);
+    TGrafForm1 k;
+    PlotRamp(k, 1900, 100, 300);
+    EXPECT_GT(k.Axes.YMax, 290);
+}
+
+TEST_F(GraphCommandsTest, CtrlArrowsMoveThePictureAndANewSeriesResetsTheShift) {
+    TGrafForm1 g;
+    PlotRamp(g);
+    const int before = LeftmostColour(g.picture(), Blue);
+    for (int i = 0; i < 3; ++i) Key(g, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(g.Axes.ShiftX, 30);
+    EXPECT_EQ(LeftmostColour(g.picture(), Blue), before + 30);
+    Key(g, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(g.Axes.ShiftY, -10);
+    SeriesOwner s(Years(1961, Ramp(-10, -2, 30)));
+    ASSERT_TRUE(g.NastavPlochu(100, s.get()));
+    EXPECT_EQ(g.Axes.ShiftX, 0);
+    EXPECT_EQ(g.Axes.ShiftY, 0);
+}
+
+TEST_F(GraphCommandsTest, EscClosesTheWindow) {
+    auto* g = new TGrafForm1;
+    g->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<TGrafForm1> guard(g);
+    g->show();
+    Key(*g, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+}
+
+TEST_F(GraphCommandsTest, CopyUsesTheSizeOfCreationAndSaysSoWhenEnlarged) {
+    TGrafForm1 g;
+    PlotRamp(g);
+    g.FirstResize = 0; // no note on enlarging
+    g.show();
+    QApplication::processEvents();
+    g.Copy1Click(); // same size: no message
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(640, 460));
+    EXPECT_GT(CountColour(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+                          Blue, QRect(0, 0, 640, 460)),
+              0);
+    g.resize(800, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(Width, 800);
+    desk.expect("copied to a clipboard using an original size", platform::Answer::OK);
+    g.Copy1Click();
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(640, 460));
+    EXPECT_EQ(g.size(), QSize(800, 600));
+    EXPECT_EQ(Width, 800);
+}
+
+TEST_F(GraphCommandsTest, PasteShowsTheClipboardPictureAndDisablesOptions) {
+    TGrafForm1 g;
+    PlotRamp(g);
+    QImage red(30, 20, QImage::Format_RGB32);
+    red.fill(qRgb(255, 0, 0));
+    QGuiApplication::clipboard()->setImage(red);
+    g.Paste1Click();
+    EXPECT_EQ(g.picture().size(), QSize(30, 20));
+    EXPECT_EQ(g.picture().pixel(5, 5), qRgb(255, 0, 0));
+    EXPECT_FALSE(g.OptionsEnabled);
+    g.Options2Click(); // no page: an unexpected form would fail the test
+    // A resize keeps the picture and does not store the size.
+    g.FirstResize = 0;
+    g.show();
+    QApplication::processEvents();
+    g.resize(200, 100);
+    QApplication::processEvents();
+    EXPECT_EQ(g.picture().pixel(5, 5), qRgb(255, 0, 0));
+    EXPECT_EQ(Width, 640);
+
+    TGrafForm1 h;
+    PlotRamp(h);
+    QGuiApplication::clipboard()->clear();
+    const QImage keep = h.picture();
+    h.Paste1Click();
+    EXPECT_EQ(h.picture(), keep);
+    EXPECT_FALSE(h.OptionsEnabled);
+}
+
+TEST_F(GraphCommandsTest, SaveProposesTheDataNameAndWritesABitmap) {
+    TGrafForm1 g;
+    PlotRamp(g);
+    const std::string dir = platform::desktop().currentDir();
+    ProgramWorkspace().CurrentFileName = dir + "/stat.txt";
+    desk.expectSaveFile(dir + "/pic");
+    g.SaveAs1Click();
+    ASSERT_FALSE(desk.fileRequests().empty());
+    EXPECT_EQ(desk.fileRequests().back().initialName, dir + "/stat");
+    EXPECT_NE(desk.fileRequests().back().filter.find("*.bmp"), std::string::npos);
+    QImage saved(QString::fromStdString(dir + "/pic.bmp"), "BMP");
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_EQ(saved.size(), QSize(640, 460));
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), g.picture());
+
+    // A metafile is not written: the user is told.
+    desk.expectSaveFile(dir + "/pic.wmf");
+    desk.expect("Metafiles cannot be written", platform::Answer::OK);
+    g.SaveAs1Click();
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dir + "/pic.wmf")));
+    // Cancelled: nothing happens.
+    desk.expectSaveFile("");
+    g.SaveAs1Click();
+}
+
+TEST_F(GraphCommandsTest, PrintToPdfWritesAPage) {
+    TGrafForm1 g;
+    PlotRamp(g);
+    const std::string pdf = platform::desktop().currentDir() + "/graph.pdf";
+    desk.expectPrint("", pdf);
+    g.Print1Click();
+    QFile f(QString::fromStdString(pdf));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_GT(bytes.size(), 1000);
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "),
+              1);
+    // Cancelled print dialog: no file.
+    const std::string other = platform::desktop().currentDir() + "/none.pdf";
+    desk.expectPrint("", other, false);
+    g.Print1Click();
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(other)));
+}
+
+TEST_F(GraphCommandsTest, OpenPictureShowsTheFileOrSaysItIsMissing) {
+    const std::string dir = platform::desktop().currentDir();
+    QImage pic(50, 40, QImage::Format_RGB32);
+    pic.fill(qRgb(0, 128, 0));
+    ASSERT_TRUE(pic.save(QString::fromStdString(dir + "/green.bmp"), "BMP"));
+    TGrafForm1 g;
+    g.OpenPicture(dir + "/green.bmp");
+    EXPECT_EQ(g.Tag, TGrafForm1::PictureTag);
+    EXPECT_EQ(g.windowTitle().toStdString(), dir + "/green.bmp");
+    EXPECT_EQ(g.picture().size(), QSize(50, 40));
+    EXPECT_EQ(g.picture().pixel(10, 10), qRgb(0, 128, 0));
+    EXPECT_FALSE(g.OptionsEnabled);
+
+    // A big picture keeps its size for saving; the window stays within the
+    // room for windows.
+    QImage big(3000, 2000, QImage::Format_RGB32);
+    big.fill(qRgb(0, 0, 128));
+    ASSERT_TRUE(big.save(QString::fromStdString(dir + "/big.bmp"), "BMP"));
+    TGrafForm1 b;
+    b.OpenPicture(dir + "/big.bmp");
+    EXPECT_LE(b.width(), 1024);
+    EXPECT_EQ(b.exportPicture().size(), QSize(3000, 2000));
+
+    TGrafForm1 h;
+    desk.expect(" File does not exist ", platform::Answer::OK);
+    h.OpenPicture(dir + "/missing.bmp");
+    EXPECT_NE(h.Tag, TGrafForm1::PictureTag);
+    EXPECT_FALSE(h.OptionsEnabled);
+
+    // A metafile cannot be shown here: said, not silently empty.
+    QFile wmf(QString::fromStdString(dir + "/draw.wmf"));
+    ASSERT_TRUE(wmf.open(QIODevice::WriteOnly));
+    wmf.write("\xd7\xcd\xc6\x9a not really");
+    wmf.close();
+    TGrafForm1 k;
+    desk.expect("Metafiles cannot be shown", platform::Answer::OK);
+    k.OpenPicture(dir + "/draw.wmf");
+    EXPECT_NE(k.Tag, TGrafForm1::PictureTag);
+}
+
+TEST_F(GraphCommandsTest, GraphMenuAndPopupCarryTheCommands) {
+    TGrafForm1 g;
+    PlotRamp(g);
+    QMenu* menu = g.findChild<QMenu*>("Graph1");
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (QAction* a : menu->actions()) texts << a->text();
+    EXPECT_EQ(texts, QStringList({"&Copy", "&Paste", "&Options  ... ", "Sa&ve Graph ...", "Clos&e Graph"}));
+    QAction* copy = g.findChild<QAction*>("Copy1");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->shortcut(), QKeySequence("Ctrl+C"));
+    QAction* print = g.findChild<QAction*>("Print1");
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->shortcut(), QKeySequence("Ctrl+P"));
+    QAction* options = g.findChild<QAction*>("GraphOptions1");
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->text(), "Graph Options ...");
+    desk.expectForm(GraphOptionsFormName, [](platform::FormModel&) {}, false);
+    options->trigger();
+    EXPECT_EQ(desk.forms().size(), 1u);
+}
+
+#include "app/settings_dialog.h"
+#include "platform/qt_desktop.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+TEST_F(GraphCommandsTest, SettingsButtonOpensTheGraphsPageAndReturnsToTheOptions) {
+    TGrafForm1 g;
+    PlotRamp(g);
+    Tab_Settings = 2;
+    g.GraphKind = 7;
+    desk.expectForm(GraphOptionsFormName, [](platform::FormModel& m) { m.fields["action"] = "settings"; });
+    desk.expectForm(SettingsForm, [](platform::FormModel& m) {
+        EXPECT_EQ(m.get("PageControl1"), "3"); // the fourth page, Graphs
+    }, false);
+    desk.expectForm(GraphOptionsFormName, [](platform::FormModel& m) { m.fields["Edit3"] = "12"; });
+    g.Options2Click();
+    ASSERT_EQ(desk.forms().size(), 3u);
+    EXPECT_EQ(Tab_Settings, 2);
+    EXPECT_EQ(g.GraphKind, 7);
+    EXPECT_EQ(g.CloseAllowed, 1);
+    EXPECT_DOUBLE_EQ(g.Axes.YMax, 12);
+}
+
+TEST_F(GraphCommandsTest, QtOptionsPageShowsAndReturnsItsFields) {
+    RegisterGraphOptionsForm();
+    platform::FormModel model;
+    model.fields["TimePlot"] = "1";
+    model.fields["Edit2"] = "1961";
+    model.fields["CheckBox1"] = "1";
+    QStringList labels;
+    QTimer::singleShot(0, [&labels] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        auto* first = dlg->findChild<QLineEdit*>("Edit2");
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->text(), "1961");
+        first->setText("1971");
+        for (QLabel* l : dlg->findChildren<QLabel*>()) labels << l->text();
+        auto* frame = dlg->findChild<QCheckBox*>("CheckBox1");
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(frame->isChecked());
+        frame->setChecked(false);
+        dlg->findChild<QPushButton*>("BitBtn1")->click();
+    });
+    ASSERT_TRUE(platform::qtDesktop().runForm(GraphOptionsFormName, model));
+    EXPECT_TRUE(labels.contains("First &year:"));
+    EXPECT_TRUE(labels.contains("La&st year:"));
+    EXPECT_EQ(model.get("Edit2"), "1971");
+    EXPECT_EQ(model.get("CheckBox1"), "0");
+    EXPECT_EQ(model.get("action"), "ok");
+}
+
+TEST(GraphPrintRectTest, KeepsTheProportionsOnThePage) {
+    struct Case {
+        QSize page;
+        int dpi;
+        QSize picture;
+        QRect expected;
+    };
+    const Case cases[] = {
+        // A4 at 1200 dpi, a 640 x 460 graph: 7524 wide, 7524 * 0.71875 high.
+        {{9924, 14028}, 1200, {640, 460}, QRect(QPoint(1200, 1200), QPoint(8723, 6606))},
+        // A tall picture on a square page is limited by the page height.
+        {{1000, 1000}, 100, {100, 400}, QRect(QPoint(100, 100), QPoint(299, 899))},
+        // A tiny page: margins a quarter of the page at most; 30 high, so 30 wide.
+        {{80, 60}, 300, {10, 10}, QRect(QPoint(20, 15), QPoint(49, 44))},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GraphPrintRect(c.page, c.dpi, c.dpi, c.picture), c.expected) << c.page.width();
+}
+
+TEST_F(GraphCommandsTest, ColoursChosenOnThePageShowAtTheNextRepaint) {
+    TGrafForm1 g;
+    PlotRamp(g);
+    desk.expectForm(GraphOptionsFormName, [](platform::FormModel& m) {
+        EXPECT_EQ(m.get("BackColour"), std::to_string(0xFFFFFF));
+        m.fields["BackColour"] = std::to_string(0x00FF00);
+        m.fields["TextColour"] = std::to_string(0x800000);
+    });
+    g.Options2Click();
+    EXPECT_EQ(g.BackColour, 0x00FF00u);
+    EXPECT_EQ(g.TextColour, 0x800000u);
+    EXPECT_EQ(g.picture().pixel(1, 1), qRgb(0, 255, 0));
+    // The frame's top edge is drawn in the text colour.
+    EXPECT_EQ(g.picture().pixel(300, AxisPosY(g.Axes, g.Axes.YMax)), qRgb(128, 0, 0));
+}

@@ -1,0 +1,483 @@
+#include "ui/data_table.h"
+#include "ui/qt_helpers.h"
+#include "core/modes.h"
+
+#include "core/copies.h"
+#include "core/errors.h"
+#include "core/numtext.h"
+#include "core/seasons.h"
+#include "core/series.h"
+#include "core/settings.h"
+#include "core/workspace.h"
+#include "core/writers.h"
+#include "ui/commands.h"
+#include "ui/app_link.h"
+#include "core/paths.h"
+#include "ui/window_menus.h"
+#include "ui/series_list.h"
+#include "platform/platform.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const char* const Tag = "mdigrid....";
+const char* const MissingText = "missing";
+// Item data: the text the cell was filled with and the values behind it, so
+// that cells the user left alone keep their full precision.
+constexpr int OriginalTextRole = Qt::UserRole;
+constexpr int OriginalXRole = Qt::UserRole + 1;
+constexpr int OriginalYRole = Qt::UserRole + 2;
+// Typed values keep what the user wrote (to ten decimals).
+constexpr int32_t TypedDigits = -10;
+
+
+bool IsMissingCode(double v) { return v == Missing_Values; }
+
+bool ReadsMissing(const std::string& text) { return SameTextNoCase(Trim(text), MissingText); }
+
+// One value of a cell; errors counts texts that are no number.
+double ReadOne(const std::string& text, int& errors) {
+    if (ReadsMissing(text)) return Missing_Values;
+    if (!ParseReal(Trim(text))) {
+        ++errors;
+        return Missing_Values;
+    }
+    return StrToValue(text, TypedDigits);
+}
+
+} // namespace
+
+bool GridPairMode() { return IsTwoSeriesMode(ProgramWorkspace().SeriesMode); }
+
+std::string GridCellText(double x, double y, bool pair) {
+    auto one = [](double v) { return IsMissingCode(v) ? std::string(MissingText) : FormatNumber(0, Dec_Places, v); };
+    if (!pair) return one(x);
+    return one(x) + "\\" + one(y);
+}
+
+void ReadGridCell(const std::string& text, bool pair, double& x, double& y, int& errors) {
+    if (!pair) {
+        x = ReadOne(text, errors);
+        return;
+    }
+    const auto sep = text.find('\\');
+    if (sep == std::string::npos) {
+        if (!ReadsMissing(text)) ++errors;
+        x = Missing_Values;
+        y = Missing_Values;
+        return;
+    }
+    x = ReadOne(text.substr(0, sep), errors);
+    y = ReadOne(text.substr(sep + 1), errors);
+}
+
+TGridForm1::TGridForm1(QWidget* parent) : QMdiSubWindow(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName("GridForm1");
+    QVBoxLayout* layout = nullptr;
+    menuBar_ = MakeWindowBody(this, body_, layout);
+    grid_ = new QTableWidget(body_);
+    grid_->setObjectName("StringGrid1");
+    grid_->setToolTip("Double click for switching editable mode");
+    grid_->setStatusTip("Double click for switching editable mode");
+    grid_->verticalHeader()->hide();
+    grid_->setShowGrid(true);
+    grid_->setTabKeyNavigation(true);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid_->installEventFilter(this);
+    layout->addWidget(grid_, 1);
+    setWidget(body_);
+    buildMenus();
+
+    // A click leaves whole-row selection so that a single cell can be
+    // edited; a double click returns to it.
+    connect(grid_, &QTableWidget::cellClicked, this,
+            [this] { grid_->setSelectionBehavior(QAbstractItemView::SelectItems); });
+    connect(grid_, &QTableWidget::cellDoubleClicked, this,
+            [this] { grid_->setSelectionBehavior(QAbstractItemView::SelectRows); });
+    connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (filling_ || !item) return;
+        if (item->text() != item->data(OriginalTextRole).toString()) Modified = true;
+    });
+    if (EditStatW > 0 && EditStatH > 0) resize(EditStatW, EditStatH);
+}
+
+TGridForm1::~TGridForm1() {
+    if (DocumentArea() && mdiArea() == DocumentArea()) SetMergedMenus(body_, {});
+}
+
+void TGridForm1::buildMenus() {
+    gridMenu_ = menuBar_->addMenu("&Grid");
+    gridMenu_->setObjectName("Grid2");
+    QAction* editable = gridMenu_->addAction("&Editable");
+    editable->setObjectName("Editable1");
+    editable->setCheckable(true);
+    editable->setChecked(true);
+    editable->setEnabled(false);
+    QAction* save = gridMenu_->addAction("Sa&ve Grid into a file");
+    save->setObjectName("SaveEdit1");
+    connect(save, &QAction::triggered, this, [this] { SaveEdit1Click(); });
+    QAction* closeItem = gridMenu_->addAction("Cl&ose Grid");
+    closeItem->setObjectName("CloseGrid1");
+    connect(closeItem, &QAction::triggered, this, [this] { close(); });
+
+    // The hidden File menu only keeps the frame's "Save Series" off while the
+    // table is the active window.
+    fileMenu_ = menuBar_->addMenu("File");
+    QAction* saveSeries = fileMenu_->addAction("Save Series");
+    saveSeries->setEnabled(false);
+    fileMenu_->menuAction()->setVisible(false);
+
+    // Saving the series from the frame while the table is active first puts
+    // the table's edits into the open data, so that the file gets what the
+    // user sees.
+    SetForwardedCommand(body_, "Save1", [this] {
+        if (Modified) {
+            if (!GridToSeries()) return;
+            Modified = false;
+            ws.DataModified = true;
+        }
+        FrameCommand("Save1");
+    });
+}
+
+void TGridForm1::placeMenus() {
+    const bool merged = DocumentArea() && mdiArea() == DocumentArea();
+    menuBar_->setVisible(!merged);
+    if (merged) SetMergedMenus(body_, {{2, gridMenu_}});
+}
+
+void TGridForm1::changeEvent(QEvent* event) {
+    QMdiSubWindow::changeEvent(event);
+    if (event->type() == QEvent::ParentChange) placeMenus();
+}
+
+void TGridForm1::setValueCell(int row, int column, double x, double y, bool pair) {
+    if (row < 1 || row > grid_->rowCount() || column >= grid_->columnCount()) return;
+    const QString text = qs(GridCellText(x, y, pair));
+    auto* item = new QTableWidgetItem(text);
+    item->setData(OriginalTextRole, text);
+    item->setData(OriginalXRole, x);
+    item->setData(OriginalYRole, y);
+    grid_->setItem(row - 1, column, item);
+}
+
+bool TGridForm1::Fill() {
+    const bool haveList = ws.SeriesCount > 0;
+    if (!haveList && !ws.CurrentSeries) return false;
+    try {
+        filling_ = true;
+        usesList_ = haveList;
+        pair_ = GridPairMode();
+        sourceFile_ = ws.CurrentFileName;
+        sourceCount_ = ws.SeriesCount;
+        sourceMode_ = ws.SeriesMode;
+        setWindowTitle(qs("Data of " + FileNameOnly(ws.CurrentFileName)));
+        if (EditStatW > 0 && EditStatH > 0) resize(EditStatW, EditStatH);
+
+        const bool monthly = IsMonthlyCode(ws.SeriesMode);
+        const bool daily = IsDailyCode(ws.SeriesMode);
+        ColumnOffset = (monthly || daily || ws.DateSeries) ? 1 : 0;
+        const int nSeries = haveList ? ws.SeriesCount : 1;
+        // Rows for the longest series, so that no value is left out of the
+        // table (and lost when the table writes the series back).
+        int dataRows = 0;
+        for (int k = 1; k <= nSeries; ++k) {
+            Series s = haveList ? ws.SeriesList[k] : ws.CurrentSeries;
+            if (s) dataRows = std::max(dataRows, static_cast<int>(Velikost(s)));
+        }
+        Series first = haveList ? ws.SeriesList[1] : ws.CurrentSeries;
+        const double labelYear = first ? first->X : 0.0;
+        grid_->clear();
+        grid_->setColumnCount(1 + ColumnOffset + nSeries);
+        grid_->setRowCount(dataRows);
+
+        QStringList headers;
+        for (int c = 0; c < grid_->columnCount(); ++c) headers << QString();
+        headers[0] = "Year";
+        if (!haveList) headers[1] = "Value";
+        if (monthly) {
+            headers[1] = "Month";
+            headers[2] = "Value";
+        } else if (daily) {
+            headers[1] = "Day";
+            if (!haveList) headers[2] = "Value";
+        }
+        if (ws.DateSeries) {
+            headers[0] = "No";
+            headers[1] = "Date";
+            headers[2] = "Value";
+        }
+        if (haveList) {
+            for (int k = 1; k <= ws.SeriesCount; ++k) {
+                std::string h;
+                if (ws.UseSeasonalAggregates) SeasonName(static_cast<uint8_t>(std::min(k, 255)), 2, h);
+                else h = (k < 10 ? "N " : "N") + std::to_string(k);
+                headers[k + ColumnOffset] = qs(h);
+            }
+        }
+        grid_->setHorizontalHeaderLabels(headers);
+
+        columns_.assign(nSeries, ColumnSource{labelYear, 0.1, 0, false});
+        for (int k = 1; k <= nSeries; ++k) {
+            Series s = haveList ? ws.SeriesList[k] : ws.CurrentSeries;
+            if (!s) continue;
+            columns_[k - 1] = ColumnSource{s->X, s->Y, 0, true};
+            SeriesCursor cursor = CursorAt(s);
+            int32_t index = 0;
+            ValuePair pair;
+            Precti(index, pair, cursor); // the header
+            int r = 0;
+            while (!SeriesAtEnd(cursor)) {
+                Precti(index, pair, cursor);
+                ++r;
+                setValueCell(r, k + ColumnOffset, pair.X, pair.Y, pair_);
+            }
+            columns_[k - 1].length = r;
+        }
+        // The labels: years, with the month or day, or the row number and
+        // the date of a date series.
+        for (int r = 1; r <= dataRows; ++r) {
+            QString label, extra;
+            if (ws.DateSeries) {
+                label = QString::number(r);
+                extra = qs(DateValueText(ws.FirstDateValue + r - 1));
+            } else if (monthly) {
+                label = qs(FormatNumber(0, 100, labelYear + (r - 1) / 12.0));
+                extra = QString::number((r - 1) % 12 + 1);
+            } else if (daily) {
+                label = qs(FormatNumber(0, 100, labelYear + (r - 1) / 31.0));
+                extra = QString::number((r - 1) % 31 + 1);
+            } else {
+                label = qs(FormatNumber(0, 0, labelYear + r - 1));
+            }
+            auto* labelItem = new QTableWidgetItem(label);
+            labelItem->setFlags(labelItem->flags() & ~Qt::ItemIsEditable);
+            grid_->setItem(r - 1, 0, labelItem);
+            if (ColumnOffset == 1) {
+                auto* extraItem = new QTableWidgetItem(extra);
+                extraItem->setFlags(extraItem->flags() & ~Qt::ItemIsEditable);
+                grid_->setItem(r - 1, 1, extraItem);
+            }
+        }
+
+        // Column widths from the widest text as the font draws it (with the
+        // cell's margins), so that no value shows as "112..."; then the
+        // window shrinks to what the table needs.
+        const QFontMetrics metrics(grid_->font());
+        const int margin = 2 * grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 12;
+        auto widestText = [&](int c) {
+            QString longest;
+            if (auto* h = grid_->horizontalHeaderItem(c)) longest = h->text();
+            for (int row = 0; row < grid_->rowCount(); ++row)
+                if (auto* it = grid_->item(row, c); it && it->text().size() > longest.size()) longest = it->text();
+            // Digits are the widest characters of a number.
+            return std::max(metrics.horizontalAdvance(longest),
+                            metrics.horizontalAdvance(QString(longest.size(), QLatin1Char('0')))) + margin;
+        };
+        defaultColumnWidth_ = 0;
+        for (int c = ColumnOffset + 1; c < grid_->columnCount(); ++c)
+            defaultColumnWidth_ = std::max(defaultColumnWidth_, widestText(c));
+        if (defaultColumnWidth_ == 0) defaultColumnWidth_ = widestText(0);
+        grid_->horizontalHeader()->setDefaultSectionSize(defaultColumnWidth_);
+        for (int c = 0; c < grid_->columnCount(); ++c) grid_->setColumnWidth(c, defaultColumnWidth_);
+        for (int c = 0; c <= ColumnOffset && c < grid_->columnCount(); ++c) grid_->setColumnWidth(c, widestText(c));
+        const int rowHeight = grid_->verticalHeader()->defaultSectionSize();
+        int w = defaultColumnWidth_ * (grid_->columnCount() + 1);
+        if (ws.DateSeries) w += defaultColumnWidth_;
+        const int h = rowHeight * (dataRows + 1 + 3);
+        resize(std::min(width(), w), std::min(height(), h));
+        filling_ = false;
+        Modified = false;
+        return true;
+    } catch (const std::exception& e) {
+        filling_ = false;
+        ReportException(true, Tag, e, ws);
+        return false;
+    }
+}
+
+std::string TGridForm1::CellText(int row, int column) const {
+    if (column < 0 || column >= grid_->columnCount()) return {};
+    if (row == 0) {
+        auto* h = grid_->horizontalHeaderItem(column);
+        return h ? h->text().toStdString() : std::string();
+    }
+    auto* it = grid_->item(row - 1, column);
+    return it ? it->text().toStdString() : std::string();
+}
+
+int TGridForm1::RowCount() const { return grid_->rowCount() + 1; }
+
+bool TGridForm1::sameSource() const {
+    return ws.CurrentFileName == sourceFile_ && ws.SeriesCount == sourceCount_ && ws.SeriesMode == sourceMode_ &&
+           usesList_ == (ws.SeriesCount > 0);
+}
+
+bool TGridForm1::GridToSeries() {
+    if (!sameSource()) {
+        // Writing these cells into another file's data would corrupt it.
+        ReportError(true, Tag, "",
+                    " Source file of the Data is not actual! \r The changes of the table are not applied ", ws);
+        return false;
+    }
+    try {
+        int errors = 0;
+        const int nSeries = static_cast<int>(columns_.size());
+        std::vector<SeriesOwner> built(nSeries);
+        auto typedInto = [this](int column) {
+            for (int row = 0; row < grid_->rowCount(); ++row)
+                if (auto* it = grid_->item(row, column); it && !Trim(it->text().toStdString()).empty()) return true;
+            return false;
+        };
+        for (int k = 1; k <= nSeries; ++k) {
+            const ColumnSource& src = columns_[k - 1];
+            const int column = k + ColumnOffset;
+            if (!src.present && !typedInto(column)) continue; // an empty entry stays empty
+            // Rows below a shorter series stay outside it unless the user
+            // typed something there.
+            int length = grid_->rowCount();
+            while (length > src.length) {
+                auto* it = grid_->item(length - 1, column);
+                if (it && !Trim(it->text().toStdString()).empty()) break;
+                --length;
+            }
+            SeriesCursor cursor;
+            Vytvor(0, ValuePair{src.firstYear, src.second}, cursor);
+            built[k - 1].reset(cursor.Current);
+            for (int r = 1; r <= length; ++r) {
+                auto* it = grid_->item(r - 1, column);
+                double x = Missing_Values;
+                double y = pair_ ? Missing_Values : 0.0;
+                if (it && it->data(OriginalXRole).isValid()) {
+                    x = it->data(OriginalXRole).toDouble();
+                    y = it->data(OriginalYRole).toDouble();
+                }
+                const std::string text = it ? it->text().toStdString() : std::string();
+                if (!it || it->text() != it->data(OriginalTextRole).toString())
+                    ReadGridCell(text, pair_, x, y, errors);
+                Vloz(r, ValuePair{x, y}, cursor);
+            }
+            built[k - 1].get()->Index = length;
+        }
+
+        ZrusFrontu(ws.CurrentSeries);
+        if (usesList_) {
+            for (int k = 1; k <= ws.SeriesCount; ++k) ZrusFrontu(ws.SeriesList[k]);
+            for (int k = 1; k <= nSeries; ++k) ws.SeriesList[k] = built[k - 1].release();
+        } else {
+            ws.CurrentSeries = built[0].release();
+        }
+
+        // The cells now stand for what the workspace holds.
+        filling_ = true;
+        for (int c = 1 + ColumnOffset; c < grid_->columnCount(); ++c)
+            for (int row = 0; row < grid_->rowCount(); ++row) {
+                auto* it = grid_->item(row, c);
+                if (!it) continue;
+                double x = it->data(OriginalXRole).isValid() ? it->data(OriginalXRole).toDouble() : Missing_Values;
+                double y = it->data(OriginalYRole).isValid() ? it->data(OriginalYRole).toDouble()
+                                                             : (pair_ ? Missing_Values : 0.0);
+                if (it->text() != it->data(OriginalTextRole).toString()) {
+                    int ignored = 0;
+                    ReadGridCell(it->text().toStdString(), pair_, x, y, ignored);
+                }
+                it->setData(OriginalTextRole, it->text());
+                it->setData(OriginalXRole, x);
+                it->setData(OriginalYRole, y);
+            }
+        filling_ = false;
+
+        if (errors > 0)
+            platform::ShowInfo(" Number of errors (replaced with missing values): " + std::to_string(errors));
+        return true;
+    } catch (const std::exception& e) {
+        filling_ = false;
+        ReportException(true, Tag, e, ws);
+        return false;
+    }
+}
+
+void TGridForm1::SaveEdit1Click() {
+    if (!GridToSeries()) return;
+    std::string name = ws.CurrentFileName;
+    bool written = false;
+    if (ws.SeriesMode == 11) {
+        written = Uloz1Frontu(13, 1, name, ws.CurrentSeries, ws);
+    } else if (ws.SeriesMode == 31) {
+        platform::ShowInfo("Not yet available ...");
+    } else {
+        written = UlozDoSouboru(0, name, true, ws);
+    }
+    if (!written) {
+        // Nothing reached a file: the edits stay in the open data and the
+        // frame asks to save them later.
+        ws.DataModified = true;
+        return;
+    }
+    if (!name.empty()) ws.CurrentFileName = name;
+    Modified = false;
+    ws.DataModified = false;
+    RenameOpenFile(name, name);
+}
+
+void TGridForm1::closeEvent(QCloseEvent* event) {
+    if (Modified) {
+        if (GridToSeries()) {
+            Modified = false;
+            platform::ShowInfo(" The series has/have been changed; \r to make the changes permanent  save the "
+                               "series into a file !");
+            ws.DataModified = true;
+        }
+    }
+    QMdiSubWindow::closeEvent(event);
+}
+
+bool TGridForm1::eventFilter(QObject* watched, QEvent* event) {
+    // An open cell editor takes its own keys, so these reach the grid only
+    // outside editing.
+    if (watched == grid_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Escape || key->key() == Qt::Key_Space) && key->modifiers() == Qt::NoModifier) {
+            close();
+            return true;
+        }
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
+}
+
+TGridForm1* ShowDataInTable() {
+    Workspace& ws = ProgramWorkspace();
+    if (!ws.CurrentSeries && ws.SeriesCount <= 0) return nullptr;
+    auto* form = new TGridForm1();
+    AddDocumentWindow(form);
+    if (!form->Fill()) {
+        delete form;
+        return nullptr;
+    }
+    form->show();
+    return form;
+}
+
+void RegisterDataWindowCommands() {
+    RegisterCommand("Grid1", [] { ShowDataInTable(); });
+    RegisterCommand("List1", [] { List1Click(); });
+}

@@ -1,0 +1,143 @@
+#include "ui/reference_files.h"
+
+#include "core/errors.h"
+#include "core/numtext.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "platform/platform.h"
+#include "platform/qt_desktop.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <filesystem>
+#include <fnmatch.h>
+
+std::string ReferenceFileOf(const std::string& candidate, const std::string& mask) {
+    namespace fs = std::filesystem;
+    std::string stem = fs::path(candidate).filename().string();
+    const auto dot = stem.rfind('.');
+    if (dot != std::string::npos) stem.erase(dot); // the name without its extension
+    std::string before = mask, after;
+    const auto comma = mask.find(',');
+    if (comma != std::string::npos) {
+        before = mask.substr(0, comma);
+        after = mask.substr(comma + 1);
+    }
+    std::string name = before + stem + after;
+    for (char& c : name)
+        if (c == '\\') c = PathSeparator;
+    std::string folder = fs::path(candidate).parent_path().string();
+    if (folder.empty()) folder = platform::desktop().currentDir();
+    return folder.empty() ? name : folder + PathSeparator + name;
+}
+
+std::vector<std::string> MatchingFiles(const std::string& pattern) {
+    std::vector<std::string> found;
+    const std::string folder = FolderOf(pattern);
+    const std::string mask = FileNameOnly(pattern);
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string name = it->path().filename().string();
+        if (fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD) == 0)
+            found.push_back(folder.empty() ? name : folder + PathSeparator + name);
+    }
+    // Directory order differs between file systems: name order makes a run
+    // repeatable.
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::string FirstMatchingFile(const std::string& pattern) {
+    auto all = MatchingFiles(pattern);
+    return all.empty() ? std::string() : all.front();
+}
+
+std::string ReferenceFileByMask(const std::string& candidate) {
+    return ReferenceFileOf(candidate, Affix_reference_series);
+}
+
+// --- The reference mask -------------------------------------------------
+
+namespace {
+bool runReferenceMaskForm(QWidget* parent, platform::FormModel& model) {
+    QDialog dlg(parent);
+    dlg.setWindowTitle("Comparative Files Selection");
+    auto* grid = new QGridLayout(&dlg);
+    grid->addWidget(new QLabel("Select affix and suffix of reference file (for every candidate file) :", &dlg), 0,
+                    0, 1, 2);
+    auto* edit1 = new QLineEdit(QString::fromStdString(model.get("Edit1")), &dlg);
+    auto* edit2 = new QLineEdit(QString::fromStdString(model.get("Edit2")), &dlg);
+    auto* edit3 = new QLineEdit(QString::fromStdString(model.get("Edit3", "txt")), &dlg);
+    edit1->setToolTip(QString("Directories - end with backslash \"%1\"; you can use \"..\" ").arg(PathSeparator));
+    grid->addWidget(new QLabel("Affix 1", &dlg), 1, 0);
+    grid->addWidget(edit1, 1, 1);
+    grid->addWidget(new QLabel("Affix 2", &dlg), 2, 0);
+    grid->addWidget(edit2, 2, 1);
+    grid->addWidget(new QLabel("Suffix:", &dlg), 3, 0);
+    grid->addWidget(edit3, 3, 1);
+    grid->addWidget(new QLabel("Example: <FileName>.txt  -> ", &dlg), 4, 0);
+    auto* example = new QLabel(&dlg);
+    grid->addWidget(example, 4, 1);
+    auto renew = [=] { example->setText(edit1->text() + "<FileName>" + edit2->text() + "." + edit3->text()); };
+    for (QLineEdit* e : {edit1, edit2, edit3}) QObject::connect(e, &QLineEdit::textChanged, &dlg, renew);
+    renew();
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    grid->addWidget(buttons, 5, 0, 1, 2);
+    if (dlg.exec() != QDialog::Accepted) return false;
+    model.fields["Edit1"] = edit1->text().toStdString();
+    model.fields["Edit2"] = edit2->text().toStdString();
+    model.fields["Edit3"] = edit3->text().toStdString();
+    return true;
+}
+
+std::string withoutBlanks(std::string s) {
+    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+    return s;
+}
+} // namespace
+
+bool EditReferenceMask() {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        platform::registerQtForm(ReferenceMaskForm, runReferenceMaskForm);
+    }
+    try {
+        const std::string mask = Affix_reference_series;
+        std::string affix1, rest = mask;
+        if (auto comma = mask.find(','); comma != std::string::npos) {
+            affix1 = mask.substr(0, comma);
+            rest = mask.substr(comma + 1);
+        }
+        std::string affix2 = rest, suffix = "txt";
+        if (auto dot = rest.find_last_of('.'); dot != std::string::npos) {
+            affix2 = rest.substr(0, dot);
+            suffix = rest.substr(dot + 1);
+        }
+        platform::FormModel model;
+        model.fields["Edit1"] = affix1;
+        model.fields["Edit2"] = affix2;
+        model.fields["Edit3"] = suffix;
+        const bool ok = platform::RunForm(ReferenceMaskForm, model);
+        affix1 = withoutBlanks(model.get("Edit1"));
+        affix2 = withoutBlanks(model.get("Edit2"));
+        suffix = withoutBlanks(model.get("Edit3"));
+        if (!ok || (affix1.empty() && affix2.empty())) return false;
+        if (!affix1.empty() && affix1.back() != PathSeparator && affix1.back() != '\\') affix1 += PathSeparator;
+        Affix_reference_series = affix1 + "," + affix2 + "." + suffix;
+        return true;
+    } catch (const std::exception& e) {
+        platform::ShowWarning("An " + ExceptionClassName(e) + " occurred");
+        return false;
+    }
+}
+

@@ -1,0 +1,29 @@
+#pragma once
+// Finding files by name: the files that match a mask, and the reference
+// file of a candidate by the comparative-files mask, with the dialog that
+// edits that mask.
+
+#include <string>
+#include <vector>
+
+// The files of a folder whose names match a mask with "*" and "?" (without
+// regard to case), in name order; the folder is the mask's own folder.
+std::vector<std::string> MatchingFiles(const std::string& pattern);
+// The first of them; empty when none.
+std::string FirstMatchingFile(const std::string& pattern);
+// The "Comparative Files Selection" dialog: edits Affix_reference_series;
+// true when a new mask was stored. Runs the form named ReferenceMaskForm
+// (fields "Edit1" affix 1, "Edit2" affix 2, "Edit3" suffix).
+inline constexpr const char* ReferenceMaskForm = "TDotaz3casti";
+bool EditReferenceMask();
+
+// The reference file of a candidate by the mask Affix_reference_series:
+// folder of the candidate + affix1 + candidate name without extension +
+// affix2 + "." + suffix.
+std::string ReferenceFileByMask(const std::string& candidate);
+
+// The reference file of a candidate under the mask: the part of the mask
+// before its first "," + the candidate's file name without its extension +
+// the part after the first ",", in the candidate's folder (the mask may name
+// a folder relative to it, ".." included; "\\" is the path separator).
+std::string ReferenceFileOf(const std::string& candidate, const std::string& mask);
