@@ -107,15 +107,21 @@ double Centre(const std::vector<ValuePair>& values, bool second, std::vector<dou
     return mean;
 }
 
-// c[k] = sum_{i} u_i u_(i+k) / (N - k - pop), 0 when that divisor is not positive.
-void Covariances(const std::vector<double>& u, const std::vector<double>& v, int32_t M, bool pop,
-                 std::vector<double>& c) {
+// c[k] = sum_{i} u_i v_(i+k) / (N - k - pop), 0 when that divisor is not
+// positive (u and v are deviations from their means).
+void CrossCovariance(const std::vector<double>& u, const std::vector<double>& v, int32_t M, bool pop,
+                     std::vector<double>& c) {
     const int32_t n = int32_t(u.size());
     c.assign(size_t(M) + 1, 0.0);
     for (int32_t k = 0; k <= M && k < n; ++k) {
         const double divisor = double(n - k) - (pop ? 1.0 : 0.0);
         c[size_t(k)] = divisor <= 0.0 ? 0.0 : Dot(u.data(), v.data() + k, n - k) / divisor;
     }
+}
+
+// The autocovariances c[0..M] of one series of deviations u.
+void AutoCovariance(const std::vector<double>& u, int32_t M, bool pop, std::vector<double>& c) {
+    CrossCovariance(u, u, M, pop, c);
 }
 
 // Anderson's 95 % limits of a serial correlation coefficient over n - k
@@ -264,7 +270,7 @@ AnalysisStatus Computation::Run() {
 
 AnalysisStatus Computation::correlations() {
     Centre(values_, false, w_.U);
-    Covariances(w_.U, w_.U, M_, o_.StatPop, w_.Cx);
+    AutoCovariance(w_.U, M_, o_.StatPop, w_.Cx);
     double ss = 0.0;
     for (double u : w_.U) ss += u * u;
     const double divisor = n_ - pop();
@@ -309,7 +315,7 @@ void Computation::periodogram() {
 }
 
 void Computation::smoothedBT(const std::vector<double>& u, std::vector<double>& c, std::vector<double>& s) {
-    Covariances(u, u, M_, o_.StatPop, c);
+    AutoCovariance(u, M_, o_.StatPop, c);
     WeightedCosineSums(c.data(), M_, w_.CosTable, w_.Raw);
     for (double& v : w_.Raw) v *= 2.0 / Pi;
     HammingSmooth(w_.Raw, M_, s);
@@ -317,7 +323,7 @@ void Computation::smoothedBT(const std::vector<double>& u, std::vector<double>& 
 
 void Computation::lagWindowSpectrum() {
     Centre(values_, false, w_.U);
-    Covariances(w_.U, w_.U, M_, o_.StatPop, w_.Cx);
+    AutoCovariance(w_.U, M_, o_.StatPop, w_.Cx);
     FillTables(M_, w_.CosTable, nullptr);
     std::vector<double>& L = w_.Raw;
     WeightedCosineSums(w_.Cx.data(), M_, w_.CosTable, L);
@@ -473,8 +479,8 @@ void Computation::crossSpectrum() {
     Centre(values_, true, w_.V);
     FillTables(M_, w_.CosTable, &w_.SinTable);
     // a_i: x_t against y_(t+i); b_i: y_t against x_(t+i).
-    Covariances(w_.U, w_.V, M_, o_.StatPop, w_.A);
-    Covariances(w_.V, w_.U, M_, o_.StatPop, w_.B);
+    CrossCovariance(w_.U, w_.V, M_, o_.StatPop, w_.A);
+    CrossCovariance(w_.V, w_.U, M_, o_.StatPop, w_.B);
     std::vector<double>& sum = w_.Raw;
     sum.resize(size_t(M_) + 1);
     for (int32_t i = 0; i <= M_; ++i) sum[size_t(i)] = w_.A[size_t(i)] + w_.B[size_t(i)];

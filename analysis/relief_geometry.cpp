@@ -99,7 +99,7 @@ void NormaliseSpectra(std::vector<ReliefSpectrum>& spectra) {
         for (double& y : s.Values) y = hi != lo ? (y - lo) / (hi - lo) : 0.0;
 }
 
-ReliefPicture DrawRelief(const std::vector<ReliefSpectrum>& spectra, int32_t nf, const ReliefView& v) {
+ReliefPicture GoGrafRelief(const std::vector<ReliefSpectrum>& spectra, int32_t nf, const ReliefView& v) {
     ReliefPicture out;
     const int32_t k = int32_t(spectra.size());
     if (v.SizeFactor == 0.0 || k == 0 || nf < 1) return out;
@@ -242,7 +242,7 @@ bool ReliefKey(ReliefView& v, char key) {
     return true;
 }
 
-std::vector<ReliefBand> SignificantBands(const std::vector<double>& values) {
+std::vector<ReliefBand> DoFrontySign(const std::vector<double>& values) {
     // Node i lies at frequency i/(2F): its step on the grid of F steps is i.
     std::vector<ReliefBand> bands;
     bool open = false;
@@ -320,7 +320,7 @@ bool BandMapDefaultView(const BandMap& map, ReliefView& view) {
     return true;
 }
 
-ReliefPicture DrawBandMap(const BandMap& map, const ReliefView& v) {
+ReliefPicture GoGrafPloch(const BandMap& map, const ReliefView& v) {
     ReliefPicture out;
     const int32_t k = int32_t(map.Windows.size());
     const int32_t f = std::max(map.Steps, 1);

@@ -78,7 +78,7 @@ int32_t ScaleCoord(double zoom, double value, int32_t shift);
 
 // The default view of a relief of k windows and nf frequency steps.
 ReliefView ReliefDefaultView(int32_t k, int32_t nf, double windowLength);
-ReliefPicture DrawRelief(const std::vector<ReliefSpectrum>& spectra, int32_t nf, const ReliefView& view);
+ReliefPicture GoGrafRelief(const std::vector<ReliefSpectrum>& spectra, int32_t nf, const ReliefView& view);
 // Rescales every value to (v - min) / (max - min) over all spectra, max at
 // least 0 (all zeros when max equals min).
 void NormaliseSpectra(std::vector<ReliefSpectrum>& spectra);
@@ -113,14 +113,14 @@ struct BandMap {
 // The bands of one spectrum whose nodes are at the frequencies i/(2F): a
 // band opens at the first positive value and closes before the next value
 // that is not positive.
-std::vector<ReliefBand> SignificantBands(const std::vector<double>& values);
+std::vector<ReliefBand> DoFrontySign(const std::vector<double>& values);
 // Links the bands of consecutive windows that overlap into regions; every
 // band belongs to one region at least.
 void LinkBands(BandMap& map);
 // The layout of the band map: false (and nothing set) for fewer than two
 // windows, which leave no row scale.
 bool BandMapDefaultView(const BandMap& map, ReliefView& view);
-ReliefPicture DrawBandMap(const BandMap& map, const ReliefView& view);
+ReliefPicture GoGrafPloch(const BandMap& map, const ReliefView& view);
 
 // The title line of either picture (the caption without its "Plot of" and
 // file-type words); rows is the band map's row range (0 for the relief).

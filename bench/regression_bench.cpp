@@ -36,7 +36,7 @@ void BM_FitPolynomial(benchmark::State& state) {
     std::vector<ValuePair> p;
     for (size_t i = 0; i < v.size(); ++i) p.push_back({double(i + 1), v[i]});
     for (auto _ : state) {
-        const LsFit f = FitPolynomial(p, int32_t(state.range(1)), false);
+        const TMNC f = FitPolynomial(p, int32_t(state.range(1)), false);
         benchmark::DoNotOptimize(f.Se);
     }
 }
@@ -74,12 +74,12 @@ void BM_RegressionParts(benchmark::State& state) {
     o.Degree = int32_t(state.range(2));
     for (auto _ : state) {
         PartsResult r;
-        RegressionParts(s.get(), o, r);
+        kMNC_parts(s.get(), o, r);
         benchmark::DoNotOptimize(r.Se);
     }
     state.counters["splits"] = [&] {
         PartsResult r;
-        RegressionParts(s.get(), o, r);
+        kMNC_parts(s.get(), o, r);
         return r.Splits;
     }();
 }

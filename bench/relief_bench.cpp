@@ -46,7 +46,7 @@ void BM_ReliefPrimitives(benchmark::State& state) {
     ReliefView view = ReliefDefaultView(909, 186, 30);
     view.Net = state.range(0) != 0;
     for (auto _ : state) {
-        ReliefPicture picture = DrawRelief(spectra, 186, view);
+        ReliefPicture picture = GoGrafRelief(spectra, 186, view);
         benchmark::DoNotOptimize(picture.size());
     }
 }

@@ -147,7 +147,7 @@ LsMatrix Multiply(const LsMatrix& a, const LsMatrix& b, int32_t rows, int32_t in
     return p;
 }
 
-LsMatrix InverseMatrix(const LsMatrix& a, int32_t n, bool* inverseOk) {
+LsMatrix InversniMatice(const LsMatrix& a, int32_t n, bool* inverseOk) {
     LsMatrix inv(n, n);
     for (int32_t i = 1; i <= n; ++i)
         for (int32_t j = 1; j <= n; ++j) inv(j, i) = Determinant(Minor(a, n, i, j), n - 1);
@@ -251,7 +251,7 @@ void SingularWarnings(const LsMatrix& A, int32_t m, std::vector<std::string>& wa
 // The polynomial sums S[k] = sum x^k, T[k] = sum y x^k (k = 0..2m-2); false on
 // numbers too big for them. The guard weighs x alone when y is 0, which
 // would otherwise let the powers of a huge x overflow unchecked.
-bool PolynomialSums(const std::vector<ValuePair>& points, int32_t m, std::vector<double>& S,
+bool Sume(const std::vector<ValuePair>& points, int32_t m, std::vector<double>& S,
                     std::vector<double>& T) {
     S.assign(size_t(2 * m), 0.0);
     T.assign(size_t(2 * m), 0.0);
@@ -283,7 +283,7 @@ LsMatrix PolynomialNormal(const std::vector<double>& S, const std::vector<double
 
 // S_t, S_r, S_e and the fitted pairs from the estimates; cases without an
 // estimate or without y get missing pairs.
-void Compare(const std::vector<double>& y, const std::vector<double>& estimate, LsFit& fit) {
+void Compare(const std::vector<double>& y, const std::vector<double>& estimate, TMNC& fit) {
     double ysum = 0.0;
     int32_t ycount = 0;
     for (double v : y)
@@ -308,7 +308,7 @@ void Compare(const std::vector<double>& y, const std::vector<double>& estimate, 
     fit.Sr = regss / divisor;
 }
 
-void Fail(LsFit& fit, size_t points) {
+void Fail(TMNC& fit, size_t points) {
     fit.B.clear();
     fit.St = fit.Sr = fit.Se = Missing_Values;
     fit.Fitted.assign(points, ValuePair{Missing_Values, Missing_Values});
@@ -326,13 +326,32 @@ int32_t ClampDegree(int32_t degree, std::vector<std::string>& warnings) {
     return std::max(degree, 0);
 }
 
+// The fit of the polynomial: estimates at the points with x and y, and the
+// variances S_t, S_r, S_e.
+void porovnej(const std::vector<ValuePair>& points, int32_t m, TMNC& fit) {
+    std::vector<double> estimate(points.size(), Missing_Values);
+    for (size_t k = 0; k < points.size(); ++k) {
+        if (!Present(points[k].X) || !Present(points[k].Y)) continue;
+        double e = 0.0, power = 1.0;
+        for (int32_t j = 0; j < m; ++j) {
+            e += fit.B[size_t(j)] * power;
+            power *= points[k].X;
+        }
+        estimate[k] = e;
+    }
+    // The mean of y belongs to every y present, also where x is missing.
+    std::vector<double> yAll(points.size());
+    for (size_t k = 0; k < points.size(); ++k) yAll[k] = points[k].Y;
+    Compare(yAll, estimate, fit);
+}
+
 // The polynomial fit; A receives the normal equations (unless too big).
-LsFit PolynomialFit(const std::vector<ValuePair>& points, int32_t degree, LsMatrix* normal) {
-    LsFit fit;
+TMNC PolynomialFit(const std::vector<ValuePair>& points, int32_t degree, LsMatrix* normal) {
+    TMNC fit;
     fit.Degree = ClampDegree(degree, fit.Warnings);
     const int32_t m = fit.Degree + 1;
     std::vector<double> S, T;
-    if (!PolynomialSums(points, m, S, T)) {
+    if (!Sume(points, m, S, T)) {
         fit.Status = LsStatus::TooBig;
         fit.Warnings.push_back(TooBigWarning);
         Fail(fit, points.size());
@@ -361,21 +380,7 @@ LsFit PolynomialFit(const std::vector<ValuePair>& points, int32_t degree, LsMatr
         return fit;
     }
     fit.Status = LsStatus::Fitted;
-    std::vector<double> y(points.size()), estimate(points.size(), Missing_Values);
-    for (size_t k = 0; k < points.size(); ++k) {
-        y[k] = Present(points[k].X) ? points[k].Y : Missing_Values;
-        if (!Present(points[k].X) || !Present(points[k].Y)) continue;
-        double e = 0.0, power = 1.0;
-        for (int32_t j = 0; j < m; ++j) {
-            e += fit.B[size_t(j)] * power;
-            power *= points[k].X;
-        }
-        estimate[k] = e;
-    }
-    // The mean of y belongs to every y present, also where x is missing.
-    std::vector<double> yAll(points.size());
-    for (size_t k = 0; k < points.size(); ++k) yAll[k] = points[k].Y;
-    Compare(yAll, estimate, fit);
+    porovnej(points, m, fit);
     return fit;
 }
 
@@ -396,9 +401,23 @@ struct LinearData {
     }
 };
 
-LsFit LinearFit(const std::vector<double>& y, const std::vector<std::vector<double>>& predictors,
+// The fit of the multiple regression: estimates where every predictor is
+// present, and the variances S_t, S_r, S_e.
+void Porovnej4(const LinearData& d, int32_t m, TMNC& fit) {
+    const std::vector<double>& y = d.y;
+    std::vector<double> estimate(y.size(), Missing_Values);
+    for (size_t k = 0; k < y.size(); ++k) {
+        double e = fit.B[0];
+        for (int32_t i = 2; i <= m && Present(e); ++i)
+            e = d.present(i, k) ? e + fit.B[size_t(i - 1)] * d.value(i, k) : Missing_Values;
+        estimate[k] = e;
+    }
+    Compare(y, estimate, fit);
+}
+
+TMNC LinearFit(const std::vector<double>& y, const std::vector<std::vector<double>>& predictors,
                 int32_t m, LsMatrix* normal) {
-    LsFit fit;
+    TMNC fit;
     fit.Degree = m - 1;
     const LinearData d{y, predictors};
     const size_t n = d.length();
@@ -425,28 +444,21 @@ LsFit LinearFit(const std::vector<double>& y, const std::vector<std::vector<doub
         return fit;
     }
     fit.Status = LsStatus::Fitted;
-    std::vector<double> estimate(y.size(), Missing_Values);
-    for (size_t k = 0; k < y.size(); ++k) {
-        double e = fit.B[0];
-        for (int32_t i = 2; i <= m && Present(e); ++i)
-            e = d.present(i, k) ? e + fit.B[size_t(i - 1)] * d.value(i, k) : Missing_Values;
-        estimate[k] = e;
-    }
-    Compare(y, estimate, fit);
+    Porovnej4(d, m, fit);
     return fit;
 }
 
 } // namespace
 
-LsFit FitPolynomial(const std::vector<ValuePair>& points, int32_t degree, bool reportWarnings) {
-    LsFit fit = PolynomialFit(points, degree, nullptr);
+TMNC FitPolynomial(const std::vector<ValuePair>& points, int32_t degree, bool reportWarnings) {
+    TMNC fit = PolynomialFit(points, degree, nullptr);
     if (reportWarnings) ReportAll(fit.Warnings, 0, fit.Status == LsStatus::Singular ? "umnc.MNC..." : "umnc....");
     return fit;
 }
 
-LsFit FitLinear(const std::vector<double>& y, const std::vector<std::vector<double>>& predictors,
+TMNC FitLinear(const std::vector<double>& y, const std::vector<std::vector<double>>& predictors,
                 bool reportWarnings) {
-    LsFit fit = LinearFit(y, predictors, int32_t(predictors.size()) + 1, nullptr);
+    TMNC fit = LinearFit(y, predictors, int32_t(predictors.size()) + 1, nullptr);
     if (reportWarnings) ReportAll(fit.Warnings, 0, "umnc.MNC...");
     return fit;
 }
@@ -464,7 +476,7 @@ std::string Num(uint8_t width, double x, int extra, uint8_t seriesMode) {
 }
 
 // "Results:" and the fit lines of a fit with q cases and m coefficients.
-void FitLines(const LsFit& fit, int32_t m, uint8_t seriesMode, std::vector<std::string>& lines) {
+void FitLines(const TMNC& fit, int32_t m, uint8_t seriesMode, std::vector<std::string>& lines) {
     const int32_t q = fit.Cases;
     double st = fit.St;
     double r2 = 0.0;
@@ -494,9 +506,9 @@ void FitLines(const LsFit& fit, int32_t m, uint8_t seriesMode, std::vector<std::
 }
 
 // The coefficient block and the covariance matrix (steps that need a fit).
-void CoefficientLines(uint8_t kind, const LsFit& fit, const LsMatrix& A0, int32_t m, uint8_t seriesMode,
+void CoefficientLines(uint8_t kind, const TMNC& fit, const LsMatrix& A0, int32_t m, uint8_t seriesMode,
                       std::vector<std::string>& lines) {
-    const LsMatrix inv = InverseMatrix(A0, m);
+    const LsMatrix inv = InversniMatice(A0, m);
     const int32_t q = fit.Cases;
     const double s2 = q - m > 0 ? q * fit.Se / (q - m) : 0.0;
     const LsMatrix C = ScaleMatrix(inv, m, s2);
@@ -581,7 +593,7 @@ void CorrelationLines(uint8_t printMatrices, int32_t m, const Workspace& ws, std
     const LsMatrix Rxx = Minor(R, m, 1, 1);
     const double d2 = Determinant(Rxx, m - 1);
     lines.push_back(".    ( Det y,y : " + Num(d2, 3, ws.SeriesMode) + ")");
-    const LsMatrix Rinv = InverseMatrix(Rxx, m - 1);
+    const LsMatrix Rinv = InversniMatice(Rxx, m - 1);
     const double tcm = TCritical(95, n - m);
     for (int32_t i = 2; i <= m; ++i) {
         const int32_t k = i - 1;
@@ -652,7 +664,7 @@ bool MNC(uint8_t kind, int32_t& degree, uint8_t printMatrices, Series series, Se
         const int32_t m = degree + 1;
 
         LsMatrix A;
-        LsFit fit;
+        TMNC fit;
         if (kind == 0) {
             std::vector<ValuePair> points;
             for (SeriesNode* n = series->Next; n; n = n->Next) points.push_back(ValuePair{n->X, n->Y});

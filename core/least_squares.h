@@ -64,7 +64,7 @@ LsMatrix Multiply(const LsMatrix& a, const LsMatrix& b, int32_t rows, int32_t in
 // determinant is 0). When the product with a is not the identity (its
 // determinant, rounded to hundredths, is not 1) the warning " Error: Could not
 // calculate inverse matrix " is reported; inverseOk tells the outcome.
-LsMatrix InverseMatrix(const LsMatrix& a, int32_t n, bool* inverseOk = nullptr);
+LsMatrix InversniMatice(const LsMatrix& a, int32_t n, bool* inverseOk = nullptr);
 LsMatrix ScaleMatrix(const LsMatrix& a, int32_t n, double factor);
 
 // How a least-squares fit ended.
@@ -75,7 +75,7 @@ enum class LsStatus : uint8_t {
 };
 
 // The outcome of a report-free fit: what the report would say.
-struct LsFit {
+struct TMNC {
     LsStatus Status = LsStatus::Singular;
     int32_t Degree = 0;              // the degree used (at most 9)
     std::vector<double> B;           // b0..b(m-1); empty unless Fitted
@@ -92,11 +92,11 @@ struct LsFit {
 // Polynomial of the given degree (0..9; more is cut to 9 with a warning) of y
 // on x over the points whose x and y are both present. With reportWarnings
 // the warnings also go through ReportError as the full report gives them.
-LsFit FitPolynomial(const std::vector<ValuePair>& points, int32_t degree, bool reportWarnings);
+TMNC FitPolynomial(const std::vector<ValuePair>& points, int32_t degree, bool reportWarnings);
 // Multiple linear regression y = b0 + sum b_k x_k. Every normal-equation sum
 // runs over the positions where both of its variables are present; the
 // estimate needs every predictor present.
-LsFit FitLinear(const std::vector<double>& y, const std::vector<std::vector<double>>& predictors,
+TMNC FitLinear(const std::vector<double>& y, const std::vector<std::vector<double>>& predictors,
                 bool reportWarnings);
 
 // The regression with its report in lines (replaced), the multiple

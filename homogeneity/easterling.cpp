@@ -96,7 +96,7 @@ public:
     Recursion(const std::vector<double>& v, const EasterlingOptions& options, EasterlingComputation& out)
         : v_(v), sums_(v), options_(options), out_(out) {}
 
-    void Split(int32_t a, int32_t b) {
+    void InHom_s(int32_t a, int32_t b) {
         if (out_.Interrupted || b - a <= 9) return;
         if (options_.Stop && options_.Stop()) {
             out_.Interrupted = true;
@@ -110,8 +110,8 @@ public:
             if (out_.Periods.size() == 1) firstStart_ = a, firstEnd_ = b;
         }
         if (best.Best > 0) {
-            Split(a, best.Best - 1);
-            Split(best.Best, b);
+            InHom_s(a, best.Best - 1);
+            InHom_s(best.Best, b);
         }
     }
 
@@ -151,7 +151,7 @@ double EasterlingTestedValue(uint8_t mode, double x, double y, bool onesForZeroR
     }
 }
 
-double EasterlingDirectRss(const std::vector<double>& v, int32_t start, int32_t end) {
+double Regr(const std::vector<double>& v, int32_t start, int32_t end) {
     const double m = end - start + 1;
     double sumV = 0.0, sumIv = 0.0, sumI2 = 0.0;
     for (int32_t i = start; i <= end; ++i) {
@@ -170,7 +170,7 @@ double EasterlingDirectRss(const std::vector<double>& v, int32_t start, int32_t 
     return rss;
 }
 
-bool EasterlingSegment(const std::vector<double>& v, int32_t a, int32_t b, EasterlingPeriod& best,
+bool FindInh(const std::vector<double>& v, int32_t a, int32_t b, EasterlingPeriod& best,
                        std::vector<double>* u) {
     const SegmentSums sums(v);
     return SegmentWith(sums, v, a, b, best, u);
@@ -200,7 +200,7 @@ void EasterlingCompute(const std::vector<double>& v, const EasterlingOptions& op
         return;
     }
     Recursion recursion(v, options, out);
-    recursion.Split(1, n);
+    recursion.InHom_s(1, n);
     recursion.Finish();
 }
 

@@ -59,7 +59,7 @@ void EasterlingCompute(const std::vector<double>& v, const EasterlingOptions& op
 // d = a + 4 + j (second part from d + 1 on), b - a - 7 values in all; the
 // time of the first is that of position a + 5. Also gives the best split of
 // the segment. False when the segment has no admissible split.
-bool EasterlingSegment(const std::vector<double>& v, int32_t a, int32_t b, EasterlingPeriod& best,
+bool FindInh(const std::vector<double>& v, int32_t a, int32_t b, EasterlingPeriod& best,
                        std::vector<double>* u = nullptr);
 
 // The tested value of one pair by mode: 0 and 3 the first value X; 1, 11,
@@ -77,4 +77,4 @@ std::string EasterlingOverviewLine(const std::string& periodLine);
 
 // Residual sum of squares of a straight line over v[start..end] (1-based),
 // the direct way; the reference the prefix sums are checked against.
-double EasterlingDirectRss(const std::vector<double>& v, int32_t start, int32_t end);
+double Regr(const std::vector<double>& v, int32_t start, int32_t end);

@@ -180,7 +180,7 @@ double PartCost(const PartsProblem& problem, int32_t from, int32_t to) {
         if (!Present(y) || (!problem.X.empty() && !Present(x))) continue;
         points.push_back(ValuePair{problem.X.empty() ? double(++local) : x, y});
     }
-    const LsFit fit = FitPolynomial(points, problem.Degree, false);
+    const TMNC fit = FitPolynomial(points, problem.Degree, false);
     return fit.Ok() ? fit.Se * fit.Cases : Infinite;
 }
 
@@ -304,7 +304,7 @@ Series NewCurve(double headerX, double headerY, SeriesCursor& c) {
 
 } // namespace
 
-PartsOutcome RegressionParts(Series series, const PartsOptions& options, PartsResult& out) {
+PartsOutcome kMNC_parts(Series series, const PartsOptions& options, PartsResult& out) {
     out = PartsResult{};
     std::vector<std::string>& lines = out.Lines;
     try {
@@ -406,7 +406,7 @@ PartsOutcome RegressionParts(Series series, const PartsOptions& options, PartsRe
                     out.Coefficients.push_back({count ? sum / count : Missing_Values});
                     continue;
                 }
-                const LsFit fit = FitPolynomial(points, degree, false);
+                const TMNC fit = FitPolynomial(points, degree, false);
                 if (!fit.Ok()) { out.Found = false; break; }
                 out.Coefficients.push_back(fit.B);
                 sse += fit.Se * fit.Cases;

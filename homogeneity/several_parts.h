@@ -88,4 +88,4 @@ enum class PartsOutcome : uint8_t { Done, Refused };
 // Runs the search and fills the report lines, the memo lines, the curves and the
 // summary. Refused (with a message) when the data cannot be split as asked:
 // a year outside the series, no values, a pair mode without a pair.
-PartsOutcome RegressionParts(Series series, const PartsOptions& options, PartsResult& out);
+PartsOutcome kMNC_parts(Series series, const PartsOptions& options, PartsResult& out);

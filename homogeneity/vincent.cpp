@@ -163,7 +163,7 @@ bool FitModel(const std::vector<ValuePair>& pairs, uint8_t model, size_t p, Fit&
     std::vector<double> y(pairs.size());
     for (size_t k = 0; k < pairs.size(); ++k) y[k] = pairs[k].Y;
     // The statistics library's report-free fit; the constant is its own.
-    const LsFit solved = FitLinear(y, std::vector<std::vector<double>>(columns.begin() + 1, columns.end()), false);
+    const TMNC solved = FitLinear(y, std::vector<std::vector<double>>(columns.begin() + 1, columns.end()), false);
     if (!solved.Ok()) return false;
     fit.b = solved.B;
     fit.fitted.assign(y.size(), 0.0);
@@ -179,13 +179,11 @@ bool FitModel(const std::vector<ValuePair>& pairs, uint8_t model, size_t p, Fit&
     return true;
 }
 
-void Diagnostics(uint8_t model, const VincentOptions& o, VincentComputation& out) {
-    const std::vector<double>& e = out.Residuals;
-    const size_t n = e.size();
-    out.Failures = 0;
-    // Durbin-Watson D and the lag-1 autoregression.
+} // namespace
+
+void DurbinWatsonD(const std::vector<double>& e, double missingValue, double& D, double& r1) {
     double num = 0.0, den = 0.0, cross = 0.0, prevSq = 0.0;
-    for (size_t t = 0; t < n; ++t) {
+    for (size_t t = 0; t < e.size(); ++t) {
         den += e[t] * e[t];
         if (t > 0) {
             num += (e[t] - e[t - 1]) * (e[t] - e[t - 1]);
@@ -193,8 +191,17 @@ void Diagnostics(uint8_t model, const VincentOptions& o, VincentComputation& out
             prevSq += e[t - 1] * e[t - 1];
         }
     }
-    out.D = den > 0.0 ? num / den : o.MissingValue;
-    out.LagOne = prevSq > 0.0 ? cross / prevSq : 0.0;
+    D = den > 0.0 ? num / den : missingValue;
+    r1 = prevSq > 0.0 ? cross / prevSq : 0.0;
+}
+
+namespace {
+
+void Diagnostics(uint8_t model, const VincentOptions& o, VincentComputation& out) {
+    const std::vector<double>& e = out.Residuals;
+    const size_t n = e.size();
+    out.Failures = 0;
+    DurbinWatsonD(e, o.MissingValue, out.D, out.LagOne);
     // Autocorrelations up to n div 3 and the lags outside 2/sqrt(n).
     out.ResidualMean = 0.0;
     for (double v : e) out.ResidualMean += v;

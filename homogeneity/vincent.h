@@ -36,6 +36,10 @@ struct DurbinWatsonBounds {
     bool Held = false;  // n above 100: the bounds of n = 100
 };
 DurbinWatsonBounds DurbinWatsonBoundsOf(uint8_t k, int32_t n);
+// The Durbin-Watson D of residuals e (sum of squared successive differences
+// over the sum of squares; missingValue when that sum is 0) and the lag-one
+// autoregression r1 (0 when undefined).
+void DurbinWatsonD(const std::vector<double>& e, double missingValue, double& D, double& r1);
 constexpr int32_t DurbinWatsonBoundsLimit = 100;
 
 struct VincentComputation {

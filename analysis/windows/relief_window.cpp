@@ -243,7 +243,7 @@ bool TGraf_RelForm1::NastavGrafRel(bool add, bool normalise, const ReliefSpectru
 bool TGraf_RelForm1::NastavGrafPloch(bool add, const ReliefSpectrum& spectrum, int32_t f, int32_t firstYear) {
     try {
         if (add) {
-            if (storeWindow()) Bands.Windows.push_back({spectrum.Start, SignificantBands(spectrum.Values)});
+            if (storeWindow()) Bands.Windows.push_back({spectrum.Start, DoFrontySign(spectrum.Values)});
             return true;
         }
         if (Bands.Windows.empty()) {
@@ -271,7 +271,7 @@ bool TGraf_RelForm1::NastavGrafPloch(bool add, const ReliefSpectrum& spectrum, i
 QImage TGraf_RelForm1::RenderImage(QSize size) const {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     QPainter p(&image);
-    ReliefPicture picture = DrawMode == 2 ? DrawBandMap(Bands, View) : DrawRelief(Spectra, FreqSteps, View);
+    ReliefPicture picture = DrawMode == 2 ? GoGrafPloch(Bands, View) : GoGrafRelief(Spectra, FreqSteps, View);
     if (Legend2 && (DrawMode == 2 ? !Bands.Windows.empty() : !Spectra.empty()))
         picture.push_back(ReliefTitle(windowTitle().toStdString(), View,
                                       DrawMode == 2 ? int32_t(Bands.Windows.size()) - 1 : 0));

@@ -152,7 +152,7 @@ void TTestFormE::ComboBox1Change(int index) {
         }
         EasterlingPeriod best;
         std::vector<double> u;
-        if (!EasterlingSegment(Values, a, b, best, &u)) {
+        if (!FindInh(Values, a, b, best, &u)) {
             platform::ShowWarning(" Can not calculate ");
             return;
         }

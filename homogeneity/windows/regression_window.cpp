@@ -249,7 +249,7 @@ void TRegressionForm::RunParts(Series s) {
     ShowStatusText("Press ESC to interrupt ...");
     RunStoppable([&](const std::function<bool()>& stop) {
         o.Stop = stop;
-        if (RegressionParts(s, o, r) == PartsOutcome::Refused) CloseLater();
+        if (kMNC_parts(s, o, r) == PartsOutcome::Refused) CloseLater();
     });
     DetailLines = r.Lines;
     ws.ResultLines = std::move(r.Lines);

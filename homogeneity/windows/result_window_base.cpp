@@ -170,6 +170,7 @@ void TTestWindowBase::ShowSeriesTabs() {
 
 int TTestWindowBase::SelectedTab() const { return TabSet1->currentIndex() < 0 ? 0 : TabSet1->currentIndex(); }
 
+// NaTestETAbs and its likes: one selection for every test window.
 void TTestWindowBase::SelectSeries(int tab) {
     Workspace& ws = ProgramWorkspace();
     if (closing_ || computing_) return;

@@ -73,8 +73,10 @@ public:
     static int DefaultTab();
     void ShowSeriesTabs();
     int SelectedTab() const;
-    // Series selection: refuses stale data (warning and close), sets the
-    // caption with the series suffix, returns to the table and computes.
+    // Series selection, the tab change of every test window (NaTestABTAbs of
+    // the SNHT window, NaTestETAbs of Easterling and Peterson, NaTest1Tabs of
+    // the single-series tests): refuses stale data (warning and close), sets
+    // the caption with the series suffix, returns to the table and computes.
     void SelectSeries(int tab);
 
     // Details toggle.

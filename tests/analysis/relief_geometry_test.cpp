@@ -50,7 +50,7 @@ TEST(ReliefGeometry, ReliefPicturePrimitives) {
     std::vector<ReliefSpectrum> spectra(3);
     for (int i = 0; i < 3; ++i) spectra[size_t(i)] = {1961.0 + 10 * i, {0.1, 0.5, 0.9, 0.2, 0.0}};
     ReliefView v = ReliefDefaultView(3, 4, 30);
-    ReliefPicture picture = DrawRelief(spectra, 4, v);
+    ReliefPicture picture = GoGrafRelief(spectra, 4, v);
     size_t polygons = 0, texts = 0;
     for (const ReliefPrimitive& p : picture) {
         polygons += p.Kind == ReliefPrimitiveKind::Polygon;
@@ -62,16 +62,16 @@ TEST(ReliefGeometry, ReliefPicturePrimitives) {
     EXPECT_TRUE(startLabel);
     // The net adds a cell per step between neighbouring windows.
     v.Net = true;
-    picture = DrawRelief(spectra, 4, v);
+    picture = GoGrafRelief(spectra, 4, v);
     polygons = 0;
     for (const ReliefPrimitive& p : picture) polygons += p.Kind == ReliefPrimitiveKind::Polygon;
     EXPECT_EQ(polygons, 3u * 4u + 2u * 4u);
     // A size of 0 % draws nothing; label counts of 0 divide by nothing.
     v.SizeFactor = 0.0;
-    EXPECT_TRUE(DrawRelief(spectra, 4, v).empty());
+    EXPECT_TRUE(GoGrafRelief(spectra, 4, v).empty());
     v.SizeFactor = 1.0;
     v.LabelCountX = v.LabelCountY = 0;
-    EXPECT_FALSE(DrawRelief(spectra, 4, v).empty());
+    EXPECT_FALSE(GoGrafRelief(spectra, 4, v).empty());
 }
 
 TEST(ReliefGeometry, NormalisedValuesRunFromZeroToOne) {
@@ -84,7 +84,7 @@ TEST(ReliefGeometry, NormalisedValuesRunFromZeroToOne) {
 
 TEST(BandMapGeometry, BandsOfASpectrum) {
     const std::vector<double> values = {0, 0, 0, 1, 2, 1, 0, -1, 0, 3, 3};
-    const auto bands = SignificantBands(values);
+    const auto bands = DoFrontySign(values);
     ASSERT_EQ(bands.size(), 2u);
     EXPECT_EQ(bands[0].Start, 3);
     EXPECT_EQ(bands[0].End, 5);
@@ -135,7 +135,7 @@ TEST(BandMapGeometry, LayoutNeedsTwoWindowsAndKeepsLongRegions) {
     ASSERT_TRUE(BandMapDefaultView(map, v));
     EXPECT_NEAR(v.YearsScaleX, 541.0 / 51, 1e-12);
     EXPECT_NEAR(v.YearsScaleY, 375.0 / 899, 1e-12);
-    const ReliefPicture picture = DrawBandMap(map, v);
+    const ReliefPicture picture = GoGrafPloch(map, v);
     bool half = false;  // the frequency 0.5 labels the right end
     for (const ReliefPrimitive& p : picture) half |= p.Text.rfind("0.5", 0) == 0;
     EXPECT_TRUE(half);

@@ -160,13 +160,13 @@ TEST_F(LeastSquares, EliminationSolvesAndPrintsItsSteps) {
 TEST_F(LeastSquares, InverseAndItsCheck) {
     const LsMatrix id = Make({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
     bool ok = false;
-    const LsMatrix inv = InverseMatrix(id, 3, &ok);
+    const LsMatrix inv = InversniMatice(id, 3, &ok);
     EXPECT_TRUE(ok);
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 3; ++j) EXPECT_EQ(inv(i, j), i == j ? 1.0 : 0.0);
 
     const LsMatrix a = Make({{4, 7}, {2, 6}});
-    const LsMatrix ai = InverseMatrix(a, 2, &ok);
+    const LsMatrix ai = InversniMatice(a, 2, &ok);
     EXPECT_TRUE(ok);
     EXPECT_NEAR(ai(1, 1), 0.6, 1e-12);
     EXPECT_NEAR(ai(1, 2), -0.7, 1e-12);
@@ -174,7 +174,7 @@ TEST_F(LeastSquares, InverseAndItsCheck) {
     EXPECT_NEAR(ai(2, 2), 0.4, 1e-12);
 
     desk.expect("Could not calculate inverse matrix", Answer::OK);
-    const LsMatrix zi = InverseMatrix(Make({{1, 2}, {2, 4}}), 2, &ok);
+    const LsMatrix zi = InversniMatice(Make({{1, 2}, {2, 4}}), 2, &ok);
     EXPECT_FALSE(ok);
     EXPECT_EQ(zi(1, 1), 0.0);
     EXPECT_EQ(zi(2, 2), 0.0);
@@ -279,7 +279,7 @@ TEST_F(LeastSquares, StraightLineOfARealSeriesAgreesWithTheIndependentSolution) 
     // The report-free fit gives the same numbers.
     std::vector<ValuePair> pts;
     for (size_t i = 0; i < y.size(); ++i) pts.push_back({x[i], y[i]});
-    const LsFit f = FitPolynomial(pts, 1, true);
+    const TMNC f = FitPolynomial(pts, 1, true);
     ASSERT_TRUE(f.Ok());
     EXPECT_EQ(f.B, Coefs());
     EXPECT_EQ(f.Se, se);
@@ -301,7 +301,7 @@ TEST_F(LeastSquares, HigherDegreesAgreeWithTheIndependentSolution) {
             design.push_back(row);
             ys.push_back(y);
         }
-        const LsFit f = FitPolynomial(pts, d, false);
+        const TMNC f = FitPolynomial(pts, d, false);
         ASSERT_TRUE(f.Ok()) << d;
         const std::vector<double> ref = Reference(design, ys);
         for (int k = 0; k <= d; ++k)
@@ -412,7 +412,7 @@ TEST_F(LeastSquares, SystemsWithoutUniqueSolutionGiveNoFit) {
     for (const Case& c : cases) {
         std::vector<ValuePair> pts;
         for (size_t i = 0; i < c.x.size(); ++i) pts.push_back({c.x[i], c.y[i]});
-        const LsFit f = FitPolynomial(pts, c.degree, false);
+        const TMNC f = FitPolynomial(pts, c.degree, false);
         EXPECT_EQ(f.Status, LsStatus::Singular) << c.name;
         EXPECT_TRUE(f.B.empty()) << c.name;
         EXPECT_EQ(f.Se, Missing_Values) << c.name;
@@ -484,7 +484,7 @@ TEST_F(MultipleRegression, ThreeSeriesAgreeWithTheIndependentSolution) {
     EXPECT_FALSE(AnyNan());
 
     // Report-free: the same coefficients and variance.
-    const LsFit f = FitLinear(y, {x1, x2}, false);
+    const TMNC f = FitLinear(y, {x1, x2}, false);
     ASSERT_TRUE(f.Ok());
     EXPECT_EQ(f.B, Coefs());
     EXPECT_EQ(f.Se, se);
@@ -513,7 +513,7 @@ TEST_F(MultipleRegression, ThreeSeriesAgreeWithTheIndependentSolution) {
 
 TEST_F(MultipleRegression, ConstantPredictorIsSingular) {
     const std::vector<double> y = {1, 2, 3, 4, 5}, x1 = {7, 7, 7, 7, 7}, x2 = {2, 1, 4, 3, 5};
-    const LsFit f = FitLinear(y, {x1, x2}, false);
+    const TMNC f = FitLinear(y, {x1, x2}, false);
     EXPECT_EQ(f.Status, LsStatus::Singular);
     EXPECT_TRUE(f.B.empty());
     EXPECT_EQ(f.Se, Missing_Values);

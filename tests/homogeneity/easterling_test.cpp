@@ -30,10 +30,10 @@ Vec RandomSeries(int n, double level, double spread, unsigned seed) {
 // Best split the long way: both lines refitted for every candidate.
 EasterlingPeriod BruteSegment(const Vec& v, int a, int b) {
     EasterlingPeriod best;
-    const double rss1 = EasterlingDirectRss(v, a, b);
+    const double rss1 = Regr(v, a, b);
     double minimum = 0.0;
     for (int d = a + 4; d <= b - 4; ++d) {
-        const double rss2 = EasterlingDirectRss(v, a, d) + EasterlingDirectRss(v, d + 1, b);
+        const double rss2 = Regr(v, a, d) + Regr(v, d + 1, b);
         if (best.Best == 0 || rss2 < minimum) {
             minimum = rss2;
             best.Best = d + 1;
@@ -63,7 +63,7 @@ TEST(Easterling, PrefixSumsGiveTheDirectResidualSums) {
             if (b > 300) b = 300;
             std::vector<double> u;
             EasterlingPeriod fast;
-            ASSERT_TRUE(EasterlingSegment(v, a, b, fast, &u));
+            ASSERT_TRUE(FindInh(v, a, b, fast, &u));
             const EasterlingPeriod brute = BruteSegment(v, a, b);
             EXPECT_EQ(fast.Best, brute.Best) << "level " << level << " a " << a << " b " << b;
             EXPECT_NEAR(fast.U, brute.U, 1e-6 * std::max(1.0, std::fabs(brute.U)));

@@ -171,13 +171,13 @@ TEST_F(RegressionModels, StepwiseWithFourSeries) {
     EXPECT_EQ(ws.SeriesCount, 4);
     EXPECT_EQ(std::vector<Series>(ws.SeriesList.begin() + 1, ws.SeriesList.begin() + 5), order);
 
-    const LsFit full = FitLinear(y, {x1, x2, x3}, false);
+    const TMNC full = FitLinear(y, {x1, x2, x3}, false);
     const std::vector<std::vector<std::vector<double>>> reduced = {{x2, x3}, {x1, x3}, {x1, x2}};
     for (int k = 1; k <= 3; ++k) {
         const std::string ks = std::to_string(k);
         EXPECT_TRUE(Has(ws.ResultLines, " REGRESSION WITHOUT   X_" + ks + "   IN ORIGINAL SERIES ")) << k;
         EXPECT_TRUE(Has(r.Memo, " Contribution of  X_" + ks + " to Model : ")) << k;
-        const LsFit red = FitLinear(y, reduced[size_t(k - 1)], false);
+        const TMNC red = FitLinear(y, reduced[size_t(k - 1)], false);
         const double F = (red.Se * 30 - full.Se * 30) / (full.Se * 30 / (30 - 3 - 1));
         EXPECT_TRUE(Has(ws.ResultLines, "   F-test : " + StatNumber(F, 2) + "  >?  F (alfa; 1, 26) ")) << k;
     }

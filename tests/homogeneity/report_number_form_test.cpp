@@ -55,7 +55,7 @@ Lines SeveralParts(uint8_t mode) {
     o.Degree = 1;
     o.SeriesMode = mode;
     PartsResult r;
-    EXPECT_EQ(RegressionParts(series.get(), o, r), PartsOutcome::Done);
+    EXPECT_EQ(kMNC_parts(series.get(), o, r), PartsOutcome::Done);
     Lines lines = r.Lines;
     lines.push_back(r.SummaryText);
     return lines;

@@ -163,7 +163,7 @@ TEST_F(SeveralParts, ShortSeriesGetFewerParts) {
         o.Parts = c.parts;
         o.MinValues = 5;
         o.Degree = 1;
-        ASSERT_EQ(RegressionParts(series, o, r), PartsOutcome::Done) << c.n;
+        ASSERT_EQ(kMNC_parts(series, o, r), PartsOutcome::Done) << c.n;
         EXPECT_EQ(r.Parts, c.used) << c.n;
         EXPECT_EQ(Has(" Number of parts changed due to short lenght of series to: " + std::to_string(c.used)), c.line)
             << c.n;
@@ -183,7 +183,7 @@ TEST_F(SeveralParts, TraceLinesFollowTheEnumerationAndAreBounded) {
     o.Parts = 3;
     o.MinValues = 5;
     o.TraceLines = 1000;
-    ASSERT_EQ(RegressionParts(series, o, r), PartsOutcome::Done);
+    ASSERT_EQ(kMNC_parts(series, o, r), PartsOutcome::Done);
     std::vector<std::string> trace;
     for (const auto& l : r.Lines)
         if (l.rfind(". Positions: ", 0) == 0) trace.push_back(l);
@@ -192,7 +192,7 @@ TEST_F(SeveralParts, TraceLinesFollowTheEnumerationAndAreBounded) {
     EXPECT_EQ(trace.back().rfind(". Positions: (1)-21-26-(30)  (S_e: ", 0), 0u);
 
     o.TraceLines = 10;
-    ASSERT_EQ(RegressionParts(series, o, r), PartsOutcome::Done);
+    ASSERT_EQ(kMNC_parts(series, o, r), PartsOutcome::Done);
     trace.clear();
     for (const auto& l : r.Lines)
         if (l.rfind(". Positions: ", 0) == 0) trace.push_back(l);
@@ -213,7 +213,7 @@ TEST_F(SeveralParts, CurvesAndStatisticsOfTheBestSplit) {
     o.Parts = 2;
     o.MinValues = 5;
     o.Degree = 0;
-    ASSERT_EQ(RegressionParts(series, o, r), PartsOutcome::Done);
+    ASSERT_EQ(kMNC_parts(series, o, r), PartsOutcome::Done);
     EXPECT_EQ(r.PositionsText, "(1)-21-(40)");
     EXPECT_EQ(r.SummaryText.rfind("1981; (", 0), 0u);
     ASSERT_EQ(r.Coefficients.size(), 2u);
@@ -245,7 +245,7 @@ TEST_F(SeveralParts, TwoMeansAroundAYear) {
     o.Mode = 10;
     o.Year = 1975;
     o.Period = 20;
-    ASSERT_EQ(RegressionParts(series, o, r), PartsOutcome::Done);
+    ASSERT_EQ(kMNC_parts(series, o, r), PartsOutcome::Done);
     EXPECT_EQ(r.P, (std::vector<int32_t>{1, 15, 35}));
     EXPECT_TRUE(Has(" Solution for: (1)-15-(34)"));
     EXPECT_TRUE(Has("      > 1961-1974: 5.0000, "));
@@ -257,7 +257,7 @@ TEST_F(SeveralParts, TwoMeansAroundAYear) {
     for (int year : {1961, 1950, 2001, 2020}) {
         o.Year = year;
         desk.expect("year of change", Answer::OK);
-        EXPECT_EQ(RegressionParts(series, o, r), PartsOutcome::Refused) << year;
+        EXPECT_EQ(kMNC_parts(series, o, r), PartsOutcome::Refused) << year;
         desk.advance(std::chrono::seconds(20));
     }
 }
@@ -271,7 +271,7 @@ TEST_F(SeveralParts, TwoMeansOfAMonthlyPairWorkOnTheirDifferences) {
     o.SeriesMode = 12;
     o.Year = 1963;
     o.Period = 24;
-    ASSERT_EQ(RegressionParts(series, o, r), PartsOutcome::Done);
+    ASSERT_EQ(kMNC_parts(series, o, r), PartsOutcome::Done);
     ASSERT_EQ(r.Coefficients.size(), 2u);
     EXPECT_NEAR(r.Coefficients[0][0], 1.0, 1e-12);
     EXPECT_NEAR(r.Coefficients[1][0], 2.5, 1e-12);
@@ -285,7 +285,7 @@ TEST_F(SeveralParts, ManyPartsOnAShortSeriesFinish) {
     o.Parts = 10;
     o.MinValues = 5;
     o.Degree = 1;
-    ASSERT_EQ(RegressionParts(series, o, r), PartsOutcome::Done);
+    ASSERT_EQ(kMNC_parts(series, o, r), PartsOutcome::Done);
     EXPECT_TRUE(r.Found);
     EXPECT_EQ(r.P.size(), 11u);
     EXPECT_GT(r.Splits, 1e10);

@@ -47,7 +47,7 @@ size_t BruteBestSplit(const std::vector<ValuePair>& pairs, uint8_t model, std::v
                 c[4][k] = k + 1 >= p ? pos : 0.0;
             }
         }
-        const LsFit solved = FitLinear(y, std::vector<std::vector<double>>(c.begin() + 1, c.end()), false);
+        const TMNC solved = FitLinear(y, std::vector<std::vector<double>>(c.begin() + 1, c.end()), false);
         if (!solved.Ok()) continue;
         const std::vector<double>& coefficients = solved.B;
         double sse = 0.0;
