@@ -91,6 +91,20 @@ std::string labelText(double v, int width, int decimals) {
     return t;
 }
 
+// Decimals that show every label of a scale: at least the data's own,
+// more where the step between labels (or the first label) needs them, so
+// that a label at 0.25 reads "0.25".
+int labelDecimals(double labelStep, double first, int atLeast) {
+    auto whole = [](double v) { return std::fabs(v - std::nearbyint(v)) <= 1e-6 * std::max(1.0, std::fabs(v)); };
+    int d = std::max(atLeast, 0);
+    double scale = std::pow(10.0, d);
+    while (d < 6 && !(whole(labelStep * scale) && whole(first * scale))) {
+        ++d;
+        scale *= 10.0;
+    }
+    return d;
+}
+
 } // namespace
 
 int32_t TruncToInt32(double v) {
@@ -189,6 +203,34 @@ void ApplyAxisPage(GraphAxes& a, bool timePlot, const AxisPageLimits& page) {
 }
 
 bool ComputeAxes(uint8_t kind, Series list, GraphAxes& a, const Workspace& ws) {
+    return ComputeAxes(kind, list, {}, a, ws);
+}
+
+namespace {
+// Curves that carry no values to plot: polynomial coefficients.
+bool carriesCoefficients(uint8_t kind) { return kind == PlotPolynomial || kind == PlotCoefficientsOnly; }
+// Whether a curve's abscissa is measured on the axis of the graph (a time
+// curve on a time axis, a numeric curve on a numeric axis).
+bool sameAbscissa(uint8_t axesKind, uint8_t curveKind) { return (axesKind >= PlotTime) == (curveKind >= PlotTime); }
+} // namespace
+
+bool CurveInsideAxes(const GraphAxes& a, uint8_t axesKind, uint8_t kind, Series list) {
+    if (!list || carriesCoefficients(kind)) return true;
+    const bool checkX = sameAbscissa(axesKind, kind);
+    const double xSlack = 1e-9 * std::max(1.0, std::fabs(a.XMax - a.XMin));
+    const double ySlack = 1e-9 * std::max(1.0, std::fabs(a.YMax - a.YMin));
+    for (SeriesNode* n = list->Next; n; n = n->Next) {
+        if (n->X == Missing_Values || n->Y == Missing_Values) continue;
+        if (n->Y < a.YMin - ySlack || n->Y > a.YMax + ySlack) return false;
+        if (!checkX) continue;
+        const double x = kind >= PlotTime ? n->X - a.LabelBase : n->X;
+        if (x < a.XMin - xSlack || x > a.XMax + xSlack) return false;
+    }
+    return true;
+}
+
+bool ComputeAxes(uint8_t kind, Series list, const std::vector<AxisCurve>& more, GraphAxes& a,
+                 const Workspace& ws) {
     if (!list) return false;
     a.Zoom = 1.0;
     a.ShiftX = 0;
@@ -208,6 +250,28 @@ bool ComputeAxes(uint8_t kind, Series list, GraphAxes& a, const Workspace& ws) {
             yMax = std::max(yMax, n->Y);
         }
     }
+    // The further curves widen the limits so that each of them lies inside
+    // the axes too. Time curves widen the years of a time axis apart, as
+    // the years of the first curve fix the labels.
+    const bool timeKind = kind >= PlotTime;
+    double otherFirst = 1e36, otherLast = -1e36;
+    for (const AxisCurve& c : more) {
+        if (!c.List || carriesCoefficients(c.Kind)) continue;
+        const bool withX = sameAbscissa(kind, c.Kind);
+        for (SeriesNode* n = c.List->Next; n; n = n->Next) {
+            if (n->X == Missing_Values || n->Y == Missing_Values) continue;
+            yMin = std::min(yMin, n->Y);
+            yMax = std::max(yMax, n->Y);
+            if (!withX) continue;
+            if (timeKind) {
+                otherFirst = std::min(otherFirst, n->X);
+                otherLast = std::max(otherLast, n->X);
+            } else {
+                xMin = std::min(xMin, n->X);
+                xMax = std::max(xMax, n->X);
+            }
+        }
+    }
     for (double* v : {&xMin, &xMax, &yMin, &yMax})
         if (!(std::fabs(*v) < 1e36)) *v = 0.0;
 
@@ -215,8 +279,11 @@ bool ComputeAxes(uint8_t kind, Series list, GraphAxes& a, const Workspace& ws) {
     if (yMin > 0.0 && yMin < 0.1 * yMax) yMin = 0.0;
     if (xMin > 0.0 && xMin < 0.1 * xMax) xMin = 0.0;
 
-    const bool timeKind = kind >= PlotTime;
     if (kind == PlotMonthly || kind == PlotDaily) {
+        if (otherFirst <= otherLast) {
+            xMin = std::min(xMin, otherFirst);
+            xMax = std::max(xMax, otherLast);
+        }
         // Months and days lie between whole years: the axis runs from the
         // year of the first value to the end of the year of the last one,
         // so no value falls onto the frame's edge and a series that does
@@ -229,6 +296,11 @@ bool ComputeAxes(uint8_t kind, Series list, GraphAxes& a, const Workspace& ws) {
         xMax = a.PointCount;
     } else if (timeKind) {
         a.FirstX = TruncToInt32(double(TruncToInt32(xMax)) - a.PointCount + 1);
+        if (otherFirst <= otherLast) {
+            const int32_t last = std::max(TruncToInt32(xMax), TruncToInt32(otherLast));
+            a.FirstX = std::min(a.FirstX, TruncToInt32(otherFirst));
+            a.PointCount = std::max(1, last - a.FirstX + 1);
+        }
         a.LabelBase = a.FirstX;
         xMin = 0.0;
         xMax = a.PointCount - 1;
@@ -349,7 +421,7 @@ std::string XLabelText(const GraphAxes& a, uint8_t axisType, uint8_t kind, doubl
         value = g + a.LabelBase;
         text = isWhole(value) ? labelText(value, 0, 0) : labelText(value, 4, Dec_Places);
     } else {
-        text = labelText(g, 0, Dec_Places);
+        text = labelText(g, 0, labelDecimals(a.XLabelStep, a.XMin, Dec_Places));
     }
     if (ws.DateSeries && (kind >= PlotTime || kind == 7 || kind == 8))
         text = SerialDateText(value + ws.FirstDateValue - ws.FirstDateDay);
@@ -396,6 +468,7 @@ std::vector<AxisTick> XTicks(const GraphAxes& a, uint8_t axisType, uint8_t kind,
 std::vector<AxisTick> YTicks(const GraphAxes& a) {
     std::vector<AxisTick> ticks;
     if (!(a.YStep > 0.0) || !(a.YLabelStep > 0.0) || !std::isfinite(a.YScale)) return ticks;
+    const int decimals = labelDecimals(a.YLabelStep, a.YMin, Dec_Places);
     for (int i = 0; i < MaxTicks; ++i) {
         const double g = a.YMin + i * a.YStep;
         if (tickPassesEnd(a.YScale, g, a.YMax)) break;
@@ -405,7 +478,7 @@ std::vector<AxisTick> YTicks(const GraphAxes& a) {
         t.labelled = !fractional(i * a.YStep / a.YLabelStep);
         // Repeated addition would leave -0.0000001 where the zero tick is.
         double shown = std::fabs(g) < 1e-9 * a.YStep ? 0.0 : g;
-        if (t.labelled) t.label = labelText(shown, 4, Dec_Places);
+        if (t.labelled) t.label = labelText(shown, 4, decimals);
         ticks.push_back(std::move(t));
     }
     return ticks;

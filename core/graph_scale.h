@@ -1,6 +1,6 @@
 #pragma once
 // The arithmetic of the graph engine, free of any drawing library: the axis
-// limits, scales and origins computed from the first curve of a graph, the
+// limits, scales and origins computed from the curves of a graph, the
 // tick and label positions and texts, the conversion of curve values into
 // logical positions, and the curve colour and style codes. The graph window
 // draws what these routines compute; tests check them headless.
@@ -90,6 +90,20 @@ uint8_t AxisTypeOfKind(uint8_t kind);
 // AxisLockX and AxisLockY); a time axis of dates (ws.DateSeries) gets steps
 // of days.
 bool ComputeAxes(uint8_t kind, Series list, GraphAxes& a, const Workspace& ws = ProgramWorkspace());
+// A further curve of a graph: its plot kind and its list.
+struct AxisCurve {
+    uint8_t Kind = 0;
+    Series List = nullptr;
+};
+// The same, with the limits widened so that the further curves lie inside
+// the axes too (polynomial coefficients are no values and take no part).
+// A time curve widens the years of a time axis, a numeric curve the x range
+// of a numeric axis; a curve of the other sort widens only the y range.
+bool ComputeAxes(uint8_t kind, Series list, const std::vector<AxisCurve>& more, GraphAxes& a,
+                 const Workspace& ws = ProgramWorkspace());
+// True when every value of a curve of the given kind lies inside axes that
+// were fixed for axesKind.
+bool CurveInsideAxes(const GraphAxes& a, uint8_t axesKind, uint8_t kind, Series list);
 
 // The x limits and sizes a user sets on a graph's options page: First and
 // Last are XMin and XMax, or the first and last year of a time plot;

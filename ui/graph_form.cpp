@@ -294,6 +294,11 @@ bool TGrafForm1::NastavPlochu(uint8_t Kind, Series List) {
         }
         axesKind_ = Kind;
         axesSet_ = true;
+        // The curve the axes were fixed from, and where the curves stored
+        // for these axes begin: a later curve outside them widens them.
+        axesCurve_.reset();
+        CopyFrontu(1, List, axesCurve_.ref());
+        axesFrom_ = Curves.size();
         paintEmptyPlot();
         return true;
     } catch (const std::exception& e) {
@@ -521,6 +526,7 @@ void TGrafForm1::GrafNorm(uint8_t Store, uint8_t Kind, Series List, uint16_t Col
                 rec.Name = LegendNames[0].substr(0, 24);
                 Curves.push_back(std::move(rec));
                 LastCurveKind = Kind;
+                if (widenAxesFor(Kind, List)) return;
             }
         }
         PaintScope scope(*this);
@@ -609,6 +615,24 @@ void TGrafForm1::GrafNorm(uint8_t Store, uint8_t Kind, Series List, uint16_t Col
     } catch (const std::exception& e) {
         ReportException(true, "mdigraf.GrafNorm", e, ws);
     }
+}
+
+bool TGrafForm1::widenAxesFor(uint8_t kind, Series list) {
+    // A curve handed to the graph is always shown whole: axes it does not
+    // fit are fixed again from all curves of the graph (a locked axis stays
+    // as the user locked it).
+    if (!axesSet_ || !axesCurve_.get() || (ws.AxisLockX && ws.AxisLockY)) return false;
+    if (CurveInsideAxes(Axes, axesKind_, kind, list)) return false;
+    std::vector<AxisCurve> more;
+    for (size_t i = std::min(axesFrom_, Curves.size()); i < Curves.size(); ++i)
+        more.push_back({Curves[i].Kind, Curves[i].List.get()});
+    GraphAxes widened = Axes;
+    if (!ComputeAxes(axesKind_, axesCurve_.get(), more, widened, ws)) return false;
+    Axes = widened;
+    const std::string adding = LegendNames[0];
+    paintAll(false);
+    LegendNames[0] = adding;
+    return true;
 }
 
 void TGrafForm1::KrivkaMNC(uint8_t Kind, Series List) {

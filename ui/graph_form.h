@@ -10,6 +10,7 @@
 //   auto* g = CreateGraphWindow(ownerWindow);
 //   g->setWindowTitle(...); g->LegendNames[1] = ...; g->LegendNames[2] = ...;
 //   if (!g->NastavPlochu(kind, firstCurve)) return;   // fixes the axes
+//                                        (widened by any later curve beyond them)
 //   for each curve: g->LegendNames[0] = name;
 //                   g->GrafNorm(1, kind, curve, colour, style, CurveSpareFlag);
 //   g->RedrawGraph();
@@ -64,7 +65,8 @@ public:
     explicit TGrafForm1(QWidget* parent = nullptr);
     ~TGrafForm1() override;
 
-    // Fixes the axes from the first curve and draws the empty plot. False
+    // Fixes the axes from the first curve (a later curve beyond them widens
+    // them, GrafNorm) and draws the empty plot. False
     // for a null list, and (after " No values available " and closing the
     // window) for a list without data.
     bool NastavPlochu(uint8_t Kind, Series List);
@@ -182,6 +184,9 @@ private:
     void considerResizeWarning();
     void closeWindow();
     uint8_t redrawAxisType() const;
+    // Fixes the axes again from all curves when the curve just stored does
+    // not fit them, and repaints; true when it did.
+    bool widenAxesFor(uint8_t kind, Series list);
     platform::FormModel optionsPageModel() const;
 
     QImage image_;
@@ -198,6 +203,8 @@ private:
     QPointF penPos_;
     uint8_t axesKind_ = 0;
     bool axesSet_ = false;
+    SeriesOwner axesCurve_;   // the curve the axes were fixed from
+    size_t axesFrom_ = 0;     // first stored curve drawn on these axes
     std::vector<std::string> userInputs_;
     std::vector<DrawnText> texts_;
     bool replaying_ = false;

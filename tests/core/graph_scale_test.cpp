@@ -182,9 +182,11 @@ TEST_F(GraphScaleTest, NumericTicksLabelEverySecondStep) {
     EXPECT_DOUBLE_EQ(a.XLabelStep, 1.25);
     auto ticks = XTicks(a, 0, 1);
     ASSERT_EQ(ticks.size(), 17u);
-    EXPECT_EQ(ticks[4].label, "2.5");
+    // Labels 1.25 apart carry two decimals, all of them alike.
+    EXPECT_EQ(ticks[2].label, "1.25");
+    EXPECT_EQ(ticks[4].label, "2.50");
     EXPECT_FALSE(ticks[3].labelled);
-    EXPECT_EQ(ticks[16].label, "10.0");
+    EXPECT_EQ(ticks[16].label, "10.00");
     EXPECT_EQ(ticks[16].pos, AxisPosX(a, 10));
 }
 
@@ -435,4 +437,92 @@ TEST_F(GraphScaleTest, DateSeriesLabelsAreDates) {
     // Day 1 + 90 is 31 March (a leap year), + 180 is 29 June.
     EXPECT_EQ(labels, (std::vector<std::string>{"24/01/01", "24/03/31", "24/06/29", "24/09/27",
                                                 "24/12/26"}));
+}
+
+// Every curve handed to a graph lies inside its axes: the further curves
+// widen what the first one set, each on the axis it is measured on.
+TEST_F(GraphScaleTest, FurtherCurvesWidenTheAxesTheyDoNotFit) {
+    struct Case {
+        const char* what;
+        uint8_t kind;
+        Series first;
+        AxisCurve other;
+    };
+    // Autocorrelations with their lower 95 % limit below every value.
+    SeriesOwner acf(Curve(0, {{0, 1.0}, {1, 0.6}, {2, 0.3}, {3, 0.1}}));
+    SeriesOwner lower(Curve(0, {{0, -0.35}, {3, -0.35}}));
+    // Two spectra, the second ten times the first.
+    SeriesOwner ps1(Curve(0, {{0.0, 1.0}, {0.25, 3.0}, {0.5, 2.0}}));
+    SeriesOwner ps2(Curve(0, {{0.0, 10.0}, {0.25, 30.0}, {0.5, 20.0}}));
+    // A time axis set by a range curve at one height, with lines below it
+    // and a curve that runs on past the last year of the first.
+    SeriesOwner range(Years(1961, {9, -999, -999, 9}));
+    SeriesOwner line(Years(1958, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+    // A polynomial's coefficients are no values.
+    SeriesOwner coefficients(Curve(0, {{1000, 0}, {-5, 0}}));
+    const Case cases[] = {
+        {"limit below the autocorrelations", 0, acf.get(), {0, lower.get()}},
+        {"second spectrum", PlotFrequencySpectrum, ps1.get(), {PlotFrequencySpectrum, ps2.get()}},
+        {"years before and after", 100, range.get(), {100, line.get()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GraphAxes alone, all;
+        ASSERT_TRUE(ComputeAxes(c.kind, c.first, alone));
+        EXPECT_FALSE(CurveInsideAxes(alone, c.kind, c.other.Kind, c.other.List));
+        ASSERT_TRUE(ComputeAxes(c.kind, c.first, {c.other}, all));
+        EXPECT_TRUE(CurveInsideAxes(all, c.kind, c.other.Kind, c.other.List));
+        EXPECT_TRUE(CurveInsideAxes(all, c.kind, c.kind, c.first));
+    }
+    // The time axis now starts at the earlier curve's first year.
+    GraphAxes years;
+    ASSERT_TRUE(ComputeAxes(100, range.get(), {{100, line.get()}}, years));
+    EXPECT_EQ(years.LabelBase, 1958);
+    EXPECT_DOUBLE_EQ(years.XMin, 0);
+    EXPECT_DOUBLE_EQ(years.XMax, 9);
+    EXPECT_LE(years.YMin, 1.0);
+
+    // Coefficients take no part; a curve inside changes nothing.
+    GraphAxes plain, withCoefficients, withInside;
+    ASSERT_TRUE(ComputeAxes(0, acf.get(), plain));
+    ASSERT_TRUE(ComputeAxes(0, acf.get(), {{PlotPolynomial, coefficients.get()}}, withCoefficients));
+    ASSERT_TRUE(ComputeAxes(0, acf.get(), {{0, acf.get()}}, withInside));
+    for (const GraphAxes* a : {&withCoefficients, &withInside}) {
+        EXPECT_DOUBLE_EQ(a->YMin, plain.YMin);
+        EXPECT_DOUBLE_EQ(a->YMax, plain.YMax);
+        EXPECT_DOUBLE_EQ(a->XMax, plain.XMax);
+    }
+    EXPECT_TRUE(CurveInsideAxes(plain, 0, PlotPolynomial, coefficients.get()));
+}
+
+// Labels carry the decimals their step needs, never fewer than the data's.
+TEST_F(GraphScaleTest, LabelsShowTheDecimalsOfTheirStep) {
+    Dec_Places = 1;
+    GraphAxes a;
+    a.XMin = 0.0;
+    a.XMax = 1.0;
+    a.XScale = 400.0;
+    a.XStep = 0.125;
+    a.XLabelStep = 0.25;
+    a.YMin = -0.5;
+    a.YMax = 0.5;
+    a.YScale = 300.0;
+    a.YStep = 0.125;
+    a.YLabelStep = 0.25;
+    std::vector<std::string> x, y;
+    for (const AxisTick& t : XTicks(a, 0, 0))
+        if (t.labelled) x.push_back(t.label);
+    for (const AxisTick& t : YTicks(a))
+        if (t.labelled) y.push_back(t.label);
+    EXPECT_EQ(x, (std::vector<std::string>{"0.00", "0.25", "0.50", "0.75", "1.00"}));
+    EXPECT_EQ(y, (std::vector<std::string>{"-0.50", "-0.25", "0.00", "0.25", "0.50"}));
+    // A whole step keeps the data's decimals.
+    a.XLabelStep = 2.0;
+    a.XStep = 1.0;
+    a.XMax = 4.0;
+    a.XScale = 100.0;
+    x.clear();
+    for (const AxisTick& t : XTicks(a, 0, 0))
+        if (t.labelled) x.push_back(t.label);
+    EXPECT_EQ(x, (std::vector<std::string>{"0.0", "2.0", "4.0"}));
 }
