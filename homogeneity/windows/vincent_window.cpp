@@ -137,6 +137,15 @@ TTestFormE2::TTestFormE2(QWidget* parent) : TTestWindowBase(parent) {
     connect(ContinueBitBtn5, &QPushButton::clicked, this, [this] { ContinueClick(); });
     connect(Panel1, &QPushButton::clicked, this, [this] { ModelOneClick(); });
     connect(BitBtnSplit5, &QPushButton::clicked, this, [this] { SplitTestClick(); });
+    // Another series starts again from the model the window was opened
+    // with, whatever model "C&ontinue" had reached on the last one.
+    disconnect(TabSet1, &QTabBar::currentChanged, this, nullptr);
+    connect(TabSet1, &QTabBar::currentChanged, this, [this](int tab) {
+        if (tab < 0 || Computing()) return;
+        VincentModel = EntryModel;
+        ContinueBitBtn5->setEnabled(true);
+        NaTestE2Tabs(tab);
+    });
     ComputeSeries = [this](int k) {
         SeriesCopy.reset();
         CopyFrontu(1, ws.SeriesList[size_t(k)], SeriesCopy.ref());
@@ -272,7 +281,8 @@ void TTestFormE2::PlotAutocorrelations() {
         const int32_t lags = int32_t(Result.Acf.size()) - 1;
         std::vector<ValuePair> acf, upper, lower;
         for (int32_t k = 0; k <= lags; ++k) acf.push_back({double(k), Result.Acf[size_t(k)]});
-        for (int32_t k = -1; k <= lags; ++k) {
+        // The limits run under the lags the autocorrelations have.
+        for (int32_t k = 0; k <= lags; ++k) {
             upper.push_back({double(k), Result.ConfLimit});
             lower.push_back({double(k), -Result.ConfLimit});
         }
@@ -280,14 +290,19 @@ void TTestFormE2::PlotAutocorrelations() {
         TGrafForm1* g = CreateGraphWindow(this);
         g->setWindowTitle(QString::fromStdString("Plots of Autocorrelations of Residuals: " +
                                                  FileNameOnly(ws.CurrentFileName) + plotSuffix()));
+        const bool limits = CheckBox1->isChecked();
+        g->LegendNames[1] = "Autocorrelations";
+        g->LegendNames[2] = limits ? "95%" : "";
         if (!g->NastavPlochu(0, curve.get())) return;
+        g->LegendNames[0] = "Autocorrelations";
         g->GrafNorm(1, 0, curve.get(), 1, 0, CurveSpareFlag);
-        if (CheckBox1->isChecked()) {
-            g->LegendNames[2] = "95%";
-            SeriesOwner up(CurveSeries({0.0, 0.1}, lags + 2, upper));
-            SeriesOwner down(CurveSeries({0.0, 0.1}, lags + 2, lower));
-            g->GrafNorm(2, 0, up.get(), 5, 2, CurveSpareFlag);
-            g->GrafNorm(3, 0, down.get(), 5, 2, CurveSpareFlag);
+        if (limits) {
+            // Both limit lines are stored, so that every redraw shows them.
+            g->LegendNames[0] = "95%";
+            SeriesOwner up(CurveSeries({0.0, 0.1}, lags + 1, upper));
+            SeriesOwner down(CurveSeries({0.0, 0.1}, lags + 1, lower));
+            g->GrafNorm(1, 0, up.get(), 5, 2, CurveSpareFlag);
+            g->GrafNorm(1, 0, down.get(), 5, 2, CurveSpareFlag);
         }
         g->RedrawGraph();
     } catch (const std::exception& e) {
