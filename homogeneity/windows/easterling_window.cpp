@@ -23,6 +23,7 @@ namespace {
 
 const char* const kTableMissing = " Can not find file \"%s\" with critical values ";
 const char* const kNone = " None ";
+const char* const kInterrupted = " ... interrupted! ";
 
 // Holds the missing-value lock while a series without its missing values
 // is being tested, so that no second computation compacts one meanwhile.
@@ -126,9 +127,12 @@ bool TTestFormE::EasterlingPet(Series series) {
     {
         const QSignalBlocker block(ComboBox1);
         for (const EasterlingPeriod& p : Result.Periods) ComboBox1->addItem(QString::fromStdString(p.Line));
-        if (Result.Periods.empty()) ComboBox1->addItem(kNone);
+        // A search that Esc stopped lists only the periods found so far:
+        // the list says so, rather than that there are none.
+        if (Result.Interrupted) ComboBox1->addItem(kInterrupted);
+        else if (Result.Periods.empty()) ComboBox1->addItem(kNone);
     }
-    Label3->setText(QString::number(Result.Periods.size()));
+    Label3->setText(QString::number(Result.Periods.size()) + (Result.Interrupted ? " (interrupted)" : ""));
     const int first = Result.FirstPeriod >= 0 ? Result.FirstPeriod : 0;
     ComboBox1->setCurrentIndex(first);
     if (!Result.Periods.empty() && !HadMissing) ComboBox1Change(first);
@@ -185,13 +189,17 @@ void TTestFormE::CheckBox1Click() {
 }
 
 void TTestFormE::TestE12() {
-    ShowAll = true;
     const std::string first = "> " + FileNameOnly(ws.PairSecondFile) + ":  E" + (ws.UseSeasonalAggregates ? "s" : "");
     RunOverview(
         first, " Series:  Change, period; Test values (U,t);  ",
         [this](int i, const std::string& label, std::vector<std::string>& lines) {
             Series s = ws.SeriesList[size_t(i)];
-            if (!EasterlingPet(s) || Closing()) return;
+            // The overview reads every period of a series; the list the
+            // window shows afterwards follows "Show  only significant".
+            ShowAll = true;
+            const bool tested = EasterlingPet(s);
+            ShowAll = !CheckBox1->isChecked();
+            if (!tested || Closing()) return;
             if (Result.Periods.empty()) return;
             lines.push_back("  " + label + ":      , ; , ;" + " Correlation:  " +
                             FormatNumber(uint8_t(Dec_Places + 5), uint8_t(Dec_Places + 2), Korelace(s)));
@@ -200,7 +208,6 @@ void TTestFormE::TestE12() {
                     lines.push_back("     " + label + ":  " + EasterlingOverviewLine(p.Line));
         },
         "  (Mark \"<\" is used where U>2.60 and t>1.96 ...) ");
-    ShowAll = false;
 }
 
 TTestFormE* Easter(uint8_t mode) {
