@@ -220,7 +220,11 @@ TRegressionForm::TRegressionForm(QWidget* parent) : TTestWindowBase(parent) {
     connect(Button4, &QPushButton::clicked, this, [this] { SaveFittedClick(); });
     connect(BitBtn5, &QPushButton::clicked, this, [this] { ResidualsClick(); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { ShowInEditClick(); });
-    ComputeSeries = [this](int k) { Compute(k); };
+    // A series chosen on the tabs has its report to show, whatever the kind.
+    ComputeSeries = [this](int k) {
+        Compute(k);
+        if (!Closing()) Button3->setEnabled(true);
+    };
 }
 
 TRegressionForm::~TRegressionForm() = default;
@@ -475,13 +479,45 @@ void TRegressionForm::ShowInEditClick() {
 }
 
 void TRegressionForm::Overview() {
-    const std::string first = "> " + FileNameOnly(ws.CurrentFileName) + ":  LR" + (ws.UseSeasonalAggregates ? "s" : "");
+    // Written like the overviews of the other tests of one series: the
+    // automation reads these lines the same way.
+    const bool merged = ws.CurrentFileName.find("> Merged") != std::string::npos;
+    std::string first = "> " + FileNameOnly(ws.CurrentFileName);
+    if (merged) {
+        std::string field;
+        StrField(ws.CurrentFileName, ",", 2, field);
+        first = "> Merged Series - " + field;
+    }
+    first += std::string(":  LR") + (ws.UseSeasonalAggregates ? "s" : "");
+    OverviewFrame frame;
+    frame.Caption = "Overview: ";
+    frame.Closing = [this, merged] {
+        // The period of the last series of the list, and the reference file
+        // of merged data.
+        Series last = ws.SeriesCount > 0 ? ws.SeriesList[size_t(ws.SeriesCount)] : nullptr;
+        const int32_t n = last ? Velikost(last) : 0;
+        const double x = last ? last->X : 0.0;
+        const int steps = StepsPerYear(ws.SeriesMode);
+        const std::string end = steps == 1 ? FormatNumber(0, 0, n + x - 1)
+                                           : FormatNumber(0, 100, double(n) / steps + x - 1);
+        std::vector<std::string> closing = {" ( " + FormatNumber(0, 0, x) + " - " + end + " ;  n = " +
+                                            std::to_string(n) + " );   "};
+        if (!merged) {
+            closing.push_back("> :");
+        } else {
+            std::string second, reference;
+            StrField(ws.CurrentFileName, ":", 2, second);
+            StrField(second, ",", 1, reference);
+            closing.push_back("> Reference file: " + reference);
+        }
+        return closing;
+    };
     RunOverview(first, " Series:   Year(s);  (S_e, r^2) ...",
                 [this](int i, const std::string& label, std::vector<std::string>& lines) {
                     Run(i);
                     lines.push_back("     " + label + ":   " + SummaryText);
                 },
-                "");
+                "", {}, frame);
 }
 
 TRegressionForm* TestRegression(uint8_t kind) {
