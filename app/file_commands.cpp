@@ -82,8 +82,18 @@ bool TFrameForm1::OpenDataFile(std::string& fileName) {
 }
 
 void TFrameForm1::New1Click() {
-    ZrusFrontu(ws.CurrentSeries);
-    for (int k = 1; k <= ws.SeriesCount && k <= MaxSeriesCount; ++k) ZrusFrontu(ws.SeriesList[k]);
+    // Changed data are offered for saving before they go.
+    if (ws.DataModified && FCForm1) FCForm1->AskSaveModified();
+    // No current file and no data any more: the controller and the menus
+    // say so before the editor of the new file opens (the open files stay
+    // listed in the controller).
+    ws.FreeData();
+    ws.SeriesCount = 0;
+    ws.FileKind = 0;
+    ws.SeriesMode = 0;
+    ws.CurrentFileName.clear();
+    if (FCForm1) FCForm1->UpravFCForm();
+    else UpdateMenus();
     std::string empty;
     OpenDataFile(empty);
 }
