@@ -647,7 +647,6 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
         for (const std::string& l : log) ReportError(false, "RadyZjistiForm.BtnOKClick", "", l);
         log.clear();
     };
-    bool longOutput = false;
     try {
         std::string error;
         const std::string folder = platform::desktop().currentDir();
@@ -834,7 +833,6 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
         // 15.
         memo.insert(memo.end() - 2, " Saved to " + reportPath_);
         PlaySignal(2);
-        longOutput = memo.size() > 256;
         memo.insert(memo.begin(), std::string());
         QStringList text;
         for (const std::string& l : memo) text << qs(l);
@@ -861,9 +859,8 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
     Button1->setFocus();
     report_.Close();
     running_ = false;
-    // 18.
-    if (longOutput && !ws.AutomationMode && ws.InteractiveRun)
-        platform::ShowWarning(" Shown output is not complete ...\r Saved to " + reportPath_);
+    // The memo shows every line of the report, however long: there is no
+    // cut output to warn about.
 }
 
 std::vector<std::string> TRadyZjistiForm1::MemoLines() const {
