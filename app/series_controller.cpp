@@ -829,6 +829,11 @@ void TFCForm1::updateLabels() {
     if (ws.FileKind != 0) {
         missing = std::to_string(ChybiPozorovaniSouboru(0, ws));
         RokySouboru(years, period, ws);
+        // Data of a single year still have a period: its year and count,
+        // not the "/" of no data.
+        Series shown = ws.SeriesCount == 0 ? ws.CurrentSeries
+                                           : ws.SeriesList[size_t(std::clamp(ws.SeriesCount, 1, MaxSeriesCount))];
+        if (years == 1 && shown) period = std::to_string(SeriesFirstYear(shown)) + "  (n=1)";
         period += " ;";
     }
     LabelMissing->setText(qs(missing));

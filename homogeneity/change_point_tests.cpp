@@ -253,7 +253,8 @@ void CumDevCompute(const std::vector<double>& x, ChangePointComputation& out) {
     }
     out.Value = largest / root;
     out.Second = (maxZ - minZ) / root;
-    out.ChangePosition = std::min(kStar + 1, n);
+    // No deviation from the mean anywhere (one value, or all equal): no change.
+    out.ChangePosition = kStar > 0 ? std::min(kStar + 1, n) : 0;
 }
 
 void TTestCompute(const std::vector<double>& x, const ChangePointOptions& o, Stopper& stopped,
@@ -323,7 +324,7 @@ void WorsleyOrBayes(uint8_t kind, const std::vector<double>& x, const ChangePoin
         if (std::fabs(v) > largest) { largest = std::fabs(v); kStar = k; }
     }
     out.Value = kStar > 0 ? out.Statistic[size_t(kStar - 1)] : 0.0;
-    out.ChangePosition = std::min(kStar + 1, std::max(n, 1));
+    out.ChangePosition = kStar > 0 ? std::min(kStar + 1, n) : 0;
 }
 
 void PettittCompute(const std::vector<double>& x, const ChangePointOptions& o, ChangePointComputation& out) {
@@ -352,7 +353,7 @@ void PettittCompute(const std::vector<double>& x, const ChangePointOptions& o, C
     }
     out.Value = K;
     out.Second = n > 0 ? std::exp(-6.0 * K * K / scale) : o.MissingValue;
-    out.ChangePosition = std::min(jStar + 1, std::max(n, 1));
+    out.ChangePosition = jStar > 0 ? std::min(jStar + 1, n) : 0;
 }
 
 void PmtCompute(const std::vector<double>& x, const ChangePointOptions& o, Stopper& stopped,
@@ -377,7 +378,7 @@ void PmtCompute(const std::vector<double>& x, const ChangePointOptions& o, Stopp
         if (pt != o.MissingValue && pt > best) { best = pt; kStar = k; }
     }
     out.Value = best;
-    out.ChangePosition = kStar + 1;
+    out.ChangePosition = kStar > 0 ? kStar + 1 : 0;
     out.Second = PmtCritical(n, 95, 0);
 }
 

@@ -50,7 +50,7 @@ struct ChangePointComputation {
     std::vector<double> Statistic;
     int32_t FirstPosition = 1;
     // The position whose time is the year of change; 0 when the test found
-    // no split (the t-test of fewer than four values or of a constant series).
+    // no split (too few values, or a constant series).
     int32_t ChangePosition = 0;
     // Kind 4: Q/sqrt(N) and R/sqrt(N); 5: t max and F at the split; 6: W;
     // 7: U and A; 8: K and p; 9: max P(k)T(k) and its critical value (0

@@ -69,6 +69,7 @@ void ChangePointReport(uint8_t kind, uint8_t mode, const GapFreeRun& run, Series
     const int32_t n = c.N;
     const std::string note = run.Missing() >= 1 ? run.MissingLine() : "";
     std::vector<std::string>& d = r.Details;
+    // A series without a split that changes anything reports no year.
     const std::string year = c.ChangePosition > 0 ? run.TimeText(c.ChangePosition) : "";
     const double changeTime = c.ChangePosition > 0 ? run.Time(c.ChangePosition) : 0.0;
     const double firstYear = run.First();
@@ -101,8 +102,10 @@ void ChangePointReport(uint8_t kind, uint8_t mode, const GapFreeRun& run, Series
         values = StatisticSeries(c.Statistic, PositionTime(mode, firstYear, 3), PositionTime(mode, firstYear, 3));
         r.ChangeYear = changeTime;
         const SplitDetails& s = c.Split;
-        r.Label = {"", "", "First Year of Change: ", " " + year, " D.of Fr.: " + Int(n - 2) + ";      t = ",
-                   " " + Num(c.Value), "D.of Fr. horiz.&vert.: ", Int(s.Df1) + "/" + Int(s.Df2),
+        // Fewer than three values leave no degrees of freedom.
+        const int32_t df = std::max(n - 2, 0);
+        r.Label = {"", "", "First Year of Change: ", " " + year, " D.of Fr.: " + Int(df) + ";      t = ",
+                   " " + Num(c.Value), "D.of Fr. horiz.&vert.: ", Int(std::max(s.Df1, 0)) + "/" + Int(std::max(s.Df2, 0)),
                    "                   F = ", Num(s.F), ""};
         Show(r, 2, 9);
         // The separate-variances t is the one to read when the variances
@@ -117,7 +120,7 @@ void ChangePointReport(uint8_t kind, uint8_t mode, const GapFreeRun& run, Series
         const bool exceeds = c.Value >= t95 && c.Value != Missing_Values && c.Value != 0.0;
         r.MarkText = exceeds ? ExceedsMark : PassMark;
         r.SummaryText = r.Label[3] + " " + r.MarkText + " " + r.Label[5] + " (" + Num(s.WelchT) + ")" + ", " +
-                        Int(n - 2) + ";  " + r.Label[9] + ", " + r.Label[7] + "; " + " [F=" + Num(s.LeveneF) +
+                        Int(df) + ";  " + r.Label[9] + ", " + r.Label[7] + "; " + " [F=" + Num(s.LeveneF) +
                         ", " + Int(s.LeveneDf1) + "/" + Int(s.LeveneDf2) + "]; " + s.Text;
         break;
     }

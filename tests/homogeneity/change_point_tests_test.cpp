@@ -160,7 +160,8 @@ TEST(ChangePoint, CumulativeDeviationsMatchTheDefinition) {
         }
         EXPECT_NEAR(r.Value, best / std::sqrt(n), 1e-9);
         EXPECT_NEAR(r.Second, (maxZ - minZ) / std::sqrt(n), 1e-9);
-        EXPECT_EQ(r.ChangePosition, std::min(kStar + 1, n));
+        // No deviation anywhere (one value, all equal): no change at all.
+        EXPECT_EQ(r.ChangePosition, kStar > 0 ? std::min(kStar + 1, n) : 0);
     }
 }
 
@@ -231,7 +232,7 @@ TEST(ChangePoint, WorsleyAndBayesMatchTheDefinition) {
                 if (std::fabs(v) > best + 1e-12) { best = std::fabs(v); kStar = k; }
             }
             EXPECT_TRUE(std::isfinite(w.Value));
-            EXPECT_EQ(w.ChangePosition, std::min(kStar + 1, std::max(n, 1)));
+            EXPECT_EQ(w.ChangePosition, kStar > 0 ? std::min(kStar + 1, n) : 0);
             EXPECT_NEAR(b.Value, n > 0 ? u / (double(n) * (n + 1)) : 0, 1e-9);
             EXPECT_NEAR(b.Second, a, 1e-9);
         }
@@ -305,7 +306,7 @@ TEST(Pettitt, UIsTheSumOfSignsAcrossTheSplitWithMiddleRanks) {
             if (j < n && std::fabs(u) > K) { K = std::fabs(u); jStar = j; }
         }
         EXPECT_EQ(r.Value, K);
-        EXPECT_EQ(r.ChangePosition, std::min(jStar + 1, std::max(n, 1)));
+        EXPECT_EQ(r.ChangePosition, jStar > 0 ? std::min(jStar + 1, n) : 0);
         const double nn = n;
         EXPECT_NEAR(r.Second, std::exp(-6 * K * K / (nn * nn * nn + nn * nn)), 1e-12);
     }
@@ -333,7 +334,7 @@ TEST(Pettitt, FirstRanksAreCentredOnTheirOwnMeanAndNeverWinAtTheLastPosition) {
     const ChangePointComputation flat = Compute(8, Vec(25, 3.0));
     EXPECT_EQ(flat.Value, 0.0);
     EXPECT_EQ(flat.Second, 1.0);
-    EXPECT_EQ(flat.ChangePosition, 1);
+    EXPECT_EQ(flat.ChangePosition, 0);
 }
 
 TEST(Pettitt, PValueOfLongSeriesNeedsNoIntegerCubes) {
@@ -418,7 +419,7 @@ TEST(Pmt, PenalizedLibraryTOverAllSplits) {
             if (pt != -999.0 && pt > best + Tolerance(pt)) { best = pt; kStar = k; }
         }
         EXPECT_NEAR(r.Value, best, Tolerance(best));
-        EXPECT_EQ(r.ChangePosition, kStar + 1);
+        EXPECT_EQ(r.ChangePosition, kStar > 0 ? kStar + 1 : 0);
         EXPECT_EQ(r.Second, PmtCritical(n, 95, 0));
     }
 }

@@ -66,10 +66,11 @@ TEST_F(SingleSeriesReport, CumulativeDeviationsOfAStep) {
     EXPECT_EQ(Nodes(r.TestValues.get()).size(), 40u);
     EXPECT_EQ(r.Details[0], " Cumulative Deviations     ");
     EXPECT_EQ(r.Details[4].substr(0, 8), " 1961:  ");
-    // Without spread nothing exceeds, and the change is the first year.
+    // Without spread nothing exceeds and nothing changes: no year.
     const SingleTestReport flat = Run(4, Vec(12, 2.5));
     EXPECT_EQ(flat.MarkText, " , ,");
-    EXPECT_EQ(flat.Label[3], " 1961");
+    EXPECT_EQ(flat.Label[3], " ");
+    EXPECT_EQ(flat.ChangeYear, 0.0);
 }
 
 TEST_F(SingleSeriesReport, TTestWithoutASplitGivesNoYear) {
