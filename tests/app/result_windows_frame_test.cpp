@@ -372,6 +372,23 @@ TEST_F(ResultWindowPaths, SpectraOfTwoSeriesBothInsideTheAxes) {
     ExpectCurvesInsideAxes(*g);
 }
 
+// Autocorrelations of a trend-free wave with their 95 % limits: the lower
+// limit lies below every coefficient and still inside the axes.
+TEST_F(ResultWindowPaths, AutocorrelationLimitsInsideTheAxes) {
+    std::vector<double> v;
+    for (int i = 0; i < 60; ++i) v.push_back(5.0 + std::sin(0.05 * i) + 0.2 * std::cos(2.0 * i));
+    loadState("station.txt", 1, makeSeries(1901, v));
+    desk.expectForm(AnalysisParametersForm, [](platform::FormModel& m) { m.fields["Edit1"] = "10"; });
+    ASSERT_TRUE(Choose(*frame, {"A&nalyse 1", "&Autocorrelation        "}));
+    std::vector<TAnalForm1*> analyses = WindowsOf<TAnalForm1>();
+    ASSERT_EQ(analyses.size(), 1u);
+    TGrafForm1* g = GraphOpenedBy(analyses.front()->BitBtn4, "");
+    ASSERT_NE(g, nullptr);
+    g->RedrawGraph();
+    ASSERT_GE(g->CurveCount(), 2);
+    ExpectCurvesInsideAxes(*g);
+}
+
 // "Create &Reference Series " > "&Plot  ": one line per file at its own
 // height, none flattened onto the frame.
 TEST_F(ResultWindowPaths, ReferenceSeriesPlotDrawsALinePerFile) {
