@@ -83,7 +83,7 @@ bool SegmentWith(const SegmentSums& sums, const std::vector<double>& v, int32_t 
 // The time label of an annual position: four characters without decimals,
 // leading blanks written as "0".
 std::string YearText(double year) {
-    std::string text = FormatNumber(4, 0, year, 1);  // annual: never automatic decimals
+    std::string text = FormatYear(4, year);  // never scientific: a year keeps its digits
     for (char& c : text) {
         if (c == ' ') c = '0';
         else break;
@@ -206,9 +206,15 @@ void EasterlingCompute(const std::vector<double>& v, const EasterlingOptions& op
 
 std::string EasterlingOverviewLine(const std::string& periodLine) {
     std::string s = periodLine;
-    // The count in brackets before the first ";".
+    // The count in brackets before the first ";" with the blank before it
+    // (five characters up to 99 values; the whole bracket for longer
+    // segments, so that a count of 1000 or more leaves no digit behind).
     size_t semi = s.find(';');
-    if (semi != std::string::npos && semi >= 5) s.erase(semi - 5, 5);
+    if (semi != std::string::npos && semi >= 5) {
+        const size_t open = s.rfind('(', semi);
+        const size_t cut = open != std::string::npos ? std::max<size_t>(5, semi - open) : 5;
+        s.erase(semi - std::min(cut, semi), std::min(cut, semi));
+    }
     // " U=".
     if (size_t at = s.find(" U="); at != std::string::npos) s.erase(at, 3);
     // "; T=" becomes ",".
