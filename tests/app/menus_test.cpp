@@ -93,12 +93,14 @@ TEST_F(MenuStateTest, EachStateEnablesExactlyItsItems) {
         {State::Nothing, "nothing open", always, 0},
         {State::OneSeries, "one series", join({always, fileOpen, singleTools}), 1},
         {State::TwoColumns, "two columns", join({always, fileOpen, pairTools}), 2},
-        {State::Monthly, "monthly", join({always, fileOpen, singleTools, {"GraphDif1", "GraphScatterplot1"}}), 11},
+        // A single monthly or daily series has nothing to take differences
+        // of or to scatter against: those graphs stay off.
+        {State::Monthly, "monthly", join({always, fileOpen, singleTools}), 11},
         {State::TwelveColumns, "twelve columns",
          join({always, fileOpen, singleTools,
                {"SeriesofMontlyValues1", "StatisticsForAllSeries1", "LinearRegresion1", "SeasAv1"}}),
          1},
-        {State::Daily, "daily", join({always, fileOpen, singleTools, {"GraphDif1", "GraphScatterplot1"}}), 31},
+        {State::Daily, "daily", join({always, fileOpen, singleTools}), 31},
         {State::Ratios, "ratios", join({always, fileOpen, pairTools}), 3},
         // Seasonal aggregates need five series or at least twelve; the
         // monthly series need twelve.
