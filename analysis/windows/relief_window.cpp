@@ -166,6 +166,7 @@ TGraf_RelForm1::TGraf_RelForm1(QWidget* parent) : QMdiSubWindow(parent) {
     View.Legend = Legend;
     View.DecPlaces = Dec_Places;
     View.SeriesMode = ProgramWorkspace().SeriesMode;
+    TakeDates(View.Axis, ProgramWorkspace());
 
     auto add = [this](QMenu* menu, const QString& text, const QString& name, const QKeySequence& key,
                       void (TGraf_RelForm1::*handler)()) {
@@ -228,6 +229,7 @@ bool TGraf_RelForm1::NastavGrafRel(bool add, bool normalise, const ReliefSpectru
         View.Legend = keep.Legend;
         View.DecPlaces = keep.DecPlaces;
         View.SeriesMode = keep.SeriesMode;
+        View.Axis = keep.Axis;
         View.SettingsWidth = Width;
         View.SettingsHeight = Height;
         FirstYear = firstYear;
