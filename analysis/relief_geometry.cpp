@@ -1,5 +1,6 @@
 #include "analysis/relief_geometry.h"
 
+#include "core/modes.h"
 #include "core/numtext.h"
 
 #include <algorithm>
@@ -143,7 +144,7 @@ ReliefPicture GoGrafRelief(const std::vector<ReliefSpectrum>& spectra, int32_t n
             const double x = x0 - xw - 30 + std::lround((v.SettingsWidth - 320) / 320.0);
             paint.Text(x, y0 - yw + 13, 0, TimeLabel(s, 0, v));
             paint.Text(x, y0 - yw + 37 - std::lround((v.SettingsHeight / 2.0 - 230) / 230.0), 0,
-                       "-" + TimeLabel(s + v.WindowLength - 1, 0, v) + " ");
+                       "-" + TimeLabel(s + v.WindowLength - 1.0 / StepsPerYear(v.SeriesMode), 0, v) + " ");
             paint.Line(x0 - xw, y0 - yw - 3, x0 - xw, y0 - yw + 8, 1);
         } else {
             paint.Line(x0 - xw, y0 - yw - 3, x0 - xw, y0 - yw + 2, 1);

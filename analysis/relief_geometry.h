@@ -70,7 +70,7 @@ struct ReliefView {
     bool Legend = false;           // the "Dynamic MESA" / "Period" / "Frequency" words
     uint8_t DecPlaces = 1;
     uint8_t SeriesMode = 1;        // of the data drawn: monthly and daily labels print automatic decimals
-    double WindowLength = 0.0;     // in years
+    double WindowLength = 0.0;     // in years (days for a date series); the end label is the time of its last value
     // The date base of a date series: its windows are labelled with the
     // dates of their day numbers (Axis.Dates), else with their times.
     GapFreeAxis Axis;

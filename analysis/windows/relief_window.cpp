@@ -218,9 +218,9 @@ bool TGraf_RelForm1::NastavGrafRel(bool add, bool normalise, const ReliefSpectru
             FreqSteps = int32_t(n) - 1;
         }
         if (normalise) NormaliseSpectra(Spectra);
-        // Monthly and daily windows are counted in months (as the program
-        // always has); the labels show years.
-        const double length = ProgramWorkspace().SeriesMode >= 11 ? windowLength / 12.0 : windowLength;
+        // Monthly and daily windows are counted in months and days; the
+        // labels show years.
+        const double length = windowLength / StepsPerYear(ProgramWorkspace().SeriesMode);
         const ReliefView keep = View;
         View = ReliefDefaultView(int32_t(Spectra.size()), FreqSteps, length);
         View.Net = keep.Net;

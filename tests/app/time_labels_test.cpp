@@ -7,6 +7,9 @@
 
 #include "core/numtext.h"
 #include "core/settings.h"
+#include "analysis/relief_geometry.h"
+#include "analysis/windows/analysis_window.h"
+#include "analysis/windows/relief_window.h"
 #include "homogeneity/windows/adjust_dialog.h"
 #include "homogeneity/windows/easterling_window.h"
 #include "homogeneity/windows/single_series_window.h"
@@ -142,7 +145,7 @@ protected:
         frame->show();
     }
     void TearDown() override {
-        window_test::DeleteTopLevel<TTestFormAB, TTestFormE, TTestForm1, TGrafForm1, TEditForm>();
+        window_test::DeleteTopLevel<TTestFormAB, TTestFormE, TTestForm1, TGrafForm1, TEditForm, TGraf_RelForm1, TAnalForm1>();
         FrameTest::TearDown();
     }
 
@@ -172,7 +175,7 @@ protected:
     }
     void closeAll() {
         choose("&Window", "C&lose All");
-        window_test::DeleteTopLevel<TTestFormAB, TTestFormE, TTestForm1, TGrafForm1, TEditForm>();
+        window_test::DeleteTopLevel<TTestFormAB, TTestFormE, TTestForm1, TGrafForm1, TEditForm, TGraf_RelForm1, TAnalForm1>();
         window_test::Settle();
     }
     template <class T>
@@ -326,6 +329,44 @@ TEST_F(TimeLabelsTest, EveryValueIsShownAndSavedAtTheTimeItHasInTheDataFile) {
             const std::vector<Row> rows = saved(w->BitBtn3, "TkValues.txt");
             ASSERT_FALSE(rows.empty());
             expectOnTimes(rows, f, first, int32_t(rows.size()));
+            closeAll();
+        }
+        // The relief of the moving spectra: every window starts at the time
+        // of its first value, and the labels of its year axis say so.
+        {
+            desk.expectForm(AnalysisParametersForm, [](platform::FormModel& m) {
+                m.fields["Edit1"] = "5";
+                m.fields["Edit2"] = "20";
+                m.fields["Edit3"] = "10";
+            });
+            ASSERT_TRUE(choose("A&nalyse 1", "Plot as &3D  "));
+            if (TAnalForm1* a = newest<TAnalForm1>()) a->BitBtn4->click();  // several series: the graph of the tab
+            window_test::Settle();
+            TGraf_RelForm1* relief = nullptr;
+            for (QWidget* w : QApplication::allWidgets())
+                if (auto* r = qobject_cast<TGraf_RelForm1*>(w)) relief = r;
+            ASSERT_NE(relief, nullptr);
+            const int32_t k = int32_t(relief->Spectra.size());
+            ASSERT_GE(k, 2);
+            std::vector<std::string> texts;
+            for (const ReliefPrimitive& prim : GoGrafRelief(relief->Spectra, relief->FreqSteps, relief->View))
+                if (prim.Kind == ReliefPrimitiveKind::Text) texts.push_back(prim.Text);
+            int32_t step = std::max(k / std::max(relief->View.LabelCountY, 1), 1);
+            if (step > 10 && step % 10 != 0) step = (step / 5) * 5;
+            for (int32_t i = 1; i <= k; ++i) {
+                // Window i starts at gap-free position 1 + 10 (i - 1).
+                int32_t p = 1 + 10 * (i - 1);
+                if (f.missingAt && p >= f.missingAt) ++p;
+                EXPECT_NEAR(relief->Spectra[size_t(i - 1)].Start, f.times[size_t(p - 1)], 1e-9) << "window " << i;
+                if ((k - i + 1) % step != 0) continue;
+                auto shown = [&texts](const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
+                EXPECT_TRUE(shown(f.labels[size_t(p - 1)])) << "window " << i << ": " << testing::PrintToString(texts);
+                // Its end: the time of its 20th value.
+                if (!f.missingAt) {
+                    EXPECT_TRUE(shown("-" + f.labels[size_t(p + 18)] + " "))
+                        << "window " << i << ": " << testing::PrintToString(texts);
+                }
+            }
             closeAll();
         }
         // The user-defined adjustment: the series and its levels on the time
