@@ -265,11 +265,14 @@ TEST_F(TimeLabelsTest, EveryValueIsShownAndSavedAtTheTimeItHasInTheDataFile) {
         Kind kind;
         bool missing;
         const char* adjustYear;  // a year (a day number for dates) inside the data
+        const char* period;      // the period the adjustment dialog shows
     };
+    const char* const datesPeriod = "60 - 119   (05/03/01 - 05/04/29)";
     const Case cases[] = {
-        {Kind::Annual, false, "1970"}, {Kind::Annual, true, "1970"},   {Kind::Monthly, false, "1963"},
-        {Kind::Monthly, true, "1963"}, {Kind::Daily, false, "1992"},   {Kind::Daily, true, "1992"},
-        {Kind::Dates, false, "80"},    {Kind::Dates, true, "80"},
+        {Kind::Annual, false, "1970", "1951 - 1990"},  {Kind::Annual, true, "1970", "1951 - 1990"},
+        {Kind::Monthly, false, "1963", "1961 - 1965"}, {Kind::Monthly, true, "1963", "1961 - 1965"},
+        {Kind::Daily, false, "1992", "1991 - 1992"},   {Kind::Daily, true, "1992", "1991 - 1992"},
+        {Kind::Dates, false, "80", datesPeriod},       {Kind::Dates, true, "80", datesPeriod},
     };
     int fileNo = 0;
     for (const Case& c : cases) {
@@ -287,6 +290,20 @@ TEST_F(TimeLabelsTest, EveryValueIsShownAndSavedAtTheTimeItHasInTheDataFile) {
             const auto before = graphs();
             w->BitBtn2->click();
             expectCurveOnTimes(graphAfter(before), f, 2, n - 3);
+            closeAll();
+        }
+        // The SNHT window's "&Adjust" shows the period of the data in years
+        // (in dates for a date series), as the menu's dialog does.
+        {
+            ASSERT_TRUE(choose("Homog &1", "&SNHT - Single Series (shift)"));
+            TTestFormAB* w = newest<TTestFormAB>();
+            ASSERT_NE(w, nullptr);
+            const std::string period = c.period;
+            desk.expectForm(UserAdjustmentForm, [period](platform::FormModel& m) {
+                EXPECT_EQ(m.get("Label5"), period);
+                m.fields["Action"] = "";
+            }, false);
+            w->BitBtn4->click();
             closeAll();
         }
         // Easterling and Peterson: the U values of the period shown; with a
