@@ -276,9 +276,12 @@ bool SaveTimedValues(uint8_t annualKind, std::string& fileName, Series values, c
         if (!ChooseSaveFile(name, FileNameOnly(fileName), "", " The file \"")) return false;
         std::string text;
         int32_t k = 0;
-        for (const SeriesNode* n = values->Next; n; n = n->Next)
-            text += axis.Text(++k) + "  " + FormatNumber(0, Dec_Places, annualKind == 2 ? n->Y : n->X, ws.SeriesMode) +
-                    "  \n";
+        for (const SeriesNode* n = values->Next; n; n = n->Next) {
+            // A missing value is written exactly as the code is set.
+            const double v = annualKind == 2 ? n->Y : n->X;
+            const std::string value = v == Missing_Values ? ExactRealText(v) : FormatNumber(0, Dec_Places, v, ws.SeriesMode);
+            text += axis.Text(++k) + "  " + value + "  \n";
+        }
         WriteFileAtomically(name, text);
         fileName = name;
         return true;
