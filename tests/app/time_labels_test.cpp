@@ -50,11 +50,8 @@ double StepValue(int32_t position, int32_t stepAt) {
     return 10.0 + (position >= stepAt ? 2.0 : 0.0) + 0.3 * std::sin(position * 2.3);
 }
 
-std::string Fixed(double v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
-}
+// Two decimals in the C locale, whatever the desktop's.
+std::string Fixed(double v) { return FixedText(v, 2); }
 
 // Automatic decimals of a decimal time: none for a whole year, else two.
 std::string DecimalTime(double t) { return t == std::floor(t) ? std::to_string(int(t)) : Fixed(t); }
@@ -131,7 +128,10 @@ std::vector<Row> ReadRows(const std::string& file) {
     while (std::getline(in, line)) {
         std::istringstream fields(line);
         Row r;
-        if (fields >> r.label >> r.value) rows.push_back(r);
+        std::string value;
+        if (!(fields >> r.label >> value)) continue;
+        r.value = ParseReal(value).value_or(0.0);
+        rows.push_back(r);
     }
     return rows;
 }
@@ -320,8 +320,8 @@ TEST_F(TimeLabelsTest, EveryValueIsShownAndSavedAtTheTimeItHasInTheDataFile) {
                 const std::string line = w->ComboBox1->currentText().toStdString();
                 const size_t open = line.find('('), dash = line.find('-', open + 2), close = line.find(')');
                 ASSERT_NE(close, std::string::npos) << line;
-                const double start = std::stod(line.substr(open + 1, dash - open - 1));
-                const double end = std::stod(line.substr(dash + 1, close - dash - 1));
+                const double start = ParseReal(line.substr(open + 1, dash - open - 1)).value_or(-1.0);
+                const double end = ParseReal(line.substr(dash + 1, close - dash - 1)).value_or(-1.0);
                 int32_t a = 0, b = 0;
                 for (int32_t p = 1; p <= n; ++p) {
                     if (std::fabs(f.times[size_t(p - 1)] - start) < 0.005) a = p;
