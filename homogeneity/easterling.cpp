@@ -180,6 +180,7 @@ std::string EasterlingPeriodLine(const EasterlingOptions& options, const Easterl
     const bool annual = options.Axis.StepsPerYear <= 1;
     auto time = [&](int32_t position) {
         const double t = options.Axis.Time(position);
+        if (options.Axis.Dates) return options.Axis.TimeText(t);  // a date series: its dates
         return annual ? YearText(t) : FormatNumber(0, 100, t, options.SeriesMode);
     };
     const uint8_t decimals = uint8_t(options.DecPlaces + 1);

@@ -103,6 +103,7 @@ bool TTestFormE::EasterlingPet(Series series) {
     try {
         std::vector<ValuePair> pairs;
         const int32_t missing = GapFreePairs(series, StepsPerYear(ws.SeriesMode), Missing_Values, pairs, Axis);
+        TakeDates(Axis, ws);  // a date series lists its periods by date
         HadMissing = missing > 0;
         CheckBox1->setEnabled(!HadMissing);
         MissingLock lock(ws, missing);

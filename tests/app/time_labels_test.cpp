@@ -320,12 +320,13 @@ TEST_F(TimeLabelsTest, EveryValueIsShownAndSavedAtTheTimeItHasInTheDataFile) {
                 const std::string line = w->ComboBox1->currentText().toStdString();
                 const size_t open = line.find('('), dash = line.find('-', open + 2), close = line.find(')');
                 ASSERT_NE(close, std::string::npos) << line;
-                const double start = ParseReal(line.substr(open + 1, dash - open - 1)).value_or(-1.0);
-                const double end = ParseReal(line.substr(dash + 1, close - dash - 1)).value_or(-1.0);
+                // The period line writes its times as the data's labels.
+                const std::string start = line.substr(open + 1, dash - open - 1);
+                const std::string end = line.substr(dash + 1, close - dash - 1);
                 int32_t a = 0, b = 0;
                 for (int32_t p = 1; p <= n; ++p) {
-                    if (std::fabs(f.times[size_t(p - 1)] - start) < 0.005) a = p;
-                    if (std::fabs(f.times[size_t(p - 1)] - end) < 0.005) b = p;
+                    if (f.labels[size_t(p - 1)] == start) a = p;
+                    if (f.labels[size_t(p - 1)] == end) b = p;
                 }
                 ASSERT_GT(b - a, 9) << line;
                 ASSERT_TRUE(w->BitBtn3->isEnabled());

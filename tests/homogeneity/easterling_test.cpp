@@ -206,6 +206,14 @@ TEST(Easterling, PeriodLinesWriteEveryYearWithItsDigits) {
         EXPECT_NE(line.find(c.period), std::string::npos) << line;
         EXPECT_EQ(line.find('E'), std::string::npos) << line;
     }
+    // A date series: day 60 is 1 March 2005.
+    o.Axis.FirstYear = 60;
+    o.Axis.Dates = true;
+    o.Axis.FirstDateValue = 38412.0;
+    o.Axis.FirstDateDay = 60;
+    const std::string dated = EasterlingPeriodLine(o, p);
+    EXPECT_EQ(dated.rfind("05/03/21 <<(05/03/01-05/04/09) (40);", 0), 0u) << dated;
+    EXPECT_EQ(EasterlingOverviewLine(dated).rfind("05/03/21 <, (05/03/01-05/04/09);", 0), 0u);
 }
 
 TEST(Easterling, OverviewLineKeepsYearMarkPeriodAndBothValues) {
