@@ -1,7 +1,10 @@
-// Every label, graph axis and saved row of the homogeneity windows at the
-// time its value has in the data file: annual, monthly, daily and date
-// series, with and without a missing value, each window reached through its
-// menu item in the frame's menu bar.
+// Every label, graph axis and saved row at the time its value has in the
+// data file: the SNHT version II values, the Easterling and Peterson U
+// values, the saved values of the single-series tests, the period and graph
+// of the adjustment dialog, the relief of the moving spectra and the plot of
+// all files; for annual, monthly, daily and date series, with and without a
+// missing value, each window reached through its menu item in the frame's
+// menu bar.
 
 #include "app/frame_fixture.h"
 
@@ -23,9 +26,11 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -203,9 +208,6 @@ protected:
         return choose("&File", "&Open ...") && ProgramWorkspace().CurrentFileName == path(name);
     }
 
-    // The rows of a saved file and the first curve of a graph agree with
-    // the times of the positions first, first + 1, ... of the data file; a
-    // missing value of the data shows as a missing value at its own time.
     // Saves through the window's "&Save" with the file name proposed, so
     // that each save writes a fresh file.
     std::vector<Row> saved(QPushButton* save, const char* name) {
@@ -214,6 +216,9 @@ protected:
         save->click();
         return ReadRows(path(name));
     }
+    // The rows of a saved file and the first curve of a graph agree with
+    // the times of the positions first, first + 1, ... of the data file; a
+    // missing value of the data shows as a missing value at its own time.
     void expectOnTimes(const std::vector<Row>& rows, const DataFile& f, int32_t first, int32_t count) {
         std::vector<std::string> labels, expected;
         std::vector<int32_t> missing, expectedMissing;
