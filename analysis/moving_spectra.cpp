@@ -70,7 +70,9 @@ void MovingMesaCompute(const std::vector<double>& values, const MovingSpectraOpt
         double power = 0.0;
         Mespek(window.get(), o.Order, o.Frequencies, spectrum.ref(), power);
         ReliefSpectrum s;
-        s.Start = std::trunc(label);
+        // The time of the window's first value: monthly and daily windows
+        // start in their month or on their day, not at the start of a year.
+        s.Start = label;
         if (spectrum.get())
             for (SeriesNode* node = spectrum.get()->Next; node; node = node->Next) s.Values.push_back(node->Y);
         if (o.Kind == 34 || o.Kind == 36) {

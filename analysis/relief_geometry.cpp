@@ -1,5 +1,6 @@
 #include "analysis/relief_geometry.h"
 
+#include "core/modes.h"
 #include "core/numtext.h"
 
 #include <algorithm>
@@ -51,7 +52,12 @@ private:
     const ReliefView& view_;
 };
 
-std::string WholeText(double x, uint8_t seriesMode) { return FormatNumber(0, 0, x, seriesMode); }
+// The label of a window's time: a date for a date series, else the number
+// with the given decimals (automatic for monthly and daily data).
+std::string TimeLabel(double x, uint8_t decimals, const ReliefView& v) {
+    if (v.Axis.Dates) return v.Axis.TimeText(x);
+    return FormatNumber(0, decimals, x, v.SeriesMode);
+}
 
 }  // namespace
 
@@ -136,9 +142,9 @@ ReliefPicture GoGrafRelief(const std::vector<ReliefSpectrum>& spectra, int32_t n
         if ((k - i + 1) % step == 0) {
             const double s = spectra[size_t(i - 1)].Start;
             const double x = x0 - xw - 30 + std::lround((v.SettingsWidth - 320) / 320.0);
-            paint.Text(x, y0 - yw + 13, 0, WholeText(s, v.SeriesMode));
+            paint.Text(x, y0 - yw + 13, 0, TimeLabel(s, 0, v));
             paint.Text(x, y0 - yw + 37 - std::lround((v.SettingsHeight / 2.0 - 230) / 230.0), 0,
-                       "-" + WholeText(s + v.WindowLength - 1, v.SeriesMode) + " ");
+                       "-" + TimeLabel(s + v.WindowLength - 1.0 / StepsPerYear(v.SeriesMode), 0, v) + " ");
             paint.Line(x0 - xw, y0 - yw - 3, x0 - xw, y0 - yw + 8, 1);
         } else {
             paint.Line(x0 - xw, y0 - yw - 3, x0 - xw, y0 - yw + 2, 1);
@@ -373,7 +379,7 @@ ReliefPicture GoGrafPloch(const BandMap& map, const ReliefView& v) {
         if (i % tstep != 0) continue;
         const double label = map.Windows[size_t(k - i)].Start;
         const uint8_t decimals = label == std::trunc(label) ? 0 : 1;
-        paint.Text(x0 - 35, y0 - u - 1, 0, FormatNumber(0, decimals, label, v.SeriesMode));
+        paint.Text(x0 - 35, y0 - u - 1, 0, TimeLabel(label, decimals, v));
         paint.Line(x0 - 7, y0 - u, x0 + 3, y0 - u, 1);
     }
     // Regions and band lines.

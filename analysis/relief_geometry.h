@@ -7,6 +7,7 @@
 // the window only paints the list, so that screen, clipboard, bitmap file
 // and printer show the same picture and the geometry is testable headless.
 
+#include "core/time_axis.h"
 #include "homogeneity/snht.h"  // StopRequest
 
 #include <cstdint>
@@ -69,7 +70,10 @@ struct ReliefView {
     bool Legend = false;           // the "Dynamic MESA" / "Period" / "Frequency" words
     uint8_t DecPlaces = 1;
     uint8_t SeriesMode = 1;        // of the data drawn: monthly and daily labels print automatic decimals
-    double WindowLength = 0.0;     // in years
+    double WindowLength = 0.0;     // in years (days for a date series); the end label is the time of its last value
+    // The date base of a date series: its windows are labelled with the
+    // dates of their day numbers (Axis.Dates), else with their times.
+    GapFreeAxis Axis;
     int32_t SettingsWidth = 500, SettingsHeight = 350;  // the window size of the settings (label offsets)
 };
 

@@ -451,7 +451,9 @@ void UpdateMenuState(TFrameForm1* frame) {
     set({"Edit1", "Grid1", "List1", "Graf1", "GraphDif1", "GraphScatterplot1", "PlotAllSeries1",
          "GraphPlotAllSeries1"},
         dataLoaded);
-    set({"GraphDif1", "GraphScatterplot1"}, ws.SeriesMode > 1);
+    // Differences, ratios and a scatterplot need two series: a single
+    // monthly (11) or daily (31) series has none to compare with.
+    set({"GraphDif1", "GraphScatterplot1"}, twoSeries);
     if (twoSeries) set({"PlotAllSeries1", "GraphPlotAllSeries1"}, false);
     set({"Adjust1", "MultiOpen1", "SelFromFiles1", "Average1", "ReplaceMissingValues1",
          "SeriesofMontlyValues1", "SeriesofMonthlyDeviations1"},

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 QPointer<TGrafForm1> GrafForm1;
 
@@ -254,6 +255,15 @@ void PlotAllFiles(TGrafForm1& g, uint8_t SeriesNo) {
         if (SeriesNo == 0) return ws.CurrentSeries;
         return SeriesNo <= ws.SeriesCount ? ws.SeriesList[SeriesNo] : nullptr;
     };
+    // Date series are laid on the day numbers of the file that is current
+    // at the start: its dates label the axis once it is current again, and
+    // every file's curve starts at the day number of its own first date.
+    const bool dates = ws.DateSeries;
+    const double baseDate = ws.FirstDateValue;
+    const int32_t baseDay = ws.FirstDateDay;
+    auto firstDay = [&ws, baseDate, baseDay] {
+        return static_cast<int32_t>(std::lround(ws.FirstDateValue - baseDate)) + baseDay;
+    };
     bool interrupted = false, stopped = false;
     try {
         FrameForm1->ShowStatusText("Press ESC to interrupt ...");
@@ -275,9 +285,18 @@ void PlotAllFiles(TGrafForm1& g, uint8_t SeriesNo) {
             } else if (ws.SeriesMode != 1 && ws.SeriesMode != 11 && ws.SeriesMode != 31) {
                 warn(" Cannot proceed! \r  - Simple Series Required: " + files[i]);
                 stopped = true;
+            } else if (ws.DateSeries != dates) {
+                // Days and years cannot share one time axis.
+                warn(std::string(" Cannot proceed! \r  - ") + (dates ? "Series with dates" : "Series without dates") +
+                     " Required: " + files[i]);
+                stopped = true;
             } else {
                 int32_t f = 0, l = 0;
                 SeriesPeriod(s, ws.SeriesMode, f, l);
+                if (dates) {
+                    f = firstDay();
+                    l = f + Velikost(s) - 1;
+                }
                 first = std::min(first, f);
                 last = std::max(last, l);
                 double mx = 0, mn = 0;
@@ -309,8 +328,14 @@ void PlotAllFiles(TGrafForm1& g, uint8_t SeriesNo) {
                 g.LegendNames[0] = CurveNameOfFile(files[j]);
                 Series s = seriesOfFile();
                 if (!s) continue;
+                SeriesOwner onDays;
+                if (dates) {
+                    CopyFrontu(1, s, onDays.ref());
+                    if (onDays.get()) onDays.get()->X = firstDay();
+                    s = onDays.get();
+                }
                 Series period = nullptr;
-                const bool widened = PridejCastFronty(first, last, s, period, ws);
+                const bool widened = s && PridejCastFronty(first, last, s, period, ws);
                 g.TempSeries.reset(period);
                 SeriesOwner curve;
                 uint8_t curveKind = 100;

@@ -143,6 +143,12 @@ std::string FormatNumber(uint8_t width, uint8_t decimals, double x, uint8_t seri
     return t;
 }
 
+std::string FormatYear(uint8_t width, double year) {
+    std::string t = FormatNumber(0, 0, year, 1);
+    if (t.size() < width) t.insert(0, width - t.size(), ' ');
+    return t;
+}
+
 double RoundToDigits(int32_t k, double x) {
     long double v = x;
     const int m = std::abs(k);

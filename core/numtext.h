@@ -17,6 +17,10 @@ std::string FormatNumber(uint8_t width, uint8_t decimals, double x, uint8_t seri
 // workspace (defined with the workspace, which this file does not know).
 void FormatNumber(uint8_t width, uint8_t decimals, std::string& text, double x);
 std::string FormatNumber(uint8_t width, uint8_t decimals, double x);
+// A year as a whole number right-aligned in at least width characters.
+// Unlike FormatNumber it never turns to scientific notation, so a year
+// before -999 or after 9999 keeps its digits.
+std::string FormatYear(uint8_t width, double year);
 // The same, appended to out: for building many lines without a string per
 // number.
 void AppendNumber(std::string& out, uint8_t width, uint8_t decimals, double x, uint8_t seriesMode);

@@ -1,33 +1,58 @@
 #pragma once
-// The time axis of a series that a test works on without its missing
-// values: gap-free position p lies at full position FullPositions[p - 1]
-// (the identity when nothing was removed), and a full position has its time
-// from the first year and the steps per year (1 annual, 12 monthly, 31
-// daily). Tests keep positions; only labels turn them into times.
+// The time of a position, for every kind of data: annual series count whole
+// years, monthly and daily series decimal years (first year + steps / 12 or
+// / 31), date series day numbers that stand for dates. A test that works on
+// a series without its missing values keeps gap-free positions: gap-free
+// position p lies at full position FullPositions[p - 1] (the identity when
+// nothing was removed). Tests keep positions; only labels, graph axes and
+// saved rows turn them into times, and all of them ask this axis, so that a
+// value is shown at the time it has in the data file.
 
 #include "core/series.h"
+#include "core/workspace.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct GapFreeAxis {
     int32_t FirstYear = 0;
     int32_t StepsPerYear = 1;
+    // Steps of the first year that lie before position 1: 2 for a monthly
+    // series that starts in March (a part cut from a longer series).
+    int32_t FirstStep = 0;
     std::vector<int32_t> FullPositions;  // empty: no value was removed
+    // Date series: the times are day numbers; day FirstDateDay is the
+    // serial date FirstDateValue.
+    bool Dates = false;
+    double FirstDateValue = 0.0;
+    int32_t FirstDateDay = 0;
 
     int32_t FullPosition(int32_t position) const {
         if (position >= 1 && std::size_t(position) <= FullPositions.size()) return FullPositions[std::size_t(position - 1)];
         return position;
     }
-    // Integral years for annual series, decimal times for monthly and daily
-    // ones (first year + (full position - 1) / steps).
+    // Integral years (or day numbers) for annual series and date series,
+    // decimal times for monthly and daily ones.
     double Time(int32_t position) const {
-        const int32_t full = FullPosition(position);
-        if (StepsPerYear <= 1) return double(FirstYear + full - 1);
+        const int32_t full = FullPosition(position) + FirstStep;
+        if (StepsPerYear <= 1) return double(FirstYear) + double(full - 1);
         return FirstYear + double(full - 1) / StepsPerYear;
     }
+    // A time as the program writes it beside a value: a whole year, a
+    // decimal time with automatic decimals, or the date of a day number.
+    std::string TimeText(double time) const;
+    std::string Text(int32_t position) const { return TimeText(Time(position)); }
 };
+
+// The axis of a series as it stands (nothing removed), from its first time
+// (header X) and the kind of data of ws (series mode, dates).
+GapFreeAxis SeriesAxis(Series series, const Workspace& ws);
+// The same from a first time.
+GapFreeAxis AxisFrom(double firstTime, uint8_t seriesMode, const Workspace& ws);
+// Copies the date base of ws (date series) into the axis.
+void TakeDates(GapFreeAxis& axis, const Workspace& ws);
 
 // The pairs of a series without the nodes where either value is missing,
 // and their time axis (first year = integral part of the series' first

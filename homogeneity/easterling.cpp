@@ -83,7 +83,7 @@ bool SegmentWith(const SegmentSums& sums, const std::vector<double>& v, int32_t 
 // The time label of an annual position: four characters without decimals,
 // leading blanks written as "0".
 std::string YearText(double year) {
-    std::string text = FormatNumber(4, 0, year, 1);  // annual: never automatic decimals
+    std::string text = FormatYear(4, year);  // never scientific: a year keeps its digits
     for (char& c : text) {
         if (c == ' ') c = '0';
         else break;
@@ -180,6 +180,7 @@ std::string EasterlingPeriodLine(const EasterlingOptions& options, const Easterl
     const bool annual = options.Axis.StepsPerYear <= 1;
     auto time = [&](int32_t position) {
         const double t = options.Axis.Time(position);
+        if (options.Axis.Dates) return options.Axis.TimeText(t);  // a date series: its dates
         return annual ? YearText(t) : FormatNumber(0, 100, t, options.SeriesMode);
     };
     const uint8_t decimals = uint8_t(options.DecPlaces + 1);
@@ -206,9 +207,15 @@ void EasterlingCompute(const std::vector<double>& v, const EasterlingOptions& op
 
 std::string EasterlingOverviewLine(const std::string& periodLine) {
     std::string s = periodLine;
-    // The count in brackets before the first ";".
+    // The count in brackets before the first ";" with the blank before it
+    // (five characters up to 99 values; the whole bracket for longer
+    // segments, so that a count of 1000 or more leaves no digit behind).
     size_t semi = s.find(';');
-    if (semi != std::string::npos && semi >= 5) s.erase(semi - 5, 5);
+    if (semi != std::string::npos && semi >= 5) {
+        const size_t open = s.rfind('(', semi);
+        const size_t cut = open != std::string::npos ? std::max<size_t>(5, semi - open) : 5;
+        s.erase(semi - std::min(cut, semi), std::min(cut, semi));
+    }
     // " U=".
     if (size_t at = s.find(" U="); at != std::string::npos) s.erase(at, 3);
     // "; T=" becomes ",".

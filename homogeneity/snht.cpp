@@ -6,6 +6,7 @@
 #include "core/modes.h"
 #include "core/numtext.h"
 #include "core/settings.h"
+#include "core/time_axis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -490,7 +491,9 @@ TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, Snht
         case SnhtVariant::VersionII:
         case SnhtVariant::TwoDeviations:
             r.ChangeYear = run.Time(c.K0 + 1);
-            values = StatisticSeries(c.Statistic, first + 1);
+            // The statistic starts at position 2: a month or a day after
+            // the first value of monthly and daily data, not a year.
+            values = StatisticSeries(c.Statistic, AxisFrom(first, ws.SeriesMode, ws).Time(2));
             firstPosition = 2;
             break;
         case SnhtVariant::DoubleShift:

@@ -166,6 +166,7 @@ TGraf_RelForm1::TGraf_RelForm1(QWidget* parent) : QMdiSubWindow(parent) {
     View.Legend = Legend;
     View.DecPlaces = Dec_Places;
     View.SeriesMode = ProgramWorkspace().SeriesMode;
+    TakeDates(View.Axis, ProgramWorkspace());
 
     auto add = [this](QMenu* menu, const QString& text, const QString& name, const QKeySequence& key,
                       void (TGraf_RelForm1::*handler)()) {
@@ -217,9 +218,9 @@ bool TGraf_RelForm1::NastavGrafRel(bool add, bool normalise, const ReliefSpectru
             FreqSteps = int32_t(n) - 1;
         }
         if (normalise) NormaliseSpectra(Spectra);
-        // Monthly and daily windows are counted in months (as the program
-        // always has); the labels show years.
-        const double length = ProgramWorkspace().SeriesMode >= 11 ? windowLength / 12.0 : windowLength;
+        // Monthly and daily windows are counted in months and days; the
+        // labels show years.
+        const double length = windowLength / StepsPerYear(ProgramWorkspace().SeriesMode);
         const ReliefView keep = View;
         View = ReliefDefaultView(int32_t(Spectra.size()), FreqSteps, length);
         View.Net = keep.Net;
@@ -228,6 +229,7 @@ bool TGraf_RelForm1::NastavGrafRel(bool add, bool normalise, const ReliefSpectru
         View.Legend = keep.Legend;
         View.DecPlaces = keep.DecPlaces;
         View.SeriesMode = keep.SeriesMode;
+        View.Axis = keep.Axis;
         View.SettingsWidth = Width;
         View.SettingsHeight = Height;
         FirstYear = firstYear;

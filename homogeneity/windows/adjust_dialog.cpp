@@ -409,22 +409,27 @@ void TTestFormUser::BitBtn3Click() {
     try {
         std::string caption = "Adjustments: " + FileNameOnly(PairMode(ws) ? ws.PairSecondFile : ws.CurrentFileName);
         if (!Tabs.empty()) caption += "  (" + Trim(Tabs[size_t(Tab)]) + ")";
+        // Monthly and daily values go on their own time axis (a month or a
+        // day per value), annual values and date series one step a value.
+        const bool monthly = IsMonthlyCode(ws.SeriesMode), daily = IsDailyCode(ws.SeriesMode);
+        const uint8_t copyKind = daily ? 31 : monthly ? 12 : 1;
+        const uint8_t axis = daily ? 131 : monthly ? 112 : 100;
         SeriesOwner curve;
-        if (!FrontaNaRokyUpr(1, Estimate.copy.get(), curve.ref())) return;
+        if (!FrontaNaRokyUpr(copyKind, Estimate.copy.get(), curve.ref())) return;
         TGrafForm1* g = CreateGraphWindow(nullptr);
         g->setWindowTitle(QString::fromStdString(caption));
         g->LegendNames[1] = "Original series";
         g->LegendNames[2] = "Adjustment";
-        if (!g->NastavPlochu(100, curve.get())) return;
+        if (!g->NastavPlochu(axis, curve.get())) return;
         g->LegendNames[0] = "Original series";
-        g->GrafNorm(1, 100, curve.get(), 1, 0, CurveSpareFlag);
+        g->GrafNorm(1, axis, curve.get(), 1, 0, CurveSpareFlag);
         g->LegendNames[0] = "Adjustment";
         const struct { Series s; uint16_t colour; } levels[] = {
             {Estimate.levelBefore.get(), 1}, {Estimate.levelAfter.get(), 1}, {Estimate.levelAdjusted.get(), 5}};
         for (const auto& l : levels) {
             SeriesOwner c;
-            if (!l.s || !FrontaNaRokyUpr(1, l.s, c.ref())) continue;
-            g->GrafNorm(1, 100, c.get(), l.colour, 10, CurveSpareFlag);
+            if (!l.s || !FrontaNaRokyUpr(copyKind, l.s, c.ref())) continue;
+            g->GrafNorm(1, axis, c.get(), l.colour, 10, CurveSpareFlag);
         }
         g->RedrawGraph();
     } catch (const std::exception& e) {

@@ -104,6 +104,7 @@ bool TTestFormE::EasterlingPet(Series series) {
     try {
         std::vector<ValuePair> pairs;
         const int32_t missing = GapFreePairs(series, StepsPerYear(ws.SeriesMode), Missing_Values, pairs, Axis);
+        TakeDates(Axis, ws);  // a date series lists its periods by date
         HadMissing = missing > 0;
         CheckBox1->setEnabled(!HadMissing);
         MissingLock lock(ws, missing);
@@ -161,10 +162,11 @@ void TTestFormE::ComboBox1Change(int index) {
             return;
         }
         // Node j belongs to the split whose second part starts at a + 4 + j;
-        // the header carries the label of position a + 5.
+        // the header carries the time of position a + 5 (monthly and daily
+        // data step by months and days, not by years).
         ZrusFrontu(TestValues);
         SeriesCursor c;
-        const double header = Axis.FirstYear + a + 4;
+        const double header = Axis.Time(a + 5);
         Vytvor(0, ValuePair{header, header}, c);
         Series s = c.Current;
         int32_t j = 0;

@@ -5,6 +5,7 @@
 #include "core/numtext.h"
 #include "core/seasons.h"
 #include "core/settings.h"
+#include "core/time_axis.h"
 #include "core/transforms.h"
 #include "core/workspace.h"
 #include "core/writers.h"
@@ -258,14 +259,46 @@ void TTestWindowBase::PlotTestValues() {
     }
 }
 
-void TTestWindowBase::SaveTestValues() {
+void TTestWindowBase::SaveTestValues(uint8_t annualKind) {
     Workspace& ws = ProgramWorkspace();
     if (!TestValues) return;
     std::string name = SaveName;
-    // Monthly values are written twelve rows a year under their year (the
-    // monthly layout); one year per row would label them years that the
-    // series never reached.
-    Uloz1Frontu(IsMonthlyCode(ws.SeriesMode) ? 13 : 1, 0, name, TestValues);
+    SaveTimedValues(annualKind, name, TestValues, ws);
+}
+
+bool SaveTimedValues(uint8_t annualKind, std::string& fileName, Series values, const Workspace& ws) {
+    if (!values) return false;
+    // The header of a result series carries the time of its first value,
+    // which may lie months or days after the start of the series.
+    const GapFreeAxis axis = SeriesAxis(values, ws);
+    if (axis.Dates) {
+        std::string name;
+        if (!ChooseSaveFile(name, FileNameOnly(fileName), "", " The file \"")) return false;
+        std::string text;
+        int32_t k = 0;
+        for (const SeriesNode* n = values->Next; n; n = n->Next) {
+            // A missing value is written exactly as the code is set.
+            const double v = annualKind == 2 ? n->Y : n->X;
+            const std::string value = v == Missing_Values ? ExactRealText(v) : FormatNumber(0, Dec_Places, v, ws.SeriesMode);
+            text += axis.Text(++k) + "  " + value + "  \n";
+        }
+        WriteFileAtomically(name, text);
+        fileName = name;
+        return true;
+    }
+    if (axis.StepsPerYear <= 1) return Uloz1Frontu(annualKind, 0, fileName, values, ws);
+    // Monthly and daily values: one row per value beside its own time
+    // (the writer's kind that labels each row with the node's X).
+    SeriesCursor c;
+    Vytvor(0, ValuePair{values->X, values->Y}, c);
+    SeriesOwner timed(c.Current);
+    int32_t k = 0;
+    for (const SeriesNode* n = values->Next; n; n = n->Next) {
+        ++k;
+        Vloz(k, ValuePair{axis.Time(k), annualKind == 2 ? n->Y : n->X}, c);
+    }
+    timed.get()->Index = k;
+    return Uloz1Frontu(10, 0, fileName, timed.get(), ws);
 }
 
 std::function<bool()> TTestWindowBase::StopRequest() {

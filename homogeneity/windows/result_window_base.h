@@ -11,6 +11,7 @@
 #include "ui/qt_helpers.h"
 #include "ui/edit_form.h"
 #include "core/paths.h"
+#include "core/workspace.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -35,6 +36,13 @@ struct OverviewFrame {
     std::string Caption = "Homogenization Overview: ";
     std::function<std::vector<std::string>()> Closing;
 };
+
+// Writes a result series whose header carries the time of its first value
+// through the save dialog (proposing fileName): annual series as rows of
+// year and value (writer kind annualKind, 1 the first value, 2 the second),
+// monthly and daily series one row per value beside its decimal time, date
+// series beside its date. True when the file was written.
+bool SaveTimedValues(uint8_t annualKind, std::string& fileName, Series values, const Workspace& ws);
 
 class TTestWindowBase : public QMdiSubWindow {
     Q_OBJECT
@@ -86,7 +94,9 @@ public:
     bool DetailsShown() const { return detailsShown_; }
 
     void PlotTestValues();  // "&Graph"
-    void SaveTestValues();  // "&Save"
+    // "&Save": annual values with the writer's kind (1 the first value, 2
+    // the second), monthly, daily and dated values beside their own times.
+    void SaveTestValues(uint8_t annualKind = 1);
 
     // Overview over all series of the file. testSeries(i, label, lines)
     // tests series i and appends its lines; footerLegend gives the legend

@@ -168,7 +168,7 @@ TTestForm1::TTestForm1(uint8_t kind, QWidget* parent) : TTestWindowBase(parent),
             UlozDoSRuzne(2, 0, AuxValues.get(), name);
             UlozDoSRuzne(0, 0, nullptr, name);
         } else {
-            Uloz1Frontu(IsMonthlyCode(ws.SeriesMode) ? 14 : 2, 0, name, TestValues);
+            SaveTestValues(2);
         }
     });
     connect(Button4, &QPushButton::clicked, this, [this] { SaveAll4Click(); });

@@ -381,8 +381,9 @@ void TTestFormAB::Button5AdjustClick() {
         }
         Series s = several ? ws.SeriesList[size_t(k)] : ws.CurrentSeries;
         if (!s) return;
-        const int32_t first = int32_t(std::floor(s->X));
-        d.Label5 = std::to_string(first) + " - " + std::to_string(first + s->Index - 1);
+        // The period as the dialog shows it when opened from the menu:
+        // monthly and daily series count their years, not their values.
+        d.Label5 = TTestFormUser::PeriodText(s);
         d.Edit1 = FormatNumber(0, 100, ChangeYear);
         d.Edit2 = TestFamilyTag == 'B' ? "All" : "20";
         d.Edit3 = FormatNumber(0, uint8_t(Dec_Places + 2), ChangeAmount);

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -149,3 +152,44 @@ TEST(ReliefGeometry, TitleLosesThePlotWords) {
 }
 
 }  // namespace
+
+// A date series labels the windows of both pictures with the dates of
+// their day numbers, not with the numbers themselves.
+TEST(ReliefGeometry, DateSeriesLabelTheirWindowsWithDates) {
+    GapFreeAxis dates;
+    dates.Dates = true;
+    dates.FirstDateValue = 38412.0;  // 1 March 2005, day 60
+    dates.FirstDateDay = 60;
+    auto texts = [](const ReliefPicture& picture) {
+        std::vector<std::string> out;
+        for (const ReliefPrimitive& p : picture)
+            if (p.Kind == ReliefPrimitiveKind::Text) out.push_back(p.Text);
+        return out;
+    };
+    auto has = [](const std::vector<std::string>& all, const std::string& t) {
+        return std::find(all.begin(), all.end(), t) != all.end();
+    };
+    // Windows of 30 days starting on days 60, 70, 80.
+    std::vector<ReliefSpectrum> spectra(3);
+    for (int i = 0; i < 3; ++i) spectra[size_t(i)] = {60.0 + 10 * i, {0.1, 0.5, 0.9, 0.2, 0.0}};
+    ReliefView v = ReliefDefaultView(3, 4, 30);
+    v.LabelCountY = 3;
+    v.Axis = dates;
+    const std::vector<std::string> relief = texts(GoGrafRelief(spectra, 4, v));
+    EXPECT_TRUE(has(relief, "05/03/01")) << testing::PrintToString(relief);
+    EXPECT_TRUE(has(relief, "05/03/21"));
+    EXPECT_TRUE(has(relief, "-05/04/19 "));  // day 80 + 30 - 1
+    EXPECT_FALSE(has(relief, "60"));
+
+    BandMap map;
+    map.Steps = 10;
+    for (int w = 0; w < 5; ++w) map.Windows.push_back({60.0 + 10 * w, {{2, 4}}});
+    LinkBands(map);
+    ReliefView b;
+    b.Axis = dates;
+    ASSERT_TRUE(BandMapDefaultView(map, b));
+    const std::vector<std::string> band = texts(GoGrafPloch(map, b));
+    EXPECT_TRUE(has(band, "05/03/11")) << testing::PrintToString(band);
+    EXPECT_TRUE(has(band, "05/04/10"));
+    EXPECT_FALSE(has(band, "70"));
+}

@@ -44,7 +44,7 @@ std::vector<const char*> join(std::initializer_list<std::vector<const char*>> pa
     return all;
 }
 
-enum class State { Nothing, OneSeries, TwoColumns, Monthly, TwelveColumns, Daily, Ratios, FiveSeasons };
+enum class State { Nothing, OneSeries, TwoColumns, Monthly, MonthlyPair, TwelveColumns, Daily, Ratios, FiveSeasons };
 } // namespace
 
 class MenuStateTest : public FrameTest {
@@ -56,6 +56,11 @@ protected:
         case State::OneSeries: loadState("one.txt", 1, makeSeries(1961, thirty)); break;
         case State::TwoColumns: loadState("two.txt", 2, makeSeries(1961, thirty, thirty)); break;
         case State::Monthly: loadState("monthly.txt", 11, makeSeries(1961, std::vector<double>(360, 1.0))); break;
+        case State::MonthlyPair: {
+            const std::vector<double> months(360, 1.0);
+            loadState("monthly_pair.txt", 12, makeSeries(1961, months, months));
+            break;
+        }
         case State::TwelveColumns: {
             std::vector<Series> list;
             for (int k = 0; k < 12; ++k) list.push_back(makeSeries(1961, thirty));
@@ -93,12 +98,15 @@ TEST_F(MenuStateTest, EachStateEnablesExactlyItsItems) {
         {State::Nothing, "nothing open", always, 0},
         {State::OneSeries, "one series", join({always, fileOpen, singleTools}), 1},
         {State::TwoColumns, "two columns", join({always, fileOpen, pairTools}), 2},
-        {State::Monthly, "monthly", join({always, fileOpen, singleTools, {"GraphDif1", "GraphScatterplot1"}}), 11},
+        // A single monthly or daily series has nothing to take differences
+        // of or to scatter against: those graphs stay off.
+        {State::Monthly, "monthly", join({always, fileOpen, singleTools}), 11},
+        {State::MonthlyPair, "monthly pair", join({always, fileOpen, pairTools}), 12},
         {State::TwelveColumns, "twelve columns",
          join({always, fileOpen, singleTools,
                {"SeriesofMontlyValues1", "StatisticsForAllSeries1", "LinearRegresion1", "SeasAv1"}}),
          1},
-        {State::Daily, "daily", join({always, fileOpen, singleTools, {"GraphDif1", "GraphScatterplot1"}}), 31},
+        {State::Daily, "daily", join({always, fileOpen, singleTools}), 31},
         {State::Ratios, "ratios", join({always, fileOpen, pairTools}), 3},
         // Seasonal aggregates need five series or at least twelve; the
         // monthly series need twelve.

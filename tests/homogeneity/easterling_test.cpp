@@ -182,11 +182,52 @@ TEST(Easterling, TestedValuesByMode) {
         EXPECT_DOUBLE_EQ(EasterlingTestedValue(c.mode, c.x, c.y, c.ones), c.expected) << int(c.mode);
 }
 
+TEST(Easterling, PeriodLinesWriteEveryYearWithItsDigits) {
+    EasterlingOptions o;
+    o.Axis.StepsPerYear = 1;
+    EasterlingPeriod p;
+    p.Start = 1;
+    p.End = 40;
+    p.Best = 21;
+    p.U = 3.0;
+    p.T = 2.5;
+    p.Critical = 2.1;
+    struct Case { int32_t first; const char* head; const char* period; };
+    const Case cases[] = {
+        {1951, "1971 <<", "(1951-1990) (40);"},
+        {-1020, "-1000 <<", "(-1020--981) (40);"},
+        {9990, "10010 <<", "(9990-10029) (40);"},
+        {5, "0025 <<", "(0005-0044) (40);"},
+    };
+    for (const Case& c : cases) {
+        o.Axis.FirstYear = c.first;
+        const std::string line = EasterlingPeriodLine(o, p);
+        EXPECT_EQ(line.rfind(c.head, 0), 0u) << line;
+        EXPECT_NE(line.find(c.period), std::string::npos) << line;
+        EXPECT_EQ(line.find('E'), std::string::npos) << line;
+    }
+    // A date series: day 60 is 1 March 2005.
+    o.Axis.FirstYear = 60;
+    o.Axis.Dates = true;
+    o.Axis.FirstDateValue = 38412.0;
+    o.Axis.FirstDateDay = 60;
+    const std::string dated = EasterlingPeriodLine(o, p);
+    EXPECT_EQ(dated.rfind("05/03/21 <<(05/03/01-05/04/09) (40);", 0), 0u) << dated;
+    EXPECT_EQ(EasterlingOverviewLine(dated).rfind("05/03/21 <, (05/03/01-05/04/09);", 0), 0u);
+}
+
 TEST(Easterling, OverviewLineKeepsYearMarkPeriodAndBothValues) {
     struct Case { std::string line, expected; };
     const Case cases[] = {
         {"1971 <<(1941-2000) (60); U=  45.12; T=  12.30; (2.01)", "1971 <, (1941-2000);  45.12,  12.30;"},
         {"1971 <  (1941-2000) (60); U=   3.12; T=   1.50; (2.01)", " 1971  , (1941-2000);   3.12,   1.50;"},
+        // A count of three digits leaves its blank, as it always has; four
+        // digits go whole instead of leaving "(" and a digit behind.
+        {"1971 <<(1941-2140) (200); U=  45.12; T=  12.30; (2.01)", "1971 <, (1941-2140) ;  45.12,  12.30;"},
+        {"1971 <<(1941-3140) (1200); U=  45.12; T=  12.30; (2.01)", "1971 <, (1941-3140) ;  45.12,  12.30;"},
+        // Years beyond four digits keep their digits.
+        {"-1200 <<(-1500-9999) (1200); U=  45.12; T=  12.30; (2.01)",
+         "-1200 <, (-1500-9999) ;  45.12,  12.30;"},
     };
     for (const Case& c : cases) EXPECT_EQ(EasterlingOverviewLine(c.line), c.expected) << c.line;
 }

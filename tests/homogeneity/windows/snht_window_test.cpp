@@ -521,10 +521,9 @@ TEST_F(TestFormAB, MonthlySeriesKeepsDecimalTimes) {
     EXPECT_NEAR(second->X, 1961 + 1.0 / 12, 1e-9);
 }
 
-// Saved test values of a monthly series carry the year of each month (twelve
-// rows a year, the layout that reads back as monthly data), not one year per
-// row, which would run far past the end of the series.
-TEST_F(TestFormAB, MonthlyTestValuesAreSavedUnderTheirYears) {
+// Saved test values of a monthly series carry the time of each month, not
+// one year per row, which would run far past the end of the series.
+TEST_F(TestFormAB, MonthlyTestValuesAreSavedAtTheTimeOfTheirMonth) {
     std::vector<double> v;
     for (int i = 0; i < 360; ++i) v.push_back(5.0 + (i >= 180 ? 1.5 : 0.0) + 0.2 * std::sin(i * 0.9));
     ws.SeriesMode = 11;
@@ -539,9 +538,9 @@ TEST_F(TestFormAB, MonthlyTestValuesAreSavedUnderTheirYears) {
     for (std::string row; std::getline(rows, row);) labels.push_back(row.substr(0, row.find(' ')));
     ASSERT_EQ(labels.size(), 359u);  // one statistic per split of 360 months
     EXPECT_EQ(labels[0], "1961");
-    EXPECT_EQ(labels[11], "1961");
+    EXPECT_EQ(labels[11], "1961.92");
     EXPECT_EQ(labels[12], "1962");
-    EXPECT_EQ(labels.back(), "1990");
+    EXPECT_EQ(labels.back(), "1990.83");
 }
 
 TEST_F(TestFormAB, SeasonalAggregatesNameTabsAndEndOnTheAnnualTab) {
