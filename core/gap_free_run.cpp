@@ -2,6 +2,7 @@
 
 #include "core/copies.h"
 #include "core/errors.h"
+#include "core/modes.h"
 #include "core/numtext.h"
 #include "core/workspace.h"
 
@@ -44,16 +45,26 @@ GapFreeRun::Start GapFreeRun::Begin(Series series) {
         return Start::Empty;
     }
     first_ = std::trunc((*pairs_)[n_ + 1].X);
+    // A monthly or daily part cut from a longer series starts where it was
+    // cut, not in January: its first time carries the steps before it.
+    firstStepTime_ = 0.0;
+    const int steps = StepsPerYear(ws_.SeriesMode);
+    if (steps > 1 && !ws_.DateSeries) {
+        const double start = series->X;
+        firstStepTime_ = std::max(0.0, std::nearbyint((start - std::floor(start)) * steps)) / steps;
+        if (firstStepTime_ >= 1.0) firstStepTime_ = 0.0;
+    }
     return Start::Ready;
 }
 
 double GapFreeRun::Time(int32_t position) const {
-    return TimeOfGapFreeIndex(work_.get(), first_ + position - 1, ws_);
+    return TimeOfGapFreeIndex(work_.get(), first_ + position - 1, ws_) + firstStepTime_;
 }
 
 std::string GapFreeRun::TimeText(int32_t position) const {
     std::string text;
-    FormatTimeOfGapFreeIndex(work_.get(), 0, 100, first_ + position - 1, text, ws_);
+    if (firstStepTime_ == 0.0) FormatTimeOfGapFreeIndex(work_.get(), 0, 100, first_ + position - 1, text, ws_);
+    else FormatNumber(0, 100, text, Time(position), ws_.SeriesMode);
     return text;
 }
 

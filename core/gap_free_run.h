@@ -63,6 +63,9 @@ private:
     int32_t n_ = 0;
     int32_t missing_ = 0;
     double first_ = 0.0;
+    // Monthly and daily parts that start after the first step of their year:
+    // the time of the steps before their first value.
+    double firstStepTime_ = 0.0;
     bool owned_ = false;
 };
 

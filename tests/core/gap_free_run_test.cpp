@@ -65,3 +65,29 @@ TEST_F(GapFreeRunTest, LockedStartIsReportedOnlyThroughReportLocked) {
 }
 
 } // namespace
+
+// A monthly or daily part cut from a longer series keeps the month or day
+// it starts in: its positions lie at the times of their values, also after a
+// missing value was taken out.
+TEST(GapFreeRunPart, MonthlyAndDailyPartsStartWhereTheyWereCut) {
+    struct Case {
+        uint8_t mode;
+        int steps;
+        int firstStep;  // steps of 1961 before the part's first value
+    };
+    for (const Case c : {Case{11, 12, 2}, Case{31, 31, 5}, Case{11, 12, 0}}) {
+        Workspace ws;
+        ws.SeriesMode = c.mode;
+        const double start = 1961.0 + double(c.firstStep) / c.steps;
+        SeriesOwner part(stat_test::MakeSeries({1.0, 2.0, Missing_Values, 4.0, 5.0}, start));
+        GapFreeRun run(ws);
+        ASSERT_EQ(run.Begin(part.get()), GapFreeRun::Start::Ready);
+        ASSERT_EQ(run.N(), 4);
+        // Gap-free positions 1, 2, 3, 4 are the values 1, 2, 4, 5 at full
+        // positions 1, 2, 4, 5 of the part.
+        const int full[] = {1, 2, 4, 5};
+        for (int p = 1; p <= 4; ++p)
+            EXPECT_NEAR(run.Time(p), 1961.0 + double(c.firstStep + full[p - 1] - 1) / c.steps, 1e-9)
+                << "mode " << int(c.mode) << " position " << p;
+    }
+}
