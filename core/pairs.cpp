@@ -35,7 +35,9 @@ Series NewHeader(double x, double y) {
 // Differences or ratios of one pair series, as a new series.
 Series Relation(const Workspace& ws, Series pairs, bool useLn) {
     const double mv = Missing_Values;
-    SeriesOwner out(NewHeader(pairs->X, pairs->Y));
+    // One value per node: the header of a series of single values, so that
+    // saving writes one column that reads back as one series.
+    SeriesOwner out(NewHeader(pairs->X, 0.1));
     SeriesCursor cursor = CursorAt(out.get());
     int32_t count = 0;
     for (SeriesNode* n = pairs->Next; n; n = n->Next, ++count) {

@@ -267,6 +267,9 @@ bool AdjustFrontu(bool showMessage, uint8_t op, uint8_t component, double value1
         }
 
         WriteValues(series, v);
+        // Differences or ratios of a pair are one series of single values:
+        // its header says so, so that it is saved and read back as one.
+        if (op == OpPairDifference || op == OpPairRatio || op == OpPairLogRatio) series->Y = 0.1;
         if (dropFirst && series->Next) {
             // The node stays in the series' storage until the series is freed.
             series->Next = series->Next->Next;

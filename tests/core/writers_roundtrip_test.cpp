@@ -1,5 +1,6 @@
 // What the workspace writer writes reads back through the reader to the same
 // values, missing values included.
+#include "core/pairs.h"
 #include "core/reader.h"
 #include "core/writers.h"
 #include "test_support.h"
@@ -75,6 +76,20 @@ TEST_F(WriterRoundTripTest, TwoColumnSeries) {
     EXPECT_EQ(ws.CurrentSeries->Y, 1971);
     EXPECT_EQ(Xs(ws.CurrentSeries), xs);
     EXPECT_EQ(Ys(ws.CurrentSeries), ys);
+}
+
+// A merged pair worked with as its differences is one series: Save Series
+// writes one value column, which reads back as that series.
+TEST_F(WriterRoundTripTest, RelationOfAMergedPairReadsBackAsOneSeries) {
+    ws.FileKind = 3;
+    ws.RelationKind = 2;
+    ws.CurrentSeries = Make(1971, {1.5, M, 3.0}, {2.5, 7.0, 1.0}, 1971);
+    ASSERT_TRUE(DifPomery(false, ws));
+    ws.SeriesMode = 1;  // the controller analyses the relation as one series
+    WriteAndReadBack();
+    EXPECT_EQ(ws.FileKind, 1);
+    EXPECT_EQ(ws.SeriesCount, 0);
+    EXPECT_EQ(Xs(ws.CurrentSeries), (std::vector<double>{1.0, M, -2.0}));
 }
 
 TEST_F(WriterRoundTripTest, MonthlySeries) {

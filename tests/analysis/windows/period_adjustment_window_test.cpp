@@ -5,8 +5,11 @@
 #include "analysis/windows/period_adjustment_window.h"
 
 #include "core/numtext.h"
+#include "core/pairs.h"
+#include "core/reader.h"
 #include "core/settings.h"
 #include "core/workspace.h"
+#include "core/writers.h"
 #include "ui/commands.h"
 #include "app/command_registry.h"
 #include "ui/edit_form.h"
@@ -17,6 +20,8 @@
 #include <QPointer>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 using testing_support::HomeTest;
 using namespace series_builders;
@@ -115,6 +120,85 @@ TEST_F(PeriodAdjustmentWindow, APeriodWithoutValuesIsRefused) {
     EXPECT_EQ(Xs(ws.CurrentSeries), (std::vector<double>{1, 2, 3, 4}));
     EXPECT_FALSE(std::filesystem::exists(path("Adjusted.txt")));
     EXPECT_FALSE(ws.DataModified);
+}
+
+// A pair turned into its differences or ratios is one series: the working
+// file and a later Save Series hold one value column and read back as one
+// series with the same values, for a file of two columns and for two
+// merged files.
+TEST_F(PeriodAdjustmentWindow, PairOperationsSaveOneSeriesThatReadsBack) {
+    testing_support::WriteFile(path("pair.txt"), "1961 10 12\n1962 20 25\n1963 -999 3\n1964 4 8\n");
+    testing_support::WriteFile(path("ref.txt"), "1961 10\n1962 20\n1963 -999\n1964 4\n");
+    testing_support::WriteFile(path("cand.txt"), "1961 12\n1962 25\n1963 3\n1964 8\n");
+    struct Case {
+        const char* name;
+        bool merged;
+        uint8_t mode;
+        const char* choice;
+        std::vector<double> want;
+    };
+    const Case cases[] = {
+        {"differences of two columns", false, 2, "RadioButton5", {2, 5, M, 4}},
+        {"ratios of two columns", false, 3, "RadioButton6", {1.2, 1.25, M, 2}},
+        {"differences of two files", true, 2, "RadioButton5", {2, 5, M, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ws.FreeData();
+        ws.SeriesCount = 0;
+        ws.SeriesMode = 0;
+        if (c.merged) {
+            ws.PairFirstFile = path("ref.txt");
+            ws.PairSecondFile = path("cand.txt");
+            ws.CurrentFileName = "> Merged  series: ref.txt, cand.txt";
+            ASSERT_TRUE(SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws));
+            ASSERT_EQ(ws.FileKind, 3);
+        } else {
+            ws.CurrentFileName = path("pair.txt");
+            ASSERT_TRUE(VstupSoub(ws, ws.CurrentFileName, ws.CurrentSeries, ws.SeriesList));
+            ASSERT_EQ(ws.FileKind, 2);
+        }
+        ws.SeriesMode = c.mode;  // as the controller sets it for the data
+        std::filesystem::remove(path("Adjusted.txt"));
+        std::filesystem::remove(path("saved.txt"));
+        desk.expectForm(AdjustFormName, [&](platform::FormModel& m) {
+            EXPECT_EQ(m.get("PairMode"), "1");
+            EXPECT_EQ(m.get("Choice"), c.choice);
+            m.fields["Action"] = "Adjust";
+        });
+        desk.expect(Changed, platform::Answer::OK);
+        ASSERT_TRUE(RunCommand("Adjust1"));
+        ASSERT_EQ(ws.SeriesMode, 1);
+
+        desk.expectSaveFile(path("saved.txt"));
+        std::string saved = ws.CurrentFileName;
+        ASSERT_TRUE(UlozDoSouboru(0, saved, true, ws));
+        for (const char* file : {"Adjusted.txt", "saved.txt"}) {
+            SCOPED_TRACE(file);
+            std::ifstream in(path(file));
+            std::string line;
+            int rows = 0;
+            while (std::getline(in, line)) {
+                std::istringstream fields(line);
+                std::string field;
+                int count = 0;
+                while (fields >> field) ++count;
+                EXPECT_EQ(count, 2) << line;  // the year and one value
+                ++rows;
+            }
+            EXPECT_EQ(rows, 4);
+            Workspace back;
+            std::string name = path(file);
+            ASSERT_TRUE(VstupSoub(back, name, back.CurrentSeries, back.SeriesList));
+            EXPECT_EQ(back.FileKind, 1);
+            EXPECT_EQ(back.SeriesCount, 0);
+            const auto got = Xs(back.CurrentSeries);
+            ASSERT_EQ(got.size(), c.want.size());
+            for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.want[i], 1e-9) << i;
+            back.FreeData();
+        }
+        EXPECT_TRUE(desk.failures().empty());
+    }
 }
 
 } // namespace
