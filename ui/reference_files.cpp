@@ -66,6 +66,37 @@ std::string ReferenceFileByMask(const std::string& candidate) {
 // --- The reference mask -------------------------------------------------
 
 namespace {
+
+std::string Extension(const std::string& suffix) {
+    if (suffix.empty()) return {};
+    return suffix.front() == '.' ? suffix : "." + suffix;
+}
+
+// ".." (alone or at the end) can only name a folder.
+std::string FolderAffix(std::string affix1) {
+    const bool parent = affix1 == ".." || (affix1.size() > 2 && affix1.ends_with("..") &&
+                                           (affix1[affix1.size() - 3] == '/' || affix1[affix1.size() - 3] == '\\'));
+    if (parent) affix1 += PathSeparator;
+    return affix1;
+}
+
+} // namespace
+
+std::string ReferenceMaskOf(const std::string& affix1, const std::string& affix2, const std::string& suffix) {
+    return FolderAffix(affix1) + "," + affix2 + Extension(suffix);
+}
+
+std::string ReferenceMaskExample(const std::string& affix1, const std::string& affix2,
+                                 const std::string& suffix) {
+    return FolderAffix(affix1) + "<FileName>" + affix2 + Extension(suffix);
+}
+
+namespace {
+std::string withoutBlanks(std::string s) {
+    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+    return s;
+}
+
 bool runReferenceMaskForm(QWidget* parent, platform::FormModel& model) {
     QDialog dlg(parent);
     dlg.setWindowTitle("Comparative Files Selection");
@@ -75,6 +106,9 @@ bool runReferenceMaskForm(QWidget* parent, platform::FormModel& model) {
     auto* edit1 = new QLineEdit(QString::fromStdString(model.get("Edit1")), &dlg);
     auto* edit2 = new QLineEdit(QString::fromStdString(model.get("Edit2")), &dlg);
     auto* edit3 = new QLineEdit(QString::fromStdString(model.get("Edit3", "txt")), &dlg);
+    edit1->setObjectName("Edit1");
+    edit2->setObjectName("Edit2");
+    edit3->setObjectName("Edit3");
     edit1->setToolTip(QString("Directories - end with backslash \"%1\"; you can use \"..\" ").arg(PathSeparator));
     grid->addWidget(new QLabel("Affix 1", &dlg), 1, 0);
     grid->addWidget(edit1, 1, 1);
@@ -84,8 +118,14 @@ bool runReferenceMaskForm(QWidget* parent, platform::FormModel& model) {
     grid->addWidget(edit3, 3, 1);
     grid->addWidget(new QLabel("Example: <FileName>.txt  -> ", &dlg), 4, 0);
     auto* example = new QLabel(&dlg);
+    example->setObjectName("Label8");
     grid->addWidget(example, 4, 1);
-    auto renew = [=] { example->setText(edit1->text() + "<FileName>" + edit2->text() + "." + edit3->text()); };
+    // The example is the name that will be looked for: the same rule as the
+    // stored mask, blanks dropped as they are when it is stored.
+    auto renew = [=] {
+        auto field = [](QLineEdit* e) { return withoutBlanks(e->text().toStdString()); };
+        example->setText(QString::fromStdString(ReferenceMaskExample(field(edit1), field(edit2), field(edit3))));
+    };
     for (QLineEdit* e : {edit1, edit2, edit3}) QObject::connect(e, &QLineEdit::textChanged, &dlg, renew);
     renew();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
@@ -99,10 +139,6 @@ bool runReferenceMaskForm(QWidget* parent, platform::FormModel& model) {
     return true;
 }
 
-std::string withoutBlanks(std::string s) {
-    s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
-    return s;
-}
 } // namespace
 
 bool EditReferenceMask() {
@@ -118,7 +154,7 @@ bool EditReferenceMask() {
             affix1 = mask.substr(0, comma);
             rest = mask.substr(comma + 1);
         }
-        std::string affix2 = rest, suffix = "txt";
+        std::string affix2 = rest, suffix;
         if (auto dot = rest.find_last_of('.'); dot != std::string::npos) {
             affix2 = rest.substr(0, dot);
             suffix = rest.substr(dot + 1);
@@ -132,8 +168,9 @@ bool EditReferenceMask() {
         affix2 = withoutBlanks(model.get("Edit2"));
         suffix = withoutBlanks(model.get("Edit3"));
         if (!ok || (affix1.empty() && affix2.empty())) return false;
-        if (!affix1.empty() && affix1.back() != PathSeparator && affix1.back() != '\\') affix1 += PathSeparator;
-        Affix_reference_series = affix1 + "," + affix2 + "." + suffix;
+        // Affix 1 is a prefix of the name as the example showed it: "ref_"
+        // finds ref_<FileName> beside the candidate, "refs/" a folder.
+        Affix_reference_series = ReferenceMaskOf(affix1, affix2, suffix);
         return true;
     } catch (const std::exception& e) {
         platform::ShowWarning("An " + ExceptionClassName(e) + " occurred");

@@ -17,6 +17,19 @@ std::string FirstMatchingFile(const std::string& pattern);
 inline constexpr const char* ReferenceMaskForm = "TDotaz3casti";
 bool EditReferenceMask();
 
+// The mask of the dialog's three fields, as stored and as its example
+// shows it: affix1 + "," + affix2 + the suffix as an extension ("." + suffix;
+// a suffix typed with its dot keeps that one dot; an empty suffix adds
+// nothing). Affix 1 is a prefix of the file name as typed; a folder is
+// given by ending it with the path separator (".." alone, or ending in
+// "..", is a folder without one).
+std::string ReferenceMaskOf(const std::string& affix1, const std::string& affix2,
+                            const std::string& suffix);
+// The dialog's example for that mask: affix1 + "<FileName>" + affix2 +
+// extension, the name that will be looked for beside each candidate.
+std::string ReferenceMaskExample(const std::string& affix1, const std::string& affix2,
+                                 const std::string& suffix);
+
 // The reference file of a candidate by the mask Affix_reference_series:
 // folder of the candidate + affix1 + candidate name without extension +
 // affix2 + "." + suffix.

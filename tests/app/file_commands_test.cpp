@@ -212,7 +212,7 @@ TEST_F(ControllerTest, ReferenceMaskDialogStoresAFolderAffix) {
         EXPECT_EQ(m.get("Edit1"), "");
         EXPECT_EQ(m.get("Edit2"), "_ref");
         EXPECT_EQ(m.get("Edit3"), "txt");
-        m.fields["Edit1"] = " ../ref ";
+        m.fields["Edit1"] = " ../ref/ ";
         m.fields["Edit2"] = "";
         m.fields["Edit3"] = "dat";
     });
