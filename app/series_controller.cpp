@@ -393,7 +393,10 @@ void TFCForm1::AddFileToList(const std::string& fileName) {
 
 bool TFCForm1::readActive() {
     const std::string before = ws.CurrentFileName;
-    bool ok = VstupSoub(ws.CurrentFileName, ws.CurrentSeries, ws.SeriesList);
+    // A file opens by what it holds and what the user chose, not by what the
+    // file read before held.
+    ws.OpenAllSeries = allSeriesChosen_;
+    bool ok = VstupSoub(ws, ws.CurrentFileName, ws.CurrentSeries, ws.SeriesList);
     // The user may have saved a separator-corrected copy under a new name:
     // the list then names the file that was read.
     if (ws.CurrentFileName != before) {
@@ -462,6 +465,7 @@ bool TFCForm1::VlozDoComboBoxu(std::string fileName) {
             WaitCursor wait;
             ws.FreeData();
             ws.OpenAllSeries = false;
+            allSeriesChosen_ = false;
             ws.UseSeasonalAggregates = CheckBox2->isChecked();
             ok = readActive();
             if (!ok) {
@@ -908,10 +912,11 @@ void TFCForm1::RadioButtonX2OnClick() {
                 EventsEnabled = true;
             }
             ws.SeriesMode = ws.FileKind == 11 ? 11 : ws.FileKind == 31 ? 31 : 1;
-        } else if (RadioButton5->isChecked() && ws.FileKind != 1) {
+        } else if (RadioButton5->isChecked() && !IsSingleMode(ws.FileKind)) {
+            // A monthly pair (12, 13) takes its monthly code in the refresh.
             Use_Series = 2;
             ws.SeriesMode = ws.FileKind == 12 ? 12 : ws.FileKind == 32 ? 32 : 2;
-        } else if (RadioButton6->isChecked() && ws.FileKind != 1) {
+        } else if (RadioButton6->isChecked() && !IsSingleMode(ws.FileKind)) {
             Use_Series = 3;
             ws.SeriesMode = ws.FileKind == 13 ? 13 : ws.FileKind == 33 ? 33 : 3;
         } else if (!ws.WorkWithRelation) {
@@ -932,6 +937,7 @@ void TFCForm1::CheckBox1Click() {
                                               : "O&pen All Series of the File");
     if (!EventsEnabled) return;
     ws.OpenAllSeries = CheckBox1->isChecked();
+    allSeriesChosen_ = ws.OpenAllSeries;
     CheckBox2->setVisible(CheckBox1->isChecked());
     ws.FreeData();
     if (ws.FileKind == 3 || ws.FileKind == 13 || ws.FileKind == 33) {
@@ -963,7 +969,7 @@ void TFCForm1::EnableSeriesOptions(bool single, bool mergedOfOneFile, bool, bool
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->setWindowTitle(" Series Controller ");
     setWindowTitle(" Series Controller ");
     RadioButton1->setEnabled(single);
-    RadioButton2->setEnabled(mergedOfOneFile && (ws.FileKind == 2 || ws.SeriesCount == 2));
+    RadioButton2->setEnabled(mergedOfOneFile && (ws.FileKind == 2 || ws.FileKind == 12 || ws.SeriesCount == 2));
     SpeedButton1->setEnabled(mergeEnabled);
     RadioButton3->setEnabled(mergeEnabled);
     RadioButton4->setEnabled(simple);

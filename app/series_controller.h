@@ -131,6 +131,10 @@ private:
 
     // The entry whose data were loaded last (a refused change returns to it).
     int shownIndex_ = -1;
+    // The user's "Open all series" choice. The reader also marks a file of
+    // more than two columns as all series; that mark must not decide how the
+    // next file opens, so every plain read starts from this choice.
+    bool allSeriesChosen_ = false;
     QButtonGroup* seriesGroup_ = nullptr;
     QButtonGroup* analyzingGroup_ = nullptr;
 };

@@ -70,7 +70,9 @@ struct ReadFile {
         for (Series& s : *list) ZrusFrontu(s);
     }
     bool read(Workspace& ws, std::string& fileName) {
-        const bool ok = VstupSoub(ws, fileName, series, *list);
+        // A file of two columns is two series here, so that two such files
+        // pair column by column whatever mode was in force before.
+        const bool ok = VstupSoub(ws, fileName, series, *list, TwoColumnRead::Apart);
         count = ws.SeriesCount;
         kind = ws.FileKind;
         return ok;

@@ -921,8 +921,10 @@ void readOneSeries(Workspace& ws, const std::string& fileName, const std::string
                 platform::Buttons::OKCancel, platform::Answer::OK);
         PlaySignal(3);
     }
+    // Two columns are a pair of series in every layout, monthly ones too
+    // (a monthly pair, 12), which then open in a differences or ratios mode.
     ws.FileKind = columns == 2 ? 2 : 1;
-    if (monthly) ws.FileKind = 11;
+    if (monthly) ws.FileKind = columns == 2 ? 12 : 11;
 
     if (PartSeries && periodSharesYears(static_cast<int32_t>(first), static_cast<int32_t>(last))) {
         if (!cutToYears(ws, built.ref(), SBeg, SEnd))
@@ -1267,6 +1269,11 @@ bool ReadHeaderFile(Workspace& ws, const std::string& fileName, Series& series) 
 }
 
 bool VstupSoub(Workspace& ws, std::string& fileName, Series& series, SeriesListArray& list) {
+    return VstupSoub(ws, fileName, series, list, TwoColumnRead::Pair);
+}
+
+bool VstupSoub(Workspace& ws, std::string& fileName, Series& series, SeriesListArray& list,
+               TwoColumnRead twoColumns) {
     ZrusFrontu(series);
     if (!FileExists(fileName)) {
         if (!fileName.empty())
@@ -1329,11 +1336,13 @@ bool VstupSoub(Workspace& ws, std::string& fileName, Series& series, SeriesListA
         return true;
     }
 
-    // Two columns become two series in a differences or ratios mode; the
-    // single monthly and daily modes (11, 31) are no such mode.
-    const bool pairMode = IsTwoSeriesMode(ws.SeriesMode);
+    // What a file becomes depends on the file and the settings only, never
+    // on the mode the data read before were analysed in: two columns are a
+    // pair unless all series are asked for, or the merge of two files reads
+    // them apart to pair them column by column.
     const bool allSeries = columns > 2 || (columns == 2 && ws.OpenAllSeries) ||
-                           (columns >= 1 && ws.ForceAllSeries) || (columns == 2 && pairMode);
+                           (columns >= 1 && ws.ForceAllSeries) ||
+                           (columns == 2 && twoColumns == TwoColumnRead::Apart);
     try {
         if (allSeries) {
             bool cancelled = false;

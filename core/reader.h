@@ -23,7 +23,17 @@
 // (usually ws.CurrentSeries and ws.SeriesList); sets its FileKind,
 // SeriesCount, OpenAllSeries, DateSeries and friends. The name may be
 // replaced when the user saves a separator-corrected copy under another name.
+//
+// A file of two value columns is one series of pairs (FileKind 2, or 12 for
+// monthly rows) unless ws.OpenAllSeries or ws.ForceAllSeries asks for every
+// column as a series of its own; the result never depends on the mode the
+// previous data were analysed in.
 bool VstupSoub(Workspace& ws, std::string& fileName, Series& series, SeriesListArray& list);
+// The same; with Apart a file of two columns gives two series whatever the
+// settings (the merge of two files pairs them column by column).
+enum class TwoColumnRead : uint8_t { Pair, Apart };
+bool VstupSoub(Workspace& ws, std::string& fileName, Series& series, SeriesListArray& list,
+               TwoColumnRead twoColumns);
 // The same into the program's workspace.
 bool VstupSoub(std::string& fileName, Series& series, SeriesListArray& list);
 

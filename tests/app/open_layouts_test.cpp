@@ -322,6 +322,103 @@ TEST_F(OpenLayoutTest, TwoColumnsAsOnePairOrAsTwoSeries) {
     EXPECT_EQ(ws.SeriesMode, 1);
 }
 
+// What a file of two columns becomes depends on the file and the user's
+// choices only: after a pair, after a merged pair, after a file of three
+// columns (chosen in the list or stepped to) and when read again, it is
+// the same pair.
+TEST_F(OpenLayoutTest, ATwoColumnFileOpensTheSameWhateverWasOpenBefore) {
+    Workspace& ws = ProgramWorkspace();
+    WriteFile(path("p1.txt"), annualFile(1961, 1990, 2));
+    WriteFile(path("p2.txt"), annualFile(1961, 1990, 2));
+    WriteFile(path("three.txt"), annualFile(1961, 1990, 3));
+    WriteFile(path("ref.txt"), annualFile(1961, 1990, 1));
+    WriteFile(path("cand.txt"), annualFile(1961, 1990, 1));
+    auto openByMenu = [&](const char* file) {
+        desk.expectOpenFiles({path(file)});
+        act("Open1")->trigger();
+        EXPECT_EQ(ws.CurrentFileName, path(file));
+    };
+    auto expectPair = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(ws.FileKind, 2);
+        EXPECT_EQ(ws.SeriesCount, 0);
+        EXPECT_EQ(ws.SeriesMode, 2);
+        EXPECT_TRUE(controller->RadioButton2->isChecked());
+        EXPECT_TRUE(controller->RadioButton5->isChecked());
+    };
+    openByMenu("p1.txt");
+    expectPair("first file");
+    openByMenu("p2.txt");
+    expectPair("after a pair");
+    openByMenu("p2.txt");
+    expectPair("opened again");
+    desk.expect("File ReOpen", platform::Answer::OK);
+    controller->ReopenFile();
+    expectPair("read again");
+
+    openByMenu("three.txt");
+    EXPECT_EQ(ws.SeriesCount, 3);
+    emit controller->ComboBoxFCukaz->activated(controller->ComboBoxFCa->findText(QString::fromStdString(path("p1.txt"))));
+    EXPECT_EQ(ws.CurrentFileName, path("p1.txt"));
+    expectPair("chosen in the list after three columns");
+    emit controller->ComboBoxFCukaz->activated(controller->ComboBoxFCa->findText(QString::fromStdString(path("three.txt"))));
+    ASSERT_TRUE(RunFrameCommand("PreviousFile1"));
+    EXPECT_EQ(ws.CurrentFileName, path("p2.txt"));
+    expectPair("stepped to after three columns");
+
+    openByMenu("ref.txt");
+    openByMenu("cand.txt");
+    ws.PairFirstFile = path("ref.txt");
+    ws.PairSecondFile = path("cand.txt");
+    ASSERT_TRUE(controller->MergeTwoFiles());
+    controller->UpravFCForm();
+    ASSERT_EQ(ws.FileKind, 3);
+    openByMenu("p1.txt");
+    expectPair("after a merged pair");
+
+    // The user's choice of all series holds until a file is opened.
+    controller->RadioButton4->click();  // "Simple series": both columns apart
+    EXPECT_EQ(ws.SeriesCount, 2);
+    ASSERT_TRUE(RunFrameCommand("Nextfile1"));
+    EXPECT_EQ(ws.SeriesCount, ws.CurrentFileName == path("three.txt") ? 3 : 2) << ws.CurrentFileName;
+    openByMenu("p2.txt");
+    expectPair("opened after all series were chosen");
+}
+
+// A monthly file of two columns opens as a monthly pair like an annual one:
+// differences or ratios, both columns apart as "Simple series", and a pair
+// again as "Merged Series of one File".
+TEST_F(OpenLayoutTest, AMonthlyFileOfTwoColumnsIsAPair) {
+    Workspace& ws = ProgramWorkspace();
+    std::string text;
+    for (int y = 1961; y <= 1965; ++y)
+        for (int m = 1; m <= 12; ++m) text += std::to_string(y) + " " + std::to_string(m) + " " + std::to_string(2 * m) + "\n";
+    WriteFile(path("m2.txt"), text);
+    Use_Series = 2;
+    desk.expectOpenFiles({path("m2.txt")});
+    act("Open1")->trigger();
+    EXPECT_EQ(ws.FileKind, 12);
+    EXPECT_EQ(ws.SeriesMode, 12);
+    EXPECT_EQ(ws.SeriesCount, 0);
+    EXPECT_TRUE(controller->RadioButton2->isChecked());
+    EXPECT_TRUE(controller->RadioButton5->isChecked());
+    EXPECT_EQ(controller->Label2_mes_day->text(), "(Monthly Serial values)");
+    EXPECT_TRUE(enabled("Alexanderssontest1") == HasCommand("Alexanderssontest1"));
+
+    controller->RadioButton6->click();  // ratios
+    EXPECT_EQ(ws.SeriesMode, 13);
+    EXPECT_EQ(ws.FileKind, 12);
+    controller->RadioButton4->click();  // the two columns as monthly series
+    EXPECT_EQ(ws.SeriesCount, 2);
+    EXPECT_EQ(ws.FileKind, 11);
+    EXPECT_EQ(ws.SeriesMode, 11);
+    ASSERT_TRUE(controller->RadioButton2->isEnabled());
+    controller->RadioButton2->click();  // a pair again
+    EXPECT_EQ(ws.SeriesCount, 0);
+    EXPECT_EQ(ws.FileKind, 12);
+    EXPECT_EQ(ws.SeriesMode, 13);
+    EXPECT_TRUE(desk.failures().empty());
+}
 
 TEST_F(OpenLayoutTest, MultiOpenFormListsTheFolderAndDropsFilesThatFail) {
     Workspace& ws = ProgramWorkspace();

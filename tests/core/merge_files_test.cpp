@@ -99,6 +99,26 @@ TEST_F(MergeFilesTest, MultiColumnFilesPairColumnByColumn) {
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(Xs(ws.SeriesList[size_t(k)]), std::vector<double>(6, -4.0));
 }
 
+// Files of two columns pair column by column, whatever mode was in force
+// before: no column is left out.
+TEST_F(MergeFilesTest, TwoColumnFilesPairColumnByColumnInEveryMode) {
+    pair("ref.txt", annual(1961, 1970, 2), "cand.txt", annual(1963, 1972, 2));
+    for (uint8_t before : {0, 1, 2, 3}) {
+        SCOPED_TRACE(int(before));
+        ws.SeriesMode = before;
+        ws.CurrentFileName = "> Merged  series: ref.txt, cand.txt";
+        ASSERT_TRUE(SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws));
+        EXPECT_EQ(ws.FileKind, 3);
+        ASSERT_EQ(ws.SeriesCount, 2);
+        EXPECT_EQ(ws.CurrentSeries, nullptr);
+        for (int k = 1; k <= 2; ++k) {
+            std::vector<Node> nodes = Nodes(ws.SeriesList[size_t(k)]);
+            ASSERT_EQ(nodes.size(), 8u);  // 1963..1970
+            EXPECT_EQ(nodes.front(), (Node{k * 100 + 2.0, k * 100 + 0.0, 1}));
+        }
+    }
+}
+
 TEST_F(MergeFilesTest, MonthlyFilesSkipWholeYears) {
     pair("ref.txt", monthly(1961, 1963), "cand.txt", monthly(1962, 1965));
     ASSERT_TRUE(SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws));

@@ -500,24 +500,50 @@ TEST_F(ReaderTest, MonthlyFileWithFractionalLabels) {
     EXPECT_EQ(Velikost(ws.CurrentSeries), 24);
 }
 
-TEST_F(ReaderTest, TwoColumnMonthlyFileStaysOneSeriesInSingleMonthlyMode) {
-    std::string text;
+// A file of two columns is a pair in every layout, whatever mode the data
+// read before were analysed in; every column a series of its own only when
+// all series are asked for, or when the merge reads the file apart.
+TEST_F(ReaderTest, TwoColumnsAreAPairWhateverWasReadBefore) {
+    std::string monthly;
     for (int y = 1961; y <= 1965; ++y)
-        for (int m = 1; m <= 12; ++m) text += std::to_string(y) + " " + std::to_string(m) + " 0.5\n";
-    ws.SeriesMode = 11; // the previous file was monthly
-    ASSERT_TRUE(Open("m2.txt", text));
-    EXPECT_EQ(ws.FileKind, 11);
-    EXPECT_EQ(ws.SeriesCount, 0);
-    EXPECT_EQ(ws.CurrentSeries->Y, 1961);
-    EXPECT_EQ(Velikost(ws.CurrentSeries), 60);
+        for (int m = 1; m <= 12; ++m) monthly += std::to_string(y) + " " + std::to_string(m) + " 0.5\n";
+    const std::string annual = AnnualText(1961, 1990, 2);
+    struct Layout {
+        const char* name;
+        const std::string& text;
+        int pairKind, apartKind, nodes;
+    };
+    const Layout layouts[] = {{"a2.txt", annual, 2, 1, 30}, {"m2.txt", monthly, 12, 11, 60}};
+    for (const Layout& l : layouts) {
+        for (uint8_t before : {0, 1, 2, 3, 11, 12, 13, 31}) {
+            SCOPED_TRACE(std::string(l.name) + " after mode " + std::to_string(before));
+            ws.FreeData();
+            ws.SeriesCount = 0;
+            ws.SeriesMode = before;
+            ws.OpenAllSeries = false;
+            ASSERT_TRUE(Open(l.name, l.text));
+            EXPECT_EQ(ws.FileKind, l.pairKind);
+            EXPECT_EQ(ws.SeriesCount, 0);
+            EXPECT_FALSE(ws.OpenAllSeries);
+            ASSERT_NE(ws.CurrentSeries, nullptr);
+            EXPECT_EQ(ws.CurrentSeries->Y, 1961);  // a series of pairs
+            EXPECT_EQ(Velikost(ws.CurrentSeries), l.nodes);
+        }
+        SCOPED_TRACE(l.name);
+        ws.FreeData();
+        ws.OpenAllSeries = true;
+        ASSERT_TRUE(Open(l.name, l.text));
+        EXPECT_EQ(ws.FileKind, l.apartKind);
+        EXPECT_EQ(ws.SeriesCount, 2);
+        EXPECT_EQ(Velikost(ws.SeriesList[2]), l.nodes);
+        ws.FreeData();
+        ws.OpenAllSeries = false;
+        ws.SeriesMode = 1;
+        ASSERT_TRUE(VstupSoub(ws, file, ws.CurrentSeries, ws.SeriesList, TwoColumnRead::Apart));
+        EXPECT_EQ(ws.FileKind, l.apartKind);
+        EXPECT_EQ(ws.SeriesCount, 2);
+    }
     EXPECT_TRUE(desk.dialogs().empty());
-
-    // A differences mode reads the two columns as two series.
-    ZrusFrontu(ws.CurrentSeries);
-    for (auto& l : ws.SeriesList) ZrusFrontu(l);
-    ws.SeriesMode = 2;
-    ASSERT_TRUE(Open("b.txt", AnnualText(1961, 1990, 2)));
-    EXPECT_EQ(ws.SeriesCount, 2);
 }
 
 TEST_F(ReaderTest, DailyFileMovesTheDayColumnBehind) {

@@ -10,6 +10,8 @@
 #include "ui/query_dialogs.h"
 #include "app/frame_fixture.h"
 
+#include <QRadioButton>
+
 #include <sstream>
 
 using testing_support::ReadFile;
@@ -52,6 +54,9 @@ TEST_F(ReferenceSeriesWindow, DeviationsOfThreeFilesWithTheirFiles) {
     ASSERT_TRUE(controller->VlozDoComboBoxu(path("b.txt")));
     ASSERT_TRUE(controller->VlozDoComboBoxu(path("c.txt")));
     ASSERT_TRUE(controller->VlozDoComboBoxu(path("a.txt")));  // the candidate is the active file
+    // Its two columns as series of their own ("Simple series").
+    controller->RadioButton4->click();
+    ASSERT_EQ(ws.SeriesCount, 2);
     const std::string active = ws.CurrentFileName;
     const Series shown = ws.CurrentSeries;
     const int32_t count = ws.SeriesCount;
