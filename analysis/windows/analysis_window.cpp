@@ -2,6 +2,7 @@
 #include "analysis/moving_spectra.h"
 #include "analysis/windows/relief_window.h"
 
+#include "core/copies.h"
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/seasons.h"
@@ -82,6 +83,11 @@ bool RunDialogForm(QWidget* parent, platform::FormModel& model) {
                     1, 0, 1, 3);
     grid->addWidget(new QLabel("N = ", &dlg), 2, 0);
     grid->addWidget(new QLabel(qs(model.get("Label8")), &dlg), 2, 1);
+    // N counts the missing values too; the analysis leaves them out.
+    auto* missing = new QLabel(qs(model.get("LabelMissing")), &dlg);
+    missing->setObjectName("LabelMissing");
+    missing->setVisible(!model.get("LabelMissing").empty());
+    grid->addWidget(missing, 2, 2);
     grid->addWidget(new QLabel(qs(model.get("Label9")), &dlg), 3, 0, 1, 3);
     auto* label12 = new QLabel("Number of Calculated  &Frequencies: ", &dlg);
     label12->setBuddy(edit4);
@@ -172,9 +178,13 @@ TAnalForm1::TAnalForm1(QWidget* parent) : TTestWindowBase(parent) {
     CheckBox5->hide();
     Label15 = new QLabel(body);
     Label15->hide();
+    LabelMissing = new QLabel(body);
+    LabelMissing->setObjectName("LabelMissing");
+    LabelMissing->hide();
     for (QWidget* w : {static_cast<QWidget*>(CheckBox2), static_cast<QWidget*>(CheckBox4),
                        static_cast<QWidget*>(CheckBox3), static_cast<QWidget*>(CheckBox1),
-                       static_cast<QWidget*>(CheckBox5), static_cast<QWidget*>(Label15)})
+                       static_cast<QWidget*>(CheckBox5), static_cast<QWidget*>(Label15),
+                       static_cast<QWidget*>(LabelMissing)})
         ResultArea->addWidget(w);
     ResultArea->addStretch(1);
 
@@ -202,7 +212,9 @@ TAnalForm1::TAnalForm1(QWidget* parent) : TTestWindowBase(parent) {
     connect(CheckBox3, &QCheckBox::clicked, this, [this] { guarded([this] { CheckBox3Click(); }); });
     ComputeSeries = [this](int series) {
         Result.Clear();
-        if (!IsMovingWindowKind(AnalysisKind)) Analyse(ProgramWorkspace().SeriesList[size_t(series)]);
+        Series s = ProgramWorkspace().SeriesList[size_t(series)];
+        if (!IsMovingWindowKind(AnalysisKind)) Analyse(s);
+        else countMissing(s);
     };
 }
 
@@ -252,9 +264,24 @@ AnalysisOutcome TAnalForm1::computeInto(Series series, AnalysisComputation& out,
     return outcome;
 }
 
+namespace {
+std::string MissingText(int32_t count) {
+    return count > 0 ? "  (" + std::to_string(count) + " value(s) missing) " : std::string();
+}
+} // namespace
+
+void TAnalForm1::countMissing(Series series) {
+    // The values the computation leaves out: a node goes when either of its
+    // values is missing, as every test and analysis removes them.
+    MissingLeftOut = series ? ChybiPozorovani(0, series) : 0;
+    LabelMissing->setText(qs(MissingText(MissingLeftOut)));
+    LabelMissing->setVisible(MissingLeftOut > 0);
+}
+
 void TAnalForm1::Analyse(Series series) {
     Result.Clear();
     DetailLines.clear();
+    countMissing(series);
     AnalysisComputation c;
     LastOutcome = ComputeAnalysis(ProgramWorkspace(), AnalysisKind, series, options(), c);
     if (LastOutcome == AnalysisOutcome::Locked) {
@@ -297,6 +324,9 @@ void TAnalForm1::WriteResults() {
     }
     QStringList lines;
     lines << "";
+    // How many values were left out stands above the results, as in the
+    // test windows.
+    if (MissingLeftOut > 0) lines << qs(MissingText(MissingLeftOut));
     if (AllowMemoOutput)
         for (const std::string& l : DetailLines) lines << qs(l);
     Memo1->setPlainText(lines.join('\n'));
@@ -393,6 +423,7 @@ void TAnalForm1::RunAnalysis() {
     } else if (!IsMovingWindowKind(kind)) {
         Analyse(ws.CurrentSeries);
     } else if (IsMovingMesaKind(kind) || IsMovingCoherencyKind(kind)) {
+        countMissing(ws.CurrentSeries);
         // A single series: the relief or band map stays, this window goes.
         showMovingWindows(ws.CurrentSeries, BaseCaption);
         CloseLater();
@@ -557,6 +588,7 @@ TAnalForm1* StartAnalysis(uint8_t kind) {
         model.fields["Caption"] = AnalysisDialogTitle(kind) + " " + FileNameOnly(ws.CurrentFileName);
         model.fields["Edit1"] = WholeNumber(offered.LagM);
         model.fields["Label8"] = std::to_string(N);
+        model.fields["LabelMissing"] = MissingText(first ? ChybiPozorovani(0, first) : 0);
         model.fields["Label9"] = AnalysisShareText(N, ws.SeriesMode);
         model.fields["Edit4"] = WholeNumber(offered.FreqCount);
         model.fields["Edit2"] = WholeNumber(offered.StepLength);

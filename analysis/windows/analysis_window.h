@@ -10,7 +10,8 @@
 // The parameters dialog is the program's own form "TDotAnalForm1", run
 // through the platform seam. Model fields: "Caption", "Edit1" (M), "Label8"
 // (N), "Label9" (the 10/20/30 % hints), "Edit4" (F), "Edit2" (L), "Edit3"
-// (S), and "Edit4Visible", "Label13Visible", "StepVisible" ("1" shown).
+// (S), "LabelMissing" (the missing values the analysis will leave out, empty
+// when none), and "Edit4Visible", "Label13Visible", "StepVisible" ("1" shown).
 
 #include "analysis/analysis_results.h"
 #include "analysis/correlation_spectra.h"
@@ -41,6 +42,10 @@ public:
     int32_t StepLength = 30;
     int32_t StartStep = 1;
     int32_t SeriesLength = 0;
+    // Values of the series on show that the analysis leaves out because
+    // they are missing; the window says how many (LabelMissing, and a line
+    // at the top of the result lines).
+    int32_t MissingLeftOut = 0;
     bool UseFrequencies = true;
     bool NormaliseOn = false;
     // The result on show: spectrum or coefficients, level and limit curves.
@@ -67,6 +72,7 @@ public:
     QLabel* LagCaption = nullptr;  // "M ="
     QLabel* LagValue = nullptr;
     QLabel* Label15 = nullptr;     // start step of the moving-window kinds
+    QLabel* LabelMissing = nullptr;  // "  (k value(s) missing) ", hidden when none
     QGroupBox* GroupBox1 = nullptr;
     QRadioButton* RadioButton1 = nullptr;  // harmonics
     QRadioButton* RadioButton2 = nullptr;  // frequencies
@@ -89,6 +95,9 @@ private:
     bool normalise(AnalysisComputation& c, bool tell);
     void recompute();
     void setCompactLayout();
+    // Counts the missing values of the series about to be analysed and shows
+    // the count.
+    void countMissing(Series series);
     // Runs a handler; an exception becomes the warning "An <class> occurred".
     void guarded(const std::function<void()>& action);
 

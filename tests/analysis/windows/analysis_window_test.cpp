@@ -23,6 +23,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -534,6 +535,74 @@ TEST_F(AnalysisWindowTest, ManyMissingValuesComputeWithoutUndefinedNumbers) {
             EXPECT_EQ(l.find("INF"), std::string::npos) << l;
         }
         EXPECT_EQ(ws.MissingInTest, 0);
+    }
+}
+
+// A click on a tab of the strip, as the user makes it.
+void ClickTab(QTabBar* bar, int index) {
+    const QPoint at = bar->tabRect(index).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(bar, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(bar, &release);
+}
+
+// The analyses leave missing values out; the dialog and the window say how
+// many, for the series on show (a pair loses a node when either value is
+// missing), and say nothing when none is missing.
+TEST_F(AnalysisWindowTest, TheWindowSaysHowManyMissingValuesWereLeftOut) {
+    // The window's note of the values left out; empty when it is not shown.
+    auto Missing = [](TAnalForm1* w) {
+        auto* label = w->findChild<QLabel*>("LabelMissing");
+        return label && !label->isHidden() ? label->text().toStdString() : std::string();
+    };
+    std::vector<double> v = Wave(100);
+    for (int i : {5, 40, 77}) v[size_t(i)] = Missing_Values;
+    loadOne(v);
+    platform::FormModel m = run("Autocorrelation1");
+    EXPECT_EQ(m.get("Label8"), "100");
+    EXPECT_EQ(m.get("LabelMissing"), "  (3 value(s) missing) ");
+    TAnalForm1* w = window();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Missing(w), "  (3 value(s) missing) ");
+    Lines lines = MemoLines(w->Memo1);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "  (3 value(s) missing) ");
+    EXPECT_EQ(lines[2], "Lag + Values");
+
+    loadOne(Wave(100));
+    m = run("PSMESA1");
+    EXPECT_EQ(m.get("LabelMissing"), "");
+    w = window();
+    EXPECT_EQ(Missing(w), "");
+    EXPECT_EQ(MemoLines(w->Memo1)[1].substr(0, 11), "Frequencies");
+
+    std::vector<double> x = Wave(80), y = Wave(80, 1.0);
+    x[3] = Missing_Values;
+    y[3] = Missing_Values;
+    y[10] = Missing_Values;
+    loadPairMode(x, y);
+    m = run("CorrAnalysis1");
+    EXPECT_EQ(m.get("LabelMissing"), "  (2 value(s) missing) ");
+    EXPECT_EQ(MemoLines(window()->Memo1)[1], "  (2 value(s) missing) ");
+
+    // Every series of a file its own count, the moving-window kinds too.
+    std::vector<double> a = Wave(400), b = Wave(400, 1.0);
+    a[0] = a[200] = Missing_Values;
+    loadColumns({a, b}, 1);
+    for (uint8_t kind : {k::Periodogram, k::DynamicMesa3D}) {
+        SCOPED_TRACE(int(kind));
+        if (kind != k::Periodogram) desk.expectForm(AnalysisParametersForm, {});
+        w = StartAnalysis(kind);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(Missing(w), "  (2 value(s) missing) ");
+        ClickTab(w->TabSet1, 1);
+        ASSERT_EQ(w->TabSet1->currentIndex(), 1);
+        EXPECT_EQ(Missing(w), "");
+        ClickTab(w->TabSet1, 0);
+        EXPECT_EQ(Missing(w), "  (2 value(s) missing) ");
     }
 }
 
