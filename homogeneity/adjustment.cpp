@@ -10,7 +10,10 @@
 #include "core/writers.h"
 #include "platform/platform.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <optional>
 
@@ -69,14 +72,24 @@ void EstimateUserAdjustment(Series series, uint8_t seriesMode, const UserAdjustm
     const double firstTime = series->X;
     const auto year = IntegerField(request.yearText);
     const auto window = IntegerField(request.windowText);
-    if (!year || *year > 5000 || !window || *window <= 0) return;
-    long long p = 0;
+    if (!year || *year > 5000 || !window || *window <= 0 || !std::isfinite(firstTime)) return;
+    // The typed year and window are bounded by the data before anything is
+    // computed or allocated: every keystroke costs one pass over the series.
+    long long count = 0;
+    for (SeriesNode* n = series->Next; n; n = n->Next) ++count;
     // Monthly and daily series count 12 or 31 values a year from their first
-    // time, the same split as the adjustment itself uses.
-    if (steps == 1) p = *year - (long long)std::floor(firstTime);
-    else p = (long long)std::llround((double(*year) - firstTime) * steps);
-    if (p <= 0) return;
-    const long long K = *window * steps;
+    // time, the same split as the adjustment itself uses. The position is
+    // worked out in reals, so that no typed year can overflow it.
+    const double position = steps == 1 ? double(*year) - std::floor(firstTime)
+                                       : std::round((double(*year) - firstTime) * steps);
+    // A year at or before the first value, or past the value after the last
+    // one, has no data on one side to estimate from (the adjustment refuses
+    // such a year too).
+    if (!(position > 0) || position > double(count)) return;
+    const long long p = (long long)position;
+    // Windows reach no further than the data: a window of the whole series
+    // takes every value on both sides, as any wider one would.
+    const long long K = *window >= count ? count : std::min(*window * steps, count);
 
     // The values of positions 1..p+K, read once.
     std::vector<double> xs, ys;
@@ -233,7 +246,9 @@ bool AdjustAllSeries(Workspace& ws, const UserAdjustmentRequest& request, const 
         for (int32_t i = 1; i <= ws.SeriesCount; ++i) {
             AllSeriesAdjustment line;
             line.series = i;
-            line.year = i < selected ? year + 1 : year;
+            // The year after the largest one there is cannot be adjusted at.
+            const int64_t yearOfSeries = int64_t(year) + (i < selected ? 1 : 0);
+            line.year = int32_t(std::min<int64_t>(yearOfSeries, INT32_MAX));
             UserAdjustmentRequest r = request;
             r.yearText = std::to_string(line.year);
             UserAdjustmentEstimate est;

@@ -354,13 +354,22 @@ PartsOutcome kMNC_parts(Series series, const PartsOptions& options, PartsResult&
         std::vector<int32_t> P;
         int32_t start = 1;
         if (twoMeans) {
-            const int32_t c = (options.Year - axis.first) * axis.perYear + 1;
+            // The typed year and period are bounded by the series before
+            // anything is computed from them: positions are worked out in
+            // 64 bits, so that no year or period of the number range can
+            // overflow.
+            const int64_t c = (int64_t(options.Year) - axis.first) * axis.perYear + 1;
             if (c < 2 || c > N) {
                 ReportError(true, PartsTag, "", " The year of change must lie inside the series (after its first year) ");
                 return PartsOutcome::Refused;
             }
-            start = std::max(1, c - options.Period);
-            P = {start, c, std::min(c + options.Period, N + 1)};
+            if (options.Period < 1) {
+                ReportError(true, PartsTag, "", " The period around the year must hold at least one value ");
+                return PartsOutcome::Refused;
+            }
+            const int64_t period = std::min<int64_t>(options.Period, N);
+            start = int32_t(std::max<int64_t>(1, c - period));
+            P = {start, int32_t(c), int32_t(std::min<int64_t>(c + period, int64_t(N) + 1))};
         } else {
             for (int32_t k = 1; k < parts; ++k) {
                 if (1 + k * L > N + 1 - L) {

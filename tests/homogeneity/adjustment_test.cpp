@@ -87,6 +87,44 @@ TEST_F(AdjustmentTest, NoEstimateForBadYearOrWindow) {
     EXPECT_FALSE(est.valid);
 }
 
+// Typed years and windows are bounded by the data before anything is
+// computed: a window wider than the series gives the estimate of the whole
+// series, whatever its size, and the graph's levels never reach past the
+// data; years beyond the data or the number range give no estimate.
+TEST_F(AdjustmentTest, TypedYearAndWindowAreBoundedByTheData) {
+    std::vector<double> v;
+    for (int i = 0; i < 100; ++i) v.push_back(i < 40 ? 10.0 + 0.1 * (i % 3) : 12.0 - 0.1 * (i % 4));
+    struct Mode { uint8_t mode; const char* year; };
+    for (const Mode& m : {Mode{1, "1941"}, Mode{11, "1904"}, Mode{31, "1902"}}) {
+        SCOPED_TRACE(int(m.mode));
+        SeriesOwner s(Make(1901, v));
+        UserAdjustmentEstimate whole;
+        EstimateUserAdjustment(s.get(), m.mode, {m.year, "100", false, false}, whole);
+        ASSERT_TRUE(whole.valid);
+        for (const char* window : {"101", "10000000", "100000000", "999999999999999999", "9223372036854775807"}) {
+            SCOPED_TRACE(window);
+            UserAdjustmentEstimate est;
+            EstimateUserAdjustment(s.get(), m.mode, {m.year, window, false, false}, est);
+            ASSERT_TRUE(est.valid);
+            EXPECT_EQ(est.amount, whole.amount);
+            EXPECT_LE(Velikost(est.levelBefore.get()), 200);
+            EXPECT_LE(Velikost(est.levelAdjusted.get()), 200);
+        }
+        for (const char* year : {"-9223372036854775808", "-2147483648", "1800", "2147483647", "5000"}) {
+            UserAdjustmentEstimate est;
+            EstimateUserAdjustment(s.get(), m.mode, {year, "999999999999999999", true, true}, est);
+            EXPECT_FALSE(est.valid) << year;
+        }
+    }
+    // A year right after the last value still has its before window.
+    SeriesOwner s(Make(1901, v));
+    UserAdjustmentEstimate est;
+    EstimateUserAdjustment(s.get(), 1, {"2001", "5", false, false}, est);
+    EXPECT_TRUE(est.valid);
+    EstimateUserAdjustment(s.get(), 1, {"2002", "5", false, false}, est);
+    EXPECT_FALSE(est.valid);
+}
+
 // Pairs: X the reference, Y the candidate; the copy shows the candidate first.
 TEST_F(AdjustmentTest, EstimatePairs) {
     ws.SeriesMode = 2;

@@ -253,11 +253,33 @@ TEST_F(SeveralParts, TwoMeansAroundAYear) {
     // Outside the two parts the curves are missing.
     EXPECT_EQ(Xs(r.Series_.FittedValues.get())[36], Missing_Values);
 
-    // A year outside the series leaves a part empty: refused with a message.
-    for (int year : {1961, 1950, 2001, 2020}) {
-        o.Year = year;
-        desk.expect("year of change", Answer::OK);
-        EXPECT_EQ(kMNC_parts(series, o, r), PartsOutcome::Refused) << year;
+    // A period longer than the data is clipped at both ends of the series.
+    for (int32_t period : {40, 1000000, std::numeric_limits<int32_t>::max()}) {
+        o.Period = period;
+        ASSERT_EQ(kMNC_parts(series, o, r), PartsOutcome::Done) << period;
+        EXPECT_EQ(r.P, (std::vector<int32_t>{1, 15, 41})) << period;
+    }
+    o.Period = 20;
+
+    // A year outside the series leaves a part empty: refused with a message,
+    // also at the ends of the number range, for annual and monthly steps.
+    for (uint8_t seriesMode : {1, 11}) {
+        o.SeriesMode = seriesMode;
+        for (int32_t year : {1961, 1950, 2001, 2020, std::numeric_limits<int32_t>::min(),
+                             std::numeric_limits<int32_t>::max(), 1 << 30}) {
+            o.Year = year;
+            desk.expect("year of change", Answer::OK);
+            EXPECT_EQ(kMNC_parts(series, o, r), PartsOutcome::Refused) << year;
+            desk.advance(std::chrono::seconds(20));
+        }
+    }
+    // A period of no values has no mean to compare.
+    o.SeriesMode = 1;
+    o.Year = 1975;
+    for (int32_t period : {0, -5, std::numeric_limits<int32_t>::min()}) {
+        o.Period = period;
+        desk.expect("period", Answer::OK);
+        EXPECT_EQ(kMNC_parts(series, o, r), PartsOutcome::Refused) << period;
         desk.advance(std::chrono::seconds(20));
     }
 }

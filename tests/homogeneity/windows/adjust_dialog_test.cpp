@@ -224,6 +224,47 @@ TEST_F(AdjustDialog, QtFormEstimatesAsTheUserTypes) {
     EXPECT_FALSE(ws.DataModified);
 }
 
+// The window field typed key by key: every keystroke estimates again, and a
+// window beyond the data (up to the end of the number range) is the window
+// of the whole series.
+TEST_F(AdjustDialog, QtFormWindowFieldIsBoundedByTheData) {
+    std::vector<double> v;
+    for (int i = 0; i < 100; ++i) v.push_back(i < 40 ? 10.0 + 0.1 * (i % 3) : 12.0 - 0.1 * (i % 4));
+    ws.CurrentSeries = MakeSeries(1901, v);
+    platform::install(platform::qtDesktop());
+    std::vector<std::string> shown;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        auto* year = dlg->findChild<QLineEdit*>("Edit1");
+        auto* window = dlg->findChild<QLineEdit*>("Edit2");
+        auto* amount = dlg->findChild<QLineEdit*>("Edit3");
+        auto type = [](QLineEdit* edit, const QString& text) {
+            edit->setFocus();
+            edit->selectAll();
+            QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+            QApplication::sendEvent(edit, &erase);
+            for (QChar c : text) {
+                QKeyEvent press(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
+                QApplication::sendEvent(edit, &press);
+            }
+        };
+        type(year, "1941");
+        for (const char* typed : {"100", "10000000", "999999999999999999", "9223372036854775807"}) {
+            type(window, typed);
+            EXPECT_EQ(window->text().toStdString(), typed);
+            shown.push_back(amount->text().toStdString());
+        }
+        dlg->findChild<QPushButton*>("BitBtn2")->click();
+    });
+    OpenUserHomogenization();
+    desk.installAsDesktop();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_FALSE(shown[0].empty());
+    for (const std::string& s : shown) EXPECT_EQ(s, shown[0]);
+    EXPECT_FALSE(ws.DataModified);
+}
+
 // With several series Left and Right switch the series, wrapping around.
 TEST_F(AdjustDialog, QtFormArrowKeysSwitchSeries) {
     ws.FileKind = 2;
