@@ -4,6 +4,7 @@
 #include "core/numtext.h"
 #include "core/stat_arrays.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <numbers>
@@ -304,14 +305,36 @@ bool FilterCompute(const std::vector<double>& x, const FilterOptions& options, F
         out.Lines = {problem};
         return false;
     }
-    double sum = 0.0;
-    for (double v : x) sum += v;
-    out.Mean = x.empty() ? 0.0 : sum / double(x.size());
-    switch (options.Type) {
-    case FilterBandDifferenced: return BandDifferenced(x, options, out);
-    case FilterBandDirect: return BandDirect(x, options, out);
-    default: return LowPass(x, options, out);
+    // Values near the top of the number range are filtered at a smaller
+    // scale: a power of two, so that the scaling is exact and the filters,
+    // which are linear, give the same values. A result that does not fit a
+    // real when scaled back becomes the missing-value code, never an
+    // infinity or a NaN.
+    double largest = 0.0;
+    for (double v : x) largest = std::max(largest, std::abs(v));
+    const int exponent = std::isfinite(largest) && largest > 0x1p500 ? std::ilogb(largest) : 0;
+    std::vector<double> scaled;
+    if (exponent != 0) {
+        scaled.reserve(x.size());
+        for (double v : x) scaled.push_back(std::ldexp(v, -exponent));
     }
+    const std::vector<double>& data = exponent != 0 ? scaled : x;
+    double sum = 0.0;
+    for (double v : data) sum += v;
+    out.Mean = data.empty() ? 0.0 : sum / double(data.size());
+    bool done = false;
+    switch (options.Type) {
+    case FilterBandDifferenced: done = BandDifferenced(data, options, out); break;
+    case FilterBandDirect: done = BandDirect(data, options, out); break;
+    default: done = LowPass(data, options, out); break;
+    }
+    out.Mean = std::ldexp(out.Mean, exponent);
+    for (double& y : out.Filtered) {
+        if (y == options.MissingValue) continue;
+        y = std::ldexp(y, exponent);
+        if (!std::isfinite(y)) y = options.MissingValue;
+    }
+    return done;
 }
 
 namespace {

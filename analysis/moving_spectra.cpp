@@ -2,6 +2,7 @@
 
 #include "analysis/correlation_spectra.h"
 #include "core/mesa.h"
+#include "core/settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,7 +69,11 @@ void MovingMesaCompute(const std::vector<double>& values, const MovingSpectraOpt
         window.get()->Index = l;
         SeriesOwner spectrum;
         double power = 0.0;
-        Mespek(window.get(), o.Order, o.Frequencies, spectrum.ref(), power);
+        // At the scale the values are held at: the level and the shares are
+        // the same at every scale, so values near the top of the number
+        // range give the same per cents as small ones.
+        int32_t scale = 0;
+        MespekAtScale(window.get(), o.Order, o.Frequencies, spectrum.ref(), power, scale);
         ReliefSpectrum s;
         // The time of the window's first value: monthly and daily windows
         // start in their month or on their day, not at the start of a year.
@@ -80,10 +85,18 @@ void MovingMesaCompute(const std::vector<double>& values, const MovingSpectraOpt
             for (double& y : s.Values) y = std::max(0.0, y - q);
         }
         if (o.Kind == 33 || o.Kind == 34) {
+            // Shares of the largest value first, so that the sum is a real.
+            double largest = 0.0;
+            for (double y : s.Values) largest = std::max(largest, y);
             double sum = 0.0;
-            for (double y : s.Values) sum += y;
-            for (double& y : s.Values) y = sum != 0.0 ? 100.0 * y / sum : 0.0;
+            for (double y : s.Values) sum += largest > 0.0 ? y / largest : 0.0;
+            for (double& y : s.Values) y = sum > 0.0 ? 100.0 * (y / largest) / sum : 0.0;
+        } else {
+            for (double& y : s.Values) y = std::ldexp(y, 2 * scale);
         }
+        // A value no real holds is the missing-value code.
+        for (double& y : s.Values)
+            if (!std::isfinite(y)) y = Missing_Values;
         out.Spectra.push_back(std::move(s));
     }
 }

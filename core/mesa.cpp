@@ -33,9 +33,12 @@ void TMESA::LoadCentred(ValueArray& data, Series series) {
     FirstYear = std::isfinite(series->X)
                     ? int32_t(std::clamp(std::trunc(series->X), -2147483648.0, 2147483647.0))
                     : 0;
+    double largest = 0.0;
+    for (const ValuePair& p : pairs) largest = std::max(largest, std::abs(p.X));
+    ScaleExponent = std::isfinite(largest) && largest > 0x1p500 ? std::ilogb(largest) : 0;
     double sum = 0.0;
     for (int32_t i = 1; i <= n; ++i) {
-        data[size_t(i)] = pairs[size_t(i - 1)].X;
+        data[size_t(i)] = std::ldexp(pairs[size_t(i - 1)].X, -ScaleExponent);
         sum += data[size_t(i)];
     }
     if (n == 0) return;
@@ -88,7 +91,26 @@ void TMESA::Meando(Series series, int32_t M, MesaArray& c, double& power) {
     }
 }
 
+namespace {
+// A value at the data's scale brought to its true size; the missing-value
+// code when no real holds it.
+double TrueSize(double v, int32_t scaleExponent) {
+    const double out = std::ldexp(v, 2 * scaleExponent);
+    return std::isfinite(out) ? out : Missing_Values;
+}
+} // namespace
+
 void Mespek(Series series, int32_t M, int32_t N, Series& spectrum, double& power) {
+    int32_t scale = 0;
+    MespekAtScale(series, M, N, spectrum, power, scale);
+    power = TrueSize(power, scale);
+    if (spectrum)
+        for (SeriesNode* n = spectrum->Next; n; n = n->Next) n->Y = TrueSize(n->Y, scale);
+}
+
+void MespekAtScale(Series series, int32_t M, int32_t N, Series& spectrum, double& power,
+                   int32_t& scaleExponent) {
+    scaleExponent = 0;
     // The new spectrum replaces the target only at the end, so the target
     // may also be the source; what the target held is freed then.
     SeriesOwner built;
@@ -101,6 +123,7 @@ void Mespek(Series series, int32_t M, int32_t N, Series& spectrum, double& power
         power = 0.0;
         auto c = std::make_unique<MesaArray>(1, 0.0);
         mesa->Meando(series, M, *c, power);
+        scaleExponent = mesa->ScaleExponent;
         // Meando keeps the order within the data; so does the sum below.
         const int32_t order = std::clamp(M, 0, int32_t(c->size()) - 1);
         const double firstYear = double(uint16_t(uint32_t(mesa->FirstYear)));

@@ -35,6 +35,12 @@ void ClearMesaArray(MesaArray& values);
 struct TMESA {
     std::unique_ptr<ValueArray> Data = NewValueArray(2);
     int32_t FirstYear = 0;
+    // The data are held as value x 2^-ScaleExponent: 0 for values below
+    // 2^500; values near the top of the number range are held at a scale at
+    // which their squares and sums are reals. A power of two, so the scaling
+    // is exact; the power and the spectrum then come at that scale, 4^-e of
+    // their true size.
+    int32_t ScaleExponent = 0;
 
     // Loads every value (data sized n + 2) and centres them on their mean.
     void LoadCentred(ValueArray& data, Series series);
@@ -47,5 +53,14 @@ struct TMESA {
 // The spectrum series: header (first year, first year) with count N + 1,
 // nodes (i/(2N), S[i]) with Index i, S[i] = P / |sum c[j] e^(-i omega j)|^2.
 // The previous spectrum is freed first. N < 1 is refused with a report and
-// leaves a spectrum without nodes.
+// leaves a spectrum without nodes. A spectrum value or power that no real
+// can hold (the powers of values near the top of the number range) is the
+// missing-value code: never an infinity or a NaN.
 void Mespek(Series series, int32_t M, int32_t N, Series& spectrum, double& power);
+
+// The spectrum and power at the scale the data are held at (see
+// TMESA::ScaleExponent): the true values are these times 4^scaleExponent.
+// The shares of a spectrum do not depend on the scale, so per cents and
+// comparisons with the power are made here without loss.
+void MespekAtScale(Series series, int32_t M, int32_t N, Series& spectrum, double& power,
+                   int32_t& scaleExponent);

@@ -353,3 +353,63 @@ TEST(FilterSeries, StopRequestEndsTheWork) {
 }
 
 } // namespace
+
+namespace {
+
+// Every filtered value a number or the missing-value code.
+void ExpectNoUndefinedValues(Series result, const char* what) {
+    for (const auto& n : series_builders::Nodes(result)) {
+        EXPECT_TRUE(std::isfinite(n.y)) << what << " at " << n.index;
+        EXPECT_TRUE(std::isfinite(n.x)) << what << " at " << n.index;
+    }
+}
+
+} // namespace
+
+// Values near the top of the number range: what the filters can express they
+// give exactly as for smaller values (the filters are linear), what they
+// cannot becomes the missing-value code; never an infinity or a NaN.
+TEST(FilterSeries, ValuesNearTheTopOfTheRangeGiveNumbersOrTheMissingCode) {
+    const Vec unit = Noise(60, 11, 0.0);  // about -6..6
+    struct Case {
+        uint8_t type;
+        double t, t2;
+    };
+    const Case cases[] = {{FilterHighPassGauss, 10, 20}, {FilterLowPassGauss, 10, 20},
+                          {FilterBinomial, 9, 20},       {FilterMovingAverage, 5, 20},
+                          {FilterBandDifferenced, 5, 15}, {FilterBandDirect, 5, 2}};
+    for (double scale : {1e300, 1e307, 2.5e307}) {
+        Vec big = unit;
+        for (double& v : big) v *= scale;
+        SeriesOwner small(series_builders::Make(1901, unit));
+        SeriesOwner source(series_builders::Make(1901, big));
+        for (const Case& c : cases) {
+            for (bool ends : {true, false}) {
+                SCOPED_TRACE(::testing::Message() << int(c.type) << " at " << scale << (ends ? " ends missing" : ""));
+                const FilterOptions o = Options(c.type, c.t, c.t2, ends);
+                Series a = nullptr, b = nullptr;
+                std::vector<std::string> lines;
+                const bool band = c.type == FilterBandDifferenced || c.type == FilterBandDirect;
+                ASSERT_TRUE(band ? FiltrBand(o, source.get(), a, lines) : FiltrLow(o, source.get(), a, lines));
+                ASSERT_TRUE(band ? FiltrBand(o, small.get(), b, lines) : FiltrLow(o, small.get(), b, lines));
+                SeriesOwner big_(a), small_(b);
+                ExpectNoUndefinedValues(a, "filtered");
+                const auto got = series_builders::Nodes(a), want = series_builders::Nodes(b);
+                ASSERT_EQ(got.size(), want.size());
+                int kept = 0;
+                for (size_t i = 0; i < got.size(); ++i) {
+                    if (want[i].y == M) {
+                        EXPECT_EQ(got[i].y, M) << i;
+                        continue;
+                    }
+                    if (got[i].y == M) continue;  // beyond what a real holds
+                    ++kept;
+                    EXPECT_NEAR(got[i].y / scale, want[i].y, 1e-9 * (1 + std::abs(want[i].y))) << i;
+                }
+                if (scale == 1e300) {
+                    EXPECT_GT(kept, 0);  // 1e300 is far from the end of the range
+                }
+            }
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include "analysis/moving_spectra.h"
 
 #include "core/mesa.h"
+#include "core/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,71 @@ TEST(MovingSpectra, CoherencyOfAPairWithItselfIsOneInEveryWindow) {
     const double nu = (2.0 * 60 - 12 / 2.0) / 12;
     const double limit = std::sqrt(1.0 - std::pow(0.05, 1.0 / (nu - 1.0)));
     EXPECT_NEAR(out.Spectra[0].Values[3], 1.0 - limit, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+// Values near the top of the number range: the per cents of the relief
+// kinds are those of the same values at a small scale (a spectrum's shares
+// do not depend on the scale); what no real can hold (the powers of 1e300
+// values) is the missing-value code; never an infinity or a NaN.
+TEST(MovingSpectra, ValuesNearTheTopOfTheRangeGiveNumbersOrTheMissingCode) {
+    const auto unit = Wave(120);
+    for (double scale : {1e150, 1e300, 1e307}) {
+        std::vector<double> big = unit;
+        for (double& v : big) v *= scale;
+        for (uint8_t kind : {33, 34, 36}) {
+            SCOPED_TRACE(::testing::Message() << int(kind) << " at " << scale);
+            MovingSpectraOptions o;
+            o.Kind = kind;
+            o.WindowLength = 40;
+            o.StartStep = 20;
+            o.Order = 8;
+            o.Frequencies = 30;
+            MovingSpectraResult small, large;
+            MovingMesaCompute(unit, o, small);
+            MovingMesaCompute(big, o, large);
+            ASSERT_EQ(large.Spectra.size(), small.Spectra.size());
+            for (size_t w = 0; w < large.Spectra.size(); ++w) {
+                const auto& got = large.Spectra[w].Values;
+                const auto& want = small.Spectra[w].Values;
+                ASSERT_EQ(got.size(), want.size());
+                for (size_t i = 0; i < got.size(); ++i) {
+                    ASSERT_TRUE(std::isfinite(got[i])) << w << " " << i;
+                    if (kind == 36) {
+                        // Powers scale with the square of the values.
+                        const double expected = want[i] * scale * scale;
+                        if (want[i] == 0.0) {
+                            EXPECT_EQ(got[i], 0.0) << i;
+                        } else if (std::isfinite(expected)) {
+                            EXPECT_NEAR(got[i] / expected, 1.0, 1e-9) << i;
+                        } else {
+                            EXPECT_EQ(got[i], Missing_Values) << i;
+                        }
+                    } else {
+                        EXPECT_NEAR(got[i], want[i], 1e-9 * (1 + want[i])) << w << " " << i;
+                    }
+                }
+            }
+        }
+        // The spectrum of one window and its power, as the analysis shows them.
+        SeriesCursor c;
+        Vytvor(0, ValuePair{1901, 0.1}, c);
+        SeriesOwner window(c.Current);
+        for (size_t i = 0; i < big.size(); ++i) Vloz(int32_t(i + 1), ValuePair{big[i], 0.0}, c);
+        window.get()->Index = int32_t(big.size());
+        SeriesOwner spectrum;
+        double power = 0.0;
+        Mespek(window.get(), 8, 30, spectrum.ref(), power);
+        EXPECT_TRUE(std::isfinite(power));
+        EXPECT_TRUE(power > 0.0 || power == Missing_Values) << power;
+        for (SeriesNode* n = spectrum.get()->Next; n; n = n->Next) {
+            EXPECT_TRUE(std::isfinite(n->Y)) << n->Index;
+            EXPECT_TRUE(n->Y >= 0.0 || n->Y == Missing_Values) << n->Y;
+        }
+    }
 }
 
 }  // namespace
