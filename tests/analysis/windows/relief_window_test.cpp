@@ -33,6 +33,8 @@ protected:
     }
     TGraf_RelForm1* make() {
         w = new TGraf_RelForm1();
+        // The default font, whatever graph font an earlier test chose.
+        w->PictureFont = QFont();
         w->setWindowTitle("Dynamic MESA: station.txt");
         return w;
     }
