@@ -252,17 +252,21 @@ TEST_F(ReliefFrameTest, EveryKeyTurnsShiftsOrStretchesAndRedraws) {
     EXPECT_TRUE(guard.isNull());
 }
 
-// The frame's "&Close" closes the file and the active relief with it.
-TEST_F(ReliefFrameTest, FrameCloseItemClosesTheFileAndTheRelief) {
-    TGraf_RelForm1* relief = open("PSdynamicMESA1");
-    ASSERT_NE(relief, nullptr);
-    QPointer<TGraf_RelForm1> guard(relief);
-    QAction* close = barItem("&File", "&Close");
-    ASSERT_NE(close, nullptr);
-    close->trigger();
-    settle();
-    EXPECT_TRUE(guard.isNull());
-    EXPECT_TRUE(ws.CurrentFileName.empty());
+// The frame's "&Close" and "C&lose All" close the file (all files) and the
+// active relief with it.
+TEST_F(ReliefFrameTest, FrameCloseItemsCloseTheFilesAndTheRelief) {
+    for (const char* item : {"&Close", "C&lose All"}) {
+        SCOPED_TRACE(item);
+        TGraf_RelForm1* relief = open("PSdynamicMESA1");
+        ASSERT_NE(relief, nullptr);
+        QPointer<TGraf_RelForm1> guard(relief);
+        QAction* close = barItem("&File", item);
+        ASSERT_NE(close, nullptr);
+        close->trigger();
+        settle();
+        EXPECT_TRUE(guard.isNull());
+        EXPECT_TRUE(ws.CurrentFileName.empty());
+    }
 }
 
 TEST_F(ReliefFrameTest, SaveGraphWritesTheBitmapShownAndPrintGraphPrints) {
