@@ -367,6 +367,53 @@ TEST_F(ReliefFrameTest, OptionsPageChangesSizeFontColoursAndUserLines) {
     EXPECT_EQ(relief->View.MoveX, 40);
 }
 
+// The relief's other fields, each taken on OK; a field that is no number
+// keeps its value.
+TEST_F(ReliefFrameTest, OptionsPageTakesEveryReliefField) {
+    TGraf_RelForm1* relief = open("PSdynamicMESA1");
+    ASSERT_NE(relief, nullptr);
+    const ReliefView was = relief->View;
+    desk.expectForm(ReliefOptionsFormName, [](platform::FormModel& m) {
+        m.fields["Edit1"] = "0.5";
+        m.fields["Edit2"] = "50";
+        m.fields["Edit3"] = "200";
+        m.fields["Edit4"] = "ten";
+        m.fields["CheckBox1"] = "1";
+        m.fields["CheckBox2"] = "1";
+        m.fields["CheckBox8"] = "1";
+        m.fields["CheckBox3"] = "1";
+        m.fields["Edit10"] = "25";
+        m.fields["Edit6"] = "-5";
+        m.fields["Edit7"] = "2";
+        m.fields["Edit8"] = "3";
+        m.fields["Edit9"] = "80";
+    });
+    barItem("&Graph", "&Options  ... ")->trigger();
+    const ReliefView& v = relief->View;
+    EXPECT_DOUBLE_EQ(v.Angle, 0.5);
+    EXPECT_DOUBLE_EQ(v.VerticalScale, was.VerticalScale * 0.5);
+    EXPECT_DOUBLE_EQ(v.FreqScaleX, was.FreqScaleX * 2);
+    EXPECT_DOUBLE_EQ(v.YearsScaleX, was.YearsScaleX);
+    EXPECT_TRUE(v.Net && Net3D);
+    EXPECT_TRUE(v.Colours && Color3D);
+    EXPECT_TRUE(v.OrderedColours && Color3Dorder);
+    EXPECT_TRUE(v.WholeBox);
+    EXPECT_EQ(v.ChangeStep, 25);
+    EXPECT_EQ(v.MoveX, was.MoveX);
+    EXPECT_EQ(v.MoveY, -5);
+    EXPECT_EQ(v.LabelCountX, 2);
+    EXPECT_EQ(v.LabelCountY, 3);
+    EXPECT_DOUBLE_EQ(v.SizeFactor, 0.8);
+    // The page shows them again as they now are.
+    desk.expectForm(ReliefOptionsFormName, [](platform::FormModel& m) {
+        EXPECT_EQ(m.get("Edit2"), "100");
+        EXPECT_EQ(m.get("Edit10"), "25");
+        EXPECT_EQ(m.get("Edit9"), "80.0");
+        EXPECT_EQ(m.get("CheckBox1"), "1");
+    }, false);
+    barItem("&Graph", "&Options  ... ")->trigger();
+}
+
 // The band map shows its own group on the page; the boxes change the map.
 TEST_F(ReliefFrameTest, BandMapOptionsShowItsGroupAndChangeTheMap) {
     TGraf_RelForm1* map = open("Dyn2d1");
