@@ -424,7 +424,7 @@ void InstallFrameLink() {
     link.childMenusChanged = [](QWidget* child) {
         if (FrameForm1 && FrameForm1->mdiArea()) {
             QMdiSubWindow* sub = FrameForm1->mdiArea()->activeSubWindow();
-            if (sub && sub->widget() == child) MergeChildMenus(FrameForm1, child);
+            if (sub && (sub == child || sub->widget() == child)) MergeChildMenus(FrameForm1, child);
         }
     };
     link.controllerWindow = []() -> QWidget* { return FCForm1; };

@@ -753,15 +753,34 @@ void RegisterFrameCommands() {
 
 void MergeChildMenus(TFrameForm1* frame, QWidget* activeChild) {
     QMenuBar* bar = frame->menuBar();
+    QMenu* fileMenu = frame->findChild<QMenu*>("File1");
     // Take out what an earlier child put in, and show the frame's menus.
     for (QAction* a : bar->actions()) {
         if (a->property("mergedFromChild").toBool()) bar->removeAction(a);
         else if (a->property("group").isValid()) a->setVisible(true);
     }
+    if (fileMenu)
+        for (QAction* a : fileMenu->actions())
+            if (a->property("mergedFromChild").toBool()) fileMenu->removeAction(a);
     const QList<QPair<int, QMenu*>>* menus = activeChild ? MergedMenusOf(activeChild) : nullptr;
     if (!menus) return;
     for (const auto& [group, menu] : *menus) {
-        if (!menu || group >= 100) continue; // hidden forwarding menus
+        if (!menu) continue;
+        if (group == WindowFileMenuGroup) {
+            // The window's own File items join the frame's File menu, before
+            // the printer set-up.
+            if (!fileMenu) continue;
+            QAction* before = nullptr;
+            for (QAction* a : fileMenu->actions())
+                if (a->objectName() == "PrintSetup1") before = a;
+            for (QAction* a : menu->actions()) {
+                if (!a->isVisible() || a->isSeparator()) continue;
+                a->setProperty("mergedFromChild", true);
+                fileMenu->insertAction(before, a);
+            }
+            continue;
+        }
+        if (group >= WindowFileMenuGroup) continue;
         QAction* before = nullptr;
         for (QAction* a : bar->actions()) {
             if (a->property("mergedFromChild").toBool()) {

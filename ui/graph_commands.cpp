@@ -226,8 +226,9 @@ void InstallGraphCommands(TGrafForm1* graph) {
     add(graphMenu, "Sa&ve Graph ...", "SaveGraph1", {}, &TGrafForm1::SaveAs1Click);
     add(graphMenu, "Clos&e Graph", "KonecGraf2", {}, &TGrafForm1::KonecGraf2Click);
 
-    // The hidden File menu: its own items are printing and saving the
-    // picture; the rest stand for the frame's items.
+    // The File menu: its own items (printing and saving the picture) join
+    // the frame's File menu while the window is active; the frame's items it
+    // stands for are forwarded below.
     auto* fileMenu = new QMenu("&File", graph);
     fileMenu->setObjectName("GraphFile1");
     add(fileMenu, "Save &As ...", "SaveAs1", {}, &TGrafForm1::SaveAs1Click)->setVisible(false);
@@ -242,7 +243,7 @@ void InstallGraphCommands(TGrafForm1* graph) {
     graph->setToolTip("Double click for graph options");
     graph->setFocusPolicy(Qt::StrongFocus);
 
-    SetMergedMenus(graph, {{4, graphMenu}, {100, fileMenu}});
+    SetMergedMenus(graph, {{4, graphMenu}, {WindowFileMenuGroup, fileMenu}});
     // "Close" closes the frame's file and this window with it.
     SetForwardedCommand(graph, "Close1", [g = QPointer<TGrafForm1>(graph)] {
         FrameCommand("Close1");

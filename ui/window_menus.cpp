@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -23,6 +24,18 @@ std::vector<ChildMenus>& childMenus() {
     return v;
 }
 
+// A document window in the frame is a sub-window around its content; a
+// window may hand in its menus under either, and the frame asks under
+// either.
+bool sameWindow(const QWidget* a, const QWidget* b) {
+    if (a == b) return true;
+    auto contentOf = [](const QWidget* w) -> const QWidget* {
+        auto* sub = qobject_cast<const QMdiSubWindow*>(w);
+        return sub ? sub->widget() : nullptr;
+    };
+    return (contentOf(a) && contentOf(a) == b) || (contentOf(b) && contentOf(b) == a);
+}
+
 ChildMenus* childEntry(QWidget* child, bool create) {
     auto& v = childMenus();
     for (auto it = v.begin(); it != v.end();) {
@@ -31,7 +44,11 @@ ChildMenus* childEntry(QWidget* child, bool create) {
     }
     for (auto& e : v)
         if (e.child == child) return &e;
-    if (!create) return nullptr;
+    if (!create) {
+        for (auto& e : v)
+            if (sameWindow(e.child, child)) return &e;
+        return nullptr;
+    }
     v.push_back(ChildMenus{child, {}, {}});
     return &v.back();
 }

@@ -20,8 +20,13 @@ class QWidget;
 // A child window hands the frame its menus with their merge group numbers;
 // while the child is active they stand in the menu bar in group order, and a
 // child menu whose group equals a frame menu's group takes that menu's place
-// (E-L-G, group 2, is the usual one). Groups of 100 and more are forwarding
-// menus that never show.
+// (E-L-G, group 2, is the usual one). A menu of WindowFileMenuGroup is the
+// window's part of the frame's File menu: its visible items stand in the
+// frame's File menu (before "Prin&t Setup ...") while the child is active,
+// beside the frame's own items (printing a picture, say); groups above it
+// never show. A child is found under its document window or under that
+// window's content alike.
+constexpr int WindowFileMenuGroup = 100;
 void SetMergedMenus(QWidget* child, const QList<QPair<int, QMenu*>>& menus);
 // A child window's File items that stand for a frame item: while the child
 // is active, the frame item (by component name) runs the child's handler.

@@ -12,6 +12,7 @@
 #include "ui/graph_commands.h"
 #include "ui/printing.h"
 #include "ui/qt_helpers.h"
+#include "ui/query_dialogs.h"
 #include "platform/platform.h"
 #include "platform/qt_desktop.h"
 
@@ -20,21 +21,31 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-const char* const kOptionsForm = "ReliefOptions";
+const char* const kUserInputCaption = "Adding  Line or Description";
+const char* const kUserInputPrompt = "Input value for line  or  description ";
 
-QColor ColourOf(int32_t code, const ReliefView&) {
+// The colours of the pen codes; 100 and 101 are the window's background
+// and text colours.
+QColor ColourOf(int32_t code, const QColor& text, const QColor& back) {
     switch (code) {
     case 0: return Qt::black;
     case 2: return QColor(0x00, 0xFF, 0x00);
@@ -42,12 +53,21 @@ QColor ColourOf(int32_t code, const ReliefView&) {
     case 4: return QColor(0xFF, 0xFF, 0x00);
     case 5: return QColor(0xFF, 0x00, 0x00);
     case 6: return QColor(0xFF, 0x00, 0xFF);
-    case 7: case 100: return Qt::white;
+    case 7: return Qt::white;
     case 8: case 80: return QColor(0x80, 0x80, 0x80);
     case 81: return QColor(0xC0, 0xC0, 0xC0);
-    case 101: return Qt::black;
+    case 100: return back;
+    case 101: return text;
     default: return QColor(0x00, 0x00, 0xFF);
     }
+}
+
+// A pen that would vanish into the background takes the text colour (the
+// background pen itself excepted); in black and white every pen does.
+QColor PenColourOf(int32_t code, const QColor& text, const QColor& back) {
+    if (black_white) return text;
+    const QColor c = ColourOf(code, text, back);
+    return code != 100 && c.rgb() == back.rgb() ? text : c;
 }
 
 Qt::PenStyle StyleOf(int32_t code) {
@@ -64,13 +84,13 @@ Qt::PenStyle StyleOf(int32_t code) {
 // size. Lines and polygons go through the logical mapping; text is placed
 // at the mapped anchor in device units, so that an uneven scale never
 // stretches the glyphs.
-void Paint(QPainter& p, const ReliefPicture& picture, const ReliefView& view, QSize size) {
-    p.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+void Paint(QPainter& p, const ReliefPicture& picture, QSize size, const QColor& text, const QColor& back) {
+    p.fillRect(QRect(QPoint(0, 0), size), back);
     const double kx = double(size.width()) / ReliefPictureWidth, ky = double(size.height()) / ReliefPictureHeight;
     auto device = [&](const ReliefPoint& q) { return QPointF(q.X * kx, q.Y * ky); };
     p.setRenderHint(QPainter::Antialiasing, false);
     for (const ReliefPrimitive& item : picture) {
-        QPen pen(black_white ? Qt::black : ColourOf(item.PenColour, view));
+        QPen pen(PenColourOf(item.PenColour, text, back));
         pen.setStyle(StyleOf(item.PenStyle));
         pen.setWidth(1);
         p.setPen(pen);
@@ -82,7 +102,9 @@ void Paint(QPainter& p, const ReliefPicture& picture, const ReliefView& view, QS
             QPolygonF polygon;
             for (const ReliefPoint& q : item.Points) polygon << device(q);
             if (item.BrushColour < 0) p.setBrush(Qt::NoBrush);
-            else p.setBrush(QBrush(ColourOf(item.BrushColour, view), item.Hatch ? Qt::DiagCrossPattern : Qt::SolidPattern));
+            else
+                p.setBrush(QBrush(ColourOf(item.BrushColour, text, back),
+                                  item.Hatch ? Qt::DiagCrossPattern : Qt::SolidPattern));
             p.drawPolygon(polygon);
             break;
         }
@@ -92,48 +114,143 @@ void Paint(QPainter& p, const ReliefPicture& picture, const ReliefView& view, QS
             const QFontMetricsF metrics(p.font());
             const double w = metrics.horizontalAdvance(qs(item.Text));
             const double x = item.Align == 0 ? at.x() - w / 2 : item.Align == 2 ? at.x() - w : at.x();
-            p.drawText(QPointF(x, at.y() + metrics.ascent() / 2 - metrics.descent() / 2),
-                       qs(item.Text));
+            p.drawText(QPointF(x, at.y() + metrics.ascent() / 2 - metrics.descent() / 2), qs(item.Text));
             break;
         }
         }
     }
 }
 
+// One answer of "Inp&ut into graph": a number is a dotted line in the text
+// colour, any other text is written near the top. On the band map the line
+// lies at that row value across the frequency range; on the relief at that
+// value's height across the front of the box.
+ReliefPrimitive UserInput(const std::string& text, const ReliefView& v, int drawMode, int32_t windows,
+                          int32_t freqSteps) {
+    ReliefPrimitive p;
+    p.PenColour = 101;
+    const auto map = [&v](double x, double y) {
+        return ReliefPoint{ScaleCoord(v.SizeFactor, x, v.MoveX), ScaleCoord(v.SizeFactor, y, v.MoveY)};
+    };
+    // Beyond a million units a line lies off any picture.
+    const auto clamp = [](double y) { return std::clamp(y, -1e6, 1e6); };
+    if (auto r = ParseReal(Trim(text)); r && std::isfinite(*r)) {
+        p.Kind = ReliefPrimitiveKind::Line;
+        p.PenStyle = 2;
+        if (drawMode == 2) {
+            const double y = clamp(v.OriginY - std::round(*r * v.YearsScaleY));
+            p.Points = {map(v.OriginX, y), map(v.OriginX + std::round(v.YearsScaleX * freqSteps), y)};
+        } else {
+            const double y = clamp(v.OriginY - std::round(v.VerticalScale * std::cos(v.Tilt) * *r));
+            const double back = (windows - 1) * std::sin(v.Angle) * v.YearsScaleX;
+            const double right = freqSteps * std::cos(v.Angle) * v.FreqScaleX;
+            p.Points = {map(v.OriginX - back, y), map(v.OriginX + right, y)};
+        }
+        return p;
+    }
+    p.Kind = ReliefPrimitiveKind::Text;
+    p.Align = 0;
+    p.Text = text;
+    const int32_t x = 8 * int32_t(text.size());
+    if (drawMode == 2)
+        p.Points = {{x + 85, int32_t(std::lround(v.OriginY - v.YearsScaleY * (windows - 1) + 22))}};
+    else
+        p.Points = {{x, 22}};
+    return p;
+}
+
+// --------------------------------------------------------------- options page
+
+struct PageField {
+    const char* name;
+    const char* label;
+    const char* hint;
+};
+
 bool RunOptionsDialog(QWidget* parent, platform::FormModel& model) {
     QDialog dlg(parent);
+    dlg.setObjectName("ReliefOptionsPage");
     dlg.setWindowTitle("Options");
-    auto* form = new QFormLayout(&dlg);
-    const std::pair<const char*, const char*> edits[] = {
-        {"Angle", "&Angle of sight (rad):  (q,w)"}, {"Height", "Vertical h&eight  (%):  (a,z)"},
-        {"Freq", "Axis of f&req.      (%):  (n,m)"}, {"Years", "Axis of &years     (%):  (h,j)"},
-        {"Step", "&Step for change:"}, {"MoveX", "&Move  X :"}, {"MoveY", "Mo&ve  Y :"},
-        {"LabelsX", "X ax&is labels:"}, {"LabelsY", "Y axis label&s :"}, {"Size", "Si&ze   (%):"},
+    const bool bandMap = model.get("Mode") == "2";
+    std::map<std::string, QLineEdit*> edits;
+    std::map<std::string, QCheckBox*> boxes;
+    auto addEdit = [&](QFormLayout* form, const PageField& f) {
+        auto* e = new QLineEdit(qs(model.get(f.name)));
+        e->setObjectName(f.name);
+        e->setToolTip(f.hint);
+        form->addRow(f.label, e);
+        edits[f.name] = e;
     };
-    const std::pair<const char*, const char*> boxes[] = {
-        {"Net", "Plot as &net"}, {"Colours", "Use c&olors "}, {"Order", "Order"}, {"WholeBox", "Whole bo&x"},
-        {"Fill", "&Fill &shapes"}, {"Lines", "Add &lines"}, {"Contour", "Use c&ontour"},
+    auto addBox = [&](QLayout* layout, const PageField& f) {
+        auto* b = new QCheckBox(f.label);
+        b->setObjectName(f.name);
+        b->setToolTip(f.hint);
+        b->setChecked(model.get(f.name) == "1");
+        layout->addWidget(b);
+        boxes[f.name] = b;
     };
-    std::map<std::string, QLineEdit*> lineEdits;
-    std::map<std::string, QCheckBox*> checks;
-    for (const auto& [key, label] : edits) {
-        auto* e = new QLineEdit(qs(model.get(key)));
-        form->addRow(label, e);
-        lineEdits[key] = e;
+    std::string action;
+    auto actionButton = [&](QLayout* layout, const char* name, const char* text, const char* what) {
+        auto* b = new QPushButton(text);
+        b->setObjectName(name);
+        layout->addWidget(b);
+        QObject::connect(b, &QPushButton::clicked, &dlg, [&dlg, &action, what] {
+            action = what;
+            dlg.accept();
+        });
+    };
+
+    auto* top = new QVBoxLayout(&dlg);
+    // The main options of the mode shown: the relief's or the band map's.
+    auto* main = new QGroupBox(" Main options ", &dlg);
+    auto* mainLayout = new QVBoxLayout(main);
+    if (!bandMap) {
+        auto* form = new QFormLayout;
+        for (const PageField& f : {PageField{"Edit1", "&Angle of sight (rad):  (q,w)", ""},
+                                   PageField{"Edit2", "Vertical h&eight  (%):  (a,z)", ""},
+                                   PageField{"Edit3", "Axis of f&req.      (%):  (n,m)", ""},
+                                   PageField{"Edit4", "Axis of &years     (%):  (h,j)", ""}})
+            addEdit(form, f);
+        mainLayout->addLayout(form);
+        addBox(mainLayout, {"CheckBox1", "Plot as &net", ""});
+        addBox(mainLayout, {"CheckBox2", "Use c&olors ", "Color individual fields"});
+        addBox(mainLayout, {"CheckBox8", "Order", "Order colors to create a path"});
+        addBox(mainLayout, {"CheckBox3", "Whole bo&x", ""});
+        actionButton(mainLayout, "Button1", "&Font", "Font");
+    } else {
+        addBox(mainLayout, {"CheckBox4", "&Fill &shapes", ""});
+        addBox(mainLayout, {"CheckBox5", "Add &lines", ""});
+        addBox(mainLayout, {"CheckBox6", "Use c&ontour", ""});
+        actionButton(mainLayout, "Button4", "Font", "Font");
     }
-    for (const auto& [key, label] : boxes) {
-        auto* c = new QCheckBox(label);
-        c->setChecked(model.get(key) == "1");
-        form->addRow(c);
-        checks[key] = c;
-    }
+    top->addWidget(main);
+
+    auto* form = new QFormLayout;
+    addEdit(form, {"Edit10", "&Step for change:", ""});
     form->addRow(new QLabel("(You can use arrows & keys to make changes in graph)"));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    form->addRow(buttons);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    for (const PageField& f : {PageField{"Edit5", "&Move  X :", ""}, PageField{"Edit6", "Mo&ve  Y :", ""},
+                               PageField{"Edit7", "X ax&is labels:", ""}, PageField{"Edit8", "Y axis label&s :", ""},
+                               PageField{"Edit9", "Si&ze   (%):", ""}, PageField{"MaskEdit2", "&Height :", ""},
+                               PageField{"MaskEdit3", "&Width :", ""}})
+        addEdit(form, f);
+    top->addLayout(form);
+    addBox(top, {"CheckBox7", "&Inp&ut into graph", ""});
+    addBox(top, {"CheckBox9", "legend2", "Label graph (name of file, series)"});
+
+    auto* buttons = new QHBoxLayout;
+    actionButton(buttons, "Button2", "F&Color", "FColor");
+    actionButton(buttons, "Button3", "&BColor", "BColor");
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    box->button(QDialogButtonBox::Ok)->setObjectName("BitBtn1");
+    box->button(QDialogButtonBox::Cancel)->setObjectName("BitBtn2");
+    QObject::connect(box, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    buttons->addWidget(box);
+    top->addLayout(buttons);
+
     if (dlg.exec() != QDialog::Accepted) return false;
-    StoreFormFields(model, lineEdits, checks);
+    StoreFormFields(model, edits, boxes);
+    model.fields["action"] = action;
     return true;
 }
 
@@ -143,23 +260,38 @@ void RegisterReliefOptionsForm() {
     static bool done = false;
     if (done) return;
     done = true;
-    platform::registerQtForm(kOptionsForm, RunOptionsDialog);
+    platform::registerQtForm(ReliefOptionsFormName, RunOptionsDialog);
 }
+
+// ------------------------------------------------------------------ window
 
 TGraf_RelForm1::TGraf_RelForm1(QWidget* parent) : QMdiSubWindow(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("Graf_RelForm1");
     setWindowTitle("GrafReliefForm");
     RegisterReliefOptionsForm();
-    picture_ = new QLabel(this);
+    // The picture fills the window; a pasted picture keeps its own size and
+    // scrolls.
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName("ReliefPictureArea");
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setWidgetResizable(true);
+    scroll_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    picture_ = new QLabel;
+    picture_->setObjectName("Image1");
     picture_->setMinimumSize(1, 1);
     picture_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    setWidget(picture_);
+    picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroll_->setWidget(picture_);
+    setWidget(scroll_);
     if (Height <= 0) Height = 350;
     if (Width <= 0) Width = 500;
-    resize(Width, Height);
     InitialClientSize = QSize(Width, Height);
+    SetClientSize(InitialClientSize);
     setFocusPolicy(Qt::StrongFocus);
+    PictureFont = GraphFont();
+    Input_V = false;
     View.Net = Net3D;
     View.Colours = Color3D;
     View.OrderedColours = Color3Dorder;
@@ -175,17 +307,50 @@ TGraf_RelForm1::TGraf_RelForm1(QWidget* parent) : QMdiSubWindow(parent) {
     auto* graphMenu = new QMenu("&Graph", this);
     graphMenu->setObjectName("ReliefGraph1");
     add(graphMenu, "&Copy", "ReliefCopy1", QKeySequence("Ctrl+C"), &TGraf_RelForm1::Copy1Click);
+    add(graphMenu, "&Paste", "ReliefPaste1", QKeySequence("Ctrl+V"), &TGraf_RelForm1::Paste1Click);
     add(graphMenu, "&Options  ... ", "ReliefOptions1", {}, &TGraf_RelForm1::Options2Click);
     add(graphMenu, "Sa&ve Graph ...", "ReliefSave1", {}, &TGraf_RelForm1::Save1Click);
     AddWindowAction(this, graphMenu, "Clos&e Graph", "ReliefClose1", {}, [this] { close(); });
+    // The window's own File item joins the frame's File menu; the frame's
+    // other File items act as they are, but closing the file closes this
+    // window too, and "Close All" closes every window and every file.
     auto* fileMenu = new QMenu("&File", this);
     fileMenu->setObjectName("ReliefFile1");
     add(fileMenu, "&Print Graph ...", "ReliefPrint1", QKeySequence("Ctrl+P"), &TGraf_RelForm1::Print1Click);
-    SetMergedMenus(this, {{4, graphMenu}, {100, fileMenu}});
+    SetMergedMenus(this, {{4, graphMenu}, {WindowFileMenuGroup, fileMenu}});
+    SetForwardedCommand(this, "Close1", [self = QPointer<TGraf_RelForm1>(this)] {
+        FrameCommand("Close1");
+        if (self) self->close();
+    });
+    SetForwardedCommand(this, "CloseAll2", [] { FrameCommand("CloseAll"); });
     AddDocumentWindow(this);
 }
 
 TGraf_RelForm1::~TGraf_RelForm1() = default;
+
+QSize TGraf_RelForm1::ClientSize() const {
+    if (pendingClientSize_.isValid()) return pendingClientSize_;
+    return scroll_ && isVisible() ? scroll_->size() : contentsRect().size();
+}
+
+// The window's frame and title bar are known once it shows: until then the
+// size asked for waits.
+void TGraf_RelForm1::SetClientSize(QSize size) {
+    if (isVisible() && scroll_) {
+        resize(this->size() - scroll_->size() + size);
+        return;
+    }
+    pendingClientSize_ = size;
+    resize(size);
+}
+
+void TGraf_RelForm1::showEvent(QShowEvent* event) {
+    QMdiSubWindow::showEvent(event);
+    if (!pendingClientSize_.isValid()) return;
+    const QSize size = pendingClientSize_;
+    pendingClientSize_ = QSize();
+    SetClientSize(size);
+}
 
 bool TGraf_RelForm1::storeWindow() {
     ++received_;
@@ -193,7 +358,8 @@ bool TGraf_RelForm1::storeWindow() {
     if (received_ == MaxReliefWindows && !OutOfRangeWarned) {
         OutOfRangeWarned = true;
         ReportError(ProgramWorkspace().InteractiveRun, "mdigr_r.NastavGrafRel", "",
-                    " Out of range ! \r You should select larger step ");
+                    DrawMode == 2 ? " Out of range ! \r You should select larger step ! "
+                                  : " Out of range ! \r You should select larger step ");
     }
     return true;
 }
@@ -202,6 +368,7 @@ bool TGraf_RelForm1::NastavGrafRel(bool add, bool normalise, const ReliefSpectru
                                    int32_t firstYear) {
     try {
         if (add) {
+            DrawMode = 1;
             if (storeWindow()) Spectra.push_back(spectrum);
             return true;
         }
@@ -234,6 +401,7 @@ bool TGraf_RelForm1::NastavGrafRel(bool add, bool normalise, const ReliefSpectru
         View.SettingsHeight = Height;
         FirstYear = firstYear;
         DrawMode = 1;
+        handedOver_ = true;
         Redraw();
         return true;
     } catch (const std::exception& e) {
@@ -245,6 +413,7 @@ bool TGraf_RelForm1::NastavGrafRel(bool add, bool normalise, const ReliefSpectru
 bool TGraf_RelForm1::NastavGrafPloch(bool add, const ReliefSpectrum& spectrum, int32_t f, int32_t firstYear) {
     try {
         if (add) {
+            DrawMode = 2;
             if (storeWindow()) Bands.Windows.push_back({spectrum.Start, DoFrontySign(spectrum.Values)});
             return true;
         }
@@ -262,6 +431,7 @@ bool TGraf_RelForm1::NastavGrafPloch(bool add, const ReliefSpectrum& spectrum, i
             return false;
         }
         DrawMode = 2;
+        handedOver_ = true;
         Redraw();
         return true;
     } catch (const std::exception& e) {
@@ -273,18 +443,58 @@ bool TGraf_RelForm1::NastavGrafPloch(bool add, const ReliefSpectrum& spectrum, i
 QImage TGraf_RelForm1::RenderImage(QSize size) const {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     QPainter p(&image);
-    ReliefPicture picture = DrawMode == 2 ? GoGrafPloch(Bands, View) : GoGrafRelief(Spectra, FreqSteps, View);
-    if (Legend2 && (DrawMode == 2 ? !Bands.Windows.empty() : !Spectra.empty()))
-        picture.push_back(ReliefTitle(windowTitle().toStdString(), View,
-                                      DrawMode == 2 ? int32_t(Bands.Windows.size()) - 1 : 0));
-    Paint(p, picture, View, image.size());
+    p.setFont(PictureFont);
+    const bool bandMap = DrawMode == 2;
+    ReliefPicture picture = bandMap ? GoGrafPloch(Bands, View) : GoGrafRelief(Spectra, FreqSteps, View);
+    const int32_t windows = int32_t(bandMap ? Bands.Windows.size() : Spectra.size());
+    // The title and the user's lines come with a drawing, and with none
+    // when the size is 0 %.
+    if (windows > 0 && View.SizeFactor != 0.0) {
+        if (Legend2) picture.push_back(ReliefTitle(windowTitle().toStdString(), View, bandMap ? windows - 1 : 0));
+        for (const std::string& text : UserInputs)
+            picture.push_back(UserInput(text, View, DrawMode, windows, bandMap ? Bands.Steps : FreqSteps));
+    }
+    Paint(p, picture, image.size(), TextColour, BackColour);
     return image;
 }
 
-void TGraf_RelForm1::Redraw() {
+QImage TGraf_RelForm1::Picture() const { return pasted_.isNull() ? RenderImage(ClientSize()) : pasted_; }
+
+void TGraf_RelForm1::showImage(const QImage& image) {
     if (!picture_) return;
-    const QSize size = picture_->size().isEmpty() ? QSize(Width, Height) : picture_->size();
-    picture_->setPixmap(QPixmap::fromImage(RenderImage(size)));
+    picture_->setPixmap(QPixmap::fromImage(image));
+}
+
+void TGraf_RelForm1::repaintPicture() {
+    if (!handedOver_ || !pasted_.isNull()) return;
+    showImage(RenderImage(ClientSize()));
+}
+
+void TGraf_RelForm1::askUserInputs() {
+    UserInputs.clear();
+    if (!Input_V) return;
+    auto& ask = platform::desktop().inputQuery;
+    for (;;) {
+        repaintPicture();
+        std::string value;
+        if (!ask || !ask(kUserInputCaption, kUserInputPrompt, value)) break;
+        UserInputs.push_back(value);
+    }
+}
+
+void TGraf_RelForm1::Redraw() {
+    if (!handedOver_) return;
+    try {
+        if (!pasted_.isNull()) {
+            // A drawing replaces a pasted picture.
+            pasted_ = QImage();
+            scroll_->setWidgetResizable(true);
+        }
+        askUserInputs();
+        repaintPicture();
+    } catch (const std::exception& e) {
+        ReportException(true, DrawMode == 2 ? "mdigr_r.GoGrafPloch" : "mdigr_r.GoGrafRelief", e);
+    }
 }
 
 bool TGraf_RelForm1::Key(int qtKey) {
@@ -329,19 +539,76 @@ void TGraf_RelForm1::keyPressEvent(QKeyEvent* event) {
 
 void TGraf_RelForm1::resizeEvent(QResizeEvent* event) {
     QMdiSubWindow::resizeEvent(event);
-    if (picture_ && !picture_->size().isEmpty()) {
-        Height = picture_->height();
-        Width = picture_->width();
+    if (!resizeEnabled_) {
+        resizePending_ = true;
+        return;
     }
-    Redraw();
+    clientResized();
 }
 
-void TGraf_RelForm1::mouseDoubleClickEvent(QMouseEvent*) { Options2Click(); }
+void TGraf_RelForm1::clientResized() {
+    resizePending_ = false;
+    if (!isVisible()) return;
+    const QSize size = ClientSize();
+    if (size.isEmpty()) return;
+    try {
+        // The next relief or graph window opens at this size.
+        Height = size.height();
+        Width = size.width();
+        if (pasted_.isNull()) Redraw();
+        considerResizeWarning();
+    } catch (const std::exception& e) {
+        ReportException(true, "mdigr_r.Copy1Click...", e);
+    }
+}
+
+// The first enlargement beyond the size the window was made at says once
+// that the whole picture shows in a new window.
+void TGraf_RelForm1::considerResizeWarning() {
+    if (!WarnOnGrow || ShowGrResize || !handedOver_) return;
+    const QSize size = ClientSize();
+    if (size.width() <= InitialClientSize.width() && size.height() <= InitialClientSize.height()) return;
+    WarnOnGrow = false;
+    int32_t top = 150, left = 150;
+    if (!isMaximized()) {
+        top = y() + height();
+        left = x() + width();
+    }
+    ShowGraphResizeWarning(top, left);
+}
+
+// A mouse button held down (moving or resizing the window by its frame)
+// suspends the redraw on resize until it is released.
+void TGraf_RelForm1::mousePressEvent(QMouseEvent* event) {
+    resizeEnabled_ = false;
+    QMdiSubWindow::mousePressEvent(event);
+}
+
+void TGraf_RelForm1::mouseReleaseEvent(QMouseEvent* event) {
+    QMdiSubWindow::mouseReleaseEvent(event);
+    resizeEnabled_ = true;
+    if (resizePending_) clientResized();
+}
+
+void TGraf_RelForm1::mouseDoubleClickEvent(QMouseEvent* event) {
+    // On the picture: the options page; on the title bar: what a window does.
+    if (widget() && widget()->geometry().contains(event->position().toPoint())) {
+        event->accept();
+        resizeEnabled_ = true;
+        Options2Click();
+        return;
+    }
+    QMdiSubWindow::mouseDoubleClickEvent(event);
+}
+
+// ------------------------------------------------------------ picture commands
 
 void TGraf_RelForm1::Copy1Click() {
     try {
-        if (QClipboard* cb = QGuiApplication::clipboard()) cb->setImage(RenderImage(InitialClientSize));
-        if (picture_ && picture_->size() != InitialClientSize)
+        // The picture at the size the window was made at.
+        const QImage copy = pasted_.isNull() ? RenderImage(InitialClientSize) : pasted_;
+        if (QClipboard* cb = QGuiApplication::clipboard()) cb->setImage(copy);
+        if (ClientSize() != InitialClientSize)
             platform::MessageDlg(
                 platform::DlgKind::Information,
                 "The graph was copied to a clipboard using an original size of the graph window.\r"
@@ -352,11 +619,27 @@ void TGraf_RelForm1::Copy1Click() {
     }
 }
 
+void TGraf_RelForm1::Paste1Click() {
+    const QClipboard* cb = QGuiApplication::clipboard();
+    const QImage image = cb ? cb->image() : QImage();
+    if (!image.isNull()) {
+        SetClientSize(QSize(Width, Height));
+        // The picture keeps its own size; the window scrolls over it.
+        pasted_ = image.convertToFormat(QImage::Format_RGB32);
+        scroll_->setWidgetResizable(false);
+        showImage(pasted_);
+        picture_->resize(pasted_.size());
+    }
+    // A pasted picture has no options.
+    OptionsEnabled = false;
+}
+
 void TGraf_RelForm1::Save1Click() {
     Workspace& ws = ProgramWorkspace();
     platform::FileDialogRequest request;
     request.title = "Save Graph";
     request.filter = "BitMap  Files   (*.bmp)";
+    request.initialDir = platform::desktop().currentDir ? platform::desktop().currentDir() : "";
     std::string proposed = ws.CurrentFileName;
     const size_t dot = proposed.find_last_of('.');
     const size_t slash = proposed.find_last_of("/\\");
@@ -366,70 +649,143 @@ void TGraf_RelForm1::Save1Click() {
     if (!platform::desktop().saveFileDlg || !platform::desktop().saveFileDlg(request, name) || name.empty()) return;
     const size_t nameSlash = name.find_last_of("/\\");
     if (name.find('.', nameSlash == std::string::npos ? 0 : nameSlash) == std::string::npos) name += ".bmp";
-    const QSize size = picture_ && !picture_->size().isEmpty() ? picture_->size() : InitialClientSize;
-    if (!RenderImage(size).save(qs(name), "BMP"))
+    if (!Picture().save(qs(name), "BMP"))
         ReportError(true, "mdigr_r.Save1Click", "", " Cannot write the file " + name + " ");
 }
 
-void TGraf_RelForm1::Print1Click() {
-    PrintPicture(RenderImage(picture_ && !picture_->size().isEmpty() ? picture_->size() : InitialClientSize),
-                 "mdigr_r.Print1Click");
+void TGraf_RelForm1::Print1Click() { PrintPicture(Picture(), "mdigr_r.Print1Click"); }
+
+void TGraf_RelForm1::Font1Click() {
+    QFont font = PictureFont;
+    if (!ChooseFont(font)) return;
+    PictureFont = font;
+    // Later graph windows use the chosen font too.
+    GraphFont() = font;
+    repaintPicture();
 }
 
+void TGraf_RelForm1::FontColor1Click() {
+    QColor colour = TextColour;
+    if (!ChooseColour(colour)) return;
+    TextColour = colour;
+    repaintPicture();
+}
+
+void TGraf_RelForm1::BackColor1Click() {
+    QColor colour = BackColour;
+    if (!ChooseColour(colour)) return;
+    BackColour = colour;
+    repaintPicture();
+}
+
+// ------------------------------------------------------------- options page
+
 void TGraf_RelForm1::Options2Click() {
-    platform::FormModel model;
-    auto& f = model.fields;
-    f["Angle"] = FormatNumber(0, Dec_Places, View.Angle);
-    f["Height"] = f["Freq"] = f["Years"] = "100";
-    f["Step"] = std::to_string(View.ChangeStep);
-    f["MoveX"] = std::to_string(View.MoveX);
-    f["MoveY"] = std::to_string(View.MoveY);
-    f["LabelsX"] = std::to_string(View.LabelCountX);
-    f["LabelsY"] = std::to_string(View.LabelCountY);
-    f["Size"] = FormatNumber(0, Dec_Places, View.SizeFactor * 100.0);
-    f["Net"] = View.Net ? "1" : "0";
-    f["Colours"] = View.Colours ? "1" : "0";
-    f["Order"] = View.OrderedColours ? "1" : "0";
-    f["WholeBox"] = View.WholeBox ? "1" : "0";
-    f["Fill"] = View.FillShapes ? "1" : "0";
-    f["Lines"] = View.AddLines ? "1" : "0";
-    f["Contour"] = View.UseContour ? "1" : "0";
-    if (!platform::RunForm(kOptionsForm, model)) return;
+    if (!OptionsEnabled) return;
+    resizeEnabled_ = false;
+    platform::FormModel page;
+    auto& f = page.fields;
+    f["Mode"] = DrawMode == 2 ? "2" : "1";
+    f["Edit1"] = Trim(FormatNumber(0, Dec_Places, View.Angle));
+    f["Edit2"] = f["Edit3"] = f["Edit4"] = "100";
+    f["CheckBox1"] = Net3D ? "1" : "0";
+    f["CheckBox2"] = Color3D ? "1" : "0";
+    f["CheckBox8"] = Color3Dorder ? "1" : "0";
+    f["CheckBox3"] = View.WholeBox ? "1" : "0";
+    f["Edit10"] = std::to_string(View.ChangeStep);
+    f["CheckBox4"] = View.FillShapes ? "1" : "0";
+    f["CheckBox5"] = View.AddLines ? "1" : "0";
+    f["CheckBox6"] = View.UseContour ? "1" : "0";
+    f["Edit5"] = std::to_string(View.MoveX);
+    f["Edit6"] = std::to_string(View.MoveY);
+    f["Edit7"] = std::to_string(View.LabelCountX);
+    f["Edit8"] = std::to_string(View.LabelCountY);
+    f["Edit9"] = Trim(FormatNumber(0, Dec_Places, View.SizeFactor * 100.0));
+    f["MaskEdit2"] = std::to_string(Height);
+    f["MaskEdit3"] = std::to_string(Width);
+    f["CheckBox7"] = Input_V ? "1" : "0";
+    f["CheckBox9"] = Legend2 ? "1" : "0";
+    QPointer<TGraf_RelForm1> self(this);
+    for (;;) {
+        const bool ok = platform::RunForm(ReliefOptionsFormName, page);
+        if (!self) return;
+        if (!ok) {
+            Cancel1Click();
+            return;
+        }
+        // The font and colour buttons act at once; the page then comes back
+        // with what it held.
+        const std::string action = page.get("action");
+        page.fields.erase("action");
+        if (action == "Font") Font1Click();
+        else if (action == "FColor") FontColor1Click();
+        else if (action == "BColor") BackColor1Click();
+        else break;
+    }
+    OK1Click(page);
+}
+
+void TGraf_RelForm1::Cancel1Click() {
+    SetClientSize(QSize(Width, Height));
+    resizeEnabled_ = true;
+    resizePending_ = false;
+    Redraw();
+}
+
+void TGraf_RelForm1::OK1Click(const platform::FormModel& page) {
+    auto checked = [&page](const char* field, bool fallback) {
+        const std::string v = page.get(field);
+        return v.empty() ? fallback : v == "1";
+    };
+    // A field that does not read as a number keeps its value.
+    auto integer = [&page](const char* field, int32_t& target) {
+        if (auto v = ParseInteger(Trim(page.get(field))); v && *v >= -100000 && *v <= 100000) target = int32_t(*v);
+    };
+    auto real = [&page](const char* field) { return ParseReal(Trim(page.get(field))); };
     try {
-        View.FillShapes = model.get("Fill") == "1";
-        View.AddLines = model.get("Lines") == "1";
-        View.UseContour = model.get("Contour") == "1";
-        // A field that does not read as a number keeps its value.
-        if (auto a = ParseReal(model.get("Angle"))) View.Angle = *a;
-        if (auto h = ParseReal(model.get("Height"))) View.VerticalScale *= *h / 100.0;
-        if (auto fr = ParseReal(model.get("Freq"))) {
+        View.FillShapes = checked("CheckBox4", View.FillShapes);
+        View.AddLines = checked("CheckBox5", View.AddLines);
+        View.UseContour = checked("CheckBox6", View.UseContour);
+        if (auto a = real("Edit1")) View.Angle = *a;
+        if (auto h = real("Edit2")) View.VerticalScale *= *h / 100.0;
+        if (auto fr = real("Edit3")) {
             View.FreqScaleX *= *fr / 100.0;
             View.FreqScaleY *= *fr / 100.0;
         }
-        if (auto y = ParseReal(model.get("Years"))) {
+        if (auto y = real("Edit4")) {
             View.YearsScaleX *= *y / 100.0;
             View.YearsScaleY *= *y / 100.0;
         }
-        View.Net = Net3D = model.get("Net") == "1";
-        View.Colours = Color3D = model.get("Colours") == "1";
-        View.OrderedColours = Color3Dorder = model.get("Order") == "1";
-        View.WholeBox = model.get("WholeBox") == "1";
-        auto integer = [&](const char* key, int32_t& target) {
-            if (auto v = ParseInteger(model.get(key)); v && *v >= -100000 && *v <= 100000) target = int32_t(*v);
-        };
-        integer("Step", View.ChangeStep);
-        integer("MoveX", View.MoveX);
-        integer("MoveY", View.MoveY);
-        integer("LabelsX", View.LabelCountX);
-        integer("LabelsY", View.LabelCountY);
+        View.Net = Net3D = checked("CheckBox1", Net3D);
+        View.Colours = Color3D = checked("CheckBox2", Color3D);
+        View.OrderedColours = Color3Dorder = checked("CheckBox8", Color3Dorder);
+        View.WholeBox = checked("CheckBox3", View.WholeBox);
+        integer("Edit10", View.ChangeStep);
+        // The client area takes the size asked for (a size that is not a
+        // positive whole number keeps the current one).
+        const QSize now = ClientSize();
+        int32_t height = now.height(), width = now.width();
+        integer("MaskEdit2", height);
+        integer("MaskEdit3", width);
+        Height = height > 0 ? height : now.height();
+        Width = width > 0 ? width : now.width();
+        SetClientSize(QSize(Width, Height));
+        integer("Edit5", View.MoveX);
+        integer("Edit6", View.MoveY);
+        integer("Edit7", View.LabelCountX);
+        integer("Edit8", View.LabelCountY);
         // Label counts below one would leave no step between labels.
         View.LabelCountX = std::max(View.LabelCountX, 1);
         View.LabelCountY = std::max(View.LabelCountY, 1);
-        if (auto s = ParseReal(model.get("Size"))) View.SizeFactor = *s / 100.0;
-        Redraw();
+        if (auto s = real("Edit9")) View.SizeFactor = *s / 100.0;
+        Input_V = checked("CheckBox7", Input_V);
+        Legend2 = checked("CheckBox9", Legend2);
     } catch (const std::exception& e) {
         ReportException(true, "mdigr_r.OK1Click", e);
     }
+    resizeEnabled_ = true;
+    resizePending_ = false;
+    Redraw();
 }
 
 namespace {
@@ -438,8 +794,10 @@ namespace {
 TGraf_RelForm1* ShowSpectra(const MovingSpectraResult& result, bool bandMap, bool normalise, const std::string& caption,
                             int32_t windowLength, int32_t steps, Series series) {
     if (result.Cut)
-        ReportError(ProgramWorkspace().InteractiveRun, "mdigr_r.NastavGrafRel", "",
-                    " Out of range ! \r You should select larger step ");
+        ReportError(ProgramWorkspace().InteractiveRun, bandMap ? "mdigr_r.NastavGrafPloch" : "mdigr_r.NastavGrafRel",
+                    "",
+                    bandMap ? " Out of range ! \r You should select larger step ! "
+                            : " Out of range ! \r You should select larger step ");
     auto* w = new TGraf_RelForm1();
     w->setWindowTitle(qs(caption));
     w->OutOfRangeWarned = true;  // said once above, before the windows were computed

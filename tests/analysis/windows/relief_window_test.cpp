@@ -6,6 +6,7 @@
 #include "core/workspace.h"
 #include "test_support.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -33,6 +34,8 @@ protected:
     }
     TGraf_RelForm1* make() {
         w = new TGraf_RelForm1();
+        // The default font, whatever graph font an earlier test chose.
+        w->PictureFont = QFont();
         w->setWindowTitle("Dynamic MESA: station.txt");
         return w;
     }
@@ -94,7 +97,11 @@ TEST_F(ReliefWindow, BandMapAndItsSavedPicture) {
     EXPECT_EQ(w->Bands.Regions.size(), 2u);
     ws.CurrentFileName = path("tmax.txt");
     desk.expectSaveFile(path("tmax"));
-    w->Save1Click();
+    QAction* save = nullptr;
+    for (QAction* a : w->findChildren<QAction*>())
+        if (a->text() == "Sa&ve Graph ...") save = a;
+    ASSERT_NE(save, nullptr);
+    save->trigger();
     EXPECT_TRUE(std::filesystem::exists(path("tmax.bmp")));
     EXPECT_FALSE(QImage(QString::fromStdString(path("tmax.bmp"))).isNull());
 }
