@@ -24,6 +24,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -225,9 +226,23 @@ TRegressionForm::TRegressionForm(QWidget* parent) : TTestWindowBase(parent) {
         Compute(k);
         if (!Closing()) Button3->setEnabled(true);
     };
+    for (QWidget* w : widget()->findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
 TRegressionForm::~TRegressionForm() = default;
+
+bool TRegressionForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Esc closes the window (while a search runs, the application asks
+        // to stop it before this sees the key).
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            close();
+            return true;
+        }
+    }
+    return TTestWindowBase::eventFilter(watched, event);
+}
 
 Series TRegressionForm::SeriesOf(int series) const {
     if (series <= 0) return ws.CurrentSeries;
