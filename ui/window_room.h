@@ -1,0 +1,14 @@
+#pragma once
+// Windows of the document area stand where the user can read them: a
+// window that opens or changes its size is moved (and if need be made
+// smaller) so that it lies inside the area, and it is never smaller than
+// its controls need, so that no label or button is cut. Windows the user
+// moves keep their place.
+
+class QMdiArea;
+class QMdiSubWindow;
+
+// Watches every window of the area from now on.
+void KeepWindowsInRoom(QMdiArea* area);
+// Fits one window at once (as the watch does after a show or a resize).
+void FitWindowInRoom(QMdiSubWindow* window);
