@@ -287,6 +287,9 @@ bool TGrafForm1::NastavPlochu(uint8_t Kind, Series List) {
     try {
         SourceFile = ws.CurrentFileName;
         if (!ComputeAxes(Kind, List, Axes, ws)) {
+            // The empty window goes before the message, not behind it.
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->hide();
+            else hide();
             platform::MessageDlg(platform::DlgKind::Warning, " No values available ",
                                  platform::Buttons::OK);
             closeWindow();
