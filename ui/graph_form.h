@@ -191,6 +191,7 @@ private:
     // not fit them, and repaints; true when it did.
     bool widenAxesFor(uint8_t kind, Series list);
     platform::FormModel optionsPageModel() const;
+    int freeLegendShift() const;
     void lookFromPage(const platform::FormModel& page);
 
     QImage image_;
@@ -212,6 +213,7 @@ private:
     std::vector<std::string> userInputs_;
     std::vector<DrawnText> texts_;
     bool replaying_ = false;
+    int legendShiftY_ = 0;  // logical units below the top of the plot
 };
 
 // Creates a graph window in the frame's document area (a free window when
