@@ -413,3 +413,23 @@ TEST_F(SingleSeriesWindow, EscClosesTheRegressionWindow) {
     Settle();
     EXPECT_TRUE(w.isNull());
 }
+
+// The regression windows open on their report, not on empty lines, in the
+// result and in the details.
+TEST_F(SingleSeriesWindow, RegressionReportsStartWithTheirFirstLine) {
+    open(1, 40, "one.txt");
+    desk.expectForm(RegressionPartsForm, [](platform::FormModel&) {});
+    ASSERT_TRUE(menu_by_text::Choose(frame->menuBar(), {"&Statistics", "&Regression for Several Parts ..."}));
+    TRegressionForm* w = nullptr;
+    for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
+        if (auto* f = qobject_cast<TRegressionForm*>(sub)) w = f;
+    ASSERT_NE(w, nullptr);
+    const QString result = w->Memo1->toPlainText();
+    ASSERT_FALSE(result.isEmpty());
+    EXPECT_FALSE(result.startsWith('\n')) << result.left(80).toStdString();
+    EXPECT_TRUE(result.contains("Best Solution"));
+    w->Button3->click();  // Show Details
+    const QString details = w->Memo1->toPlainText();
+    EXPECT_FALSE(details.isEmpty());
+    EXPECT_FALSE(details.startsWith('\n')) << details.left(80).toStdString();
+}
