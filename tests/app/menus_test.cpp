@@ -2,7 +2,7 @@
 // items each one enables, with every tool standing in as registered, then
 // the same frame without stand-ins (only built tools are enabled).
 #include "app/frame_fixture.h"
-#include "app/menu_by_text.h"
+#include "app/menu_bar_path.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -414,7 +414,7 @@ TEST_F(FrameTest, ArrangeIconsLinesUpTheMinimisedWindowsAlongTheBottom) {
     windows[1]->move(20, 200);
     windows[3]->move(320, 90);
 
-    QAction* arrange = menu_by_text::Find(frame->menuBar(), {"&Window", "&Arrange Icons"});
+    QAction* arrange = menu_bar_path::Item(*frame, {"&Window", "&Arrange Icons"});
     ASSERT_NE(arrange, nullptr);
     ASSERT_TRUE(arrange->isEnabled());
     arrange->trigger();

@@ -3,7 +3,7 @@
 // shipped sample.
 
 #include "app/frame_fixture.h"
-#include "app/menu_by_text.h"
+#include "app/menu_bar_path.h"
 #include "homogeneity/windows/snht_window.h"
 
 #include <QApplication>
@@ -49,7 +49,7 @@ TEST_F(UsersGuideExample, SnhtNumbersAreThoseOfTheSample) {
     fs::copy_file(samples / "home/TabAlex.txt", path("TabAlex.txt"));
     std::string file = path("annual_temperature.txt");
     ASSERT_TRUE(frame->OpenDataFile(file));
-    ASSERT_TRUE(menu_by_text::Choose(frame->menuBar(), {"Homog &1", "&SNHT - Single Series (shift)"}));
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"Homog &1", "&SNHT - Single Series (shift)"}));
     TTestFormAB* w = nullptr;
     for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
         if (auto* t = qobject_cast<TTestFormAB*>(sub)) w = t;

@@ -5,7 +5,7 @@
 // through the menus and checked control by control.
 
 #include "app/frame_fixture.h"
-#include "app/menu_by_text.h"
+#include "app/menu_bar_path.h"
 #include "analysis/windows/analysis_window.h"
 #include "analysis/windows/automation_window.h"
 #include "analysis/windows/period_adjustment_window.h"
@@ -119,7 +119,7 @@ TEST_F(WindowRoom, TestWindowsAndTheirSplitPartsStandInsideTheArea) {
     Settle();
     std::string file = annual("a.txt", 1);
     ASSERT_TRUE(frame->OpenDataFile(file));
-    ASSERT_TRUE(menu_by_text::Choose(frame->menuBar(), {"Homog &1", "&SNHT - Single Series (shift)"}));
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"Homog &1", "&SNHT - Single Series (shift)"}));
     expectAllWindowsWhole("SNHT");
     TTestFormAB* w = nullptr;
     for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
@@ -133,7 +133,7 @@ TEST_F(WindowRoom, RegressionForSeveralPartsShowsItsButtonsWhole) {
     std::string file = annual("a.txt", 1);
     ASSERT_TRUE(frame->OpenDataFile(file));
     desk.expectForm(RegressionPartsForm, [](platform::FormModel&) {});
-    ASSERT_TRUE(menu_by_text::Choose(frame->menuBar(), {"&Statistics", "&Regression for Several Parts ..."}));
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Statistics", "&Regression for Several Parts ..."}));
     expectAllWindowsWhole("several parts");
 }
 
@@ -141,14 +141,14 @@ TEST_F(WindowRoom, CompactMovingWindowShowsItsFrequenciesAndStep) {
     std::string file = annual("b.txt", 3);
     ASSERT_TRUE(frame->OpenDataFile(file));
     desk.expectForm(AnalysisParametersForm, [](platform::FormModel&) {});
-    ASSERT_TRUE(menu_by_text::Choose(frame->menuBar(), {"A&nalyse 1", "PS  -  &Dynamic MESA", "Plot as &3D  "}));
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"A&nalyse 1", "PS  -  &Dynamic MESA", "Plot as &3D  "}));
     expectAllWindowsWhole("dynamic MESA");
 }
 
 TEST_F(WindowRoom, AutomationReportKeepsItsButtonsInTheArea) {
     std::string file = annual("a.txt", 1);
     ASSERT_TRUE(frame->OpenDataFile(file));
-    ASSERT_TRUE(menu_by_text::Choose(frame->menuBar(), {"&Tools", "Automation - &Gather from All Files ..."}));
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Tools", "Automation - &Gather from All Files ..."}));
     ASSERT_TRUE(RadyZjistiForm1);
     expectAllWindowsWhole("automation");
     RadyZjistiForm1->BitBtn1OK->click();
@@ -175,7 +175,7 @@ TEST_F(WindowRoom, AdjustWindowShowsItsMnemonics) {
             if (l->buddy()) captions << l->text();
         dlg->reject();
     });
-    menu_by_text::Choose(frame->menuBar(), {"&Tools", "&Adjust Series "});
+    menu_bar_path::Choose(*frame, {"&Tools", "&Adjust Series "});
     desk.installAsDesktop();
     EXPECT_TRUE(shown);
     for (const std::string& c : cut) ADD_FAILURE() << "cut: " << c;

@@ -7,7 +7,7 @@
 #include "ui/data_table.h"
 #include "ui/series_list.h"
 #include "app/frame_fixture.h"
-#include "app/menu_by_text.h"
+#include "app/menu_bar_path.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -481,7 +481,7 @@ TEST_F(DataWindowsTest, FirstYearIsChangedInRowOneOfTheLabelColumn) {
                  {makeSeries(1961, xs), makeSeries(1961, xs), makeSeries(1961, xs)});
         else
             load("one.txt", c.mode, c.pair ? makeSeries(1961, xs, {5, 6, 7, 8}) : makeSeries(1961, xs));
-        ASSERT_TRUE(menu_by_text::Choose(frame->menuBar(), {"&View", "&Show Data in Table"}));
+        ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&View", "&Show Data in Table"}));
         auto grids = frame->findChildren<TGridForm1*>();
         ASSERT_FALSE(grids.isEmpty());
         QPointer<TGridForm1> t = grids.last();
@@ -517,7 +517,7 @@ TEST_F(DataWindowsTest, FirstYearIsChangedInRowOneOfTheLabelColumn) {
 TEST_F(DataWindowsTest, FirstYearThatIsNoNumberKeepsTheYears) {
     Workspace& ws = ProgramWorkspace();
     load("one.txt", 1, makeSeries(1961, {1, 2, 3}));
-    ASSERT_TRUE(menu_by_text::Choose(frame->menuBar(), {"&View", "&Show Data in Table"}));
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&View", "&Show Data in Table"}));
     TGridForm1* t = frame->findChildren<TGridForm1*>().last();
     ASSERT_TRUE(TypeIntoCell(t, 1, 0, "spring"));
     desk.expect("is no year", Answer::OK);

@@ -18,7 +18,7 @@
 #include "homogeneity/windows/single_series_window.h"
 #include "homogeneity/windows/regression_window.h"
 #include "test_support.h"
-#include "app/menu_by_text.h"
+#include "app/menu_bar_path.h"
 
 #include <QAction>
 #include <QApplication>
@@ -320,7 +320,7 @@ TEST_F(SingleSeriesWindow, EveryItemRunsOnTheSampleSeries) {
 namespace {
 
 TTestForm1* OpenTestWindow(TFrameForm1& frame, std::initializer_list<QString> path) {
-    if (!menu_by_text::Choose(frame.menuBar(), path)) return nullptr;
+    if (!menu_bar_path::Choose(frame, path)) return nullptr;
     TTestForm1* w = nullptr;
     for (QMdiSubWindow* sub : frame.mdiArea()->subWindowList())
         if (auto* f = qobject_cast<TTestForm1*>(sub)) w = f;
@@ -403,7 +403,7 @@ TEST_F(SingleSeriesWindow, ClickOnThePanelChangesTheIntervalsOfTheNormalDistribu
 TEST_F(SingleSeriesWindow, EscClosesTheRegressionWindow) {
     open(1, 40, "one.txt");
     desk.expectInput("2");
-    ASSERT_TRUE(menu_by_text::Choose(frame->menuBar(), {"&Statistics", "&Polynomial Regression (X=time)"}));
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Statistics", "&Polynomial Regression (X=time)"}));
     QPointer<TRegressionForm> w;
     for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
         if (auto* f = qobject_cast<TRegressionForm*>(sub)) w = f;
@@ -419,7 +419,7 @@ TEST_F(SingleSeriesWindow, EscClosesTheRegressionWindow) {
 TEST_F(SingleSeriesWindow, RegressionReportsStartWithTheirFirstLine) {
     open(1, 40, "one.txt");
     desk.expectForm(RegressionPartsForm, [](platform::FormModel&) {});
-    ASSERT_TRUE(menu_by_text::Choose(frame->menuBar(), {"&Statistics", "&Regression for Several Parts ..."}));
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Statistics", "&Regression for Several Parts ..."}));
     TRegressionForm* w = nullptr;
     for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
         if (auto* f = qobject_cast<TRegressionForm*>(sub)) w = f;
