@@ -10,6 +10,7 @@
 #include "ui/graph_form.h"
 #include "ui/qt_helpers.h"
 #include "ui/printing.h"
+#include "ui/spin_buttons.h"
 #include "platform/platform.h"
 #include "platform/qt_desktop.h"
 
@@ -34,7 +35,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -70,52 +70,6 @@ std::string upperExtension(const std::string& name) {
 // The graph whose options page is open: a font or colour chosen on the
 // page shows on it at once.
 QPointer<TGrafForm1> pageGraph;
-
-// Up and down arrows beside a number field: each step adds or takes one
-// from the whole number the field holds, within the range; the arrow keys
-// in the field do the same.
-class SpinButtons : public QWidget {
-public:
-    SpinButtons(QLineEdit* edit, int low, int high, const char* name) : edit_(edit), low_(low), high_(high) {
-        setObjectName(name);
-        auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        for (int step : {1, -1}) {
-            auto* b = new QToolButton(this);
-            b->setObjectName(step > 0 ? "Up" : "Down");
-            b->setArrowType(step > 0 ? Qt::UpArrow : Qt::DownArrow);
-            b->setAutoRepeat(true);
-            b->setFocusPolicy(Qt::NoFocus);
-            const int h = std::max(edit->sizeHint().height() / 2, 8);
-            b->setFixedSize(h + 6, h);
-            column->addWidget(b);
-            connect(b, &QToolButton::clicked, this, [this, step] { Step(step); });
-        }
-        edit->installEventFilter(this);
-    }
-    void Step(int step) {
-        const auto v = ParseReal(Trim(edit_->text().toStdString()));
-        const long long now = v ? std::llround(*v) : 0;
-        edit_->setText(QString::number(std::clamp<long long>(now + step, low_, high_)));
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == edit_ && event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Up || key == Qt::Key_Down) {
-                Step(key == Qt::Key_Up ? 1 : -1);
-                return true;
-            }
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-
-private:
-    QLineEdit* edit_;
-    int low_, high_;
-};
 
 struct PageField {
     const char* name;
@@ -167,14 +121,7 @@ bool runGraphOptionsForm(QWidget* parent, platform::FormModel& model) {
         label->setBuddy(e);
         QWidget* field = e;
         for (const Spin& spin : spins)
-            if (std::string(spin.edit) == f.name) {
-                field = new QWidget;
-                auto* row = new QHBoxLayout(field);
-                row->setContentsMargins(0, 0, 0, 0);
-                row->setSpacing(1);
-                row->addWidget(e, 1);
-                row->addWidget(new SpinButtons(e, spin.low, spin.high, spin.name));
-            }
+            if (std::string(spin.edit) == f.name) field = WithSpinButtons(e, spin.low, spin.high, spin.name);
         form->addRow(label, field);
         edits[f.name] = e;
     };
