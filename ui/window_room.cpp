@@ -27,13 +27,17 @@ protected:
                     sub->installEventFilter(this);
             return false;
         }
-        if (event->type() == QEvent::Show || event->type() == QEvent::Resize ||
-            event->type() == QEvent::LayoutRequest) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show || type == QEvent::Resize || type == QEvent::LayoutRequest) {
             if (auto* sub = qobject_cast<QMdiSubWindow*>(watched)) {
-                // After the window's own code has placed and sized it.
+                // After the window's own code has placed and sized it. A
+                // window grows to what its controls need when it opens or
+                // its controls change, not when it is only resized: Tile
+                // and Cascade keep their arrangement.
                 QPointer<QMdiSubWindow> guarded(sub);
-                QMetaObject::invokeMethod(this, [guarded] {
-                    if (guarded) FitWindowInRoom(guarded);
+                const bool grow = type != QEvent::Resize;
+                QMetaObject::invokeMethod(this, [guarded, grow] {
+                    if (guarded) FitWindowInRoom(guarded, grow);
                 }, Qt::QueuedConnection);
             }
         }
@@ -51,7 +55,7 @@ void KeepWindowsInRoom(QMdiArea* area) {
     new RoomKeeper(area);
 }
 
-void FitWindowInRoom(QMdiSubWindow* window) {
+void FitWindowInRoom(QMdiSubWindow* window, bool grow) {
     if (!window || !window->isVisible() || window->isMinimized() || window->isMaximized()) return;
     QMdiArea* area = window->mdiArea();
     if (!area || !area->viewport()->isVisible()) return;
@@ -59,12 +63,15 @@ void FitWindowInRoom(QMdiSubWindow* window) {
     if (room.width() < 100 || room.height() < 100) return;
     const QRect now = window->geometry();
     // What the controls need, as far as the area has room for it.
-    QSize need = window->minimumSizeHint();
-    if (QWidget* content = window->widget()) {
-        if (QLayout* l = content->layout()) l->activate();
-        need = need.expandedTo(window->size() - content->size() + content->minimumSizeHint());
+    QSize need = now.size();
+    if (grow) {
+        need = need.expandedTo(window->minimumSizeHint());
+        if (QWidget* content = window->widget()) {
+            if (QLayout* l = content->layout()) l->activate();
+            need = need.expandedTo(window->size() - content->size() + content->minimumSizeHint());
+        }
     }
-    const QSize size = now.size().expandedTo(need).boundedTo(room.size());
+    const QSize size = need.boundedTo(room.size());
     const int x = std::clamp(now.x(), 0, room.width() - size.width());
     const int y = std::clamp(now.y(), 0, room.height() - size.height());
     const QRect fitted(QPoint(x, y), size);

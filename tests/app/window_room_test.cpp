@@ -182,3 +182,22 @@ TEST_F(WindowRoom, AdjustWindowShowsItsMnemonics) {
     EXPECT_TRUE(captions.contains("&Value :"));
     EXPECT_TRUE(captions.contains("La&g : "));
 }
+
+// Window > Tile keeps its arrangement: the tiled windows stay side by
+// side, even where a tile is smaller than a window would like to be.
+TEST_F(WindowRoom, TileKeepsItsArrangement) {
+    WriteFile(path("TabAlex.txt"), "critical values\n");
+    std::string file = annual("a.txt", 1);
+    ASSERT_TRUE(frame->OpenDataFile(file));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(menu_bar_path::Choose(*frame, {"Homog &1", "&SNHT - Single Series (shift)"}));
+    Settle();
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Window", "&Tile"}));
+    Settle();
+    std::vector<QRect> tiles;
+    for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
+        if (sub->isVisible() && !sub->isMinimized()) tiles.push_back(sub->geometry());
+    ASSERT_GE(tiles.size(), 4u);
+    for (size_t i = 0; i < tiles.size(); ++i)
+        for (size_t j = i + 1; j < tiles.size(); ++j) EXPECT_FALSE(tiles[i].intersects(tiles[j])) << i << " " << j;
+}
