@@ -5,6 +5,7 @@
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "core/workspace.h"
+#include "ui/window_room.h"
 #include "ui/busy_jobs.h"
 #include "ui/commands.h"
 #include "app/command_registry.h"
@@ -113,6 +114,7 @@ void TFrameForm1::NaVzniku() {
     setAcceptDrops(true);
     mdi_->viewport()->setAcceptDrops(true);
     mdi_->viewport()->installEventFilter(this);
+    KeepWindowsInRoom(mdi_);
     // 10. Status panels.
     status_->setWidths();
     // 11. The graph font.

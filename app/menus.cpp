@@ -38,11 +38,34 @@
 #include "ui/graph_form.h"
 #include "ui/query_dialogs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <random>
 
 namespace {
+
+// The minimised windows in the order they were opened, side by side from
+// the bottom left corner of the area, a new row above when one is full;
+// the other windows stay where they are.
+void ArrangeMinimisedWindows(QMdiArea* area) {
+    if (!area) return;
+    const QSize room = area->viewport()->size();
+    int x = 0, bottom = room.height(), rowHeight = 0;
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->isMinimized() || sub->isHidden()) continue;
+        const QSize size = sub->size();
+        if (x > 0 && x + size.width() > room.width()) {
+            x = 0;
+            bottom -= rowHeight;
+            rowHeight = 0;
+        }
+        sub->move(x, bottom - size.height());
+        x += size.width();
+        rowHeight = std::max(rowHeight, size.height());
+    }
+}
+
 QPointer<TFrameForm1> menuFrame;
 
 // Commands that may run while a long job lets the event loop turn: they
@@ -738,13 +761,10 @@ void RegisterFrameCommands() {
     RegisterCommand("PreviousFile1", [] { if (FCForm1) FCForm1->GotoFile(-1); });
     RegisterCommand("Tile1", [] { if (menuFrame) menuFrame->mdiArea()->tileSubWindows(); });
     RegisterCommand("Cascade1", [] { if (menuFrame) menuFrame->mdiArea()->cascadeSubWindows(); });
-    // Minimised windows line up along the bottom when the area is tiled;
-    // Qt has no separate arrangement of icons, so the nearest is to restore
-    // the order of the minimised windows by tiling them.
+    // Linux desktops have no icons of child windows; their nearest are the
+    // minimised windows, which line up along the bottom of the area.
     RegisterCommand("ArrangeIcons1", [] {
-        if (!menuFrame) return;
-        for (QMdiSubWindow* sub : menuFrame->mdiArea()->subWindowList())
-            if (sub->isMinimized()) sub->showMinimized();
+        if (menuFrame) ArrangeMinimisedWindows(menuFrame->mdiArea());
     });
     RegisterCommand("CloseAll1", [] { if (menuFrame) menuFrame->CloseAll1Click(); });
 }

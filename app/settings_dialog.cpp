@@ -1,4 +1,5 @@
 #include "app/settings_dialog.h"
+#include "ui/spin_buttons.h"
 #include "ui/app_link.h"
 #include "ui/qt_helpers.h"
 
@@ -368,10 +369,10 @@ bool runSettingsForm(QWidget* parent, FormModel& model) {
                      "Close all files when new files are dragged"), row++, 0, 1, 3);
     g->addWidget(label(general, "Reading file:"), row++, 0);
     g->addWidget(label(general, "Skip first"), row, 0);
-    g->addWidget(edit(general, "Edit_skip_rows"), row, 1);
+    g->addWidget(WithSpinButtons(edit(general, "Edit_skip_rows"), 0, 255, "UpDown5"), row, 1);
     g->addWidget(label(general, "ROWS"), row++, 2);
     g->addWidget(label(general, "Skip first"), row, 0);
-    g->addWidget(edit(general, "Edit_skip_columns"), row, 1);
+    g->addWidget(WithSpinButtons(edit(general, "Edit_skip_columns"), 0, 255, "UpDown6"), row, 1);
     g->addWidget(label(general, "COLUMNS"), row++, 2);
     g->setRowStretch(row, 1);
     tabs->addTab(general, "Ge&neral");
@@ -396,7 +397,7 @@ bool runSettingsForm(QWidget* parent, FormModel& model) {
     s->addWidget(periodBox, row++, 0, 1, 3);
     auto* dec = edit(series, "spin_edit1", "Number of decimal places for ouputs");
     s->addWidget(label(series, "&Decimal Places : ", dec), row, 0);
-    s->addWidget(dec, row++, 1);
+    s->addWidget(WithSpinButtons(dec, 0, 15, "UpDown1"), row++, 1);
     auto* miss = edit(series, "Edit1", "Code for missing values");
     miss->setMaxLength(10);
     s->addWidget(label(series, "&Missing Values :", miss), row, 0);
@@ -484,16 +485,16 @@ bool runSettingsForm(QWidget* parent, FormModel& model) {
     gr->addWidget(box(graphs, "CheckBox14", "axis Y"), row++, 2);
     auto* normWidth = edit(graphs, "spin_edit4");
     gr->addWidget(label(graphs, "Default Line Thickness:", normWidth), row, 0);
-    gr->addWidget(normWidth, row++, 1);
+    gr->addWidget(WithSpinButtons(normWidth, 0, 20, "UpDown4"), row++, 1);
     auto* specWidth = edit(graphs, "spin_edit10");
     gr->addWidget(label(graphs, "Special L&ine Thickness:", specWidth), row, 0);
-    gr->addWidget(specWidth, row++, 1);
+    gr->addWidget(WithSpinButtons(specWidth, 0, 20, "UpDown10"), row++, 1);
     auto* height = edit(graphs, "Spin_edit2", "Height of window with graph");
     gr->addWidget(label(graphs, "Form &Height :", height), row, 0);
-    gr->addWidget(height, row++, 1);
+    gr->addWidget(WithSpinButtons(height, 0, 10000, "UpDown2", 10), row++, 1);
     auto* width = edit(graphs, "Spin_edit3", "Widtht of window with graph");
     gr->addWidget(label(graphs, "Form &Width :", width), row, 0);
-    gr->addWidget(width, row++, 1);
+    gr->addWidget(WithSpinButtons(width, 0, 10000, "UpDown3", 10), row++, 1);
     auto* coefLabel = new QLabel(graphs);
     coefLabel->setObjectName("LabelGraphOutKoef");
     coefLabel->setToolTip("Double click for change");

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -253,31 +254,7 @@ bool TGridForm1::Fill() {
             }
             columns_[k - 1].length = r;
         }
-        // The labels: years, with the month or day, or the row number and
-        // the date of a date series.
-        for (int r = 1; r <= dataRows; ++r) {
-            QString label, extra;
-            if (ws.DateSeries) {
-                label = QString::number(r);
-                extra = qs(DateValueText(ws.FirstDateValue + r - 1));
-            } else if (monthly) {
-                label = qs(FormatNumber(0, 100, labelYear + (r - 1) / 12.0));
-                extra = QString::number((r - 1) % 12 + 1);
-            } else if (daily) {
-                label = qs(FormatNumber(0, 100, labelYear + (r - 1) / 31.0));
-                extra = QString::number((r - 1) % 31 + 1);
-            } else {
-                label = qs(FormatNumber(0, 0, labelYear + r - 1));
-            }
-            auto* labelItem = new QTableWidgetItem(label);
-            labelItem->setFlags(labelItem->flags() & ~Qt::ItemIsEditable);
-            grid_->setItem(r - 1, 0, labelItem);
-            if (ColumnOffset == 1) {
-                auto* extraItem = new QTableWidgetItem(extra);
-                extraItem->setFlags(extraItem->flags() & ~Qt::ItemIsEditable);
-                grid_->setItem(r - 1, 1, extraItem);
-            }
-        }
+        relabel(labelYear);
 
         // Column widths from the widest text as the font draws it (with the
         // cell's margins), so that no value shows as "112..."; then the
@@ -315,6 +292,39 @@ bool TGridForm1::Fill() {
     }
 }
 
+// The label columns: years, with the month or day, or the row number and
+// the date of a date series.
+void TGridForm1::relabel(double labelYear) {
+    const bool monthly = IsMonthlyCode(ws.SeriesMode);
+    const bool daily = IsDailyCode(ws.SeriesMode);
+    for (int r = 1; r <= grid_->rowCount(); ++r) {
+        QString label, extra;
+        if (ws.DateSeries) {
+            label = QString::number(r);
+            extra = qs(DateValueText(ws.FirstDateValue + r - 1));
+        } else if (monthly) {
+            label = qs(FormatNumber(0, 100, labelYear + (r - 1) / 12.0));
+            extra = QString::number((r - 1) % 12 + 1);
+        } else if (daily) {
+            label = qs(FormatNumber(0, 100, labelYear + (r - 1) / 31.0));
+            extra = QString::number((r - 1) % 31 + 1);
+        } else {
+            label = qs(FormatNumber(0, 0, labelYear + r - 1));
+        }
+        auto* labelItem = new QTableWidgetItem(label);
+        // The first year is changed in the first row; the later labels
+        // follow it when the table is written back.
+        if (r == 1 && !ws.DateSeries) labelItem->setData(OriginalTextRole, label);
+        else labelItem->setFlags(labelItem->flags() & ~Qt::ItemIsEditable);
+        grid_->setItem(r - 1, 0, labelItem);
+        if (ColumnOffset == 1) {
+            auto* extraItem = new QTableWidgetItem(extra);
+            extraItem->setFlags(extraItem->flags() & ~Qt::ItemIsEditable);
+            grid_->setItem(r - 1, 1, extraItem);
+        }
+    }
+}
+
 std::string TGridForm1::CellText(int row, int column) const {
     if (column < 0 || column >= grid_->columnCount()) return {};
     if (row == 0) {
@@ -342,6 +352,26 @@ bool TGridForm1::GridToSeries() {
     try {
         int errors = 0;
         const int nSeries = static_cast<int>(columns_.size());
+        // A first year typed into row 1 of the label column moves every
+        // series there (whole years for the columns of a file); a pair keeps
+        // its second component on the same year.
+        std::optional<double> firstYear;
+        if (auto* it = grid_->item(0, 0); it && it->data(OriginalTextRole).isValid() &&
+                                          it->text() != it->data(OriginalTextRole).toString()) {
+            firstYear = ParseReal(Trim(it->text().toStdString()));
+            if (!firstYear || std::abs(*firstYear) > 100000) {
+                ReportError(true, Tag, "", " The first year \"" + Trim(it->text().toStdString()) +
+                                               "\" is no year: the series keep their first year ", ws);
+                firstYear.reset();
+            } else if (usesList_) {
+                firstYear = std::trunc(*firstYear);
+            }
+        }
+        if (firstYear)
+            for (ColumnSource& src : columns_) {
+                if (src.second == src.firstYear) src.second = *firstYear;
+                src.firstYear = *firstYear;
+            }
         std::vector<SeriesOwner> built(nSeries);
         auto typedInto = [this](int column) {
             for (int row = 0; row < grid_->rowCount(); ++row)
@@ -389,6 +419,7 @@ bool TGridForm1::GridToSeries() {
 
         // The cells now stand for what the workspace holds.
         filling_ = true;
+        if (!columns_.empty()) relabel(columns_.front().firstYear);
         for (int c = 1 + ColumnOffset; c < grid_->columnCount(); ++c)
             for (int row = 0; row < grid_->rowCount(); ++row) {
                 auto* it = grid_->item(row, c);

@@ -4,10 +4,11 @@
 // into the workspace (on closing) or into a file ("Sa&ve Grid into a file").
 //
 // The grid has no header row of its own: its header labels stand for row 0,
-// so data row r (1..N) is grid row r - 1. Label columns (year, month, day,
-// date) are read-only; the series keep their own first year, second
-// component and the values the user did not touch, whatever the cells show
-// with Dec_Places decimals.
+// so data row r (1..N) is grid row r - 1. The label columns (year, month,
+// day, date) are read-only except the first year in row 1, which moves the
+// series to another first year. The series keep their own first year,
+// second component and the values the user did not touch, whatever the
+// cells show with Dec_Places decimals.
 
 #include "core/workspace.h"
 
@@ -75,6 +76,7 @@ private:
     void buildMenus();
     void placeMenus();
     void setValueCell(int row, int column, double x, double y, bool pair);
+    void relabel(double firstYear);
     bool sameSource() const;
 
     QWidget* body_ = nullptr;

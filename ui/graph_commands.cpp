@@ -10,6 +10,7 @@
 #include "ui/graph_form.h"
 #include "ui/qt_helpers.h"
 #include "ui/printing.h"
+#include "ui/spin_buttons.h"
 #include "platform/platform.h"
 #include "platform/qt_desktop.h"
 
@@ -36,6 +37,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -64,6 +66,10 @@ std::string upperExtension(const std::string& name) {
 }
 
 // ------------------------------------------------------------ Qt options page
+
+// The graph whose options page is open: a font or colour chosen on the
+// page shows on it at once.
+QPointer<TGrafForm1> pageGraph;
 
 struct PageField {
     const char* name;
@@ -96,11 +102,27 @@ bool runGraphOptionsForm(QWidget* parent, platform::FormModel& model) {
         {"Edit9", "% X:", "Graph size in percentage"},
         {"Edit11", " % Y:", "Graph size in percentage"},
     };
+    // The spin buttons of the y limits and of the tick fields.
+    struct Spin {
+        const char* edit;
+        const char* name;
+        int low, high;
+    };
+    const Spin spins[] = {
+        {"Edit4", "UpDown4", -32762, 32762}, {"Edit3", "UpDown3", -32762, 32762},
+        {"Edit12", "UpDown7", 0, 32762},     {"Edit14", "UpDown5", 0, 32762},
+        {"Edit13", "UpDown8", 0, 32762},     {"Edit15", "UpDown6", 0, 32762},
+    };
     auto addEdit = [&](QFormLayout* form, const PageField& f) {
         auto* e = new QLineEdit(QString::fromStdString(model.get(f.name)));
         e->setObjectName(f.name);
         e->setToolTip(f.hint);
-        form->addRow(f.label, e);
+        auto* label = new QLabel(f.label);
+        label->setBuddy(e);
+        QWidget* field = e;
+        for (const Spin& spin : spins)
+            if (std::string(spin.edit) == f.name) field = WithSpinButtons(e, spin.low, spin.high, spin.name);
+        form->addRow(label, field);
         edits[f.name] = e;
     };
     for (const PageField& f : axisFields) addEdit(axisForm, f);
@@ -126,6 +148,7 @@ bool runGraphOptionsForm(QWidget* parent, platform::FormModel& model) {
     addBox(moreLayout, "CheckBox4", "&Line description", "");
     addBox(moreLayout, "CheckBox2", "&Inp&ut into graph ...",
            "Input horizontal line(s) into graph (user defined values)");
+    addBox(moreLayout, "CheckBoxGrid", "Plot &Grid", "Plots grid into graph");
     auto* sizeForm = new QFormLayout;
     addEdit(sizeForm, {"MaskEdit2", "&Height:", ""});
     addEdit(sizeForm, {"MaskEdit3", "&Width:", ""});
@@ -136,8 +159,8 @@ bool runGraphOptionsForm(QWidget* parent, platform::FormModel& model) {
     columns->addWidget(more);
     top->addLayout(columns);
 
-    // Font and colours are chosen at once and kept in the model; the window
-    // takes them on OK.
+    // A font or colour chosen here shows on the graph at once and stays,
+    // whether the page ends with OK or Cancel.
     auto* buttons = new QHBoxLayout;
     auto* font = new QPushButton("&Font");
     font->setObjectName("Button1");
@@ -157,12 +180,14 @@ bool runGraphOptionsForm(QWidget* parent, platform::FormModel& model) {
         model.fields["FontBold"] = f.bold ? "1" : "0";
         model.fields["FontItalic"] = f.italic ? "1" : "0";
         model.fields["FontChanged"] = "1";
+        if (pageGraph) pageGraph->ApplyPageLook(model);
     });
     auto colourButton = [&dlg, &model](QPushButton* b, std::string field) {
         QObject::connect(b, &QPushButton::clicked, &dlg, [&model, field] {
             uint32_t rgb = uint32_t(ParseInteger(model.get(field)).value_or(0));
             if (!platform::desktop().colourDlg || !platform::desktop().colourDlg(rgb)) return;
             model.fields[field] = std::to_string(rgb);
+            if (pageGraph) pageGraph->ApplyPageLook(model);
         });
     };
     colourButton(fcolor, "TextColour");
@@ -299,7 +324,16 @@ void TGrafForm1::Options2Click() {
     ResizeReady = 0;
     for (;;) {
         platform::FormModel page = optionsPageModel();
-        if (!platform::RunForm(GraphOptionsFormName, page)) {
+        bool accepted = false;
+        {
+            QPointer<TGrafForm1> outer = pageGraph;
+            pageGraph = this;
+            accepted = platform::RunForm(GraphOptionsFormName, page);
+            pageGraph = outer;
+        }
+        if (!accepted) {
+            // A font or colour chosen on the page is kept.
+            ApplyPageLook(page);
             Cancel1Click();
             return;
         }
@@ -365,6 +399,7 @@ platform::FormModel TGrafForm1::optionsPageModel() const {
     f["CheckBox22"] = Legend2 ? "1" : "0";
     f["CheckBox4"] = LinesDescr ? "1" : "0";
     f["CheckBox2"] = Input_V ? "1" : "0";
+    f["CheckBoxGrid"] = GridX || GridY ? "1" : "0";
     f["MaskEdit2"] = std::to_string(Height);
     f["MaskEdit3"] = std::to_string(Width);
     f["TextColour"] = std::to_string(TextColour);
@@ -374,6 +409,30 @@ platform::FormModel TGrafForm1::optionsPageModel() const {
     f["FontBold"] = font_.bold() ? "1" : "0";
     f["FontItalic"] = font_.italic() ? "1" : "0";
     return page;
+}
+
+void TGrafForm1::lookFromPage(const platform::FormModel& page) {
+    if (!page.get("TextColour").empty())
+        TextColour = uint32_t(ParseInteger(page.get("TextColour")).value_or(TextColour)) & 0xFFFFFF;
+    if (!page.get("BackColour").empty())
+        BackColour = uint32_t(ParseInteger(page.get("BackColour")).value_or(BackColour)) & 0xFFFFFF;
+    if (page.get("FontChanged") == "1") {
+        font_ = fontOf(page, font_);
+        // Later graph windows use the chosen font too.
+        GraphFont() = font_;
+    }
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor((BackColour >> 16) & 0xFF, (BackColour >> 8) & 0xFF, BackColour & 0xFF));
+    setPalette(pal);
+}
+
+void TGrafForm1::ApplyPageLook(const platform::FormModel& page) {
+    const uint32_t text = TextColour, back = BackColour;
+    const QFont font = font_;
+    lookFromPage(page);
+    if (text == TextColour && back == BackColour && font == font_) return;
+    if (CurveCount() > 0) RedrawGraph();
+    else if (axesSet_) paintEmptyPlot();
 }
 
 void TGrafForm1::Cancel1Click() {
@@ -413,20 +472,19 @@ void TGrafForm1::OK1Click(const platform::FormModel& page) {
         } else {
             Histo = 0;
         }
+        // The grid box switches both grids on when neither was on, keeps a
+        // grid of one axis while checked, and switches both off unchecked.
+        if (checked(page, "CheckBoxGrid", GridX || GridY)) {
+            if (!GridX && !GridY) GridX = GridY = true;
+        } else {
+            GridX = GridY = false;
+        }
 
         if (auto h = ParseInteger(Trim(page.get("MaskEdit2"))); h && *h > 0) Height = int32_t(*h);
         else Height = height();
         if (auto w = ParseInteger(Trim(page.get("MaskEdit3"))); w && *w > 0) Width = int32_t(*w);
         else Width = width();
-        if (!page.get("TextColour").empty())
-            TextColour = uint32_t(ParseInteger(page.get("TextColour")).value_or(TextColour)) & 0xFFFFFF;
-        if (!page.get("BackColour").empty())
-            BackColour = uint32_t(ParseInteger(page.get("BackColour")).value_or(BackColour)) & 0xFFFFFF;
-        if (page.get("FontChanged") == "1") {
-            font_ = fontOf(page, font_);
-            // Later graph windows use the chosen font too.
-            GraphFont() = font_;
-        }
+        lookFromPage(page);
         QWidget* outer = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : nullptr;
         if (outer) outer->resize(outer->size() - size() + QSize(Width, Height));
         resize(Width, Height);
@@ -443,10 +501,6 @@ void TGrafForm1::OK1Click(const platform::FormModel& page) {
         ws.AxisLockY = checked(page, "CheckBox8", ws.AxisLockY);
         StoreAxisLock(a, ws.AxisLockX, ws.AxisLockY);
 
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, QColor((BackColour >> 16) & 0xFF, (BackColour >> 8) & 0xFF,
-                                              BackColour & 0xFF));
-        setPalette(pal);
         if (CurveCount() > 0) RedrawGraph();
         else if (axesSet_) paintEmptyPlot();
     } catch (const std::exception& e) {

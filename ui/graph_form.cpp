@@ -287,6 +287,9 @@ bool TGrafForm1::NastavPlochu(uint8_t Kind, Series List) {
     try {
         SourceFile = ws.CurrentFileName;
         if (!ComputeAxes(Kind, List, Axes, ws)) {
+            // The empty window goes before the message, not behind it.
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->hide();
+            else hide();
             platform::MessageDlg(platform::DlgKind::Warning, " No values available ",
                                  platform::Buttons::OK);
             closeWindow();
@@ -419,7 +422,10 @@ void TGrafForm1::Doplnky() {
     try {
         PaintScope scope(*this);
         penWidth_ = 1.0;
-        const int top = AxisPosY(Axes, Axes.YMax);
+        const int plotTop = AxisPosY(Axes, Axes.YMax);
+        // The legend stands at the top right, or lower where the curves
+        // leave that corner free (chosen when the picture is drawn).
+        const int top = plotTop + legendShiftY_;
         const int titleLeft = AxisPosX(Axes, Axes.XMin) + 10;
         // The title shares its row with the legend: where the glyphs are
         // too wide for the room left of the legend, it is shortened.
@@ -433,7 +439,7 @@ void TGrafForm1::Doplnky() {
                 if (fm.horizontalAdvance(text) > room)
                     title = fm.elidedText(text, Qt::ElideRight, room).toStdString();
             }
-            DrawLabel(sx(titleLeft), sy(top + 25), title, 1);
+            DrawLabel(sx(titleLeft), sy(plotTop + 25), title, 1);
         };
         if (!Legend || LegendNames[1].empty()) {
             drawTitle(LogicalWidth - 4);
@@ -494,7 +500,7 @@ void TGrafForm1::Doplnky() {
         double legendLeft = LogicalWidth - 4;
         for (const Entry& e : entries) legendLeft = std::min(legendLeft, e.x1 - shift);
         if (!Legend_OverWrite) legendLeft = std::min(legendLeft, 410.0 - shift);
-        drawTitle(legendLeft - 6);
+        drawTitle(legendShiftY_ == 0 ? legendLeft - 6 : LogicalWidth - 4);
         penColour_ = brushColour_;
         if (!Legend_OverWrite) rectangle(sx(410 - shift), sy(top + 3), sx(600), sy(top + 25 * (count + 1)));
         for (const Entry& e : entries) {
@@ -707,15 +713,58 @@ void TGrafForm1::paintAll(bool askUserLines) {
     DrawAxes(axisType);
     fontColour_ = rgbColour(TextColour);
     PopisOs(axisType, LastCurveKind);
-    Doplnky();
-    for (int i = 1; i <= CurveCount(); ++i) {
-        LegendNames[0] = Curve(i).Name;
-        const CurveRec& c = Curve(i);
-        GrafNorm(0, c.Kind, c.List.get(), c.Colour, c.Style, CurveSpareFlag);
+    auto drawCurves = [this] {
+        for (int i = 1; i <= CurveCount(); ++i) {
+            LegendNames[0] = Curve(i).Name;
+            const CurveRec& c = Curve(i);
+            GrafNorm(0, c.Kind, c.List.get(), c.Colour, c.Style, CurveSpareFlag);
+        }
+    };
+    // On screen the curves come first, so that the legend can go where
+    // they leave room; copies and prints keep the place chosen there.
+    if (painter_ && painter_->device() == &image_ && Legend && !LegendNames[1].empty() && !Legend_OverWrite) {
+        drawCurves();
+        legendShiftY_ = freeLegendShift();
+        Doplnky();
+    } else {
+        Doplnky();
+        drawCurves();
     }
     replaying_ = !askUserLines;
     InputUserLines();
     replaying_ = false;
+}
+
+// The legend box at the top right, or as far down as the plot goes: the
+// place where the drawn curves cover the fewest pixels (the top when it is
+// free or no better).
+int TGrafForm1::freeLegendShift() const {
+    const int count = CurveCount();
+    const int plotTop = AxisPosY(Axes, Axes.YMax);
+    const int plotBottom = AxisPosY(Axes, Axes.YMin);
+    const int boxHeight = 25 * (count + 1);
+    const int lowest = plotBottom - plotTop - boxHeight - 6;
+    if (lowest <= boxHeight) return 0;
+    const QRgb back = qRgb((BackColour >> 16) & 0xFF, (BackColour >> 8) & 0xFF, BackColour & 0xFF);
+    auto covered = [&](int shift) {
+        const QRect box = QRectF(toDevice(sx(410), sy(plotTop + shift + 3)), toDevice(sx(600), sy(plotTop + shift + boxHeight)))
+                              .toAlignedRect()
+                              .intersected(image_.rect());
+        int n = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                if (image_.pixel(x, y) != back) ++n;
+        return n;
+    };
+    const int atTop = covered(0);
+    if (atTop == 0) return 0;
+    int best = 0, fewest = atTop;
+    for (int shift : {lowest / 2, lowest})
+        if (const int n = covered(shift); n < fewest) {
+            best = shift;
+            fewest = n;
+        }
+    return best;
 }
 
 void TGrafForm1::RedrawGraph() {

@@ -136,6 +136,9 @@ public:
     // Applies a confirmed options page.
     void OK1Click(const platform::FormModel& page);
     void Cancel1Click();
+    // Takes the colours and the font of an options page (also of a page
+    // still open or cancelled) and shows them.
+    void ApplyPageLook(const platform::FormModel& page);
     // "Options>Settings..." of the page: the settings dialog on its Graphs page.
     void Button4Click();
     void Copy1Click();
@@ -188,6 +191,8 @@ private:
     // not fit them, and repaints; true when it did.
     bool widenAxesFor(uint8_t kind, Series list);
     platform::FormModel optionsPageModel() const;
+    int freeLegendShift() const;
+    void lookFromPage(const platform::FormModel& page);
 
     QImage image_;
     QImage shownPicture_;
@@ -208,6 +213,7 @@ private:
     std::vector<std::string> userInputs_;
     std::vector<DrawnText> texts_;
     bool replaying_ = false;
+    int legendShiftY_ = 0;  // logical units below the top of the plot
 };
 
 // Creates a graph window in the frame's document area (a free window when

@@ -150,6 +150,14 @@ bool RunQtForm(QWidget* parent, platform::FormModel& model) {
         e->setEnabled(enabled);
         grid->addWidget(e, r, c);
         edits[key] = e;
+        return e;
+    };
+    // A caption with a mnemonic names the field it leads to, so that it
+    // shows the underlined letter (not the "&") and Alt+letter reaches it.
+    auto caption = [&](const char* text, QLineEdit* field, int r, int c) {
+        auto* l = new QLabel(text, &dlg);
+        l->setBuddy(field);
+        grid->addWidget(l, r, c);
     };
     std::map<std::string, QCheckBox*> checks;
     auto check = [&](const char* key, const char* caption, int r, int c, bool enabled) {
@@ -201,16 +209,14 @@ bool RunQtForm(QWidget* parent, platform::FormModel& model) {
         case C::Logit: edit("Edit3_logit_C", row, 1, true); break;
         case C::Differencing:
             check("CheckBox2", "r&elative", row, 1, on("CheckBox2Enabled"));
-            grid->addWidget(new QLabel("La&g : ", &dlg), row, 2);
-            edit("Edit2", row, 3, false);
+            caption("La&g : ", edit("Edit2", row, 3, false), row, 2);
             break;
         case C::PairRatios: check("CheckBox100", "One for 0/0", row, 1, on("CheckBox100Enabled")); break;
         default: break;
         }
         ++row;
     }
-    grid->addWidget(new QLabel("&Value :", &dlg), row, 0);
-    edit("Edit1", row, 1, on("Edit1Enabled"));
+    caption("&Value :", edit("Edit1", row, 1, on("Edit1Enabled")), row, 0);
     ++row;
     auto* adjust = new QPushButton("&Adjust", &dlg);
     adjust->setObjectName("BitBtn2");

@@ -24,6 +24,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -145,6 +146,18 @@ SeriesOwner TimeCurve(Series s, uint8_t kind = 1) {
     return c;
 }
 
+// A report as the window shows it: from its first line with text on, so
+// that the window does not open on empty lines (the lines themselves stay
+// as they are for the automation and the saves).
+QString ReportText(const std::vector<std::string>& lines) {
+    QStringList shown;
+    for (const auto& l : lines) {
+        if (shown.isEmpty() && qs(l).trimmed().isEmpty()) continue;
+        shown << qs(l);
+    }
+    return shown.join('\n');
+}
+
 } // namespace
 
 bool QueryRegressionParts(RegressionPartsQuery& q) {
@@ -225,9 +238,23 @@ TRegressionForm::TRegressionForm(QWidget* parent) : TTestWindowBase(parent) {
         Compute(k);
         if (!Closing()) Button3->setEnabled(true);
     };
+    for (QWidget* w : widget()->findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
 TRegressionForm::~TRegressionForm() = default;
+
+bool TRegressionForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Esc closes the window (while a search runs, the application asks
+        // to stop it before this sees the key).
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            close();
+            return true;
+        }
+    }
+    return TTestWindowBase::eventFilter(watched, event);
+}
 
 Series TRegressionForm::SeriesOf(int series) const {
     if (series <= 0) return ws.CurrentSeries;
@@ -322,9 +349,7 @@ void TRegressionForm::ShowResult() {
     Label4->setVisible(parts);
     Label6->setVisible(TestKind >= 135);
     Label8->setVisible(TestKind >= 135);
-    QStringList lines;
-    for (const auto& l : MemoLines) lines << qs(l);
-    Memo1->setPlainText(lines.join('\n'));
+    Memo1->setPlainText(ReportText(MemoLines));
     Memo1->moveCursor(QTextCursor::Start);
     if (TestKind != 135 && TestKind != 136) Button3->setEnabled(true);
     Label1->setText(qs(HeadingOf(TestKind)));
@@ -343,9 +368,7 @@ void TRegressionForm::Compute(int series) {
 void TRegressionForm::DetailsClick() {
     // The whole report with its matrices and trace lines, once per result.
     Button3->setEnabled(false);
-    QStringList lines;
-    for (const auto& l : DetailLines) lines << qs(l);
-    Memo1->setPlainText(lines.join('\n'));
+    Memo1->setPlainText(ReportText(DetailLines));
     Memo1->moveCursor(QTextCursor::Start);
     Label1->clear();
 }

@@ -77,6 +77,9 @@ public:
     QCheckBox* CheckBoxCL = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     Workspace& ws = ProgramWorkspace();  // the data on screen
     Series SeriesOf(int series) const;

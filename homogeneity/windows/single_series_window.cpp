@@ -19,7 +19,9 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QFrame>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -89,7 +91,12 @@ const SingleSeriesKind* FindSingleSeriesKind(uint8_t kind) {
 
 TTestForm1::TTestForm1(uint8_t kind, QWidget* parent) : TTestWindowBase(parent), TestKind(kind) {
     ws.MissingInTest = 0;
-    auto* grid = new QGridLayout;
+    // The panel of the results: for the normal distribution a click on it
+    // asks for the classes again, as the report says.
+    Panel1 = new QFrame;
+    Panel1->setObjectName("Panel1");
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    auto* grid = new QGridLayout(Panel1);
     for (int i = 2; i <= 10; ++i) {
         Labels[size_t(i)] = new QLabel;
         Labels[size_t(i)]->setTextFormat(Qt::PlainText);
@@ -103,7 +110,7 @@ TTestForm1::TTestForm1(uint8_t kind, QWidget* parent) : TTestWindowBase(parent),
         grid->addWidget(Labels[size_t(3 + 2 * row)], row, 1);
     }
     grid->addWidget(Labels[10], 4, 0, 1, 2);
-    ResultArea->addLayout(grid);
+    ResultArea->addWidget(Panel1);
     CheckBox_Order_Pettit = new QCheckBox("Middle order");
     CheckBox_Order_Pettit->setToolTip(
         "If checked, In case of the same values, takes middle of orders (not order of the first occurence)");
@@ -119,7 +126,7 @@ TTestForm1::TTestForm1(uint8_t kind, QWidget* parent) : TTestWindowBase(parent),
     ButtonRow->insertWidget(3, Button4);
     ButtonRow->insertWidget(1, BitBtnChInt);
     for (QWidget* w : {static_cast<QWidget*>(CheckBox_Order_Pettit), static_cast<QWidget*>(BitBtnChInt),
-                       static_cast<QWidget*>(Button4)})
+                       static_cast<QWidget*>(Button4), static_cast<QWidget*>(Panel1)})
         w->installEventFilter(this);
 
     GraphLegend = "Stat";
@@ -179,9 +186,35 @@ TTestForm1::TTestForm1(uint8_t kind, QWidget* parent) : TTestWindowBase(parent),
         else Compute(ws.CurrentSeries);
     });
     ComputeSeries = [this](int k) { NaTest1Tabs(k - 1); };
+    for (QWidget* w : widget()->findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
 TTestForm1::~TTestForm1() = default;
+
+bool TTestForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Esc closes the window (while a job runs, the application asks to
+        // stop it before this sees the key).
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            close();
+            return true;
+        }
+    }
+    if (watched == Panel1 && (event->type() == QEvent::MouseButtonDblClick ||
+                              (event->type() == QEvent::MouseButtonRelease &&
+                               Panel1->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())))) {
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            Panel1Click();
+            return true;
+        }
+    }
+    return TTestWindowBase::eventFilter(watched, event);
+}
+
+void TTestForm1::Panel1Click() {
+    if (TestKind == 2) ChangeIntervalsClick();
+}
 
 void TTestForm1::ShowResultLabels(bool visible) {
     for (int i = 2; i <= 9; ++i) Labels[size_t(i)]->setVisible(visible);
@@ -387,6 +420,7 @@ TTestForm1* Test1(uint8_t kind) {
         if (kind == 2) {
             w->BitBtn2->setToolTip("Plot values");
             w->BitBtn3->setToolTip("Save frequency values");
+            w->Panel1->setToolTip("Double click to change the intervals");
             w->BitBtnChInt->show();
         }
         if (kind == 8) w->CheckBox_Order_Pettit->show();

@@ -17,6 +17,7 @@
 #include <vector>
 
 class QCheckBox;
+class QFrame;
 class TTestForm1;
 
 // What a kind of the window brings. The tests of this window fill Run with
@@ -72,12 +73,19 @@ public:
     void Test1_12();
     void SaveAll4Click();
     void ChangeIntervalsClick();
+    // A click on the result panel: the normal distribution asks for its
+    // classes again; the other kinds do nothing.
+    void Panel1Click();
     Series CurrentTestSeries() const;
 
     std::array<QLabel*, 11> Labels{};  // Labels[2] .. Labels[10]
     QCheckBox* CheckBox_Order_Pettit = nullptr;
     QPushButton* Button4 = nullptr;      // "Save &All Series"
     QPushButton* BitBtnChInt = nullptr;  // "Change Intervals"
+    QFrame* Panel1 = nullptr;            // the result labels
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Workspace& ws = ProgramWorkspace();  // the data on screen

@@ -124,3 +124,32 @@ TEST_F(GraphCommandsFrameTest, ArrowKeysWalkTheSeriesTabsRoundBothEnds) {
     g->CloseGraph();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// A graph without values says so with no empty window standing behind the
+// message, and the window is gone afterwards.
+TEST_F(GraphCommandsFrameTest, NoValuesMessageLeavesNoEmptyWindowBehind) {
+    frame->resize(900, 600);
+    frame->show();
+    TGrafForm1* g = CreateGraphWindow(nullptr);
+    QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(g->parentWidget());
+    ASSERT_FALSE(sub.isNull());
+    ASSERT_TRUE(sub->isVisible());
+    bool windowShownAtMessage = true;
+    platform::Desktop watching = platform::desktop();
+    auto answer = watching.messageDlg;
+    watching.messageDlg = [&](platform::DlgKind kind, const std::string& text, platform::Buttons b) {
+        windowShownAtMessage = sub && sub->isVisible();
+        return answer(kind, text, b);
+    };
+    platform::install(watching);
+    desk.expect(" No values available ", platform::Answer::OK);
+    SeriesOwner empty;
+    SeriesCursor c;
+    Vytvor(0, ValuePair{1961, 0.1}, c);
+    empty.reset(c.Current);
+    EXPECT_FALSE(g->NastavPlochu(100, empty.get()));
+    desk.installAsDesktop();
+    EXPECT_FALSE(windowShownAtMessage);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sub.isNull());
+}

@@ -2,6 +2,7 @@
 // items each one enables, with every tool standing in as registered, then
 // the same frame without stand-ins (only built tools are enabled).
 #include "app/frame_fixture.h"
+#include "app/menu_bar_path.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -388,4 +389,46 @@ TEST_F(MenuStateTest, RightClickOnTheControllersOpenAndCloseButtonsOpensNoPopup)
         EXPECT_FALSE(frame->popupMenu()->isVisible());
         frame->popupMenu()->hide();
     }
+}
+
+// Linux has no icons of child windows: Window > Arrange Icons lines up the
+// minimised windows side by side along the bottom of the document area,
+// in the order they were opened, and leaves the other windows alone.
+TEST_F(FrameTest, ArrangeIconsLinesUpTheMinimisedWindowsAlongTheBottom) {
+    frame->resize(900, 600);
+    frame->show();
+    QMdiArea* area = frame->mdiArea();
+    std::vector<QMdiSubWindow*> windows;
+    for (int i = 0; i < 4; ++i) {
+        QMdiSubWindow* sub = area->addSubWindow(new QWidget);
+        sub->setWindowTitle(QString("window %1").arg(i));
+        sub->resize(240, 160);
+        sub->show();
+        windows.push_back(sub);
+    }
+    const QRect normal(QPoint(300, 40), QSize(240, 160));
+    windows[2]->setGeometry(normal);
+    for (int i : {0, 1, 3}) windows[size_t(i)]->showMinimized();
+    // Scattered as a user left them.
+    windows[0]->move(500, 10);
+    windows[1]->move(20, 200);
+    windows[3]->move(320, 90);
+
+    QAction* arrange = menu_bar_path::Item(*frame, {"&Window", "&Arrange Icons"});
+    ASSERT_NE(arrange, nullptr);
+    ASSERT_TRUE(arrange->isEnabled());
+    arrange->trigger();
+
+    const int bottom = area->viewport()->height();
+    int x = 0;
+    for (int i : {0, 1, 3}) {
+        const QRect g = windows[size_t(i)]->geometry();
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(windows[size_t(i)]->isMinimized());
+        EXPECT_EQ(g.left(), x);
+        EXPECT_EQ(g.bottom() + 1, bottom);
+        x = g.right() + 1;
+    }
+    EXPECT_EQ(windows[2]->geometry(), normal);
+    EXPECT_FALSE(windows[2]->isMinimized());
 }

@@ -7,6 +7,7 @@
 #include "platform/qt_desktop.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -367,6 +368,49 @@ TEST_F(SettingsDialogTest, QtFormFollowsTheEnablingRulesAndKeepsBadInputOpen) {
     EXPECT_EQ(model.get("CheckBox_own_seasons"), "1");
     EXPECT_EQ(model.get("CheckBoxExclude"), "1");
     EXPECT_EQ(model.get("PageControl1"), "1");
+}
+
+// The whole-number fields of the dialog have spin buttons: decimal places,
+// the rows and columns to skip, the line thicknesses, and the graph size in
+// steps of ten, each within its range.
+TEST_F(SettingsDialogTest, SpinButtonsStepTheWholeNumberFields) {
+    RegisterSettingsCommands();
+    FormModel model = SettingsModel(2);
+    model.fields["spin_edit1"] = "15";
+    model.fields["Edit_skip_rows"] = "0";
+    model.fields["spin_edit4"] = "1";
+    model.fields["Spin_edit2"] = "350";
+    model.fields["Spin_edit3"] = "9995";
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        auto arrow = [dlg](const char* spin, const char* which) {
+            QWidget* s = dlg->findChild<QWidget*>(spin);
+            EXPECT_NE(s, nullptr) << spin;
+            QAbstractButton* b = s ? s->findChild<QAbstractButton*>(which) : nullptr;
+            EXPECT_NE(b, nullptr) << spin << " " << which;
+            return b;
+        };
+        for (const char* spin : {"UpDown1", "UpDown2", "UpDown3", "UpDown4", "UpDown5", "UpDown6", "UpDown10"})
+            arrow(spin, "Up");
+        arrow("UpDown1", "Up")->click();    // stays at 15
+        arrow("UpDown1", "Down")->click();  // 14
+        arrow("UpDown5", "Down")->click();  // stays at 0
+        arrow("UpDown4", "Up")->click();    // 2
+        arrow("UpDown2", "Up")->click();    // 360
+        arrow("UpDown3", "Up")->click();    // 10000 at most
+        for (QPushButton* b : dlg->findChildren<QPushButton*>())
+            if (b->text() == "OK") {
+                b->click();
+                break;
+            }
+    });
+    ASSERT_TRUE(platform::qtDesktop().runForm(SettingsForm, model));
+    EXPECT_EQ(model.get("spin_edit1"), "14");
+    EXPECT_EQ(model.get("Edit_skip_rows"), "0");
+    EXPECT_EQ(model.get("spin_edit4"), "2");
+    EXPECT_EQ(model.get("Spin_edit2"), "360");
+    EXPECT_EQ(model.get("Spin_edit3"), "10000");
 }
 
 class SettingsFrameTest : public FrameTest {};

@@ -7,10 +7,12 @@
 #include "ui/data_table.h"
 #include "ui/series_list.h"
 #include "app/frame_fixture.h"
+#include "app/menu_bar_path.h"
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPointer>
@@ -432,4 +434,97 @@ TEST_F(DataWindowsTest, TableMenuStandsInTheFrameAndFrameSaveWritesTheEdits) {
     FlushDeletes();
     ASSERT_TRUE(std::filesystem::exists(path("saved.txt")));
     EXPECT_NE(ReadFile(path("saved.txt")).find("6.5"), std::string::npos);
+}
+
+namespace {
+
+// Types text into a cell as a user does: the cell's editor opens, takes the
+// text and Return commits it. False when the cell cannot be edited.
+bool TypeIntoCell(TGridForm1* t, int row, int column, const QString& text) {
+    QTableWidget* grid = t->Grid();
+    QTableWidgetItem* it = grid->item(row - 1, column);
+    if (!it) return false;
+    grid->setCurrentItem(it);
+    grid->editItem(it);
+    auto* editor = grid->findChild<QLineEdit*>();
+    if (!editor || !editor->isVisibleTo(grid)) return false;
+    editor->setText(text);
+    Press(editor, Qt::Key_Return);
+    QApplication::processEvents();  // the editor commits after the key
+    return true;
+}
+
+} // namespace
+
+// The first year of the data is changed in row 1 of the label column: the
+// series move to it (whole years for the columns of a file), a pair keeps
+// its second component with it, and the values stay.
+TEST_F(DataWindowsTest, FirstYearIsChangedInRowOneOfTheLabelColumn) {
+    Workspace& ws = ProgramWorkspace();
+    struct Case {
+        const char* name;
+        uint8_t mode;
+        bool list, pair;
+        const char* typed;
+        double year;
+    };
+    const Case cases[] = {
+        {"one series", 1, false, false, "1971", 1971},
+        {"three series", 1, true, false, "1971.6", 1971},
+        {"pair", 2, false, true, "1950", 1950},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<double> xs = {1, 2, 3, 4};
+        if (c.list)
+            load("three.txt", c.mode, nullptr,
+                 {makeSeries(1961, xs), makeSeries(1961, xs), makeSeries(1961, xs)});
+        else
+            load("one.txt", c.mode, c.pair ? makeSeries(1961, xs, {5, 6, 7, 8}) : makeSeries(1961, xs));
+        ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&View", "&Show Data in Table"}));
+        auto grids = frame->findChildren<TGridForm1*>();
+        ASSERT_FALSE(grids.isEmpty());
+        QPointer<TGridForm1> t = grids.last();
+        // The later labels are not the place to change the period.
+        EXPECT_FALSE(TypeIntoCell(t, 2, 0, "1999"));
+        ASSERT_TRUE(TypeIntoCell(t, 1, 0, c.typed));
+        EXPECT_TRUE(t->Modified);
+        desk.expect("The series has/have been changed", Answer::OK);
+        Press(t->Grid(), Qt::Key_Escape);
+        FlushDeletes();
+        EXPECT_TRUE(t.isNull());
+        std::vector<Series> result;
+        if (c.list)
+            for (int k = 1; k <= 3; ++k) result.push_back(ws.SeriesList[size_t(k)]);
+        else
+            result.push_back(ws.CurrentSeries);
+        for (Series s : result) {
+            ASSERT_NE(s, nullptr);
+            EXPECT_DOUBLE_EQ(s->X, c.year);
+            EXPECT_DOUBLE_EQ(s->Y, c.pair ? c.year : 0.1);
+            const auto v = Values(s);
+            ASSERT_EQ(v.size(), 4u);
+            EXPECT_DOUBLE_EQ(v[3].X, 4);
+            if (c.pair) {
+                EXPECT_DOUBLE_EQ(v[3].Y, 8);
+            }
+        }
+    }
+    EXPECT_TRUE(desk.queueEmpty());
+}
+
+// A first year that is no number changes nothing and says so.
+TEST_F(DataWindowsTest, FirstYearThatIsNoNumberKeepsTheYears) {
+    Workspace& ws = ProgramWorkspace();
+    load("one.txt", 1, makeSeries(1961, {1, 2, 3}));
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&View", "&Show Data in Table"}));
+    TGridForm1* t = frame->findChildren<TGridForm1*>().last();
+    ASSERT_TRUE(TypeIntoCell(t, 1, 0, "spring"));
+    desk.expect("is no year", Answer::OK);
+    desk.expect("The series has/have been changed", Answer::OK);
+    Press(t->Grid(), Qt::Key_Escape);
+    FlushDeletes();
+    EXPECT_DOUBLE_EQ(ws.CurrentSeries->X, 1961);
+    EXPECT_EQ(Values(ws.CurrentSeries).size(), 3u);
+    EXPECT_TRUE(desk.queueEmpty());
 }

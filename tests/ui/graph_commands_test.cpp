@@ -1,5 +1,7 @@
 #include "ui/graph_commands.h"
 #include "ui/graph_form.h"
+#include "ui/app_link.h"
+#include "core/settings.h"
 #include "core/workspace.h"
 #include "ui/graph_test_support.h"
 #include "test_support.h"
@@ -11,6 +13,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QAbstractButton>
 
 #include <cmath>
 
@@ -158,7 +162,7 @@ TEST_F(GraphCommandsTest, CancelStoresNothingAndGarbageFieldsKeepValues) {
     EXPECT_DOUBLE_EQ(g.Axes.YMax, 6);
 }
 
-TEST_F(GraphCommandsTest, HistogramGridLegendAndSizeOptions) {
+TEST_F(GraphCommandsTest, HistogramLegendAndSizeOptions) {
     TGrafForm1 g;
     PlotRamp(g);
     Histo = 0;
@@ -482,4 +486,129 @@ TEST_F(GraphCommandsTest, ColoursChosenOnThePageShowAtTheNextRepaint) {
     EXPECT_EQ(g.picture().pixel(1, 1), qRgb(0, 255, 0));
     // The frame's top edge is drawn in the text colour.
     EXPECT_EQ(g.picture().pixel(300, AxisPosY(g.Axes, g.Axes.YMax)), qRgb(128, 0, 0));
+}
+
+namespace {
+
+const QRgb Silver = qRgb(192, 192, 192);
+
+void DoubleClick(QWidget& w) {
+    const QPointF at(w.width() / 2.0, w.height() / 2.0);
+    QMouseEvent e(QEvent::MouseButtonDblClick, at, w.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(&w, &e);
+}
+
+} // namespace
+
+// The grid box of the options page (reached by a double click on the
+// graph): checked while neither grid is on switches both on, checked keeps
+// a grid of one axis, unchecked switches both off; the picture follows.
+TEST_F(GraphCommandsTest, GridBoxOnTheOptionsPageSwitchesTheGrids) {
+    const bool keepX = GridX, keepY = GridY;
+    GridX = GridY = false;
+    TGrafForm1 g;
+    PlotRamp(g);
+    // A few silver pixels come from smoothed edges of the curve; a grid
+    // gives lines of them.
+    EXPECT_LT(CountColour(g.picture(), Silver, g.picture().rect()), 10);
+    struct Step {
+        bool x, y;         // before
+        const char* shown; // the box as the page opens
+        const char* set;   // the box as the user leaves it
+        bool afterX, afterY;
+    };
+    const Step steps[] = {
+        {false, false, "0", "1", true, true},
+        {true, false, "1", "1", true, false},
+        {false, true, "1", "0", false, false},
+        {false, false, "0", "0", false, false},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.set);
+        GridX = st.x;
+        GridY = st.y;
+        desk.expectForm(GraphOptionsFormName, [&st](platform::FormModel& m) {
+            EXPECT_EQ(m.get("CheckBoxGrid"), st.shown);
+            m.fields["CheckBoxGrid"] = st.set;
+        });
+        DoubleClick(g);
+        EXPECT_EQ(GridX, st.afterX);
+        EXPECT_EQ(GridY, st.afterY);
+        const int grid = CountColour(g.picture(), Silver, g.picture().rect());
+        if (st.afterX || st.afterY) EXPECT_GT(grid, 100);
+        else EXPECT_LT(grid, 10);
+    }
+    GridX = keepX;
+    GridY = keepY;
+}
+
+// The spin buttons beside the y limits and the tick fields step the whole
+// number in the field by one within their ranges; the arrow keys in the
+// field do the same.
+TEST_F(GraphCommandsTest, SpinButtonsOfTheOptionsPageStepTheirFields) {
+    RegisterGraphOptionsForm();
+    platform::FormModel model;
+    model.fields["Edit4"] = "-2.6";
+    model.fields["Edit3"] = "32761";
+    model.fields["Edit12"] = "0.5";
+    model.fields["Edit15"] = "2";
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        auto button = [dlg](const char* spin, const char* arrow) {
+            QWidget* s = dlg->findChild<QWidget*>(spin);
+            EXPECT_NE(s, nullptr) << spin;
+            return s ? s->findChild<QAbstractButton*>(arrow) : nullptr;
+        };
+        for (const char* spin : {"UpDown3", "UpDown4", "UpDown5", "UpDown6", "UpDown7", "UpDown8"})
+            EXPECT_NE(button(spin, "Up"), nullptr) << spin;
+        button("UpDown4", "Up")->click();   // round(-2.6) + 1
+        button("UpDown3", "Up")->click();   // 32762
+        button("UpDown3", "Up")->click();   // stays at the top of the range
+        button("UpDown6", "Down")->click(); // 1
+        auto* ticks = dlg->findChild<QLineEdit*>("Edit12");
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(ticks, &down); // round(0.5) - 1 = 0
+        QApplication::sendEvent(ticks, &down); // not below 0
+        dlg->findChild<QPushButton*>("BitBtn1")->click();
+    });
+    ASSERT_TRUE(platform::qtDesktop().runForm(GraphOptionsFormName, model));
+    EXPECT_EQ(model.get("Edit4"), "-2");
+    EXPECT_EQ(model.get("Edit3"), "32762");
+    EXPECT_EQ(model.get("Edit15"), "1");
+    EXPECT_EQ(model.get("Edit12"), "0");
+}
+
+// A font or colour chosen on the page shows on the graph while the page is
+// still open, and Cancel keeps it; later graphs take the font.
+TEST_F(GraphCommandsTest, FontAndColourChosenOnThePageApplyAtOnceAndSurviveCancel) {
+    RegisterGraphOptionsForm();
+    const QFont keepFont = GraphFont();
+    TGrafForm1 g;
+    PlotRamp(g);
+    platform::Desktop mixed = platform::desktop();
+    mixed.runForm = platform::qtDesktop().runForm;  // the real page, scripted font and colour dialogs
+    platform::install(mixed);
+    desk.expectFont(platform::FontChoice{"DejaVu Sans", 21, true, false});
+    desk.expectColour(0x00FF00);
+    bool seenAtOnce = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->findChild<QPushButton*>("Button1")->click();
+        EXPECT_EQ(GraphFont().pointSize(), 21);
+        dlg->findChild<QPushButton*>("Button3")->click();
+        EXPECT_EQ(g.BackColour, 0x00FF00u);
+        seenAtOnce = g.picture().pixel(1, 1) == qRgb(0, 255, 0);
+        dlg->findChild<QPushButton*>("BitBtn2")->click();  // Cancel
+    });
+    g.Options2Click();
+    desk.installAsDesktop();
+    EXPECT_TRUE(seenAtOnce);
+    EXPECT_EQ(g.BackColour, 0x00FF00u);
+    EXPECT_EQ(g.picture().pixel(1, 1), qRgb(0, 255, 0));
+    EXPECT_EQ(GraphFont().pointSize(), 21);
+    EXPECT_TRUE(GraphFont().bold());
+    GraphFont() = keepFont;
 }

@@ -469,3 +469,39 @@ TEST_F(GraphFormTest, LegendHasNoEntryForACurveNotDrawn) {
     g.RedrawGraph();
     EXPECT_TRUE(HasText(g, "second"));
 }
+
+// The legend goes where the curves leave room: a curve rising into the top
+// right corner leaves its legend text uncrossed, lower in the plot.
+TEST_F(GraphFormTest, LegendStandsWhereNoCurveCrossesIt) {
+    const bool keepLegend = Legend, keepOverWrite = Legend_OverWrite;
+    Legend = true;
+    Legend_OverWrite = false;
+    for (bool rising : {true, false}) {
+        SCOPED_TRACE(rising ? "rising" : "falling");
+        TGrafForm1 g;
+        SeriesOwner s(Years(1961, rising ? Ramp(-10, 10, 30) : Ramp(10, -10, 30)));
+        g.setWindowTitle("Plot of test.txt");
+        ASSERT_TRUE(g.NastavPlochu(100, s.get()));
+        g.LegendNames[0] = "Station";
+        g.LegendNames[1] = "Station";
+        g.GrafNorm(1, 100, s.get(), 1, 0, CurveSpareFlag);
+        g.RedrawGraph();
+        const DrawnText* legend = nullptr;
+        for (const DrawnText& t : g.drawnTexts())
+            if (t.text == "Station") legend = &t;
+        ASSERT_NE(legend, nullptr);
+        const QRect around(QPoint(int(legend->at.x()) - 70, int(legend->at.y()) - 9),
+                           QPoint(int(legend->at.x()) + 50, int(legend->at.y()) + 9));
+        int crossing = 0;
+        for (int y = around.top(); y <= around.bottom(); ++y)
+            for (int x = around.left(); x <= around.right(); ++x)
+                if (g.picture().rect().contains(x, y) && g.picture().pixel(x, y) == Blue) ++crossing;
+        EXPECT_GT(crossing, 0 + 0);  // the legend's own line, drawn in the curve's colour
+        EXPECT_LT(crossing, 60) << "the curve runs through the legend";
+        // A falling curve leaves the top right free: the legend stays there.
+        if (!rising) EXPECT_LT(legend->at.y(), AxisPosY(g.Axes, 0));
+        else EXPECT_GT(legend->at.y(), AxisPosY(g.Axes, 0));
+    }
+    Legend = keepLegend;
+    Legend_OverWrite = keepOverWrite;
+}

@@ -102,8 +102,7 @@ TEST_F(RegressionWindow, PolynomialWithBandGraphAndSavedEstimates) {
     EXPECT_TRUE(w->Fitted);
     EXPECT_EQ(Velikost(w->Result.AuxValues.get()), 3);
     const auto memo = MemoLines(w->Memo1);
-    EXPECT_EQ(memo.front(), "");
-    EXPECT_TRUE(Contains(memo, "Results:"));
+    EXPECT_EQ(memo.front(), "Results:");  // the window opens on its report
     EXPECT_FALSE(w->BitBtn3->isEnabled());
     EXPECT_FALSE(w->CheckBoxCL->isHidden());
 

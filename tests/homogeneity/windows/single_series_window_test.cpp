@@ -16,11 +16,17 @@
 #include "ui/query_dialogs.h"
 #include "app/series_controller.h"
 #include "homogeneity/windows/single_series_window.h"
+#include "homogeneity/windows/regression_window.h"
 #include "test_support.h"
+#include "app/menu_bar_path.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QPlainTextEdit>
@@ -310,3 +316,120 @@ TEST_F(SingleSeriesWindow, EveryItemRunsOnTheSampleSeries) {
 }
 
 } // namespace
+
+namespace {
+
+TTestForm1* OpenTestWindow(TFrameForm1& frame, std::initializer_list<QString> path) {
+    if (!menu_bar_path::Choose(frame, path)) return nullptr;
+    TTestForm1* w = nullptr;
+    for (QMdiSubWindow* sub : frame.mdiArea()->subWindowList())
+        if (auto* f = qobject_cast<TTestForm1*>(sub)) w = f;
+    return w;
+}
+
+void Press(QWidget* target, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+}
+
+void Mouse(QWidget* target, QEvent::Type type) {
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QMouseEvent e(type, at, target->mapToGlobal(at), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &e);
+}
+
+} // namespace
+
+// Esc in the window, wherever the focus stands, closes it; an Esc during
+// an overview asks to stop instead (the busy-job tests cover that).
+TEST_F(SingleSeriesWindow, EscClosesTheWindow) {
+    open(1, 40, "one.txt");
+    for (QString item : {"T - &test", "&Mann-Whitney-Pettit Test"}) {
+        SCOPED_TRACE(item.toStdString());
+        QPointer<TTestForm1> w = OpenTestWindow(*frame, {"Homog &1", item});
+        ASSERT_FALSE(w.isNull());
+        Press(item.startsWith("T") ? static_cast<QWidget*>(w->Memo1) : w->CheckBox_Order_Pettit, Qt::Key_Escape);
+        Settle();
+        EXPECT_TRUE(w.isNull());
+    }
+}
+
+// The report of the normal distribution ends with "double click on panel":
+// a double click (or a click) on the result panel asks for the classes
+// again and recomputes with them; the panel says so in its hint.
+TEST_F(SingleSeriesWindow, ClickOnThePanelChangesTheIntervalsOfTheNormalDistribution) {
+    open(1, 50, "one.txt");
+    desk.expectForm(QueryTwoValuesForm, [](platform::FormModel& m) {
+        m.fields["Edit1"] = "0.5";
+        m.fields["Edit2"] = "9";
+    });
+    TTestForm1* w = OpenTestWindow(*frame, {"&Statistics", "&Normal Distribution (Histogram)"});
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->MarkText, "0.50, 9.00");
+    EXPECT_EQ(w->Panel1->toolTip().toStdString(), "Double click to change the intervals");
+    bool told = false;
+    for (const std::string& l : ws.ResultLines) told = told || l.find("double click on panel") != std::string::npos;
+    EXPECT_TRUE(told);
+
+    desk.expectForm(QueryTwoValuesForm, [](platform::FormModel& m) {
+        m.fields["Edit1"] = "1";
+        m.fields["Edit2"] = "8";
+    });
+    Mouse(w->Panel1, QEvent::MouseButtonDblClick);
+    EXPECT_EQ(w->MarkText, "1.00, 8.00");
+    EXPECT_EQ(Text(w->Label1), "Intervals: 1.00");
+
+    // A click on a result label lands on the panel too.
+    desk.expectForm(QueryTwoValuesForm, [](platform::FormModel& m) {
+        m.fields["Edit1"] = "0.2";
+        m.fields["Edit2"] = "9";
+    });
+    Mouse(w->Labels[5], QEvent::MouseButtonPress);
+    Mouse(w->Labels[5], QEvent::MouseButtonRelease);
+    EXPECT_EQ(w->MarkText, "0.20, 9.00");
+    EXPECT_TRUE(desk.queueEmpty());
+
+    // Other tests have no classes: a click changes nothing.
+    TTestForm1* t = OpenTestWindow(*frame, {"Homog &1", "T - &test"});
+    ASSERT_NE(t, nullptr);
+    const std::string summary = t->SummaryText;
+    Mouse(t->Panel1, QEvent::MouseButtonDblClick);
+    EXPECT_EQ(t->SummaryText, summary);
+    EXPECT_TRUE(t->Panel1->toolTip().isEmpty());
+}
+
+// The regression models share the window's keys: Esc closes it.
+TEST_F(SingleSeriesWindow, EscClosesTheRegressionWindow) {
+    open(1, 40, "one.txt");
+    desk.expectInput("2");
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Statistics", "&Polynomial Regression (X=time)"}));
+    QPointer<TRegressionForm> w;
+    for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
+        if (auto* f = qobject_cast<TRegressionForm*>(sub)) w = f;
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(w->RegressionDegree, 2);
+    Press(w->BitBtnChInt, Qt::Key_Escape);
+    Settle();
+    EXPECT_TRUE(w.isNull());
+}
+
+// The regression windows open on their report, not on empty lines, in the
+// result and in the details.
+TEST_F(SingleSeriesWindow, RegressionReportsStartWithTheirFirstLine) {
+    open(1, 40, "one.txt");
+    desk.expectForm(RegressionPartsForm, [](platform::FormModel&) {});
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Statistics", "&Regression for Several Parts ..."}));
+    TRegressionForm* w = nullptr;
+    for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
+        if (auto* f = qobject_cast<TRegressionForm*>(sub)) w = f;
+    ASSERT_NE(w, nullptr);
+    const QString result = w->Memo1->toPlainText();
+    ASSERT_FALSE(result.isEmpty());
+    EXPECT_FALSE(result.startsWith('\n')) << result.left(80).toStdString();
+    EXPECT_TRUE(result.contains("Best Solution"));
+    w->Button3->click();  // Show Details
+    const QString details = w->Memo1->toPlainText();
+    EXPECT_FALSE(details.isEmpty());
+    EXPECT_FALSE(details.startsWith('\n')) << details.left(80).toStdString();
+}
