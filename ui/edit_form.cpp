@@ -173,7 +173,7 @@ TEditForm::~TEditForm() {
 void TEditForm::placeMenus() {
     const bool merged = DocumentArea() && mdiArea() == DocumentArea();
     menuBar_->setVisible(!merged);
-    if (merged) SetMergedMenus(body_, {{2, editMenu_}});
+    if (merged) SetMergedMenus(body_, {{2, editMenu_}, {WindowFileMenuGroup, ownFileItems_}});
 }
 
 void TEditForm::setFrameSaveEnabled(bool enabled) {
@@ -250,7 +250,9 @@ void TEditForm::buildMenus() {
     saveSeries->setVisible(false);
     QAction* saveAs = add(fileMenu_, "Save &As ...", "EditSaveAs1", {}, [this] { SaveAs1Click(); });
     saveAs->setVisible(false);
-    add(fileMenu_, "&Print ...", "EditPrint1", QKeySequence("Ctrl+P"), [this] { Print1Click(); });
+    QAction* print = add(fileMenu_, "&Print ...", "EditPrint1", QKeySequence("Ctrl+P"), [this] { Print1Click(); });
+    ownFileItems_ = new QMenu(this);
+    ownFileItems_->addAction(print);
     add(fileMenu_, "Prin&t Setup ...", "EditPrintSetup1", {}, forward("PrintSetup1"));
     add(fileMenu_, "E&xit", "EditEXit1", {}, [] {
         FrameCommand("EXit1");

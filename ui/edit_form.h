@@ -113,6 +113,9 @@ private:
     QMenuBar* menuBar_ = nullptr;
     QMenu* editMenu_ = nullptr;
     QMenu* fileMenu_ = nullptr;
+    // What of the File menu is this window's own (printing the text): it joins
+    // the frame's File menu while the window is active.
+    QMenu* ownFileItems_ = nullptr;
     QTextEdit* memo_ = nullptr;
     QTabBar* tabs_ = nullptr;
     QAction* left_ = nullptr;

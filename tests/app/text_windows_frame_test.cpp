@@ -2,6 +2,10 @@
 // separator question, and saving the series while a text window is open.
 #include "ui/edit_form.h"
 #include "app/frame_fixture.h"
+#include "app/menu_bar_path.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include <QApplication>
 #include <QTextEdit>
@@ -104,4 +108,20 @@ TEST_F(TextWindowsFrameTest, SavingTheSeriesWaitsForTheTextWindows) {
     EXPECT_TRUE(act("Save1")->statusTip().isEmpty());
     frame->UpdateMenus();
     EXPECT_TRUE(enabled("Save1"));
+}
+
+// While a text window is active, its "&Print ..." stands in the frame's File
+// menu and prints the text; it leaves with the window.
+TEST_F(TextWindowsFrameTest, PrintOfTheActiveTextWindowIsInTheFrameFileMenu) {
+    TEditForm* report = ShowResultText(" Report", {"first line", "second line"});
+    frame->mdiArea()->setActiveSubWindow(report);
+    QApplication::processEvents();
+    ASSERT_NE(menu_bar_path::Item(*frame, {"&File", "&Print ..."}), nullptr);
+    desk.expectPrint("", path("report.pdf"));
+    EXPECT_TRUE(menu_bar_path::Choose(*frame, {"&File", "&Print ..."}));
+    EXPECT_EQ(testing_support::ReadFile(path("report.pdf")).substr(0, 4), "%PDF");
+    report->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(menu_bar_path::Item(*frame, {"&File", "&Print ..."}), nullptr);
 }
