@@ -45,7 +45,7 @@ Vec Ar1(int n, double phi, unsigned seed, double level = 10.0) {
 
 // Columns of a shipped sample file (year, then values).
 std::vector<Vec> SampleColumns(const std::string& name) {
-    const auto file = std::filesystem::path(__FILE__).parent_path() / "../../examples/series" / name;
+    const auto file = std::filesystem::path(VEMTAR_EXAMPLES) / "series" / name;
     std::ifstream in(file);
     std::vector<Vec> columns;
     std::string line;

@@ -1009,7 +1009,7 @@ TEST_F(ReaderTest, SeasonalAggregatesOfTwelveMonthColumns) {
 
 TEST_F(ReaderTest, SampleSeriesFilesRead) {
     const std::string dir =
-        (std::filesystem::path(__FILE__).parent_path() / "../../examples/series/").string();
+        std::string(VEMTAR_EXAMPLES) + "/series/";
     struct Sample {
         const char* name;
         int kind, count, nodes;

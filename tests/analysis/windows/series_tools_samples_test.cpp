@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::filesystem::path Samples = std::filesystem::path(__FILE__).parent_path() / "../../../examples/series";
+const std::filesystem::path Samples = std::filesystem::path(VEMTAR_EXAMPLES) / "series";
 
 class SeriesToolsOnSamples : public FrameTest {
 protected:

@@ -246,7 +246,7 @@ TEST_F(RegressionWindow, MenuCommandsOpenTheirWindows) {
 // Every regression on the shipped sample series, read by the reader: each
 // window opens, fits and asks nothing it should not.
 TEST_F(RegressionWindow, EveryItemWorksOnTheSampleSeries) {
-    const std::string dir = (std::filesystem::path(__FILE__).parent_path() / "../../../examples/series/").string();
+    const std::string dir = std::string(VEMTAR_EXAMPLES) + "/series/";
     struct Case {
         const char* file;
         uint8_t mode;

@@ -287,7 +287,7 @@ namespace {
 // Every item on the shipped sample series: one station, three stations
 // (with the overview) and monthly data.
 TEST_F(SingleSeriesWindow, EveryItemRunsOnTheSampleSeries) {
-    const std::filesystem::path samples = std::filesystem::path(__FILE__).parent_path() / "../../../examples/series";
+    const std::filesystem::path samples = std::filesystem::path(VEMTAR_EXAMPLES) / "series";
     ws.InteractiveRun = false;
     for (const char* name : {"annual_temperature.txt", "annual_three_stations.txt", "monthly_temperature.txt"}) {
         SCOPED_TRACE(name);
