@@ -2,7 +2,11 @@
 
 #include "core/numtext.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -13,26 +17,24 @@ std::string join(const std::string& folder, const std::string& name) {
 
 // Keeps the report `name` in folder that the batch wrote earlier under its
 // writer's name, so that the next report of that name does not replace it.
-// Returns the name it was kept under (empty when nothing was moved).
-std::string keepEarlier(const std::string& folder, const std::string& name, AutomationReportNames* batch,
-                        std::vector<std::string>& log) {
-    if (!batch) return {};
+void keepEarlier(const std::string& folder, const std::string& name, AutomationReportNames* batch,
+                 std::vector<std::string>& log) {
+    if (!batch) return;
     const std::string writer = batch->WriterOf(name);
-    if (writer.empty()) return {};
+    if (writer.empty()) return;
     const std::string from = join(folder, name);
     std::error_code ec;
-    if (!std::filesystem::exists(from, ec)) return {};
+    if (!std::filesystem::exists(from, ec)) return;
     const std::string kept = KeptReportName(name, writer);
     std::filesystem::rename(from, join(folder, kept), ec);
     if (ec) {
         log.push_back(" Report " + name + " of item " + writer + " could not be kept as " + kept + ": " +
                       ec.message());
-        return {};
+        return;
     }
     batch->Record(name, "");
     batch->Record(kept, writer);
     log.push_back(" Report " + name + " of item " + writer + " kept as " + kept);
-    return kept;
 }
 
 } // namespace
@@ -52,6 +54,16 @@ AutomationReportNames& BatchReportNames() {
     return names;
 }
 
+int& AutomationReportFailures() {
+    static int failures = 0;
+    return failures;
+}
+
+int& AutomationSkippedFiles() {
+    static int skipped = 0;
+    return skipped;
+}
+
 std::string KeptReportName(const std::string& name, const std::string& writer) {
     const std::string ext = ".txt";
     std::string stem = name;
@@ -60,74 +72,79 @@ std::string KeptReportName(const std::string& name, const std::string& writer) {
     return stem + "_" + writer + ext;
 }
 
-bool AutomationReportFile::Create(const std::string& folder, AutomationReportNames* batch,
-                                  std::vector<std::string>& log, std::string& error) {
+AutomationReportFile::~AutomationReportFile() { Close(); }
+
+bool AutomationReportFile::Create(const std::string& folder, AutomationReportNames*, std::vector<std::string>&,
+                                  std::string& error) {
     Close();
     folder_ = folder;
-    path_ = join(folder, WorkingName);
-    // Moved aside for the length of this run; it stays kept (and logged)
-    // only if this report ends under the working name too.
-    (void)log;
-    displacedLog_.clear();
-    displaced_ = keepEarlier(folder, WorkingName, batch, displacedLog_);
-    displacedWriter_ = displaced_.empty() ? std::string() : batch->WriterOf(displaced_);
-    out_.open(path_, std::ios::out | std::ios::trunc | std::ios::binary);
-    if (!out_) {
-        error = " Cannot create the report file " + path_ + " ";
-        out_.close();
+    reason_.clear();
+    path_ = join(folder, std::string(WorkingName) + "." + std::to_string(getpid()) + ".part");
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+        error = " Cannot create the report file " + path_ + ": " + std::strerror(errno) + " ";
         return false;
     }
     return true;
 }
 
+void AutomationReportFile::fail(const std::string& reason) {
+    if (reason_.empty()) reason_ = reason.empty() ? std::string("unknown error") : reason;
+}
+
 bool AutomationReportFile::Write(const std::string& line) {
-    if (!out_.is_open()) return false;
-    out_ << line << '\n';
-    out_.flush();
-    return bool(out_);
+    if (fd_ < 0 || Failed()) return false;
+    const std::string text = line + '\n';
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail(std::strerror(errno));
+            return false;
+        }
+        done += size_t(n);
+    }
+    return true;
 }
 
 void AutomationReportFile::Close() {
-    if (out_.is_open()) out_.close();
-}
-
-std::vector<std::string> AutomationReportFile::TakeLog() {
-    std::vector<std::string> lines;
-    lines.swap(displacedLog_);
-    displaced_.clear();
-    return lines;
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    std::error_code ec;
+    std::filesystem::remove(path_, ec);
 }
 
 std::string AutomationReportFile::Finish(const std::string& suffix, const std::string& writer,
                                          AutomationReportNames* batch, std::vector<std::string>& log) {
-    Close();
     const std::string finalName = "SaveResults" + suffix + ".txt";
-    if (finalName != WorkingName) {
+    if (fd_ < 0) {
+        fail("the report file is not open");
+    } else {
+        // A full disk may show only when the data reach it.
+        if (!Failed() && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) fail(std::strerror(errno));
+        if (::close(fd_) != 0 && !Failed()) fail(std::strerror(errno));
+        fd_ = -1;
+    }
+    if (!Failed()) {
         keepEarlier(folder_, finalName, batch, log);
         std::error_code ec;
         // rename() replaces an existing file in one step: there is never a
         // moment without a report of that name.
         std::filesystem::rename(path_, join(folder_, finalName), ec);
-        if (ec) {
-            log.push_back(" Report could not be renamed to " + finalName + ": " + ec.message());
-            if (batch) batch->Record(WorkingName, writer);
+        if (!ec) {
+            path_ = join(folder_, finalName);
+            if (batch) batch->Record(finalName, writer);
             return path_;
         }
-        path_ = join(folder_, finalName);
-        // The report this one pushed aside only for its writing goes back to
-        // its own name.
-        if (!displaced_.empty() && batch) {
-            std::filesystem::rename(join(folder_, displaced_), join(folder_, WorkingName), ec);
-            if (!ec) {
-                displacedLog_.clear();
-                batch->Record(displaced_, "");
-                batch->Record(WorkingName, displacedWriter_);
-            }
-        }
+        fail(ec.message());
     }
-    log.insert(log.end(), displacedLog_.begin(), displacedLog_.end());
-    displacedLog_.clear();
-    displaced_.clear();
-    if (batch) batch->Record(finalName, writer);
-    return path_;
+    std::error_code ec;
+    std::filesystem::remove(path_, ec);
+    log.push_back(" Report " + join(folder_, finalName) + " could not be written: " + reason_ +
+                  "; an older report of that name is kept ");
+    ++AutomationReportFailures();
+    path_.clear();
+    return {};
 }

@@ -1,9 +1,12 @@
 #pragma once
 // The report file of an automation run. Lines are written as the run makes
-// them, so that an interrupted or failed run leaves them on disk, under the
-// working name "SaveResults.txt" in the current directory; at the end the
-// report takes its final name "SaveResults" + suffix + ".txt" by a rename
-// that replaces an older file in one step.
+// them to a temporary file in the report's folder ("SaveResults.txt." +
+// process id + ".part"), each write checked; at the end the file is flushed
+// to the disk, closed (checked too) and renamed over its final name
+// "SaveResults" + suffix + ".txt" in one step. A report is therefore never
+// seen half written under a final name, whatever happens to the run (a full
+// disk, a kill); a write that fails removes the temporary file and leaves
+// the previous report of that name as it was.
 //
 // In a batch several items would write the same final name (items without a
 // suffix, the same suffix in both lists, the seasonal pass of items without
@@ -12,7 +15,6 @@
 // that wrote it ("SaveResults_1-3.txt", "SaveResults_A_2-1s.txt" for the
 // seasonal pass), and a log line says so.
 
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,6 +34,13 @@ private:
 // The names of the running batch; empty outside a batch.
 AutomationReportNames& BatchReportNames();
 
+// Reports of this process that could not be written (a batch ends with a
+// failure code when this is not 0).
+int& AutomationReportFailures();
+// Files (or pairs) of this process's runs that gave no report line because
+// they did not open or their reference was not found.
+int& AutomationSkippedFiles();
+
 // "SaveResults_A.txt" kept for writer "1-11" becomes "SaveResults_A_1-11.txt".
 std::string KeptReportName(const std::string& name, const std::string& writer);
 
@@ -39,33 +48,40 @@ class AutomationReportFile {
 public:
     static constexpr const char* WorkingName = "SaveResults.txt";
 
-    // Creates the working file in folder (an older one is overwritten, unless
-    // the batch wrote it: that one is kept first). False, with the reason in
-    // error, when the file cannot be created. Log lines are appended to log.
+    AutomationReportFile() = default;
+    AutomationReportFile(const AutomationReportFile&) = delete;
+    AutomationReportFile& operator=(const AutomationReportFile&) = delete;
+    // An unfinished report is removed.
+    ~AutomationReportFile();
+
+    // Creates the temporary file in folder. False, with the file and the
+    // system's reason in error, when it cannot be created.
     bool Create(const std::string& folder, AutomationReportNames* batch, std::vector<std::string>& log,
                 std::string& error);
-    bool IsOpen() const { return out_.is_open(); }
-    // Writes one line at once; false on a write error.
+    bool IsOpen() const { return fd_ >= 0; }
+    // Writes one line at once; false when this or an earlier write failed.
     bool Write(const std::string& line);
-    // Closes the file and names it "SaveResults" + suffix + ".txt" (nothing to
-    // rename for an empty suffix). writer names the item for the batch's
-    // records. Returns the full name the report has at the end; when the
-    // rename fails, the working name.
+    // Whether a write failed, and the system's reason.
+    bool Failed() const { return !reason_.empty(); }
+    const std::string& FailureReason() const { return reason_; }
+    // Flushes and closes the file and names it "SaveResults" + suffix +
+    // ".txt". writer names the item for the batch's records. Returns the full
+    // name the report has at the end; empty when it could not be written
+    // (the temporary file is removed, an older report of that name stays,
+    // the failure is logged and counted).
     std::string Finish(const std::string& suffix, const std::string& writer, AutomationReportNames* batch,
                        std::vector<std::string>& log);
-    // Closes the file and leaves it under the working name.
+    // Abandons an unfinished report: the temporary file is removed.
     void Close();
-    // After a run that ended early (under the working name): the log lines
-    // of a report it moved aside for good.
-    std::vector<std::string> TakeLog();
+    // The temporary file while the report is written; the final name after
+    // Finish.
     const std::string& Path() const { return path_; }
 
 private:
+    void fail(const std::string& reason);
+
     std::string folder_;
     std::string path_;
-    std::ofstream out_;
-    // A report of the batch moved aside from the working name, and its writer.
-    std::string displaced_;
-    std::string displacedWriter_;
-    std::vector<std::string> displacedLog_;
+    int fd_ = -1;
+    std::string reason_;
 };

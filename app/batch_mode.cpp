@@ -20,12 +20,20 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 bool BatchRunning = false;
 bool BatchSeasonalPass = false;
@@ -35,6 +43,184 @@ namespace {
 const char* const BatchTag = "mdizaklad.Go_batch";
 
 std::optional<platform::Desktop> savedDesktop;
+
+// How the batch ends (see BatchExitCode).
+std::optional<int> exitCode;
+// Files or items of the list that were left out.
+bool somethingSkipped = false;
+
+// --- errors.log of a batch -------------------------------------------------
+//
+// Nobody reads a dialog during a batch, so every report goes to errors.log,
+// and there the same report about the same file is written once (a file is
+// opened several times in a run), and a report that comes for file after
+// file (a warning about the data of each) is written for the first file and
+// counted; its count follows at the end of the run. When errors.log cannot be
+// written the lines go to standard error.
+class BatchLog {
+public:
+    void Line(const std::string& key, const std::string& files, const std::string& line) {
+        const std::string file = files.substr(0, files.find(','));
+        if (!seen_.insert(key + '\n' + file).second) return;
+        auto [it, first] = repeats_.try_emplace(key, 0);
+        if (!first) {
+            ++it->second;
+            return;
+        }
+        order_.push_back(key);
+        write(line);
+    }
+    // The counts of the repeated reports.
+    void Finish() {
+        const auto now = platform::Now();
+        for (const std::string& key : order_) {
+            const int n = repeats_[key];
+            if (n > 0)
+                write(ShortDate(now) + ": " + LongTime(now) + ">" + key + " (the same for " + std::to_string(n) +
+                      " more file" + (n == 1 ? "" : "s") + ")");
+        }
+        seen_.clear();
+        repeats_.clear();
+        order_.clear();
+    }
+    // The next line is on standard error already.
+    bool OnStandardError = false;
+
+private:
+    void write(const std::string& line) {
+        try {
+            AppendErrorLog(line);
+        } catch (const std::exception& e) {
+            if (!OnStandardError) std::cerr << "vemtar: " << line << std::endl;
+            if (!logFailureShown_) {
+                logFailureShown_ = true;
+                std::cerr << "vemtar: " << e.what() << std::endl;
+            }
+        }
+    }
+    std::set<std::string> seen_;
+    std::map<std::string, int> repeats_;
+    std::vector<std::string> order_;
+    bool logFailureShown_ = false;
+};
+
+BatchLog& batchLog() {
+    static BatchLog log;
+    return log;
+}
+
+// A report about one file names that file in its brackets, not the file in
+// hand.
+void reportAboutFile(const std::string& file, const std::string& message) {
+    Workspace& ws = ProgramWorkspace();
+    const std::string current = ws.CurrentFileName, first = ws.PairFirstFile, second = ws.PairSecondFile;
+    ws.CurrentFileName = file;
+    ws.PairFirstFile.clear();
+    ws.PairSecondFile.clear();
+    ReportError(false, BatchTag, "", message, ws);
+    ws.CurrentFileName = current;
+    ws.PairFirstFile = first;
+    ws.PairSecondFile = second;
+}
+
+// A batch that cannot do its work: one line on standard error and in
+// errors.log.
+void batchFailure(const std::string& message) {
+    std::cerr << "vemtar: " << Trim(message) << std::endl;
+    batchLog().OnStandardError = true;
+    ReportError(false, BatchTag, "", message);
+    batchLog().OnStandardError = false;
+}
+
+// --- One run per home ----------------------------------------------------
+//
+// The lock file "vemtar.lock" in the home folder holds the process id of the
+// run that works there. The lock itself is the system's lock on that file,
+// which ends with its process however it ends (also by kill -9): a lock file
+// whose process is gone is taken over, a lock file whose process still runs
+// makes the second run refuse.
+class HomeLock {
+public:
+    enum class State { Taken, Held, Failed };
+    State Take(const std::string& path, std::string& detail) {
+        path_ = path;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            if (fd_ < 0) {
+                detail = std::strerror(errno);
+                return State::Failed;
+            }
+            std::string before(32, '\0');
+            const ssize_t n = ::pread(fd_, before.data(), before.size(), 0);
+            before.resize(n > 0 ? size_t(n) : 0);
+            before = Trim(before.substr(0, before.find('\n')));
+            if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+                const int error = errno;
+                release(false);
+                if (error == EWOULDBLOCK) {
+                    detail = before.empty() ? std::string("?") : before;
+                    return State::Held;
+                }
+                detail = std::strerror(error);
+                return State::Failed;
+            }
+            // The file may have been removed by the run that ended just now:
+            // the lock must be on the file that has the name.
+            struct stat mine {}, named {};
+            if (::fstat(fd_, &mine) != 0 || ::stat(path.c_str(), &named) != 0 || mine.st_ino != named.st_ino ||
+                mine.st_dev != named.st_dev) {
+                release(false);
+                continue;
+            }
+            const std::string pid = std::to_string(::getpid()) + "\n";
+            if (::ftruncate(fd_, 0) != 0 || ::pwrite(fd_, pid.data(), pid.size(), 0) != ssize_t(pid.size())) {
+                detail = std::strerror(errno);
+                release(true);
+                return State::Failed;
+            }
+            detail = before;  // the process of a stale lock, if any
+            return State::Taken;
+        }
+        detail = "the lock file keeps changing";
+        return State::Failed;
+    }
+    void Release() { release(true); }
+    ~HomeLock() { release(true); }
+
+private:
+    void release(bool remove) {
+        if (fd_ < 0) return;
+        if (remove) ::unlink(path_.c_str());
+        ::close(fd_);
+        fd_ = -1;
+    }
+    std::string path_;
+    int fd_ = -1;
+};
+
+HomeLock homeLock;
+
+// Empty when a listed file can be read; otherwise why not.
+std::string unreadableReason(const std::string& name) {
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0) return std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return "it is a folder, not a file";
+    if (!S_ISREG(st.st_mode)) return "it is not a regular file (a pipe, device or socket)";
+    if (::access(name.c_str(), R_OK) != 0) return std::strerror(errno);
+    return {};
+}
+
+// Whether the settings file of the current folder names automation items:
+// a list argument then starts a batch, which must not wait for anybody from
+// the start, even when its list turns out to be missing.
+bool settingsNameItems() {
+    std::ifstream in("Tesk.ini", std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        for (const char* key : {"Set_automate_test1=", "Set_automate_test2="})
+            if (line.rfind(key, 0) == 0 && !Trim(line.substr(std::strlen(key))).empty()) return true;
+    }
+    return false;
+}
 
 std::string answerText(platform::Answer a) {
     switch (a) {
@@ -105,17 +291,20 @@ void runItems(int list) {
         const std::string name = std::to_string(list) + "-" + std::to_string(number);
         if (number > count) {
             ReportError(false, BatchTag, "", " Automation item " + name + " does not exist - skipped ", ws);
+            somethingSkipped = true;
             continue;
         }
         const std::string caption = AutomationItems(list)[size_t(number - 1)].Caption;
         if (!AutomationItemAvailable(list, number)) {
             ReportError(false, BatchTag, "",
                         " Automation item " + name + " (" + caption + ") is not available - skipped ", ws);
+            somethingSkipped = true;
             continue;
         }
         if (list == 2 && Set_Automatize[1] <= 0) {
             ReportError(false, BatchTag, "",
                         " Automation item " + name + " (" + caption + ") needs merged files (Set_Automatize) - skipped ", ws);
+            somethingSkipped = true;
             continue;
         }
         Set_Automatize[4] = int8_t(list == 1 ? 0 : 1);
@@ -133,7 +322,7 @@ void runBothLists() {
 
 bool InstallBatchDesktop(const std::string& argument) {
     const std::string name = argumentWithoutQuotes(argument);
-    if (Trim(name).empty() || !FileExists(name) || savedDesktop) return false;
+    if (Trim(name).empty() || savedDesktop || !(FileExists(name) || settingsNameItems())) return false;
     savedDesktop = platform::desktop();
     platform::Desktop d = *savedDesktop;
     d.messageDlg = [](platform::DlgKind, const std::string& text, platform::Buttons buttons) {
@@ -193,8 +382,15 @@ bool OpenFilesFromList(const std::string& listFile) {
     const bool seasonal = ws.UseSeasonalAggregates;
     int opened = 0;
     for (const std::string& listed : names) {
-        if (!FileExists(listed)) {
-            if (!ws.InteractiveRun) ReportError(false, BatchTag, "", " File not found - skipped: " + listed, ws);
+        // A pipe or a device would wait for data, a folder is no series: only
+        // files that can be read are opened.
+        if (const std::string reason = unreadableReason(listed); !reason.empty()) {
+            if (!ws.InteractiveRun) {
+                somethingSkipped = true;
+                reportAboutFile(listed, (reason == std::strerror(ENOENT) ? " File not found - skipped: "
+                                                                          : " File cannot be read - skipped: ") +
+                                            listed + " (" + reason + ")");
+            }
             continue;
         }
         const bool ok = OpenForAutomation(listed, seasonal);
@@ -202,7 +398,8 @@ bool OpenFilesFromList(const std::string& listFile) {
             ++opened;
         } else {
             // A file that does not read is left out; the others still open.
-            ReportError(false, BatchTag, "", " File not opened - skipped: " + listed, ws);
+            somethingSkipped = true;
+            reportAboutFile(listed, " File not opened - skipped: " + listed);
             if (FCForm1) {
                 auto open = FCForm1->fileNames();
                 if (std::find(open.begin(), open.end(), listed) != open.end()) FCForm1->VyndejZComboBoxu(listed);
@@ -212,14 +409,50 @@ bool OpenFilesFromList(const std::string& listFile) {
     return opened > 0;
 }
 
+std::optional<int> BatchExitCode() { return exitCode; }
+
+namespace {
+
+// The end of a batch: the counts of repeated reports, the settings and the
+// run log (EXit1Click), the lock, and the exit code.
+void endBatch(int code) {
+    Workspace& ws = ProgramWorkspace();
+    if (code == BatchAllDone && (somethingSkipped || ws.Interrupted || AutomationSkippedFiles() > 0))
+        code = BatchSomeSkipped;
+    if (AutomationReportFailures() > 0) {
+        code = BatchNothingDone;
+        std::cerr << "vemtar: " << AutomationReportFailures()
+                  << " report(s) could not be written; errors.log says which and why" << std::endl;
+    }
+    exitCode = code;
+    batchLog().Finish();
+    SetErrorLogSink(nullptr);
+    BatchRunning = false;
+    BatchReportNames().Clear();
+    if (FrameForm1) FrameForm1->EXit1Click();
+    homeLock.Release();
+    // Qt ignores a quit before its event loop: the program block tests this.
+    QuitRequested = true;
+}
+
+} // namespace
+
 void Go_batch(std::string listFile) {
     Workspace& ws = ProgramWorkspace();
     ws.Interrupted = false;
+    exitCode.reset();
+    somethingSkipped = false;
+    AutomationReportFailures() = 0;
+    AutomationSkippedFiles() = 0;
     listFile = argumentWithoutQuotes(listFile);
     const bool items = !Trim(Set_automate_test1).empty() || !Trim(Set_automate_test2).empty();
     if (items) ws.AutomationMode = true;
     if (!Trim(listFile).empty() && !FileExists(listFile)) listFile = HomePath(listFile, ws);
-    if (Trim(listFile).empty() || !FileExists(listFile)) {
+    if (Trim(listFile).empty()) {
+        RemoveBatchDesktop();
+        return;
+    }
+    if (!FileExists(listFile) && !items) {
         RemoveBatchDesktop();
         return;
     }
@@ -230,15 +463,47 @@ void Go_batch(std::string listFile) {
         if (OpenFilesFromList(listFile)) SelFromFiles1Click();
         return;
     }
-    // From here on nobody is at the screen until the program ends.
+    // From here on nobody is at the screen until the program ends, and the
+    // run ends whatever it meets.
     BatchRunning = true;
     ws.InteractiveRun = false;
     BatchReportNames().Clear();
+    SetErrorLogSink([](const std::string& key, const std::string& files, const std::string& line) {
+        batchLog().Line(key, files, line);
+    });
+    if (const std::string problem = HomeWriteProblem(ws); !problem.empty()) {
+        batchFailure(problem + "The batch ends. ");
+        endBatch(BatchNothingDone);
+        return;
+    }
+    {
+        std::string detail;
+        switch (homeLock.Take(HomePath("vemtar.lock", ws), detail)) {
+        case HomeLock::State::Held:
+            batchFailure(" Another batch run (process " + detail + ") works in " + ws.HomeDir +
+                         "; one run at a time works in a home folder. This run ends. ");
+            endBatch(BatchNothingDone);
+            return;
+        case HomeLock::State::Failed:
+            batchFailure(" The lock file " + HomePath("vemtar.lock", ws) + " cannot be made: " + detail +
+                         ". The batch ends. ");
+            endBatch(BatchNothingDone);
+            return;
+        case HomeLock::State::Taken:
+            if (!detail.empty() && detail != std::to_string(::getpid()))
+                ReportError(false, BatchTag, "", " The lock of process " + detail + ", which has ended, was taken over ",
+                            ws);
+            break;
+        }
+    }
+    if (!FileExists(listFile)) {
+        batchFailure(" The list " + listFile + " does not exist: nothing to do. ");
+        endBatch(BatchNothingDone);
+        return;
+    }
     if (!OpenFilesFromList(listFile)) {
-        ReportError(false, BatchTag, "", " The list " + listFile + " opened no file ", ws);
-        BatchRunning = false;
-        ws.InteractiveRun = true;
-        RemoveBatchDesktop();
+        batchFailure(" The list " + listFile + " opened no file: nothing to do. ");
+        endBatch(BatchNothingDone);
         return;
     }
     // The automation starts from the annual relation codes.
@@ -265,9 +530,5 @@ void Go_batch(std::string listFile) {
         OwnSeasons = own;
         if (FCForm1) FCForm1->CheckBox2->setChecked(seasonal);
     }
-    BatchRunning = false;
-    BatchReportNames().Clear();
-    if (FrameForm1) FrameForm1->EXit1Click();
-    // Qt ignores a quit before its event loop: the program block tests this.
-    QuitRequested = true;
+    endBatch(BatchAllDone);
 }

@@ -6,7 +6,17 @@
 // files into the current directory and ends, with nobody at the screen.
 // Without items, or without a list that opens files, it starts interactively.
 
+#include <optional>
 #include <string>
+
+// The exit codes of a batch run.
+constexpr int BatchAllDone = 0;      // every file of the list and every item done
+constexpr int BatchNothingDone = 1;  // nothing done or a report not written: a broken
+                                     // installation, a missing list or one that opens no
+                                     // file, a home that cannot be written, another run
+                                     // in the same home, a full disk
+constexpr int BatchSomeSkipped = 2;  // the reports are written, but files (or items) of
+                                     // the list were left out; errors.log says which
 
 // True while a batch runs: from the moment it decides to run until the exit.
 extern bool BatchRunning;
@@ -25,8 +35,11 @@ void RemoveBatchDesktop();
 
 // The batch entry: called once by the program block with the last command-
 // line argument (empty when there is none) before the event loop. At the end
-// of a batch it sets QuitRequested.
+// of a batch it sets QuitRequested and the exit code.
 void Go_batch(std::string listFile);
+// The exit code of the batch that ran (none when the program started
+// interactively).
+std::optional<int> BatchExitCode();
 
 // Opens the files of a list file (see BatchListNames); 1 when at least one
 // file opened. Without AutomationMode the user is asked first.

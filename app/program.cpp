@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <csignal>
 #include <memory>
 
 bool QuitRequested = false;
@@ -49,6 +50,9 @@ std::string RunLogLine() {
 int ProgramMain(QApplication& app, const std::string& lastArgument, bool runEventLoop) {
     QuitRequested = false;
     app.setApplicationName("Vemtar");
+    // A file that outgrows the size limit of the process fails its write
+    // (and is reported) instead of ending the program on the spot.
+    std::signal(SIGXFSZ, SIG_IGN);
     // A list on the command line may start a batch: from the start nothing
     // may wait for a person (the installation check included).
     const bool unattended = InstallBatchDesktop(lastArgument);
@@ -57,7 +61,10 @@ int ProgramMain(QApplication& app, const std::string& lastArgument, bool runEven
     int code = 0;
     // A batch that cannot start because the installation is broken fails.
     if (QuitRequested && unattended) code = 1;
-    if (!QuitRequested) Go_batch(lastArgument);
+    if (!QuitRequested) {
+        Go_batch(lastArgument);
+        if (const auto batch = BatchExitCode()) code = *batch;
+    }
     if (!QuitRequested) {
         frame->show();
         if (runEventLoop) code = app.exec();

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# Files per second of the batch mode: generates N monthly station files of
-# 100 years (twelve rows a year) in a fresh home made from examples/home,
-# then runs `vemtar LIST` headless once with a characteristic item (1,
-# averages) and once with an SNHT item (11), each with the seasonal pass.
-#   bench/automation_batch.sh [N] [path/to/vemtar]
+# Files per second of the batch mode beside a plain R script doing the same
+# work (bench/automation_batch.R: read each station, compute the item's
+# statistic, write one line). Generates N monthly station files of 100 years
+# (twelve rows a year) in a fresh home made from examples/home, then runs
+# `vemtar LIST` headless once per item (no seasonal pass) and the R script on
+# the same list. Prints files/s of both, the ratio (ours / R's) and our peak
+# memory. Each figure is the median of REPEAT runs.
+#   bench/automation_batch.sh [N] [path/to/vemtar] [REPEAT]
+# Without Rscript on the PATH only our figures are printed.
 set -euo pipefail
 n="${1:-1000}"
 here="$(cd "$(dirname "$0")/.." && pwd)"
 program="${2:-$here/build/vemtar}"
+repeat="${3:-3}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 "$here/scripts/prepare-home" "$work" >/dev/null
@@ -23,16 +28,52 @@ awk -v n="$n" -v work="$work" 'BEGIN {
     print "data/" sprintf("st%04d.txt", f) > (work "/stations.txt");
   }
 }'
-run() {
-  local item="$1" label="$2"
-  sed -i "s/^Set_automate_test1=.*/Set_automate_test1=$item/; s/^Include_seasons=.*/Include_seasons=1/" "$work/Tesk.ini"
-  rm -f "$work"/SaveResults*.txt
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# Wall seconds and peak resident kilobytes of one command, as "seconds kB".
+measure() {
   local start end
   start=$(date +%s.%N)
-  (cd "$work" && QT_QPA_PLATFORM=offscreen "$program" stations.txt 2>/dev/null)
+  /usr/bin/time -f "%M" -o "$work/rss" "$@" >/dev/null 2>&1
   end=$(date +%s.%N)
-  awk -v s="$start" -v e="$end" -v n="$n" -v l="$label" \
-    'BEGIN { t = e - s; printf "%-32s %6d files  %8.2f s  %9.1f files/s (both passes: %.1f file runs/s)\n", l, n, t, n / t, 2 * n / t }'
+  echo "$(awk -v s="$start" -v e="$end" 'BEGIN { print e - s }') $(cat "$work/rss")"
 }
-run 1 "item 1 (averages)"
-run 11 "item 11 (SNHT single series)"
+
+ours() {
+  local item="$1"
+  sed -i "s/^Set_automate_test1=.*/Set_automate_test1=$item/; s/^Set_automate_test2=.*/Set_automate_test2=/; s/^Include_seasons=.*/Include_seasons=0/" "$work/Tesk.ini"
+  rm -f "$work"/SaveResults*.txt
+  (cd "$work" && QT_QPA_PLATFORM=offscreen measure "$program" stations.txt)
+}
+
+theirs() {
+  measure Rscript "$here/bench/automation_batch.R" "$work/stations.txt" "$1" "$work/r_out.txt"
+}
+
+printf "%-30s %6s %12s %12s %8s %12s\n" "item" "files" "ours files/s" "R files/s" "ratio" "peak MB"
+row() {
+  local item="$1" rname="$2" label="$3" times=() rss=() rtimes=()
+  for ((i = 0; i < repeat; i++)); do
+    read -r t m < <(ours "$item")
+    times+=("$t")
+    rss+=("$m")
+    if command -v Rscript >/dev/null; then
+      read -r t m < <(theirs "$rname")
+      rtimes+=("$t")
+    fi
+  done
+  local t m r
+  t=$(printf "%s\n" "${times[@]}" | median)
+  m=$(printf "%s\n" "${rss[@]}" | median)
+  if ((${#rtimes[@]})); then
+    r=$(printf "%s\n" "${rtimes[@]}" | median)
+    awk -v l="$label" -v n="$n" -v t="$t" -v r="$r" -v m="$m" \
+      'BEGIN { printf "%-30s %6d %12.1f %12.1f %8.2f %12.1f\n", l, n, n / t, n / r, r / t, m / 1024 }'
+  else
+    awk -v l="$label" -v n="$n" -v t="$t" -v m="$m" \
+      'BEGIN { printf "%-30s %6d %12.1f %12s %8s %12.1f\n", l, n, n / t, "-", "-", m / 1024 }'
+  fi
+}
+row 11 snht "item 11 (SNHT single series)"
+row 12 pettitt "item 12 (Mann-Whitney-Pettitt)"

@@ -37,7 +37,14 @@ std::tm localTime(platform::Clock::time_point t) {
     return tm;
 }
 
+ErrorLogSink& errorLogSink() {
+    static ErrorLogSink sink;
+    return sink;
+}
+
 } // namespace
+
+void SetErrorLogSink(ErrorLogSink sink) { errorLogSink() = std::move(sink); }
 
 std::string ShortDate(platform::Clock::time_point t) {
     std::tm tm = localTime(t);
@@ -102,8 +109,14 @@ bool ReportError(bool showDialog, const std::string& tagIn, const std::string& c
         lastReportTime = after;
         haveLastReport = true;
         ws.LastErrorKey = LongTime(after) + ">" + tag + "/" + className + "; ";
-        AppendErrorLog(ShortDate(after) + ": " + ws.LastErrorKey + "  " + message + " (" +
-                       ws.CurrentFileName + "," + ws.PairFirstFile + "," + ws.PairSecondFile + ")", ws);
+        // One line a report: the line breaks of a dialog text become blanks.
+        std::string text = message;
+        for (char& c : text)
+            if (c == '\r' || c == '\n') c = ' ';
+        const std::string files = ws.CurrentFileName + "," + ws.PairFirstFile + "," + ws.PairSecondFile;
+        const std::string line = ShortDate(after) + ": " + ws.LastErrorKey + "  " + text + " (" + files + ")";
+        if (errorLogSink()) errorLogSink()(tag + "/" + className + ";   " + text, files, line);
+        else AppendErrorLog(line, ws);
         return true;
     } catch (const std::exception& e) {
         if (showDialog && ws.InteractiveRun) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <string>
 
 // Shows a warning (unless dialogs are off or the same tag and class were
@@ -20,6 +21,14 @@ bool ReportException(bool showDialog, const std::string& tag, const std::excepti
                      Workspace& ws = ProgramWorkspace());
 // The class name the report shows for an exception (a readable type name).
 std::string ExceptionClassName(const std::exception& e);
+
+// Where the lines of ReportError go instead of errors.log while it is set
+// (an unattended run groups repeated reports): the report's key (tag, class
+// and one-line message), the file names of ws and the whole log line. It may
+// throw like AppendErrorLog. An empty sink puts errors.log back.
+using ErrorLogSink =
+    std::function<void(const std::string& key, const std::string& files, const std::string& line)>;
+void SetErrorLogSink(ErrorLogSink sink);
 
 // Appends a line to errors.log in the HomeDir of ws; throws
 // std::ios_base::failure on an input/output error.

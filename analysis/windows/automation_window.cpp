@@ -45,7 +45,6 @@ QPointer<TRadyZjistiForm1> RadyZjistiForm1;
 
 namespace {
 
-constexpr int MaxAutomationFiles = 1200;
 const char* const Caption = "Extract Certain Characteristics From Open Files ";
 
 
@@ -472,13 +471,8 @@ void TRadyZjistiForm1::UtvRadyGo(bool batch) {
         ResultSuffix.clear();
         ws.ForceAllSeries = true;
         std::vector<std::string> files = openFiles();
+        // Every open file takes part: the lists grow with the files.
         FileCount = int32_t(files.size());
-        if (FileCount > MaxAutomationFiles) {
-            tell("RadyZjistiForm.UtvRadyGo",
-                 " You can work with at most " + std::to_string(MaxAutomationFiles) + " Series!");
-            FileCount = MaxAutomationFiles;
-            files.resize(size_t(FileCount));
-        }
         FileName = StartFileName = ws.CurrentFileName;
         auto at = std::find(files.begin(), files.end(), FileName);
         ActiveFileNo = at == files.end() ? (files.empty() ? 0 : 1) : int32_t(at - files.begin()) + 1;
@@ -503,6 +497,7 @@ void TRadyZjistiForm1::UtvRadyGo(bool batch) {
                 Series first = ws.SeriesCount > 0 ? ws.SeriesList[1] : nullptr;
                 if (!opened || !first) {
                     // One empty or unreadable file does not stop the others.
+                    ++AutomationSkippedFiles();
                     tell("RadyZjistiForm.UtvRadyGo",
                          std::string(Scan.Files == 0 ? " Cannot proceed! \r - Empty or Single Series Encountered: "
                                                      : " Cannot proceed! \r  - Empty or Single Series Encountered: ") +
@@ -610,11 +605,13 @@ bool TRadyZjistiForm1::transposedOutput(BusyJob& job) {
     return true;
 }
 
-void TRadyZjistiForm1::endEarly(bool wasInteractive) {
+void TRadyZjistiForm1::endEarly(bool wasInteractive, const std::string& writer) {
     Workspace& ws = ProgramWorkspace();
-    report_.Close();
-    for (const std::string& l : report_.TakeLog()) ReportError(false, "RadyZjistiForm.BtnOKClick", "", l);
-    reportPath_ = report_.Path();
+    // The lines written so far are the report.
+    std::vector<std::string> log;
+    const bool inBatch = ws.AutomationMode && !wasInteractive;
+    reportPath_ = report_.Finish("", writer, inBatch ? &BatchReportNames() : nullptr, log);
+    for (const std::string& l : log) ReportError(false, "RadyZjistiForm.BtnOKClick", "", l);
     ws.InteractiveRun = wasInteractive;
     ws.AutomationRunning = false;
     ws.ForceAllSeries = false;
@@ -652,6 +649,7 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
         const std::string folder = platform::desktop().currentDir();
         if (!report_.Create(folder, names, log, error)) {
             flushLog();
+            ++AutomationReportFailures();
             tell("RadyZjistiForm.BtnOKClick", error);
             running_ = false;
             MayFree = true;
@@ -750,6 +748,7 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
                         ws.PairFirstFile = references[r];
                         if (!FileExists(ws.PairFirstFile) || !FileExists(ws.PairSecondFile)) {
                             addLine("File(s) not found: " + ws.PairFirstFile + ", " + ws.PairSecondFile);
+                            ++AutomationSkippedFiles();
                             addLine("");
                             continue;
                         }
@@ -775,6 +774,7 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
                         // Nothing of the previous file may be gathered as this one's.
                         addLine("Files not open: " + ws.CurrentFileName + " " + ws.PairFirstFile + " " +
                                 ws.PairSecondFile);
+                        ++AutomationSkippedFiles();
                         ws.FreeData();
                         ws.SeriesCount = 0;
                         continue;
@@ -798,7 +798,7 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
             }
             job.reset();
             if (early) {
-                endEarly(wasInteractive);
+                endEarly(wasInteractive, writer);
                 tell("RadyZjistiForm.BtnOKClick", " Cannot work with more than one series with missing values ");
                 running_ = false;
                 MayFree = true;
@@ -812,7 +812,7 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
         job.reset();
         if (early) {
             // Esc in the transposed output: the lines so far stay on disk.
-            endEarly(wasInteractive);
+            endEarly(wasInteractive, writer);
             running_ = false;
             MayFree = true;
             BitBtn2Click();
@@ -830,8 +830,11 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
         if (!suffix.empty() && automationSeasonal) suffix += "s";
         reportPath_ = report_.Finish(suffix, writer, names, log);
         flushLog();
+        if (reportPath_.empty() && wasInteractive)
+            platform::ShowWarning(" The report could not be written: " + report_.FailureReason() + " ");
         // 15.
-        memo.insert(memo.end() - 2, " Saved to " + reportPath_);
+        memo.insert(memo.end() - 2, reportPath_.empty() ? " Not saved: " + report_.FailureReason() + " "
+                                                        : " Saved to " + reportPath_);
         PlaySignal(2);
         memo.insert(memo.begin(), std::string());
         QStringList text;

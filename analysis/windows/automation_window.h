@@ -132,7 +132,7 @@ private:
     bool transposedOutput(class BusyJob& job);
     // The closing steps of a run that ended early (the lock of missing values,
     // Esc in the transposed output).
-    void endEarly(bool wasInteractive);
+    void endEarly(bool wasInteractive, const std::string& writer);
     void formDestroy();
 
     AutomationReportFile report_;

@@ -366,12 +366,21 @@ TEST_F(AutomationTest, ReportInAFolderThatCannotTakeItFailsCleanly) {
     EXPECT_FALSE(report.Write("lost"));
 }
 
-TEST_F(AutomationTest, LinesAreOnDiskAsSoonAsWritten) {
-    AutomationReportFile report;
-    std::vector<std::string> log;
-    std::string error;
-    ASSERT_TRUE(report.Create(home().string(), nullptr, log, error));
-    report.Write("first");
-    EXPECT_EQ(ReadFile(home() / "SaveResults.txt"), "first\n");
-    report.Close();
+TEST_F(AutomationTest, LinesAreOnDiskAsSoonAsWrittenButNeverUnderAFinalName) {
+    WriteFile(home() / "SaveResults.txt", "the last report\n");
+    {
+        AutomationReportFile report;
+        std::vector<std::string> log;
+        std::string error;
+        ASSERT_TRUE(report.Create(home().string(), nullptr, log, error));
+        report.Write("first");
+        EXPECT_EQ(ReadFile(report.Path()), "first\n");
+        EXPECT_NE(report.Path().find(".part"), std::string::npos);
+        EXPECT_EQ(ReadFile(home() / "SaveResults.txt"), "the last report\n");
+        // A run that does not finish leaves nothing behind.
+    }
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(home())) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"SaveResults.txt"});
+    EXPECT_EQ(ReadFile(home() / "SaveResults.txt"), "the last report\n");
 }

@@ -19,12 +19,26 @@
 #include <regex>
 #include <sstream>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// How the program is started.
+struct Child {
+    rlim_t fileSizeLimit = RLIM_INFINITY;  // a full disk, as the process sees it
+    bool ordinaryUser = false;             // file permissions count (also under root)
+    int seconds = 60;
+};
 
 class BatchRunTest : public ::testing::Test {
 protected:
@@ -57,21 +71,68 @@ protected:
 
     // Runs the program in the home folder; the exit code, or -1 when it
     // did not end within the time limit.
-    int run(const std::string& argument) {
+    int run(const std::string& argument, Child child = Child()) {
         QProcess p;
         p.setWorkingDirectory(QString::fromStdString(home_.string()));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
+        // The test opens the home to everyone (openToEveryone) before it
+        // takes rights away.
+        if (child.ordinaryUser) env.insert("HOME", QString::fromStdString(home_.string()));
         p.setProcessEnvironment(env);
+        const bool dropRoot = child.ordinaryUser && ::geteuid() == 0;
+        p.setChildProcessModifier([child, dropRoot] {
+            if (child.fileSizeLimit != RLIM_INFINITY) {
+                rlimit limit{child.fileSizeLimit, child.fileSizeLimit};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            }
+            if (dropRoot && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+        });
         p.start(VEMTAR_PROGRAM, QStringList{QString::fromStdString(argument)});
         if (!p.waitForStarted(10000)) return -2;
-        if (!p.waitForFinished(60000)) {
+        if (!p.waitForFinished(child.seconds * 1000)) {
             p.kill();
             p.waitForFinished(5000);
             return -1;
         }
         stderr_ = p.readAllStandardError().toStdString();
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -3;
+    }
+
+    // Everyone may read and write the home, as a user's own folder.
+    static void openToEveryone(const fs::path& root) {
+        fs::permissions(root, fs::perms::all, fs::perm_options::add);
+        for (const auto& e : fs::recursive_directory_iterator(root)) {
+            if (e.is_symlink() || e.is_fifo()) continue;
+            fs::permissions(e.path(), e.is_directory() ? fs::perms::all : fs::perms::owner_read | fs::perms::owner_write |
+                                                                             fs::perms::group_read | fs::perms::group_write |
+                                                                             fs::perms::others_read | fs::perms::others_write,
+                            fs::perm_options::add);
+        }
+    }
+
+    // The annual sample as `count` stations data/s1.txt ... and a list of them.
+    void stations(int count, const std::string& list = "list.txt") {
+        std::string names;
+        for (int i = 1; i <= count; ++i) {
+            fs::copy_file(home_ / "data" / "annual_temperature.txt", home_ / "data" / ("s" + std::to_string(i) + ".txt"));
+            names += "data/s" + std::to_string(i) + ".txt\n";
+        }
+        WriteFile(home_ / list, names);
+    }
+
+    // Lines of a text file.
+    std::vector<std::string> lines(const std::string& name) const {
+        std::vector<std::string> all;
+        std::istringstream in(file(name));
+        for (std::string l; std::getline(in, l);) all.push_back(l);
+        return all;
+    }
+    // Lines of errors.log holding piece.
+    size_t logLines(const std::string& piece) const {
+        const auto all = lines("errors.log");
+        return size_t(std::count_if(all.begin(), all.end(),
+                                    [&](const std::string& l) { return l.find(piece) != std::string::npos; }));
     }
 
     std::string file(const std::string& name) const { return ReadFile(home_ / name); }
@@ -141,7 +202,9 @@ TEST_F(BatchRunTest, ListOfStationsGivesReportsWithoutAnyoneAtTheScreen) {
 
     // The list is given with quotes and without its folder's files beside
     // the program: names are taken in the list's folder.
-    ASSERT_EQ(run("'data/stations.txt'"), 0) << stderr_;
+    // Files and an item were left out: the reports are there, the exit code
+    // says that not everything was done.
+    ASSERT_EQ(run("'data/stations.txt'"), 2) << stderr_;
 
     // The report names: every report of the batch is kept.
     EXPECT_EQ(reports(), (std::vector<std::string>{"SaveResults.txt", "SaveResults_1-1.txt", "SaveResults_1-1s.txt",
@@ -201,8 +264,8 @@ TEST_F(BatchRunTest, ListOfStationsGivesReportsWithoutAnyoneAtTheScreen) {
     // What nobody could be asked went to errors.log.
     const std::string log = file("errors.log");
     for (const char* piece : {"comma.txt: commas in the file are read as they stand",
-                              "gap.txt\rIncorrect year counting", "empty.txt", "File not found - skipped: ",
-                              "nothing.txt",
+                              "gap.txt Incorrect year counting", "empty.txt",
+                              "File not found - skipped: data/nothing.txt (No such file or directory) (data/nothing.txt,,)",
                               "Automation item 1-15 does not exist",
                               " Averages for seasons and year can NOT be calculated ",
                               "Report SaveResults.txt of item 1-1 kept as SaveResults_1-1.txt"})
@@ -225,7 +288,8 @@ TEST_F(BatchRunTest, MergedPairsByTheReferenceMask) {
     settings({{"Set_automate_test1", "1"}, {"Set_automate_test2", "1"}, {"Set_Automatize", "101000"},
               {"Mask_refer", "1"}, {"Affix_reference_series", "ref_,.txt"}, {"Include_seasons", "0"},
               {"Dec_Places", "1"}, {"Use_Series", "2"}});
-    ASSERT_EQ(run("list.txt"), 0) << stderr_;
+    // st2.txt has no reference: left out.
+    ASSERT_EQ(run("list.txt"), 2) << stderr_;
     EXPECT_EQ(reports(), (std::vector<std::string>{"SaveResults.txt", "SaveResults_A.txt"}));
     // Differences 1, 2, 3, 1, 2 without the missing year.
     EXPECT_EQ(lineOf("SaveResults.txt", "st1.txt"), "st1.txt (1961-1966):  1.8000 ; ");
@@ -240,7 +304,7 @@ TEST_F(BatchRunTest, AFileMergedWithItselfIsLoggedNotAsked) {
     WriteFile(home_ / "list.txt", "data/annual_temperature.txt\n");
     // The default mask makes every file its own reference.
     settings({{"Set_automate_test1", "1"}, {"Set_Automatize", "101000"}, {"Include_seasons", "0"}});
-    ASSERT_EQ(run("list.txt"), 0) << stderr_;
+    ASSERT_EQ(run("list.txt"), 2) << stderr_;
     EXPECT_NE(file("errors.log").find(" You can not merge the same files "), std::string::npos);
     EXPECT_NE(file("SaveResults.txt").find("Files not open: "), std::string::npos);
 }
@@ -258,8 +322,156 @@ TEST_F(BatchRunTest, BrokenInstallationEndsTheBatchWithAnError) {
 TEST_F(BatchRunTest, MergedSeriesItemsWithoutMergingAreSkippedWithALogLine) {
     WriteFile(home_ / "list.txt", "data/annual_temperature.txt\n");
     settings({{"Set_automate_test2", "1"}, {"Set_Automatize", "000000"}, {"Include_seasons", "0"}});
-    ASSERT_EQ(run("list.txt"), 0) << stderr_;
+    ASSERT_EQ(run("list.txt"), 2) << stderr_;
     EXPECT_TRUE(reports().empty());
     EXPECT_NE(file("errors.log").find("Automation item 2-1 (SNHT (Alexandersson test) (1)) needs merged files"),
               std::string::npos);
+}
+
+// --- Runs that always end, lose no report and say why ---------------------
+
+TEST_F(BatchRunTest, AReportThatCannotBeWrittenKeepsTheOlderOne) {
+    // Sixty stations make an SNHT report far larger than the 8 KB the
+    // process may write: the disk is full for it.
+    stations(60);
+    settings({{"Set_automate_test1", "1,11"}, {"Include_seasons", "0"}});
+    WriteFile(home_ / "SaveResults_A.txt", "the report of yesterday\n");
+    Child child;
+    child.fileSizeLimit = 8 * 1024;
+    EXPECT_EQ(run("list.txt", child), 1) << stderr_;
+    // The small report was written, the large one not: yesterday's stays
+    // whole, and nothing is left half written under any name.
+    EXPECT_EQ(reports(), (std::vector<std::string>{"SaveResults.txt", "SaveResults_A.txt"}));
+    EXPECT_EQ(file("SaveResults_A.txt"), "the report of yesterday\n");
+    EXPECT_EQ(lines("SaveResults.txt").size(), 62u);
+    EXPECT_EQ(logLines("SaveResults_A.txt could not be written: File too large; an older report of that name is kept"),
+              1u)
+        << file("errors.log");
+    EXPECT_NE(stderr_.find("could not be written"), std::string::npos) << stderr_;
+}
+
+TEST_F(BatchRunTest, OneRunAtATimeInAHome) {
+    stations(2);
+    settings({{"Set_automate_test1", "1"}, {"Include_seasons", "0"}});
+    const fs::path lock = home_ / "vemtar.lock";
+    {
+        // Another run holds the home.
+        const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT, 0666);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        const std::string pid = std::to_string(::getpid()) + "\n";
+        ASSERT_EQ(::write(fd, pid.data(), pid.size()), ssize_t(pid.size()));
+        EXPECT_EQ(run("list.txt"), 1);
+        ::close(fd);
+    }
+    const std::string refusal = "Another batch run (process " + std::to_string(::getpid()) + ") works in ";
+    EXPECT_NE(stderr_.find(refusal), std::string::npos) << stderr_;
+    EXPECT_EQ(logLines(refusal), 1u) << file("errors.log");
+    EXPECT_TRUE(reports().empty());
+
+    // A lock left by a run that was killed: its process is gone.
+    pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    WriteFile(lock, std::to_string(dead) + "\n");
+    EXPECT_EQ(run("list.txt"), 0) << stderr_;
+    EXPECT_EQ(reports(), (std::vector<std::string>{"SaveResults.txt"}));
+    EXPECT_EQ(logLines("The lock of process " + std::to_string(dead) + ", which has ended, was taken over"), 1u)
+        << file("errors.log");
+    // The run gives the home back.
+    EXPECT_FALSE(fs::exists(lock));
+}
+
+TEST_F(BatchRunTest, ListsThatGiveNothingToDoEndAtOnce) {
+    settings({{"Set_automate_test1", "1"}, {"Include_seasons", "0"}});
+    fs::create_directory(home_ / "data" / "folder.txt");
+    WriteFile(home_ / "nothing.txt", "data/none.txt\ndata/folder.txt\n\n");
+    WriteFile(home_ / "blank.txt", "\n  \n");
+    struct Case {
+        std::string argument;
+        std::vector<std::string> says;  // the first on standard error too
+    };
+    const std::vector<Case> cases = {
+        {"missing.txt", {"missing.txt does not exist: nothing to do."}},
+        {"nothing.txt",
+         {"The list nothing.txt opened no file: nothing to do.",
+          "File not found - skipped: data/none.txt (No such file or directory) (data/none.txt,,)",
+          "File cannot be read - skipped: data/folder.txt (it is a folder, not a file) (data/folder.txt,,)"}},
+        {"blank.txt", {"The list blank.txt opened no file: nothing to do."}},
+    };
+    for (const Case& c : cases) {
+        fs::remove(home_ / "errors.log");
+        EXPECT_EQ(run(c.argument), 1) << c.argument << "\n" << stderr_;
+        EXPECT_NE(stderr_.find(c.says.front()), std::string::npos) << stderr_;
+        for (const std::string& line : c.says) EXPECT_EQ(logLines(line), 1u) << line << "\n" << file("errors.log");
+    }
+    EXPECT_TRUE(reports().empty());
+}
+
+TEST_F(BatchRunTest, FilesThatCannotBeReadAreNamedWithTheReason) {
+    stations(1);
+    fs::create_directory(home_ / "data" / "folder.txt");
+    ASSERT_EQ(::mkfifo((home_ / "data" / "pipe.txt").c_str(), 0666), 0);
+    fs::copy_file(home_ / "data" / "s1.txt", home_ / "data" / "locked.txt");
+    WriteFile(home_ / "list.txt", "data/s1.txt\ndata/folder.txt\ndata/pipe.txt\ndata/locked.txt\ndata/gone.txt\n");
+    settings({{"Set_automate_test1", "1"}, {"Include_seasons", "0"}});
+    Child child;
+    child.ordinaryUser = true;
+    child.seconds = 30;
+    openToEveryone(home_);
+    fs::permissions(home_ / "data" / "locked.txt", fs::perms::none, fs::perm_options::replace);
+    // A pipe would wait for data for ever: it is never opened.
+    EXPECT_EQ(run("list.txt", child), 2) << stderr_;
+    EXPECT_EQ(lines("SaveResults.txt").size(), 3u) << file("SaveResults.txt");
+    for (const std::string piece :
+         {"File cannot be read - skipped: data/folder.txt (it is a folder, not a file) (data/folder.txt,,)",
+          "File cannot be read - skipped: data/pipe.txt (it is not a regular file (a pipe, device or socket)) "
+          "(data/pipe.txt,,)",
+          "File cannot be read - skipped: data/locked.txt (Permission denied) (data/locked.txt,,)",
+          "File not found - skipped: data/gone.txt (No such file or directory) (data/gone.txt,,)"})
+        EXPECT_EQ(logLines(piece), 1u) << piece << "\n" << file("errors.log");
+}
+
+TEST_F(BatchRunTest, AHomeThatCannotBeWrittenEndsTheRunWithItsReason) {
+    stations(1);
+    settings({{"Set_automate_test1", "1"}, {"Include_seasons", "0"}});
+    Child child;
+    child.ordinaryUser = true;
+    openToEveryone(home_);
+    fs::permissions(home_, fs::perms::others_write | fs::perms::group_write | fs::perms::owner_write,
+                    fs::perm_options::remove);
+    const int code = run("list.txt", child);
+    fs::permissions(home_, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(code, 1) << stderr_;
+    EXPECT_NE(stderr_.find("can not be written: Permission denied"), std::string::npos) << stderr_;
+    EXPECT_TRUE(reports().empty());
+}
+
+TEST_F(BatchRunTest, ThirteenHundredStationsAllReachTheReport) {
+    stations(1300);
+    settings({{"Set_automate_test1", "1"}, {"Include_seasons", "0"}});
+    Child child;
+    child.seconds = 600;
+    EXPECT_EQ(run("list.txt", child), 0) << stderr_;
+    const auto report = lines("SaveResults.txt");
+    // The header, an empty line and a line a station.
+    ASSERT_EQ(report.size(), 1302u);
+    EXPECT_EQ(report.back().rfind("s1300.txt (", 0), 0u) << report.back();
+    EXPECT_EQ(file("errors.log").find("at most"), std::string::npos);
+}
+
+TEST_F(BatchRunTest, ErrorsLogSaysEachThingOnce) {
+    // Annual stations have no seasons: the seasonal pass warns for every
+    // one of them; a station with a missing row is reported at every opening.
+    stations(5);
+    WriteFile(home_ / "data" / "gap.txt", "1961 1.0\n1962 2.0\n1964 4.0\n1965 5.0\n");
+    WriteFile(home_ / "list.txt", file("list.txt") + "data/gap.txt\n");
+    settings({{"Set_automate_test1", "1,2"}, {"Include_seasons", "1"}});
+    EXPECT_EQ(run("list.txt"), 0) << stderr_;
+    const std::string seasons = "Averages for seasons and year can NOT be calculated";
+    EXPECT_EQ(logLines(seasons), 2u) << file("errors.log");
+    EXPECT_EQ(logLines(seasons + "  (the same for 5 more files)"), 1u) << file("errors.log");
+    EXPECT_EQ(logLines("data/gap.txt Incorrect year counting"), 1u) << file("errors.log");
+    // One line a report.
+    EXPECT_EQ(file("errors.log").find('\r'), std::string::npos);
 }

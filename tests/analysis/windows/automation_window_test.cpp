@@ -326,15 +326,21 @@ TEST_F(AutomationWindowTest, WithoutItemsTheListOpensForTheUser) {
     EXPECT_TRUE(RadyZjistiForm1->ScanDone);
 }
 
-TEST_F(AutomationWindowTest, WithItemsButNoUsableListTheProgramStaysInteractive) {
+TEST_F(AutomationWindowTest, WithItemsAListThatGivesNothingEndsTheRunWithoutAnArgumentItStaysInteractive) {
     Set_automate_test1 = "1";
     WriteFile(path("blank.txt"), "\r\n\r\n");
-    for (const char* list : {"missing.txt", "blank.txt", ""}) {
+    QuitRequested = false;
+    Go_batch("");
+    EXPECT_FALSE(QuitRequested);
+    EXPECT_TRUE(ws.InteractiveRun);
+    EXPECT_TRUE(ws.AutomationMode);
+    EXPECT_FALSE(BatchExitCode());
+    // Nobody would be there to use an interactive start.
+    for (const char* list : {"missing.txt", "blank.txt"}) {
         QuitRequested = false;
         Go_batch(list);
-        EXPECT_FALSE(QuitRequested) << list;
-        EXPECT_TRUE(ws.InteractiveRun) << list;
-        EXPECT_TRUE(ws.AutomationMode) << list;
+        EXPECT_TRUE(QuitRequested) << list;
+        EXPECT_EQ(BatchExitCode(), std::optional<int>(BatchNothingDone)) << list;
     }
     EXPECT_FALSE(std::filesystem::exists(path("SaveResults.txt")));
 }
