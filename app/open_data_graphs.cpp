@@ -16,6 +16,7 @@
 #include "app/series_controller.h"
 #include "platform/platform.h"
 
+#include <QSaveFile>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QGuiApplication>
@@ -385,7 +386,11 @@ void SaveGraphPictures(uint8_t GraphKind, const std::string& Legend1, const std:
     QTabBar* bar = GraphTabSet(*g);
     if (!bar || ws.SeriesCount <= 0) return;
     const int remembered = bar->currentIndex();
-    const std::string data = ws.PairSecondFile.empty() ? ws.PairFirstFile : ws.PairSecondFile;
+    // The pictures are named by the file they show: the candidate of a
+    // pair, else the file in hand (every file of an automation its own).
+    const std::string data = !ws.PairSecondFile.empty() ? ws.PairSecondFile
+                             : !ws.PairFirstFile.empty() ? ws.PairFirstFile
+                                                         : ws.CurrentFileName;
     auto select = [&](int index) {
         if (bar->currentIndex() == index) NaGrafTabs(*g, index);
         else bar->setCurrentIndex(index);
@@ -394,9 +399,12 @@ void SaveGraphPictures(uint8_t GraphKind, const std::string& Legend1, const std:
         select(i - 1);
         if (!g) return;
         const std::string name = PictureFileName(data, i);
-        if (!g->picture().save(QString::fromStdString(name), "BMP"))
+        // Written whole under a temporary name, then renamed.
+        QSaveFile out(QString::fromStdString(name));
+        const bool saved = out.open(QIODevice::WriteOnly) && g->picture().save(&out, "BMP") && out.commit();
+        if (!saved)
             ReportError(ws.InteractiveRun, "mdigraf.SaveGraphPictures", "",
-                        " Cannot write the picture " + name, ws);
+                        " Cannot write the picture " + name + ": " + out.errorString().toStdString(), ws);
     }
     if (g) select(remembered);
 }

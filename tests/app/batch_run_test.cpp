@@ -475,3 +475,19 @@ TEST_F(BatchRunTest, ErrorsLogSaysEachThingOnce) {
     // One line a report.
     EXPECT_EQ(file("errors.log").find('\r'), std::string::npos);
 }
+
+TEST_F(BatchRunTest, PlotSeriesLeavesThePicturesOfEveryFile) {
+    stations(3);
+    // A file of two series gives a picture a series.
+    WriteFile(home_ / "data" / "two.txt", "1961 1 5\n1962 2 6\n1963 3 7\n1964 4 8\n");
+    WriteFile(home_ / "list.txt", file("list.txt") + "data/two.txt\n");
+    settings({{"Set_automate_test1", "14"}, {"Include_seasons", "0"}});
+    EXPECT_EQ(run("list.txt"), 0) << stderr_;
+    std::vector<std::string> pictures;
+    for (const auto& e : fs::recursive_directory_iterator(home_))
+        if (e.path().extension() == ".bmp") pictures.push_back(fs::relative(e.path(), home_).string());
+    std::sort(pictures.begin(), pictures.end());
+    EXPECT_EQ(pictures, (std::vector<std::string>{"data/s1_1.bmp", "data/s2_1.bmp", "data/s3_1.bmp", "data/two_1.bmp",
+                                                  "data/two_2.bmp"}));
+    for (const std::string& p : pictures) EXPECT_GT(fs::file_size(home_ / p), 1000u) << p;
+}
