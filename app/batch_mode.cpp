@@ -2,6 +2,7 @@
 
 #include "analysis/automation.h"
 #include "analysis/automation_report.h"
+#include "analysis/automation_run.h"
 #include "analysis/windows/automation_window.h"
 #include "core/errors.h"
 #include "core/numtext.h"
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -279,6 +281,96 @@ private:
     QPointer<QMdiSubWindow> window_;
 };
 
+// --- Items without windows -------------------------------------------------
+//
+// The items the automation's core runs by itself read each file, compute and
+// write their report without a window, a menu or an editor per file; the
+// others run through the automation window over the files the controller
+// holds open. VEMTAR_BATCH_WINDOWS=1 sends every item through the window
+// (the two ways give the same reports; the tests compare them).
+
+bool windowsForced() {
+    const char* v = std::getenv("VEMTAR_BATCH_WINDOWS");
+    return v && *v && std::string(v) != "0";
+}
+
+bool runsWithoutWindows(int list, int number) {
+    return !windowsForced() && AutomationRunsWithoutWindows(list, number);
+}
+
+// Whether every item of the settings runs without windows: the files are
+// then never opened through the controller.
+bool allItemsWithoutWindows() {
+    for (int list : {1, 2}) {
+        const std::string& text = list == 1 ? Set_automate_test1 : Set_automate_test2;
+        if (Trim(text).empty()) continue;
+        const int count = int(AutomationItems(list).size());
+        for (int number : AutomationItemNumbers(text)) {
+            if (number <= 0 || number > count) continue;
+            if (!runsWithoutWindows(list, number)) return false;
+        }
+    }
+    return true;
+}
+
+// The files of the pass in hand: those of the list that read (when every
+// item runs without windows), or the controller's.
+std::vector<std::string> passFiles;
+bool controllerHoldsFiles = false;
+std::string batchListFile;
+
+// The files of the list that can be read, in the list's order; each other
+// file has its line in errors.log.
+bool takeReadableFiles(const std::string& listFile) {
+    Workspace& ws = ProgramWorkspace();
+    passFiles.clear();
+    std::ifstream in(listFile, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    for (const std::string& listed : BatchListNames(listFile, all.str())) {
+        if (const std::string reason = unreadableReason(listed); !reason.empty()) {
+            somethingSkipped = true;
+            reportAboutFile(listed, (reason == std::strerror(ENOENT) ? " File not found - skipped: "
+                                                                     : " File cannot be read - skipped: ") +
+                                        listed + " (" + reason + ")");
+            continue;
+        }
+        if (!ReadAutomationFile(ws, listed, BatchSeasonalPass)) {
+            somethingSkipped = true;
+            reportAboutFile(listed, " File not opened - skipped: " + listed);
+            continue;
+        }
+        passFiles.push_back(listed);
+    }
+    ws.FreeData();
+    ws.SeriesCount = 0;
+    return !passFiles.empty();
+}
+
+void runWithoutWindows(int list, int number) {
+    Workspace& ws = ProgramWorkspace();
+    AutomationRunRequest request;
+    request.List = list;
+    request.Item = number;
+    if (controllerHoldsFiles) {
+        request.Files.clear();
+        for (const std::string& f : ws.OpenFiles)
+            if (!f.empty() && f[0] != '>') request.Files.push_back(f);
+    } else {
+        request.Files = passFiles;
+    }
+    request.Seasonal = BatchSeasonalPass;
+    request.Folder = platform::desktop().currentDir();
+    request.Names = &BatchReportNames();
+    const AutomationRunResult result = RunAutomationItem(ws, request);
+    for (const std::string& line : result.Log) ReportError(false, "RadyZjistiForm.BtnOKClick", "", line, ws);
+    for (const std::string& file : result.NotRead) {
+        ++AutomationSkippedFiles();
+        reportAboutFile(file, " File not opened - skipped: " + file);
+    }
+    ws.OverviewText.clear();
+}
+
 // Runs the items of one list; stops when Esc interrupted a run.
 void runItems(int list) {
     Workspace& ws = ProgramWorkspace();
@@ -309,6 +401,15 @@ void runItems(int list) {
         }
         Set_Automatize[4] = int8_t(list == 1 ? 0 : 1);
         Set_Automatize[list == 1 ? 5 : 6] = int8_t(number - 1);
+        if (runsWithoutWindows(list, number)) {
+            runWithoutWindows(list, number);
+            continue;
+        }
+        if (!controllerHoldsFiles) {
+            // This item needs the files open in the controller.
+            controllerHoldsFiles = true;
+            OpenFilesFromList(batchListFile);
+        }
         RadyZjisti(true);
     }
 }
@@ -501,7 +602,9 @@ void Go_batch(std::string listFile) {
         endBatch(BatchNothingDone);
         return;
     }
-    if (!OpenFilesFromList(listFile)) {
+    batchListFile = listFile;
+    controllerHoldsFiles = !allItemsWithoutWindows();
+    if (!(controllerHoldsFiles ? OpenFilesFromList(listFile) : takeReadableFiles(listFile))) {
         batchFailure(" The list " + listFile + " opened no file: nothing to do. ");
         endBatch(BatchNothingDone);
         return;
@@ -523,7 +626,7 @@ void Go_batch(std::string listFile) {
             FCForm1->CheckBox2Click();
         }
         BatchSeasonalPass = true;
-        if (OpenFilesFromList(listFile)) runBothLists();
+        if (controllerHoldsFiles ? OpenFilesFromList(listFile) : takeReadableFiles(listFile)) runBothLists();
         BatchSeasonalPass = false;
         ws.UseSeasonalAggregates = seasonal;
         AveragesSums = sums;

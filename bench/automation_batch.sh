@@ -11,7 +11,7 @@
 set -euo pipefail
 n="${1:-1000}"
 here="$(cd "$(dirname "$0")/.." && pwd)"
-program="${2:-$here/build/vemtar}"
+program="$(realpath "${2:-$here/build/vemtar}")"
 repeat="${3:-3}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -35,7 +35,7 @@ median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 measure() {
   local start end
   start=$(date +%s.%N)
-  /usr/bin/time -f "%M" -o "$work/rss" "$@" >/dev/null 2>&1
+  /usr/bin/time -f "%M" -o "$work/rss" "$@" >/dev/null 2>&1 || true
   end=$(date +%s.%N)
   echo "$(awk -v s="$start" -v e="$end" 'BEGIN { print e - s }') $(cat "$work/rss")"
 }

@@ -497,7 +497,6 @@ void TRadyZjistiForm1::UtvRadyGo(bool batch) {
                 Series first = ws.SeriesCount > 0 ? ws.SeriesList[1] : nullptr;
                 if (!opened || !first) {
                     // One empty or unreadable file does not stop the others.
-                    ++AutomationSkippedFiles();
                     tell("RadyZjistiForm.UtvRadyGo",
                          std::string(Scan.Files == 0 ? " Cannot proceed! \r - Empty or Single Series Encountered: "
                                                      : " Cannot proceed! \r  - Empty or Single Series Encountered: ") +

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <numeric>
 #include <regex>
 #include <sstream>
@@ -38,6 +39,7 @@ struct Child {
     rlim_t fileSizeLimit = RLIM_INFINITY;  // a full disk, as the process sees it
     bool ordinaryUser = false;             // file permissions count (also under root)
     int seconds = 60;
+    std::vector<std::pair<QString, QString>> environment;
 };
 
 class BatchRunTest : public ::testing::Test {
@@ -79,6 +81,7 @@ protected:
         // The test opens the home to everyone (openToEveryone) before it
         // takes rights away.
         if (child.ordinaryUser) env.insert("HOME", QString::fromStdString(home_.string()));
+        for (const auto& [key, value] : child.environment) env.insert(key, value);
         p.setProcessEnvironment(env);
         const bool dropRoot = child.ordinaryUser && ::geteuid() == 0;
         p.setChildProcessModifier([child, dropRoot] {
@@ -332,22 +335,28 @@ TEST_F(BatchRunTest, MergedSeriesItemsWithoutMergingAreSkippedWithALogLine) {
 
 TEST_F(BatchRunTest, AReportThatCannotBeWrittenKeepsTheOlderOne) {
     // Sixty stations make an SNHT report far larger than the 8 KB the
-    // process may write: the disk is full for it.
+    // process may write: the disk is full for it. Both ways of running an
+    // item: without windows, and through the automation window.
     stations(60);
     settings({{"Set_automate_test1", "1,11"}, {"Include_seasons", "0"}});
-    WriteFile(home_ / "SaveResults_A.txt", "the report of yesterday\n");
-    Child child;
-    child.fileSizeLimit = 8 * 1024;
-    EXPECT_EQ(run("list.txt", child), 1) << stderr_;
-    // The small report was written, the large one not: yesterday's stays
-    // whole, and nothing is left half written under any name.
-    EXPECT_EQ(reports(), (std::vector<std::string>{"SaveResults.txt", "SaveResults_A.txt"}));
-    EXPECT_EQ(file("SaveResults_A.txt"), "the report of yesterday\n");
-    EXPECT_EQ(lines("SaveResults.txt").size(), 62u);
-    EXPECT_EQ(logLines("SaveResults_A.txt could not be written: File too large; an older report of that name is kept"),
-              1u)
-        << file("errors.log");
-    EXPECT_NE(stderr_.find("could not be written"), std::string::npos) << stderr_;
+    for (const bool windows : {false, true}) {
+        for (const std::string& r : reports()) fs::remove(home_ / r);
+        fs::remove(home_ / "errors.log");
+        WriteFile(home_ / "SaveResults_A.txt", "the report of yesterday\n");
+        Child child;
+        child.fileSizeLimit = 8 * 1024;
+        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+        EXPECT_EQ(run("list.txt", child), 1) << stderr_;
+        // The small report was written, the large one not: yesterday's stays
+        // whole, and nothing is left half written under any name.
+        EXPECT_EQ(reports(), (std::vector<std::string>{"SaveResults.txt", "SaveResults_A.txt"})) << windows;
+        EXPECT_EQ(file("SaveResults_A.txt"), "the report of yesterday\n");
+        EXPECT_EQ(lines("SaveResults.txt").size(), 62u);
+        EXPECT_EQ(
+            logLines("SaveResults_A.txt could not be written: File too large; an older report of that name is kept"), 1u)
+            << file("errors.log");
+        EXPECT_NE(stderr_.find("could not be written"), std::string::npos) << stderr_;
+    }
 }
 
 TEST_F(BatchRunTest, OneRunAtATimeInAHome) {
@@ -490,4 +499,51 @@ TEST_F(BatchRunTest, PlotSeriesLeavesThePicturesOfEveryFile) {
     EXPECT_EQ(pictures, (std::vector<std::string>{"data/s1_1.bmp", "data/s2_1.bmp", "data/s3_1.bmp", "data/two_1.bmp",
                                                   "data/two_2.bmp"}));
     for (const std::string& p : pictures) EXPECT_GT(fs::file_size(home_ / p), 1000u) << p;
+}
+
+TEST_F(BatchRunTest, ItemsRunWithoutWindowsGiveTheReportsOfTheWindows) {
+    // The shipped samples (annual, several columns, monthly, daily, a header
+    // layout) and generated monthly stations with a change and missing
+    // values, every item that runs without windows, both passes; then the
+    // same through the automation window. The reports are the same bytes.
+    for (const auto& e : fs::directory_iterator(fs::path(VEMTAR_EXAMPLES) / "series"))
+        if (!fs::exists(home_ / "data" / e.path().filename())) fs::copy_file(e.path(), home_ / "data" / e.path().filename());
+    std::string list;
+    for (const auto& e : fs::directory_iterator(home_ / "data")) list += "data/" + e.path().filename().string() + "\n";
+    uint32_t seed = 11;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return double((seed >> 8) % 1000) / 1000.0;
+    };
+    for (int f = 1; f <= 12; ++f) {
+        std::ostringstream text;
+        for (int y = 1951; y <= 2010; ++y)
+            for (int m = 1; m <= 12; ++m) {
+                const double v = 10 * std::sin(m / 2.0) + 3 * next() + (y > 1970 + f ? 0.8 : 0.0);
+                text << y << " " << (next() < 0.01 ? std::string("-999") : fixed(v, 1)) << "\n";
+            }
+        const std::string name = "g" + std::to_string(f) + ".txt";
+        WriteFile(home_ / "data" / name, text.str());
+        list += "data/" + name + "\n";
+    }
+    WriteFile(home_ / "list.txt", list);
+    settings({{"Set_automate_test1", "1,2,3,4,5,6,7,8,9,10,11,12"}, {"Include_seasons", "1"}});
+    auto reportsOfRun = [this](bool windows) {
+        for (const std::string& r : reports()) fs::remove(home_ / r);
+        Child child;
+        child.seconds = 300;
+        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+        EXPECT_EQ(run("list.txt", child), 0) << stderr_;
+        std::map<std::string, std::string> texts;
+        for (const std::string& r : reports()) texts[r] = file(r);
+        return texts;
+    };
+    const auto without = reportsOfRun(false);
+    const auto with = reportsOfRun(true);
+    EXPECT_EQ(without.size(), 24u);
+    ASSERT_EQ(with.size(), without.size());
+    for (const auto& [name, text] : with) {
+        ASSERT_TRUE(without.count(name)) << name;
+        EXPECT_EQ(without.at(name), text) << name;
+    }
 }

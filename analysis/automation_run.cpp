@@ -1,0 +1,362 @@
+#include "analysis/automation_run.h"
+
+#include "analysis/automation.h"
+#include "core/copies.h"
+#include "core/descriptive.h"
+#include "core/errors.h"
+#include "core/modes.h"
+#include "core/numtext.h"
+#include "core/paths.h"
+#include "core/reader.h"
+#include "core/seasons.h"
+#include "core/settings.h"
+#include "homogeneity/single_series_report.h"
+#include "homogeneity/snht.h"
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+const char* const RunTag = "RadyZjistiForm.BtnOKClick";
+
+// The single-series tests an item runs: the first line's code, the header,
+// the passes (3: the parts before and after a change are tested again) and
+// the legend of the overview.
+struct SingleKind {
+    uint8_t Kind;
+    const char* Code;
+    const char* Header;
+    int Passes;
+    const char* Legend;
+};
+
+const SingleKind SingleKinds[] = {
+    {2, ":  ND", " Series:   Chi2,  df;   K&S, N;    Interval, begin at: ", 1, ""},
+    {5, ":  t_F",
+     " Series:   Year,      t (t if not F),  df;     F, df1/df2;  [Levene's F, df1/df2];  (size 1,2;  avg 1,2; "
+     "std 1,2) ",
+     3, "  (Mark \"<\" is used where t value exceeds 95%) "},
+    {8, ":  Uk", " Series:   Year,   U(k);  p(k);  N", 3, "  (Mark \"<\" is used where p-value is under 0.05) "},
+};
+
+const SingleKind* singleKind(uint8_t kind) {
+    for (const SingleKind& k : SingleKinds)
+        if (k.Kind == kind) return &k;
+    return nullptr;
+}
+
+// The item of the first list and the single-series test kind it runs.
+uint8_t singleKindOfItem(int item) {
+    switch (item) {
+    case 9: return 2;
+    case 10: return 5;
+    case 12: return 8;
+    default: return 0;
+    }
+}
+
+// The label of series i in an overview: its number, or the season's name
+// for seasonal aggregates.
+std::string seriesLabel(const Workspace& ws, int32_t i) {
+    return ws.UseSeasonalAggregates ? AggregationName(AveragesSums, ws) + " " + SeasonName(i)
+                                    : FormatNumber(3, 0, double(i));
+}
+
+// The first position of the part after time y0 (ceil for the second part of
+// monthly and daily series).
+int32_t splitPosition(const Workspace& ws, Series s, double y0, bool secondPart) {
+    const double first = std::trunc(s->X);
+    if (IsMonthlyCode(ws.SeriesMode) || IsDailyCode(ws.SeriesMode)) {
+        const double v = (y0 - first) * StepsPerYear(ws.SeriesMode);
+        return int32_t(secondPart ? std::ceil(v - 1e-9) : std::floor(v + 1e-9)) + 1;
+    }
+    return int32_t(std::trunc(y0 - first + 1));
+}
+
+std::string partPeriod(const Workspace& ws, Series part) {
+    const int32_t count = Velikost(part);
+    return PeriodText(ws.SeriesMode, part->X, count) + ",  n=" + std::to_string(count);
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) text += "\r\n";
+        text += lines[i];
+    }
+    return text;
+}
+
+// The series of the data in hand, as the gathering takes them.
+std::vector<Series> workspaceSeries(const Workspace& ws) {
+    std::vector<Series> list;
+    if (ws.SeriesCount > 0) {
+        for (int32_t i = 1; i <= ws.SeriesCount && i <= MaxSeriesCount; ++i) list.push_back(ws.SeriesList[size_t(i)]);
+    } else if (ws.CurrentSeries) {
+        list.push_back(ws.CurrentSeries);
+    }
+    return list;
+}
+
+Series firstSeries(const Workspace& ws) { return ws.SeriesCount > 0 ? ws.SeriesList[1] : ws.CurrentSeries; }
+
+} // namespace
+
+bool AutomationRunsWithoutWindows(int list, int item) {
+    if (list != 1 || Set_Automatize[1] > 0) return false;
+    return (item >= 1 && item <= 12);
+}
+
+bool ReadAutomationFile(Workspace& ws, const std::string& fileName, bool seasonal) {
+    ws.FreeData();
+    ws.SeriesCount = 0;
+    ws.CurrentFileName = fileName;
+    ws.OpenAllSeries = false;
+    ws.ForceAllSeries = true;
+    ws.UseSeasonalAggregates = seasonal;
+    const bool ok = VstupSoub(ws, ws.CurrentFileName, ws.CurrentSeries, ws.SeriesList);
+    if (!ok) {
+        ws.FreeData();
+        ws.SeriesCount = 0;
+        ws.FileKind = 0;
+        ws.CurrentFileName.clear();
+        return false;
+    }
+    // The data in hand decide the mode, as when the user opens the file.
+    const bool noData = ws.SeriesCount > 0 ? ws.SeriesList[1] == nullptr : ws.CurrentSeries == nullptr;
+    if (noData) {
+        ReportError(true, "mdifc.UpravFCForm", "",
+                    ws.CurrentFileName + "\r" +
+                        (ws.CurrentFileName.find(',') != std::string::npos ? " No data in common available "
+                                                                           : " No data available "),
+                    ws);
+        ws.FreeData();
+        ws.CurrentFileName.clear();
+        ws.SeriesCount = 0;
+        ws.FileKind = 0;
+    }
+    if (ws.FileKind == 0) ws.SeriesMode = 0;
+    if (ws.FileKind == 1 || ws.FileKind == 11 || ws.FileKind == 31) ws.SeriesMode = ws.FileKind;
+    if (ws.FileKind < 2 && ws.SeriesMode > 1) ws.SeriesMode = 1;
+    if (IsTwoSeriesMode(ws.FileKind) && !IsTwoSeriesMode(ws.SeriesMode)) {
+        ws.RelationKind = uint8_t(AnnualCode(ws.RelationKind));
+        ws.SeriesMode = uint8_t(std::max<int>(Use_Series, 2) + PeriodOffset(ws.FileKind));
+    }
+    if (ws.SeriesMode >= 4 && ws.SeriesMode <= 10) ws.SeriesMode = 1;
+    if (ws.SeriesMode <= 10 && ws.SeriesMode > 0) ws.SeriesMode = uint8_t(ws.SeriesMode + PeriodOffset(ws.FileKind));
+    if (!(ws.FileKind == 3 || ws.FileKind == 13 || ws.FileKind == 33)) {
+        ws.PairFirstFile.clear();
+        ws.PairSecondFile.clear();
+    }
+    if (Use_Series == 2) ws.UseDifferences = true;
+    if (Use_Series == 3) ws.UseDifferences = false;
+    if (Transform_values != 0 && !ws.CurrentFileName.empty()) {
+        std::string name;
+        switch (Transform_values) {
+        case 6: name = "differencing abs"; break;
+        case 8: name = "sqrt"; break;
+        case 50: name = "ln"; break;
+        case 58: name = "angular"; break;
+        case 59: name = "logit"; break;
+        default: break;
+        }
+        const std::string suffix = " (transf. " + name + ")";
+        if (ws.CurrentFileName.size() < suffix.size() ||
+            ws.CurrentFileName.compare(ws.CurrentFileName.size() - suffix.size(), suffix.size(), suffix) != 0)
+            ws.CurrentFileName += suffix;
+    }
+    ws.DataModified = false;
+    ws.AdjustedFileName.clear();
+    return true;
+}
+
+std::string SingleSeriesOverviewText(Workspace& ws, uint8_t kindCode) {
+    const SingleKind* kind = singleKind(kindCode);
+    if (!kind || ws.CurrentFileName.empty() || ws.SeriesCount <= 0) return {};
+    ws.MissingInTest = 0;
+    std::string first = "> " + FileNameOnly(ws.CurrentFileName);
+    const bool merged = ws.CurrentFileName.find("> Merged") != std::string::npos;
+    if (merged) {
+        std::string field;
+        StrField(ws.CurrentFileName, ",", 2, field);
+        first = "> Merged Series - " + field;
+    }
+    first += std::string(kind->Code) + (ws.UseSeasonalAggregates ? "s" : "");
+    std::vector<std::string> lines{first, kind->Header};
+    SingleTestOptions options;
+    // One run: its summary and change, as the window keeps them.
+    std::string summary;
+    double change = 0.0;
+    auto compute = [&](Series s) {
+        change = 0.0;
+        summary.clear();
+        SingleTestReport r;
+        const TestOutcome outcome = RunSingleSeriesTest(ws, kind->Kind, s, options, r);
+        if (outcome == TestOutcome::Done) {
+            summary = r.SummaryText;
+            change = r.ChangeYear;
+        }
+        return outcome;
+    };
+    for (int32_t i = 1; i <= ws.SeriesCount; ++i) {
+        const std::string label = seriesLabel(ws, i);
+        Series whole = ws.SeriesList[size_t(i)];
+        if (!whole) continue;
+        if (compute(whole) == TestOutcome::Locked) break;
+        lines.push_back("     " + label + ":   " + summary);
+        const double t0 = change;
+        if (kind->Passes < 3 || t0 == 0.0) continue;
+        for (uint8_t part : {uint8_t(1), uint8_t(2)}) {
+            SeriesOwner cut;
+            const int32_t e = splitPosition(ws, whole, t0, part == 2);
+            if (!CopyCastFronty(part, e, whole, cut.ref()) || !cut.get()) continue;
+            if (Velikost(cut.get()) < 10) continue;
+            if (compute(cut.get()) == TestOutcome::Locked) break;
+            const std::string line =
+                "        " + label + ":   " + summary + ",      ;  (" + partPeriod(ws, cut.get()) + ")";
+            if (line.find('<') != std::string::npos) lines.push_back(line);
+        }
+    }
+    // The period of the last series of the list, and the reference file of
+    // merged data.
+    Series last = ws.SeriesList[size_t(ws.SeriesCount)];
+    const int32_t n = last ? Velikost(last) : 0;
+    const double x = last ? last->X : 0.0;
+    const int steps = StepsPerYear(ws.SeriesMode);
+    const std::string end = steps == 1 ? FormatNumber(0, 0, n + x - 1) : FormatNumber(0, 100, double(n) / steps + x - 1);
+    lines.push_back(" ( " + FormatNumber(0, 0, x) + " - " + end + " ;  n = " + std::to_string(n) + " );   " +
+                    kind->Legend);
+    if (!merged) {
+        lines.push_back("> :");
+    } else {
+        std::string second, firstName;
+        StrField(ws.CurrentFileName, ":", 2, second);
+        StrField(second, ",", 1, firstName);
+        lines.push_back("> Reference file: " + firstName);
+    }
+    return joinLines(lines);
+}
+
+std::string SnhtOverviewText(Workspace& ws, uint8_t kind) {
+    // The single-series SNHT (shift) of the first list.
+    if (kind != 5 || ws.CurrentFileName.empty()) return {};
+    ws.PairSecondFile = ws.CurrentFileName;
+    if (ws.SeriesCount <= 0) return {};
+    std::vector<std::string> lines{"> " + FileNameOnly(ws.PairSecondFile) + ":  A" +
+                                       (ws.UseSeasonalAggregates ? "s" : ""),
+                                   " Series:  Change, To_value,  Adjust,  Correlation: "};
+    const std::string legend =
+        "  (Mark \"<\" is used where To value exceeds 95%) (Adjust:from 20 values around the change) ";
+    SnhtResults r;
+    SeriesOwner copy, testValues;
+    auto run = [&](Series s) {
+        r = SnhtResults{};
+        copy.reset();
+        CopyFrontu(1, s, copy.ref());
+        const TestOutcome outcome = Alexandersson(kind, Trend_length, copy.get(), r, testValues.ref(), {}, ws);
+        return outcome;
+    };
+    auto resultLine = [&](const std::string& label, Series tested) {
+        const uint8_t d = Dec_Places;
+        const std::string mark = r.ToValue > CritValShift95(Velikost(tested)) ? "< " : "   ";
+        return "     " + label + ":     " + FormatNumber(0, 100, r.ChangeYear) + " " + mark + ",  " +
+               FormatNumber(uint8_t(d + 6), uint8_t(d + 2), r.ToValue) + ",  " +
+               FormatNumber(uint8_t(d + 6), d, r.ChangeAmount) + ",      " +
+               FormatNumber(uint8_t(d + 5), uint8_t(d + 2), Korelace(tested));
+    };
+    for (int32_t i = 1; i <= ws.SeriesCount; ++i) {
+        const std::string label = seriesLabel(ws, i);
+        Series whole = ws.SeriesList[size_t(i)];
+        if (run(whole) == TestOutcome::Locked) break;
+        lines.push_back(resultLine(label, copy.get()));
+        const double y0 = r.ChangeYear;
+        if (y0 == 0.0 || !whole) continue;
+        for (uint8_t part : {uint8_t(1), uint8_t(2)}) {
+            SeriesOwner cut;
+            const int32_t e = splitPosition(ws, whole, y0, part == 2);
+            if (!CopyCastFronty(part, e, whole, cut.ref()) || !cut.get()) continue;
+            if (Velikost(cut.get()) < 10) continue;
+            if (run(cut.get()) == TestOutcome::Locked) break;
+            const std::string line =
+                "   " + resultLine(label, copy.get()) + ";  (" + partPeriod(ws, copy.get()) + ")";
+            if (line.find('<') != std::string::npos) lines.push_back(line);
+        }
+    }
+    Series last = ws.SeriesList[size_t(ws.SeriesCount)];
+    const int32_t count = last ? Velikost(last) : 0;
+    const double first = last ? std::trunc(last->X) : 0.0;
+    std::string footer;
+    if (IsMonthlyCode(ws.SeriesMode) || IsDailyCode(ws.SeriesMode))
+        footer = " (" + PeriodText(ws.SeriesMode, last ? last->X : 0.0, count);
+    else
+        footer = " ( " + PeriodText(ws.SeriesMode, first, count);
+    footer += " ;  n = " + std::to_string(count) + " );   ";
+    if (IsDifferencesMode(ws.SeriesMode)) footer += "(Differences)";
+    else if (IsRatiosMode(ws.SeriesMode)) footer += "(Ratios)";
+    footer += legend;
+    lines.push_back(footer);
+    lines.push_back("> Reference file: " + FileNameOnly(ws.PairFirstFile));
+    return joinLines(lines);
+}
+
+AutomationRunResult RunAutomationItem(Workspace& ws, const AutomationRunRequest& request) {
+    AutomationRunResult result;
+    const AutomationItem& it = AutomationItems(request.List)[size_t(request.Item - 1)];
+    const std::string writer =
+        std::to_string(request.List) + "-" + std::to_string(request.Item) + (request.Seasonal ? "s" : "");
+    ws.WorkWithRelation = false;
+    ws.LogRatios = false;
+    AutomationReportFile report;
+    std::string error;
+    if (!report.Create(request.Folder, request.Names, result.Log, error)) {
+        result.Log.push_back(error);
+        ++AutomationReportFailures();
+        return result;
+    }
+    report.Write(AutomationHeaderLine(3, 0, 0, it.Caption));
+    report.Write("");
+    const bool wasInteractive = ws.InteractiveRun;
+    ws.InteractiveRun = false;
+    ws.AutomationRunning = true;
+    std::string suffix;
+    bool locked = false;
+    for (const std::string& file : request.Files) {
+        if (request.Stop && request.Stop()) {
+            result.Interrupted = true;
+            break;
+        }
+        if (!ReadAutomationFile(ws, file, request.Seasonal)) {
+            result.NotRead.push_back(file);
+            continue;
+        }
+        std::string line;
+        if (IsCharacteristicItem(request.List, request.Item)) {
+            std::string part;
+            if (CharacteristicsPart(ws, request.Item, workspaceSeries(ws), ws.SeriesMode, part) ==
+                GatherOutcome::Locked) {
+                locked = true;
+                break;
+            }
+            line = AutomationLinePrefix(file, firstSeries(ws), ws.SeriesMode) + part;
+        } else {
+            const uint8_t kind = singleKindOfItem(request.Item);
+            ws.OverviewText = kind ? SingleSeriesOverviewText(ws, kind) : SnhtOverviewText(ws, 5);
+            suffix = it.Suffix;
+            line = " " + ws.OverviewText;
+        }
+        report.Write(line);
+    }
+    ws.AutomationRunning = false;
+    ws.ForceAllSeries = false;
+    ws.InteractiveRun = wasInteractive;
+    if (locked) {
+        // The lines written so far are the report.
+        result.ReportPath = report.Finish("", writer, request.Names, result.Log);
+        result.Log.push_back(" Cannot work with more than one series with missing values ");
+        return result;
+    }
+    if (!suffix.empty() && request.Seasonal) suffix += "s";
+    result.ReportPath = report.Finish(suffix, writer, request.Names, result.Log);
+    return result;
+}

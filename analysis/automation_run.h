@@ -1,0 +1,52 @@
+#pragma once
+// An automation item run over a list of files without any window: each file
+// is read into the workspace, the item's value part or overview text is
+// computed here, and the report file gets the same lines, byte for byte, as
+// the automation window writes for the same item (Qt-free; the batch mode
+// uses it for the items it covers and the window for the others).
+
+#include "analysis/automation_report.h"
+#include "core/workspace.h"
+#include "homogeneity/snht.h"  // StopRequest
+
+#include <string>
+#include <vector>
+
+// Whether an item runs here under the present settings: the first list's
+// characteristics (1 to 8), normal distribution (9), t-test (10), SNHT (11)
+// and Mann-Whitney-Pettitt (12), each on the files themselves (no merging).
+bool AutomationRunsWithoutWindows(int list, int item);
+
+// Reads a data file into ws as the automation opens it: every value column
+// a series, with the seasonal and annual aggregates when seasonal is set,
+// the series mode as the file's kind gives it. False when it cannot be read
+// (the reader has said why); nothing is then left in ws.
+bool ReadAutomationFile(Workspace& ws, const std::string& fileName, bool seasonal);
+
+struct AutomationRunRequest {
+    int List = 1;
+    int Item = 1;                    // 1-based
+    std::vector<std::string> Files;  // in the list's order
+    bool Seasonal = false;           // the seasonal pass of a batch
+    std::string Folder;              // where the report goes
+    AutomationReportNames* Names = nullptr;  // the batch's report names
+    StopRequest Stop;
+};
+
+struct AutomationRunResult {
+    std::string ReportPath;         // empty when the report could not be written
+    std::vector<std::string> Log;   // lines for errors.log
+    std::vector<std::string> NotRead;  // files that could not be read (no line)
+    bool Interrupted = false;
+};
+
+// Runs one item over the files and writes its report (see
+// AutomationReportFile).
+AutomationRunResult RunAutomationItem(Workspace& ws, const AutomationRunRequest& request);
+
+// The overview texts of the items that run a test over every series of the
+// data in ws (what the test windows leave in OverviewText): kind 2, 5 and 8
+// of the single-series tests, and the SNHT of the single series. Empty when
+// ws holds no series list.
+std::string SingleSeriesOverviewText(Workspace& ws, uint8_t kind);
+std::string SnhtOverviewText(Workspace& ws, uint8_t kind);
