@@ -2,6 +2,8 @@
 
 #include "analysis/automation.h"
 #include "core/copies.h"
+#include "core/pairs.h"
+#include "core/transforms.h"
 #include "core/descriptive.h"
 #include "core/errors.h"
 #include "core/modes.h"
@@ -10,10 +12,14 @@
 #include "core/reader.h"
 #include "core/seasons.h"
 #include "core/settings.h"
+#include "homogeneity/bivariate.h"
 #include "homogeneity/single_series_report.h"
 #include "homogeneity/snht.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fnmatch.h>
 #include <functional>
 
 namespace {
@@ -104,8 +110,8 @@ Series firstSeries(const Workspace& ws) { return ws.SeriesCount > 0 ? ws.SeriesL
 } // namespace
 
 bool AutomationRunsWithoutWindows(int list, int item) {
-    if (list != 1 || Set_Automatize[1] > 0) return false;
-    return (item >= 1 && item <= 12);
+    if (list == 1) return item >= 1 && item <= 12;
+    return list == 2 && item >= 1 && item <= 6;
 }
 
 bool ReadAutomationFile(Workspace& ws, const std::string& fileName, bool seasonal) {
@@ -238,31 +244,79 @@ std::string SingleSeriesOverviewText(Workspace& ws, uint8_t kindCode) {
     return joinLines(lines);
 }
 
+namespace {
+
+bool isShiftKind(uint8_t k) { return k == 0 || k == 1 || k == 5 || k == 10 || k == 11 || k == 110; }
+bool isVarianceKind(uint8_t k) { return k == 40 || k == 41 || k == 210; }
+bool isDoubleKind(uint8_t k) { return k == 20 || k == 21 || k == 25; }
+bool isTrendKind(uint8_t k) { return k == 30 || k == 31 || k == 52; }
+
+// The overview code of an SNHT kind (88: the bivariate test).
+const char* snhtCode(uint8_t k) {
+    if (k == 88) return "B";
+    if (k == 10 || k == 11 || k == 110) return "A2";
+    if (isDoubleKind(k)) return "Ad2";
+    if (isTrendKind(k)) return "Atrend";
+    if (isVarianceKind(k)) return "Avar";
+    return "A";
+}
+
+} // namespace
+
 std::string SnhtOverviewText(Workspace& ws, uint8_t kind) {
-    // The single-series SNHT (shift) of the first list.
-    if (kind != 5 || ws.CurrentFileName.empty()) return {};
-    ws.PairSecondFile = ws.CurrentFileName;
+    if (!ws.CurrentSeries && ws.SeriesCount <= 0) return {};
     if (ws.SeriesCount <= 0) return {};
-    std::vector<std::string> lines{"> " + FileNameOnly(ws.PairSecondFile) + ":  A" +
+    std::vector<std::string> lines{"> " + FileNameOnly(ws.PairSecondFile) + ":  " + snhtCode(kind) +
                                        (ws.UseSeasonalAggregates ? "s" : ""),
                                    " Series:  Change, To_value,  Adjust,  Correlation: "};
-    const std::string legend =
-        "  (Mark \"<\" is used where To value exceeds 95%) (Adjust:from 20 values around the change) ";
-    SnhtResults r;
+    std::string legend;
+    if (isShiftKind(kind) || kind == 88)
+        legend = "  (Mark \"<\" is used where To value exceeds 95%) (Adjust:from 20 values around the change) ";
+    else if (isTrendKind(kind))
+        legend = "  (Mark \"<\" is used where To value exceeds 95%) (Min. lenght of the trend: " +
+                 std::to_string(int(Trend_length)) + ") ";
+    else if (isDoubleKind(kind))
+        legend = "  (Mark \"<\" is used where To value exceeds 95%) ";
+    else
+        legend = "  (Mark \"<\" is used where To value exceeds 16.9) ";
+    // The parts before and after a change are tested again for the shift
+    // and two-deviation kinds.
+    const bool parts = kind != 88 && (isShiftKind(kind) || isVarianceKind(kind));
+    double changeYear = 0.0, secondYear = 0.0, toValue = 0.0, amount = 0.0;
     SeriesOwner copy, testValues;
     auto run = [&](Series s) {
-        r = SnhtResults{};
+        changeYear = secondYear = toValue = amount = 0.0;
         copy.reset();
         CopyFrontu(1, s, copy.ref());
-        const TestOutcome outcome = Alexandersson(kind, Trend_length, copy.get(), r, testValues.ref(), {}, ws);
+        TestOutcome outcome = TestOutcome::Empty;
+        if (kind == 88) {
+            BivariateResults r;
+            outcome = BivariateTest(copy.get(), r, testValues.ref(), ws);
+            changeYear = r.ChangeYear;
+            toValue = r.ToValue;
+            amount = r.ChangeAmount;
+        } else {
+            SnhtResults r;
+            outcome = Alexandersson(kind, Trend_length, copy.get(), r, testValues.ref(), {}, ws);
+            changeYear = r.ChangeYear;
+            secondYear = r.SecondChangeYear;
+            toValue = r.ToValue;
+            amount = r.ChangeAmount;
+        }
         return outcome;
+    };
+    auto mark = [&](int32_t n) -> std::string {
+        if (isShiftKind(kind)) return toValue > CritValShift95(n) ? "< " : "   ";
+        if (kind == 88) return toValue > CritValBivar95(n) ? "< " : "   ";
+        if (isVarianceKind(kind)) return toValue > CritValTwoDeviations95 ? "< " : "   ";
+        const bool significant = toValue > (isDoubleKind(kind) ? CritValDoubleShift95(n) : CritValShift95(n));
+        return std::string(significant ? "< " : "/ ") + FormatNumber(0, 100, secondYear);
     };
     auto resultLine = [&](const std::string& label, Series tested) {
         const uint8_t d = Dec_Places;
-        const std::string mark = r.ToValue > CritValShift95(Velikost(tested)) ? "< " : "   ";
-        return "     " + label + ":     " + FormatNumber(0, 100, r.ChangeYear) + " " + mark + ",  " +
-               FormatNumber(uint8_t(d + 6), uint8_t(d + 2), r.ToValue) + ",  " +
-               FormatNumber(uint8_t(d + 6), d, r.ChangeAmount) + ",      " +
+        return "     " + label + ":     " + FormatNumber(0, 100, changeYear) + " " + mark(Velikost(tested)) + ",  " +
+               FormatNumber(uint8_t(d + 6), uint8_t(d + 2), toValue) + ",  " +
+               FormatNumber(uint8_t(d + 6), d, amount) + ",      " +
                FormatNumber(uint8_t(d + 5), uint8_t(d + 2), Korelace(tested));
     };
     for (int32_t i = 1; i <= ws.SeriesCount; ++i) {
@@ -270,8 +324,8 @@ std::string SnhtOverviewText(Workspace& ws, uint8_t kind) {
         Series whole = ws.SeriesList[size_t(i)];
         if (run(whole) == TestOutcome::Locked) break;
         lines.push_back(resultLine(label, copy.get()));
-        const double y0 = r.ChangeYear;
-        if (y0 == 0.0 || !whole) continue;
+        const double y0 = changeYear;
+        if (!parts || y0 == 0.0 || !whole) continue;
         for (uint8_t part : {uint8_t(1), uint8_t(2)}) {
             SeriesOwner cut;
             const int32_t e = splitPosition(ws, whole, y0, part == 2);
@@ -300,9 +354,56 @@ std::string SnhtOverviewText(Workspace& ws, uint8_t kind) {
     return joinLines(lines);
 }
 
+namespace {
+
+// The overview text of an item that runs a test over every series of the
+// data in hand, as its frame command leaves it.
+std::string overviewOfItem(Workspace& ws, int list, int item) {
+    if (list == 1) {
+        if (const uint8_t kind = singleKindOfItem(item)) return SingleSeriesOverviewText(ws, kind);
+        // SNHT of the single series: the file itself is the candidate.
+        if (ws.CurrentFileName.empty()) return {};
+        ws.PairSecondFile = ws.CurrentFileName;
+        return SnhtOverviewText(ws, 5);
+    }
+    if (item == 6) {
+        if (IsRatiosMode(ws.SeriesMode)) {
+            ReportError(true, "mdizaklad.Bivar1Click...", "",
+                        " Bivariate test uses differences - a proper option was switched. ", ws);
+            ws.SeriesMode = uint8_t(ws.SeriesMode - 1);
+        }
+        if (!IsDifferencesMode(ws.SeriesMode)) return {};
+        return SnhtOverviewText(ws, 88);
+    }
+    static const uint8_t differencesKind[] = {0, 0, 10, 40, 30, 20};
+    if (!IsTwoSeriesMode(ws.SeriesMode)) return {};
+    return SnhtOverviewText(ws, uint8_t(differencesKind[item] + (IsRatiosMode(ws.SeriesMode) ? 1 : 0)));
+}
+
+// The files of a folder whose names match a mask with "*" and "?" (without
+// regard to case), in name order.
+std::vector<std::string> matchingFiles(const std::string& pattern) {
+    std::vector<std::string> found;
+    const std::string folder = FolderOf(pattern);
+    const std::string mask = FileNameOnly(pattern);
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string name = it->path().filename().string();
+        if (fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD) == 0)
+            found.push_back(folder.empty() ? name : folder + PathSeparator + name);
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+} // namespace
+
 AutomationRunResult RunAutomationItem(Workspace& ws, const AutomationRunRequest& request) {
     AutomationRunResult result;
     const AutomationItem& it = AutomationItems(request.List)[size_t(request.Item - 1)];
+    const int mode = request.List == 1 ? 3 : 4;
     const std::string writer =
         std::to_string(request.List) + "-" + std::to_string(request.Item) + (request.Seasonal ? "s" : "");
     ws.WorkWithRelation = false;
@@ -314,38 +415,113 @@ AutomationRunResult RunAutomationItem(Workspace& ws, const AutomationRunRequest&
         ++AutomationReportFailures();
         return result;
     }
-    report.Write(AutomationHeaderLine(3, 0, 0, it.Caption));
+    // The relation the files are merged with: 2 differences or 3 ratios.
+    const int relation = Use_Series == 3 ? 3 : 2;
+    const bool merging = Set_Automatize[1] > 0;
+    const bool oneToOne = merging && Set_Automatize[3] > 0;
+    const bool ln = merging && Set_Automatize[2] > 0 && relation == 3;
+    report.Write(AutomationHeaderLine(mode, 0, 0, it.Caption));
+    if (merging) {
+        ws.RelationKind = uint8_t(relation);
+        report.Write(AutomationMergeLine(relation, ln, mode == 4,
+                                         oneToOne ? MaskCaption(Affix_reference_series) : request.Comparative));
+    }
     report.Write("");
     const bool wasInteractive = ws.InteractiveRun;
     ws.InteractiveRun = false;
     ws.AutomationRunning = true;
     std::string suffix;
     bool locked = false;
+    // The value part or overview of the data in hand.
+    auto gather = [&](const std::string& prefixFile) -> std::optional<std::string> {
+        if (IsCharacteristicItem(request.List, request.Item)) {
+            std::string part;
+            if (CharacteristicsPart(ws, request.Item, workspaceSeries(ws), ws.SeriesMode, part) ==
+                GatherOutcome::Locked)
+                return std::nullopt;
+            return AutomationLinePrefix(prefixFile, firstSeries(ws), ws.SeriesMode) + part;
+        }
+        ws.OverviewText = overviewOfItem(ws, request.List, request.Item);
+        suffix = it.Suffix;
+        return " " + ws.OverviewText;
+    };
     for (const std::string& file : request.Files) {
         if (request.Stop && request.Stop()) {
             result.Interrupted = true;
             break;
         }
-        if (!ReadAutomationFile(ws, file, request.Seasonal)) {
-            result.NotRead.push_back(file);
-            continue;
-        }
-        std::string line;
-        if (IsCharacteristicItem(request.List, request.Item)) {
-            std::string part;
-            if (CharacteristicsPart(ws, request.Item, workspaceSeries(ws), ws.SeriesMode, part) ==
-                GatherOutcome::Locked) {
+        if (!merging) {
+            if (!ReadAutomationFile(ws, file, request.Seasonal)) {
+                result.NotRead.push_back(file);
+                continue;
+            }
+            const auto line = gather(file);
+            if (!line) {
                 locked = true;
                 break;
             }
-            line = AutomationLinePrefix(file, firstSeries(ws), ws.SeriesMode) + part;
-        } else {
-            const uint8_t kind = singleKindOfItem(request.Item);
-            ws.OverviewText = kind ? SingleSeriesOverviewText(ws, kind) : SnhtOverviewText(ws, 5);
-            suffix = it.Suffix;
-            line = " " + ws.OverviewText;
+            report.Write(*line);
+            continue;
         }
-        report.Write(line);
+        // The candidate is merged with its reference (each file the mask
+        // finds) or with the comparative file. It is read first, as the
+        // window opens it: what it leaves (its seasonal aggregates, when it
+        // has no seasons) is what the merging starts from.
+        ReadAutomationFile(ws, file, request.Seasonal);
+        std::string pattern;
+        if (oneToOne) {
+            pattern = OneToOneReference(file, Affix_reference_series, request.Folder);
+        } else {
+            pattern = request.Comparative;
+            if (file == request.Comparative) {
+                report.Write(FileNameOnly(file) + ":  Comparative File ");
+                continue;
+            }
+        }
+        std::vector<std::string> references;
+        if (pattern.find_first_of("?*") != std::string::npos) references = matchingFiles(pattern);
+        else references.push_back(pattern);
+        if (references.empty()) references.push_back(std::string());
+        for (const std::string& reference : references) {
+            ws.PairSecondFile = file;
+            ws.PairFirstFile = reference;
+            if (!FileExists(ws.PairFirstFile) || !FileExists(ws.PairSecondFile)) {
+                report.Write("File(s) not found: " + ws.PairFirstFile + ", " + ws.PairSecondFile);
+                report.Write("");
+                result.NotFound.push_back(file);
+                continue;
+            }
+            ws.FreeData();
+            ws.SeriesCount = 0;
+            if (ws.CurrentFileName.empty()) ws.CurrentFileName = file;
+            const bool opened = SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws);
+            ws.CurrentFileName =
+                "> Merged  series: " + FileNameOnly(ws.PairFirstFile) + ", " + FileNameOnly(ws.PairSecondFile);
+            ws.SeriesMode = uint8_t(relation + PeriodOffset(ws.FileKind));
+            if (opened && mode == 3) {
+                DifPomery(ln, ws);
+            } else if (opened && mode == 4 && ln) {
+                for (Series& s : ws.SeriesList)
+                    if (s) AdjustFrontu(false, 50, 0, 0.0, 0.0, s, ws);
+                if (ws.SeriesCount == 0 && ws.CurrentSeries) AdjustFrontu(false, 50, 0, 0.0, 0.0, ws.CurrentSeries, ws);
+                ws.SeriesMode = uint8_t(2 + PeriodOffset(ws.FileKind));
+            }
+            if (!opened) {
+                report.Write("Files not open: " + ws.CurrentFileName + " " + ws.PairFirstFile + " " +
+                             ws.PairSecondFile);
+                result.NotFound.push_back(file);
+                ws.FreeData();
+                ws.SeriesCount = 0;
+                continue;
+            }
+            const auto line = gather(ws.PairSecondFile);
+            if (!line) {
+                locked = true;
+                break;
+            }
+            report.Write(*line);
+        }
+        if (locked) break;
     }
     ws.AutomationRunning = false;
     ws.ForceAllSeries = false;

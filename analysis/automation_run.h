@@ -9,12 +9,15 @@
 #include "core/workspace.h"
 #include "homogeneity/snht.h"  // StopRequest
 
+#include <optional>
 #include <string>
 #include <vector>
 
-// Whether an item runs here under the present settings: the first list's
-// characteristics (1 to 8), normal distribution (9), t-test (10), SNHT (11)
-// and Mann-Whitney-Pettitt (12), each on the files themselves (no merging).
+// Whether an item runs here: the first list's characteristics (1 to 8),
+// normal distribution (9), t-test (10), SNHT (11) and Mann-Whitney-Pettitt
+// (12), and the second list's SNHT kinds (1 to 5) and bivariate test (6);
+// on the files themselves or, with merging (Set_Automatize), on each file
+// merged with its reference or with the comparative file.
 bool AutomationRunsWithoutWindows(int list, int item);
 
 // Reads a data file into ws as the automation opens it: every value column
@@ -27,6 +30,7 @@ struct AutomationRunRequest {
     int List = 1;
     int Item = 1;                    // 1-based
     std::vector<std::string> Files;  // in the list's order
+    std::string Comparative;         // merging without a mask: the file every other is merged with
     bool Seasonal = false;           // the seasonal pass of a batch
     std::string Folder;              // where the report goes
     AutomationReportNames* Names = nullptr;  // the batch's report names
@@ -37,6 +41,7 @@ struct AutomationRunResult {
     std::string ReportPath;         // empty when the report could not be written
     std::vector<std::string> Log;   // lines for errors.log
     std::vector<std::string> NotRead;  // files that could not be read (no line)
+    std::vector<std::string> NotFound;  // candidates without a reference, pairs that did not merge
     bool Interrupted = false;
 };
 

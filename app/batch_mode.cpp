@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -356,8 +357,14 @@ void runWithoutWindows(int list, int number) {
         request.Files.clear();
         for (const std::string& f : ws.OpenFiles)
             if (!f.empty() && f[0] != '>') request.Files.push_back(f);
+        // The file in hand is the comparative file of a merging without mask.
+        auto at = std::find(request.Files.begin(), request.Files.end(), ws.CurrentFileName);
+        if (at != request.Files.end()) request.Comparative = *at;
+        else if (!request.Files.empty()) request.Comparative = request.Files.front();
     } else {
         request.Files = passFiles;
+        // The file opened last is in hand: the comparative file.
+        if (!request.Files.empty()) request.Comparative = request.Files.back();
     }
     request.Seasonal = BatchSeasonalPass;
     request.Folder = platform::desktop().currentDir();
@@ -368,6 +375,7 @@ void runWithoutWindows(int list, int number) {
         ++AutomationSkippedFiles();
         reportAboutFile(file, " File not opened - skipped: " + file);
     }
+    AutomationSkippedFiles() += int(result.NotFound.size());
     ws.OverviewText.clear();
 }
 

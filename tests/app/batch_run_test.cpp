@@ -504,46 +504,67 @@ TEST_F(BatchRunTest, PlotSeriesLeavesThePicturesOfEveryFile) {
 TEST_F(BatchRunTest, ItemsRunWithoutWindowsGiveTheReportsOfTheWindows) {
     // The shipped samples (annual, several columns, monthly, daily, a header
     // layout) and generated monthly stations with a change and missing
-    // values, every item that runs without windows, both passes; then the
-    // same through the automation window. The reports are the same bytes.
+    // values, each with a reference beside it; every item that runs without
+    // windows, both passes, on the files themselves and merged (one-to-one
+    // by the mask, with a comparative file, as ratios of logarithms); then
+    // the same through the automation window. The reports are the same bytes.
     for (const auto& e : fs::directory_iterator(fs::path(VEMTAR_EXAMPLES) / "series"))
         if (!fs::exists(home_ / "data" / e.path().filename())) fs::copy_file(e.path(), home_ / "data" / e.path().filename());
-    std::string list;
-    for (const auto& e : fs::directory_iterator(home_ / "data")) list += "data/" + e.path().filename().string() + "\n";
+    std::string samples;
+    for (const auto& e : fs::directory_iterator(home_ / "data")) samples += "data/" + e.path().filename().string() + "\n";
     uint32_t seed = 11;
     auto next = [&seed] {
         seed = seed * 1103515245u + 12345u;
         return double((seed >> 8) % 1000) / 1000.0;
     };
-    for (int f = 1; f <= 12; ++f) {
-        std::ostringstream text;
+    std::string stationList;
+    for (int f = 1; f <= 8; ++f) {
+        std::ostringstream text, reference;
         for (int y = 1951; y <= 2010; ++y)
             for (int m = 1; m <= 12; ++m) {
-                const double v = 10 * std::sin(m / 2.0) + 3 * next() + (y > 1970 + f ? 0.8 : 0.0);
+                const double r = 10 * std::sin(m / 2.0) + 12 + 3 * next();
+                const double v = r + next() + (y > 1970 + 3 * f ? 0.8 : 0.0);
                 text << y << " " << (next() < 0.01 ? std::string("-999") : fixed(v, 1)) << "\n";
+                reference << y << " " << fixed(r, 1) << "\n";
             }
         const std::string name = "g" + std::to_string(f) + ".txt";
         WriteFile(home_ / "data" / name, text.str());
-        list += "data/" + name + "\n";
+        WriteFile(home_ / "data" / ("ref_" + name), reference.str());
+        stationList += "data/" + name + "\n";
     }
-    WriteFile(home_ / "list.txt", list);
-    settings({{"Set_automate_test1", "1,2,3,4,5,6,7,8,9,10,11,12"}, {"Include_seasons", "1"}});
-    auto reportsOfRun = [this](bool windows) {
-        for (const std::string& r : reports()) fs::remove(home_ / r);
-        Child child;
-        child.seconds = 300;
-        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
-        EXPECT_EQ(run("list.txt", child), 0) << stderr_;
-        std::map<std::string, std::string> texts;
-        for (const std::string& r : reports()) texts[r] = file(r);
-        return texts;
+    WriteFile(home_ / "samples.txt", samples + stationList);
+    WriteFile(home_ / "stations.txt", stationList);
+    struct Case {
+        std::string list, merge, relation, second;
     };
-    const auto without = reportsOfRun(false);
-    const auto with = reportsOfRun(true);
-    EXPECT_EQ(without.size(), 24u);
-    ASSERT_EQ(with.size(), without.size());
-    for (const auto& [name, text] : with) {
-        ASSERT_TRUE(without.count(name)) << name;
-        EXPECT_EQ(without.at(name), text) << name;
+    const std::vector<Case> cases = {
+        {"samples.txt", "000000", "2", ""},
+        {"stations.txt", "101000", "2", "1,2,3,4,5,6"},  // one-to-one: station minus reference
+        {"stations.txt", "100000", "2", "1,6"},          // every station against the comparative file
+        {"stations.txt", "111000", "3", "1,2,6"},        // ratios as differences of logarithms
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list + " " + c.merge);
+        settings({{"Set_automate_test1", "1,2,3,4,5,6,7,8,9,10,11,12"}, {"Set_automate_test2", c.second},
+                  {"Set_Automatize", c.merge}, {"Use_Series", c.relation}, {"Mask_refer", "1"},
+                  {"Affix_reference_series", "ref_,.txt"}, {"Include_seasons", "1"}});
+        auto reportsOfRun = [this, &c](bool windows) {
+            for (const std::string& r : reports()) fs::remove(home_ / r);
+            Child child;
+            child.seconds = 300;
+            if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+            EXPECT_EQ(run(c.list, child), 0) << stderr_;
+            std::map<std::string, std::string> texts;
+            for (const std::string& r : reports()) texts[r] = file(r);
+            return texts;
+        };
+        const auto without = reportsOfRun(false);
+        const auto with = reportsOfRun(true);
+        EXPECT_GE(without.size(), 24u);
+        ASSERT_EQ(with.size(), without.size());
+        for (const auto& [name, text] : with) {
+            ASSERT_TRUE(without.count(name)) << name;
+            EXPECT_EQ(without.at(name), text) << name;
+        }
     }
 }
