@@ -599,9 +599,15 @@ void Go_batch(std::string listFile) {
             endBatch(BatchNothingDone);
             return;
         case HomeLock::State::Taken:
-            if (!detail.empty() && detail != std::to_string(::getpid()))
+            if (!detail.empty() && detail != std::to_string(::getpid())) {
                 ReportError(false, BatchTag, "", " The lock of process " + detail + ", which has ended, was taken over ",
                             ws);
+                // The report that run was writing when it ended is incomplete.
+                const std::string part = std::string(AutomationReportFile::WorkingName) + "." + detail + ".part";
+                std::error_code ec;
+                if (std::filesystem::remove(std::filesystem::path(platform::desktop().currentDir()) / part, ec))
+                    ReportError(false, BatchTag, "", " The unfinished report " + part + " of that run was removed ", ws);
+            }
             break;
         }
     }

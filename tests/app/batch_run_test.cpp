@@ -383,8 +383,12 @@ TEST_F(BatchRunTest, OneRunAtATimeInAHome) {
     if (dead == 0) ::_exit(0);
     ::waitpid(dead, nullptr, 0);
     WriteFile(lock, std::to_string(dead) + "\n");
+    // It was killed while it wrote a report.
+    const std::string part = "SaveResults.txt." + std::to_string(dead) + ".part";
+    WriteFile(home_ / part, "Selecting Averages from all open files:\n\ns1.txt (1931-2010)");
     EXPECT_EQ(run("list.txt"), 0) << stderr_;
     EXPECT_EQ(reports(), (std::vector<std::string>{"SaveResults.txt"}));
+    EXPECT_EQ(logLines("The unfinished report " + part + " of that run was removed"), 1u) << file("errors.log");
     EXPECT_EQ(logLines("The lock of process " + std::to_string(dead) + ", which has ended, was taken over"), 1u)
         << file("errors.log");
     // The run gives the home back.
@@ -459,14 +463,17 @@ TEST_F(BatchRunTest, AHomeThatCannotBeWrittenEndsTheRunWithItsReason) {
 TEST_F(BatchRunTest, ThirteenHundredStationsAllReachTheReport) {
     stations(1300);
     settings({{"Set_automate_test1", "1"}, {"Include_seasons", "0"}});
-    Child child;
-    child.seconds = 600;
-    EXPECT_EQ(run("list.txt", child), 0) << stderr_;
-    const auto report = lines("SaveResults.txt");
-    // The header, an empty line and a line a station.
-    ASSERT_EQ(report.size(), 1302u);
-    EXPECT_EQ(report.back().rfind("s1300.txt (", 0), 0u) << report.back();
-    EXPECT_EQ(file("errors.log").find("at most"), std::string::npos);
+    for (const bool windows : {false, true}) {
+        Child child;
+        child.seconds = 600;
+        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+        EXPECT_EQ(run("list.txt", child), 0) << stderr_;
+        const auto report = lines("SaveResults.txt");
+        // The header, an empty line and a line a station.
+        ASSERT_EQ(report.size(), 1302u) << windows;
+        EXPECT_EQ(report.back().rfind("s1300.txt (", 0), 0u) << report.back();
+        EXPECT_EQ(file("errors.log").find("at most"), std::string::npos);
+    }
 }
 
 TEST_F(BatchRunTest, ErrorsLogSaysEachThingOnce) {
@@ -483,6 +490,14 @@ TEST_F(BatchRunTest, ErrorsLogSaysEachThingOnce) {
     EXPECT_EQ(logLines("data/gap.txt Incorrect year counting"), 1u) << file("errors.log");
     // One line a report.
     EXPECT_EQ(file("errors.log").find('\r'), std::string::npos);
+
+    // An errors.log that cannot be written: its lines reach standard error.
+    fs::remove(home_ / "errors.log");
+    fs::create_directory(home_ / "errors.log");
+    WriteFile(home_ / "list.txt", file("list.txt") + "data/gone.txt\n");
+    EXPECT_EQ(run("list.txt"), 2) << stderr_;
+    EXPECT_NE(stderr_.find("File not found - skipped: data/gone.txt (No such file or directory)"), std::string::npos)
+        << stderr_;
 }
 
 TEST_F(BatchRunTest, PlotSeriesLeavesThePicturesOfEveryFile) {
