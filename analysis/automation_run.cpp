@@ -1,6 +1,7 @@
 #include "analysis/automation_run.h"
 
 #include "analysis/automation.h"
+#include "core/characteristics.h"
 #include "core/copies.h"
 #include "core/pairs.h"
 #include "core/transforms.h"
@@ -110,8 +111,8 @@ Series firstSeries(const Workspace& ws) { return ws.SeriesCount > 0 ? ws.SeriesL
 } // namespace
 
 bool AutomationRunsWithoutWindows(int list, int item) {
-    if (list == 1) return item >= 1 && item <= 12;
-    return list == 2 && item >= 1 && item <= 6;
+    if (list == 1) return item >= 1 && item <= 13;
+    return list == 2 && ((item >= 1 && item <= 6) || item == 10);
 }
 
 bool ReadAutomationFile(Workspace& ws, const std::string& fileName, bool seasonal) {
@@ -359,6 +360,18 @@ namespace {
 // The overview text of an item that runs a test over every series of the
 // data in hand, as its frame command leaves it.
 std::string overviewOfItem(Workspace& ws, int list, int item) {
+    if ((list == 1 && item == 13) || (list == 2 && item == 10)) {
+        // The table of the statistics of every series.
+        if (ws.CurrentFileName.empty() || ws.FileKind == 0 || ws.SeriesCount <= 0) return {};
+        std::vector<std::string> lines;
+        try {
+            if (!StatisticsTableOfAllSeries(lines, ws)) return {};
+        } catch (const std::exception& e) {
+            ReportException(true, "mdizaklad.StatisticalForAllSeries", e, ws);
+            return {};
+        }
+        return joinLines(lines);
+    }
     if (list == 1) {
         if (const uint8_t kind = singleKindOfItem(item)) return SingleSeriesOverviewText(ws, kind);
         // SNHT of the single series: the file itself is the candidate.

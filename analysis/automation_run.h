@@ -14,8 +14,9 @@
 #include <vector>
 
 // Whether an item runs here: the first list's characteristics (1 to 8),
-// normal distribution (9), t-test (10), SNHT (11) and Mann-Whitney-Pettitt
-// (12), and the second list's SNHT kinds (1 to 5) and bivariate test (6);
+// normal distribution (9), t-test (10), SNHT (11), Mann-Whitney-Pettitt (12)
+// and all the statistics (13), and the second list's SNHT kinds (1 to 5),
+// bivariate test (6) and all the statistics (10);
 // on the files themselves or, with merging (Set_Automatize), on each file
 // merged with its reference or with the comparative file.
 bool AutomationRunsWithoutWindows(int list, int item);

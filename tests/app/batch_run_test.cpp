@@ -554,13 +554,13 @@ TEST_F(BatchRunTest, ItemsRunWithoutWindowsGiveTheReportsOfTheWindows) {
     };
     const std::vector<Case> cases = {
         {"samples.txt", "000000", "2", ""},
-        {"stations.txt", "101000", "2", "1,2,3,4,5,6"},  // one-to-one: station minus reference
+        {"stations.txt", "101000", "2", "1,2,3,4,5,6,10"},  // one-to-one: station minus reference
         {"stations.txt", "100000", "2", "1,6"},          // every station against the comparative file
         {"stations.txt", "111000", "3", "1,2,6"},        // ratios as differences of logarithms
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list + " " + c.merge);
-        settings({{"Set_automate_test1", "1,2,3,4,5,6,7,8,9,10,11,12"}, {"Set_automate_test2", c.second},
+        settings({{"Set_automate_test1", "1,2,3,4,5,6,7,8,9,10,11,12,13"}, {"Set_automate_test2", c.second},
                   {"Set_Automatize", c.merge}, {"Use_Series", c.relation}, {"Mask_refer", "1"},
                   {"Affix_reference_series", "ref_,.txt"}, {"Include_seasons", "1"}});
         auto reportsOfRun = [this, &c](bool windows) {
