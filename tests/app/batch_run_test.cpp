@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -175,6 +176,10 @@ Sample readSample(const fs::path& p) {
     return s;
 }
 
+// The system's reason as the program says it (in the language of the
+// desktop, which the program shares with this test).
+std::string reason(int error) { return std::strerror(error); }
+
 std::string fixed(double v, int decimals) {
     std::ostringstream out;
     out.setf(std::ios::fixed);
@@ -266,9 +271,9 @@ TEST_F(BatchRunTest, ListOfStationsGivesReportsWithoutAnyoneAtTheScreen) {
 
     // What nobody could be asked went to errors.log.
     const std::string log = file("errors.log");
-    for (const char* piece : {"comma.txt: commas in the file are read as they stand",
+    for (const std::string& piece : std::vector<std::string>{"comma.txt: commas in the file are read as they stand",
                               "gap.txt Incorrect year counting", "empty.txt",
-                              "File not found - skipped: data/nothing.txt (No such file or directory) (data/nothing.txt,,)",
+                              "File not found - skipped: data/nothing.txt (" + reason(ENOENT) + ") (data/nothing.txt,,)",
                               "Automation item 1-15 does not exist",
                               " Averages for seasons and year can NOT be calculated ",
                               "Report SaveResults.txt of item 1-1 kept as SaveResults_1-1.txt"})
@@ -353,7 +358,8 @@ TEST_F(BatchRunTest, AReportThatCannotBeWrittenKeepsTheOlderOne) {
         EXPECT_EQ(file("SaveResults_A.txt"), "the report of yesterday\n");
         EXPECT_EQ(lines("SaveResults.txt").size(), 62u);
         EXPECT_EQ(
-            logLines("SaveResults_A.txt could not be written: File too large; an older report of that name is kept"), 1u)
+            logLines("SaveResults_A.txt could not be written: " + reason(EFBIG) + "; an older report of that name is kept"),
+            1u)
             << file("errors.log");
         EXPECT_NE(stderr_.find("could not be written"), std::string::npos) << stderr_;
     }
@@ -408,7 +414,7 @@ TEST_F(BatchRunTest, ListsThatGiveNothingToDoEndAtOnce) {
         {"missing.txt", {"missing.txt does not exist: nothing to do."}},
         {"nothing.txt",
          {"The list nothing.txt opened no file: nothing to do.",
-          "File not found - skipped: data/none.txt (No such file or directory) (data/none.txt,,)",
+          "File not found - skipped: data/none.txt (" + reason(ENOENT) + ") (data/none.txt,,)",
           "File cannot be read - skipped: data/folder.txt (it is a folder, not a file) (data/folder.txt,,)"}},
         {"blank.txt", {"The list blank.txt opened no file: nothing to do."}},
     };
@@ -436,12 +442,12 @@ TEST_F(BatchRunTest, FilesThatCannotBeReadAreNamedWithTheReason) {
     // A pipe would wait for data for ever: it is never opened.
     EXPECT_EQ(run("list.txt", child), 2) << stderr_;
     EXPECT_EQ(lines("SaveResults.txt").size(), 3u) << file("SaveResults.txt");
-    for (const std::string piece :
-         {"File cannot be read - skipped: data/folder.txt (it is a folder, not a file) (data/folder.txt,,)",
+    for (const std::string& piece : std::vector<std::string>{
+             "File cannot be read - skipped: data/folder.txt (it is a folder, not a file) (data/folder.txt,,)",
           "File cannot be read - skipped: data/pipe.txt (it is not a regular file (a pipe, device or socket)) "
           "(data/pipe.txt,,)",
-          "File cannot be read - skipped: data/locked.txt (Permission denied) (data/locked.txt,,)",
-          "File not found - skipped: data/gone.txt (No such file or directory) (data/gone.txt,,)"})
+          "File cannot be read - skipped: data/locked.txt (" + reason(EACCES) + ") (data/locked.txt,,)",
+          "File not found - skipped: data/gone.txt (" + reason(ENOENT) + ") (data/gone.txt,,)"})
         EXPECT_EQ(logLines(piece), 1u) << piece << "\n" << file("errors.log");
 }
 
@@ -456,7 +462,7 @@ TEST_F(BatchRunTest, AHomeThatCannotBeWrittenEndsTheRunWithItsReason) {
     const int code = run("list.txt", child);
     fs::permissions(home_, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(code, 1) << stderr_;
-    EXPECT_NE(stderr_.find("can not be written: Permission denied"), std::string::npos) << stderr_;
+    EXPECT_NE(stderr_.find("can not be written: " + reason(EACCES)), std::string::npos) << stderr_;
     EXPECT_TRUE(reports().empty());
 }
 
@@ -496,7 +502,7 @@ TEST_F(BatchRunTest, ErrorsLogSaysEachThingOnce) {
     fs::create_directory(home_ / "errors.log");
     WriteFile(home_ / "list.txt", file("list.txt") + "data/gone.txt\n");
     EXPECT_EQ(run("list.txt"), 2) << stderr_;
-    EXPECT_NE(stderr_.find("File not found - skipped: data/gone.txt (No such file or directory)"), std::string::npos)
+    EXPECT_NE(stderr_.find("File not found - skipped: data/gone.txt (" + reason(ENOENT) + ")"), std::string::npos)
         << stderr_;
 }
 
