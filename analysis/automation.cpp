@@ -334,3 +334,15 @@ std::vector<double> TransposedColumn(Series series, const std::vector<Transposed
     }
     return column;
 }
+
+std::vector<Series> WorkspaceSeries(const Workspace& ws) {
+    std::vector<Series> list;
+    if (ws.SeriesCount > 0) {
+        for (int32_t i = 1; i <= ws.SeriesCount && i <= MaxSeriesCount; ++i) list.push_back(ws.SeriesList[size_t(i)]);
+    } else if (ws.CurrentSeries) {
+        list.push_back(ws.CurrentSeries);
+    }
+    return list;
+}
+
+Series FirstWorkspaceSeries(const Workspace& ws) { return ws.SeriesCount > 0 ? ws.SeriesList[1] : ws.CurrentSeries; }

@@ -59,6 +59,11 @@ std::string AutomationHeaderLine(int gatherMode, int32_t year, int32_t seriesNo,
 // ratios; comparative names the mask or the comparative file.
 std::string AutomationMergeLine(int relation, bool ln, bool mergedItem, const std::string& comparative);
 
+// The series of the data in hand as the gathering takes them (every series
+// of a multi-series file, else the single series), and the first of them.
+std::vector<Series> WorkspaceSeries(const Workspace& ws);
+Series FirstWorkspaceSeries(const Workspace& ws);
+
 // The prefix of a line of modes 1 to 3 (items 1 to 8): the file name
 // without folder and the period of the first series.
 std::string AutomationLinePrefix(const std::string& fileName, Series first, int seriesMode);

@@ -95,18 +95,6 @@ std::string joinLines(const std::vector<std::string>& lines) {
     return text;
 }
 
-// The series of the data in hand, as the gathering takes them.
-std::vector<Series> workspaceSeries(const Workspace& ws) {
-    std::vector<Series> list;
-    if (ws.SeriesCount > 0) {
-        for (int32_t i = 1; i <= ws.SeriesCount && i <= MaxSeriesCount; ++i) list.push_back(ws.SeriesList[size_t(i)]);
-    } else if (ws.CurrentSeries) {
-        list.push_back(ws.CurrentSeries);
-    }
-    return list;
-}
-
-Series firstSeries(const Workspace& ws) { return ws.SeriesCount > 0 ? ws.SeriesList[1] : ws.CurrentSeries; }
 
 } // namespace
 
@@ -393,24 +381,6 @@ std::string overviewOfItem(Workspace& ws, int list, int item) {
     return SnhtOverviewText(ws, uint8_t(differencesKind[item] + (IsRatiosMode(ws.SeriesMode) ? 1 : 0)));
 }
 
-// The files of a folder whose names match a mask with "*" and "?" (without
-// regard to case), in name order.
-std::vector<std::string> matchingFiles(const std::string& pattern) {
-    std::vector<std::string> found;
-    const std::string folder = FolderOf(pattern);
-    const std::string mask = FileNameOnly(pattern);
-    std::error_code ec;
-    std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        const std::string name = it->path().filename().string();
-        if (fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD) == 0)
-            found.push_back(folder.empty() ? name : folder + PathSeparator + name);
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
 } // namespace
 
 AutomationRunResult RunAutomationItem(Workspace& ws, const AutomationRunRequest& request) {
@@ -449,10 +419,10 @@ AutomationRunResult RunAutomationItem(Workspace& ws, const AutomationRunRequest&
     auto gather = [&](const std::string& prefixFile) -> std::optional<std::string> {
         if (IsCharacteristicItem(request.List, request.Item)) {
             std::string part;
-            if (CharacteristicsPart(ws, request.Item, workspaceSeries(ws), ws.SeriesMode, part) ==
+            if (CharacteristicsPart(ws, request.Item, WorkspaceSeries(ws), ws.SeriesMode, part) ==
                 GatherOutcome::Locked)
                 return std::nullopt;
-            return AutomationLinePrefix(prefixFile, firstSeries(ws), ws.SeriesMode) + part;
+            return AutomationLinePrefix(prefixFile, FirstWorkspaceSeries(ws), ws.SeriesMode) + part;
         }
         ws.OverviewText = overviewOfItem(ws, request.List, request.Item);
         suffix = it.Suffix;
@@ -492,7 +462,7 @@ AutomationRunResult RunAutomationItem(Workspace& ws, const AutomationRunRequest&
             }
         }
         std::vector<std::string> references;
-        if (pattern.find_first_of("?*") != std::string::npos) references = matchingFiles(pattern);
+        if (pattern.find_first_of("?*") != std::string::npos) references = MatchingFiles(pattern);
         else references.push_back(pattern);
         if (references.empty()) references.push_back(std::string());
         for (const std::string& reference : references) {

@@ -1,4 +1,6 @@
 #include "core/paths.h"
+#include <fnmatch.h>
+#include <algorithm>
 
 #include "core/numtext.h"
 
@@ -19,4 +21,27 @@ bool FileExists(const std::string& path) {
     if (path.empty()) return false;
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
+}
+
+std::vector<std::string> MatchingFiles(const std::string& pattern) {
+    std::vector<std::string> found;
+    const std::string folder = FolderOf(pattern);
+    const std::string mask = FileNameOnly(pattern);
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        const std::string name = it->path().filename().string();
+        if (fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD) == 0)
+            found.push_back(folder.empty() ? name : folder + PathSeparator + name);
+    }
+    // Directory order differs between file systems: name order makes a run
+    // repeatable.
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::string FirstMatchingFile(const std::string& pattern) {
+    auto all = MatchingFiles(pattern);
+    return all.empty() ? std::string() : all.front();
 }

@@ -2,6 +2,7 @@
 // File names and folders of the program's paths (the platform separator).
 
 #include <string>
+#include <vector>
 
 // The part after the last separator; the whole path when it has none.
 std::string FileNameOnly(const std::string& path);
@@ -9,3 +10,9 @@ std::string FileNameOnly(const std::string& path);
 std::string FolderOf(const std::string& path);
 // True for an existing regular file (false for an empty name or a folder).
 bool FileExists(const std::string& path);
+
+// The files of a folder whose names match a mask with "*" and "?" (without
+// regard to case), in name order; the folder is the mask's own folder.
+std::vector<std::string> MatchingFiles(const std::string& pattern);
+// The first of them; empty when none.
+std::string FirstMatchingFile(const std::string& pattern);

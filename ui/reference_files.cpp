@@ -36,28 +36,6 @@ std::string ReferenceFileOf(const std::string& candidate, const std::string& mas
     return folder.empty() ? name : folder + PathSeparator + name;
 }
 
-std::vector<std::string> MatchingFiles(const std::string& pattern) {
-    std::vector<std::string> found;
-    const std::string folder = FolderOf(pattern);
-    const std::string mask = FileNameOnly(pattern);
-    std::error_code ec;
-    std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        const std::string name = it->path().filename().string();
-        if (fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD) == 0)
-            found.push_back(folder.empty() ? name : folder + PathSeparator + name);
-    }
-    // Directory order differs between file systems: name order makes a run
-    // repeatable.
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
-std::string FirstMatchingFile(const std::string& pattern) {
-    auto all = MatchingFiles(pattern);
-    return all.empty() ? std::string() : all.front();
-}
 
 std::string ReferenceFileByMask(const std::string& candidate) {
     return ReferenceFileOf(candidate, Affix_reference_series);

@@ -3,14 +3,11 @@
 // file of a candidate by the comparative-files mask, with the dialog that
 // edits that mask.
 
+#include "core/paths.h"  // MatchingFiles
+
 #include <string>
 #include <vector>
 
-// The files of a folder whose names match a mask with "*" and "?" (without
-// regard to case), in name order; the folder is the mask's own folder.
-std::vector<std::string> MatchingFiles(const std::string& pattern);
-// The first of them; empty when none.
-std::string FirstMatchingFile(const std::string& pattern);
 // The "Comparative Files Selection" dialog: edits Affix_reference_series;
 // true when a new mask was stored. Runs the form named ReferenceMaskForm
 // (fields "Edit1" affix 1, "Edit2" affix 2, "Edit3" suffix).

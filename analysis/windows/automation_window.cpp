@@ -1,5 +1,6 @@
 #include "analysis/windows/automation_window.h"
 
+#include "analysis/automation.h"
 #include "core/errors.h"
 #include "core/memory_info.h"
 #include "core/numtext.h"
@@ -71,17 +72,6 @@ bool automationSeasonal = false;
 
 bool openThroughFrame(const std::string& name) { return OpenForAutomation(name, automationSeasonal); }
 
-std::vector<Series> workspaceSeries(const Workspace& ws) {
-    std::vector<Series> list;
-    if (ws.SeriesCount > 0) {
-        for (int32_t i = 1; i <= ws.SeriesCount && i <= MaxSeriesCount; ++i) list.push_back(ws.SeriesList[size_t(i)]);
-    } else if (ws.CurrentSeries) {
-        list.push_back(ws.CurrentSeries);
-    }
-    return list;
-}
-
-Series firstSeries(const Workspace& ws) { return ws.SeriesCount > 0 ? ws.SeriesList[1] : ws.CurrentSeries; }
 
 std::string withoutExtension(const std::string& name) {
     std::string base = FileNameOnly(name);
@@ -547,7 +537,7 @@ std::string TRadyZjistiForm1::gather(int mode, bool& locked) {
     Workspace& ws = ProgramWorkspace();
     locked = false;
     std::string part;
-    if (mode == 1) return YearValuesPart(workspaceSeries(ws), ChosenYear, ws.SeriesMode);
+    if (mode == 1) return YearValuesPart(WorkspaceSeries(ws), ChosenYear, ws.SeriesMode);
     if (mode == 2) {
         Series s =
             ChosenSeriesNo >= 1 && ChosenSeriesNo <= ws.SeriesCount ? ws.SeriesList[size_t(ChosenSeriesNo)] : nullptr;
@@ -558,7 +548,7 @@ std::string TRadyZjistiForm1::gather(int mode, bool& locked) {
     const int item = index + 1;
     if (IsCharacteristicItem(list, item)) {
         ChosenItem1 = uint8_t(index);
-        if (CharacteristicsPart(ws, item, workspaceSeries(ws), ws.SeriesMode, part) == GatherOutcome::Locked)
+        if (CharacteristicsPart(ws, item, WorkspaceSeries(ws), ws.SeriesMode, part) == GatherOutcome::Locked)
             locked = true;
         return part;
     }
@@ -787,7 +777,7 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
                     }
                     const int item = (mode == 3 ? ComboBox1->currentIndex() + 1 : 0);
                     if (mode <= 2 || IsCharacteristicItem(1, item))
-                        lineText = AutomationLinePrefix(single ? FileName : ws.PairSecondFile, firstSeries(ws),
+                        lineText = AutomationLinePrefix(single ? FileName : ws.PairSecondFile, FirstWorkspaceSeries(ws),
                                                         ws.SeriesMode) +
                                    lineText;
                     addLine(lineText);
