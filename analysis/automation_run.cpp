@@ -146,21 +146,7 @@ bool ReadAutomationFile(Workspace& ws, const std::string& fileName, bool seasona
     }
     if (Use_Series == 2) ws.UseDifferences = true;
     if (Use_Series == 3) ws.UseDifferences = false;
-    if (Transform_values != 0 && !ws.CurrentFileName.empty()) {
-        std::string name;
-        switch (Transform_values) {
-        case 6: name = "differencing abs"; break;
-        case 8: name = "sqrt"; break;
-        case 50: name = "ln"; break;
-        case 58: name = "angular"; break;
-        case 59: name = "logit"; break;
-        default: break;
-        }
-        const std::string suffix = " (transf. " + name + ")";
-        if (ws.CurrentFileName.size() < suffix.size() ||
-            ws.CurrentFileName.compare(ws.CurrentFileName.size() - suffix.size(), suffix.size(), suffix) != 0)
-            ws.CurrentFileName += suffix;
-    }
+    if (!ws.CurrentFileName.empty()) NameTransform(ws.CurrentFileName, Transform_values);
     ws.DataModified = false;
     ws.AdjustedFileName.clear();
     return true;

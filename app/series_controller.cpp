@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/settings.h"
+#include "core/transforms.h"
 #include "core/workspace.h"
 #include "ui/busy_jobs.h"
 #include "app/file_commands.h"
@@ -796,21 +797,7 @@ void TFCForm1::UpravFCForm() {
             }
         }
         // 12. A transformation in force is named once.
-        if (Transform_values != 0 && !ws.CurrentFileName.empty()) {
-            std::string name;
-            switch (Transform_values) {
-            case 6: name = "differencing abs"; break;
-            case 8: name = "sqrt"; break;
-            case 50: name = "ln"; break;
-            case 58: name = "angular"; break;
-            case 59: name = "logit"; break;
-            default: break;
-            }
-            const std::string suffix = " (transf. " + name + ")";
-            if (ws.CurrentFileName.size() < suffix.size() ||
-                ws.CurrentFileName.compare(ws.CurrentFileName.size() - suffix.size(), suffix.size(), suffix) != 0)
-                ws.CurrentFileName += suffix;
-        }
+        if (!ws.CurrentFileName.empty()) NameTransform(ws.CurrentFileName, Transform_values);
         shownIndex_ = selectedIndex();
         // 13.
         if (FrameForm1) FrameForm1->UpdateMenus();

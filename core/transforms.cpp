@@ -557,3 +557,20 @@ bool FrontaNaRokyUpr(uint8_t kind, Series source, Series& result) {
         return false;
     }
 }
+
+void NameTransform(std::string& fileName, int transform) {
+    if (transform == 0) return;
+    std::string name;
+    switch (transform) {
+    case 6: name = "differencing abs"; break;
+    case 8: name = "sqrt"; break;
+    case 50: name = "ln"; break;
+    case 58: name = "angular"; break;
+    case 59: name = "logit"; break;
+    default: break;
+    }
+    const std::string suffix = " (transf. " + name + ")";
+    if (fileName.size() < suffix.size() ||
+        fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) != 0)
+        fileName += suffix;
+}

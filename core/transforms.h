@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Operation codes of AdjustFrontu.
@@ -115,3 +116,7 @@ Series FronaCislaZBool(const PresenceTable& table, uint8_t row, int32_t firstYea
 // or the graph range for kind 44). The result is freed first; source and
 // result may be the same variable; on failure the result is null.
 bool FrontaNaRokyUpr(uint8_t kind, Series source, Series& result);
+
+// A file name with the transformation in force named once at its end
+// (" (transf. ln)"); nothing for 0.
+void NameTransform(std::string& fileName, int transform);
