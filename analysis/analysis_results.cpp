@@ -53,10 +53,11 @@ AnalysisOutcome ComputeAnalysis(Workspace& ws, uint8_t kind, Series series, Anal
         case GapFreeRun::Start::Empty: return AnalysisOutcome::Empty;
         case GapFreeRun::Start::Ready: break;
         }
+        // The gap-free pairs 1..N, read in place.
         const PairArray& pairs = run.Pairs();
-        std::vector<ValuePair> values(pairs.begin() + 1, pairs.begin() + 1 + run.N());
         options.FirstTime = series->X;
-        const AnalysisStatus status = AnalysisCompute(kind, values, options, out);
+        const AnalysisStatus status =
+            AnalysisCompute(kind, std::span<const ValuePair>(pairs.data() + 1, size_t(run.N())), options, out);
         if (out.LagReduced) Tell(ws, platform::DlgKind::Information, " Lag M should not exceed N/2 ! ");
         switch (status) {
         case AnalysisStatus::Done: return AnalysisOutcome::Done;

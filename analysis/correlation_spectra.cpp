@@ -89,9 +89,26 @@ void WeightedCosineSums(const double* c, int32_t M, const std::vector<double>& t
     }
 }
 
+// From this many lags on the cosine and sine sums (M^2 terms) go through a
+// transform of M + 1 points.
+constexpr int32_t TransformSumsFrom = 48;
+
+// The cosine sums of c (sine sums when sine), by the faster way; table is
+// the matching table of FillTables.
+void LagWindowSums(const double* c, int32_t M, bool sine, const std::vector<double>& table, SpectralWork& w,
+                   std::vector<double>& S) {
+    if (M < TransformSumsFrom) {
+        WeightedCosineSums(c, M, table, S);
+        return;
+    }
+    S.resize(size_t(M) + 1);
+    if (sine) w.TransformSineSums(c, M, S.data());
+    else w.TransformCosineSums(c, M, S.data());
+}
+
 // The values of one column centred on their mean. A constant column gets
 // exactly zero deviations, so that everything computed from it is 0.
-double Centre(const std::vector<ValuePair>& values, bool second, std::vector<double>& u) {
+double Centre(std::span<const ValuePair> values, bool second, std::vector<double>& u) {
     const size_t n = values.size();
     u.resize(n);
     double sum = 0.0, lo = 0.0, hi = 0.0;
@@ -107,21 +124,32 @@ double Centre(const std::vector<ValuePair>& values, bool second, std::vector<dou
     return mean;
 }
 
-// c[k] = sum_{i} u_i v_(i+k) / (N - k - pop), 0 when that divisor is not
-// positive (u and v are deviations from their means).
-void CrossCovariance(const std::vector<double>& u, const std::vector<double>& v, int32_t M, bool pop,
-                     std::vector<double>& c) {
-    const int32_t n = int32_t(u.size());
-    c.assign(size_t(M) + 1, 0.0);
-    for (int32_t k = 0; k <= M && k < n; ++k) {
-        const double divisor = double(n - k) - (pop ? 1.0 : 0.0);
-        c[size_t(k)] = divisor <= 0.0 ? 0.0 : Dot(u.data(), v.data() + k, n - k) / divisor;
+// Raw lag sums ab[k] = sum_t a_t b_(t+k) and, when ba is not null,
+// ba[k] = sum_t b_t a_(t+k), k = 0..M; 0 for lags of n or more.
+void LagSums(const double* a, const double* b, int32_t n, int32_t M, std::vector<double>& ab,
+             std::vector<double>* ba, SpectralWork& w, LagSumMethod method) {
+    ab.assign(size_t(std::max(M, -1) + 1), 0.0);
+    if (ba) ba->assign(ab.size(), 0.0);
+    const int32_t top = std::min(M, n - 1);
+    if (top < 0) return;
+    const bool transform = method == LagSumMethod::Transform ||
+                           (method == LagSumMethod::Fastest && LagSumsByTransform(n, top));
+    if (transform) {
+        w.TransformLagSums(a, b, n, top, ab.data(), ba ? ba->data() : nullptr);
+        return;
+    }
+    for (int32_t k = 0; k <= top; ++k) {
+        ab[size_t(k)] = Dot(a, b + k, n - k);
+        if (ba) (*ba)[size_t(k)] = a == b ? ab[size_t(k)] : Dot(b, a + k, n - k);
     }
 }
 
-// The autocovariances c[0..M] of one series of deviations u.
-void AutoCovariance(const std::vector<double>& u, int32_t M, bool pop, std::vector<double>& c) {
-    CrossCovariance(u, u, M, pop, c);
+// c[k] / (N - k - pop), 0 where that divisor is not positive.
+void DivideByPairs(std::vector<double>& c, int32_t n, bool pop) {
+    for (size_t k = 0; k < c.size(); ++k) {
+        const double divisor = double(n) - double(k) - (pop ? 1.0 : 0.0);
+        c[k] = divisor <= 0.0 ? 0.0 : c[k] / divisor;
+    }
 }
 
 // Anderson's 95 % limits of a serial correlation coefficient over n - k
@@ -152,7 +180,7 @@ void CurveOfSeries(Series s, AnalysisCurve& curve) {
 }
 
 // The maximum-entropy spectrum of one column and its prediction-error power.
-void MesaOfColumn(const std::vector<ValuePair>& values, bool second, double firstTime, int32_t M,
+void MesaOfColumn(std::span<const ValuePair> values, bool second, double firstTime, int32_t M,
                   int32_t F, AnalysisCurve& curve, double& power) {
     SeriesCursor cursor;
     Vytvor(0, ValuePair{firstTime, 0.1}, cursor);
@@ -176,7 +204,7 @@ void ToPercentOfSum(AnalysisCurve& curve) {
 
 class Computation {
 public:
-    Computation(uint8_t kind, const std::vector<ValuePair>& values, const AnalysisOptions& o,
+    Computation(uint8_t kind, std::span<const ValuePair> values, const AnalysisOptions& o,
                 SpectralWork& w, AnalysisComputation& out)
         : kind_(kind), values_(values), o_(o), w_(w), out_(out), n_(int32_t(values.size())) {}
 
@@ -201,7 +229,7 @@ private:
     void horizontalLine(AnalysisCurve& curve, double y) const;
 
     uint8_t kind_;
-    const std::vector<ValuePair>& values_;
+    std::span<const ValuePair> values_;
     const AnalysisOptions& o_;
     SpectralWork& w_;
     AnalysisComputation& out_;
@@ -270,7 +298,7 @@ AnalysisStatus Computation::Run() {
 
 AnalysisStatus Computation::correlations() {
     Centre(values_, false, w_.U);
-    AutoCovariance(w_.U, M_, o_.StatPop, w_.Cx);
+    AutoCovariance(w_.U, M_, o_.StatPop, w_.Cx, w_);
     double ss = 0.0;
     for (double u : w_.U) ss += u * u;
     const double divisor = n_ - pop();
@@ -280,13 +308,13 @@ AnalysisStatus Computation::correlations() {
     for (int32_t i = 0; i <= M_; ++i) r[size_t(i)] = variance == 0.0 ? 0.0 : w_.Cx[size_t(i)] / variance;
 
     AnalysisCurve& result = out_.Result;
-    out_.Limits[1].Start(1.0, 0.0, M_);
-    out_.Limits[2].Start(1.0, 0.0, M_);
+    out_.Limits[1].Start(1.0, 0.0, M_, size_t(M_) + 1);
+    out_.Limits[2].Start(1.0, 0.0, M_, size_t(M_) + 1);
     int32_t first = 0;
     if (kind_ == analysis_kind::Autocorrelation) {
-        result.Start(0.0, 0.1, M_);
+        result.Start(0.0, 0.1, M_, size_t(M_) + 1);
     } else {
-        result.Start(1.0, 0.1, M_);
+        result.Start(1.0, 0.1, M_, size_t(M_) + 1);
         PartialAutocorrelations(r, M_, o_.MissingValue, w_.Partial);
         r = w_.Partial;
         first = 1;
@@ -303,30 +331,27 @@ AnalysisStatus Computation::correlations() {
 }
 
 void Computation::periodogram() {
-    std::vector<double>& x = w_.U;
-    x.resize(size_t(n_));
-    for (int32_t t = 0; t < n_; ++t) x[size_t(t)] = values_[size_t(t)].X;  // raw values
-    w_.PowerOfTransform(x.data(), n_, w_.Power);
+    w_.PowerOfTransform(values_.data(), n_, false, w_.Power);  // raw values
     const int32_t half = n_ / 2;
-    out_.Result.Start(1.0, 0.1, M_);
+    out_.Result.Start(1.0, 0.1, M_, size_t(n_ / 2));
     const double scale = 2.0 / (double(n_) * double(n_));
     for (int32_t j = 1; j <= half; ++j)
         out_.Result.Add(double(j) / (2.0 * half), scale * w_.Power[size_t(j)], j);
 }
 
 void Computation::smoothedBT(const std::vector<double>& u, std::vector<double>& c, std::vector<double>& s) {
-    AutoCovariance(u, M_, o_.StatPop, c);
-    WeightedCosineSums(c.data(), M_, w_.CosTable, w_.Raw);
+    AutoCovariance(u, M_, o_.StatPop, c, w_);
+    LagWindowSums(c.data(), M_, false, w_.CosTable, w_, w_.Raw);
     for (double& v : w_.Raw) v *= 2.0 / Pi;
     HammingSmooth(w_.Raw, M_, s);
 }
 
 void Computation::lagWindowSpectrum() {
     Centre(values_, false, w_.U);
-    AutoCovariance(w_.U, M_, o_.StatPop, w_.Cx);
+    AutoCovariance(w_.U, M_, o_.StatPop, w_.Cx, w_);
     FillTables(M_, w_.CosTable, nullptr);
     std::vector<double>& L = w_.Raw;
-    WeightedCosineSums(w_.Cx.data(), M_, w_.CosTable, L);
+    LagWindowSums(w_.Cx.data(), M_, false, w_.CosTable, w_, L);
     std::vector<double>& s = w_.SmoothX;
     if (kind_ == analysis_kind::TukeySpectrum) {
         for (int32_t i = 0; i <= M_; ++i) L[size_t(i)] *= (i == 0 || i == M_ ? 1.0 : 2.0) / M_;
@@ -335,7 +360,7 @@ void Computation::lagWindowSpectrum() {
         for (double& v : L) v *= 2.0 / Pi;
         HammingSmooth(L, M_, s);
     }
-    out_.Result.Start(0.0, 0.1, M_ + 1);
+    out_.Result.Start(0.0, 0.1, M_ + 1, size_t(M_) + 1);
     for (int32_t i = 0; i <= M_; ++i) out_.Result.Add(xOf(i), s[size_t(i)], i);
 
     double inner = 0.0;
@@ -353,7 +378,7 @@ void Computation::lagWindowSpectrum() {
     // The red-noise model needs |r1| < 1; beyond it (a trend or an
     // alternating series can give it) there is no red-noise spectrum.
     const bool red = std::fabs(r1) < 1.0;
-    for (AnalysisCurve& l : out_.Limits) l.Start(1.0, 0.0, M_ + 1);
+    for (AnalysisCurve& l : out_.Limits) l.Start(1.0, 0.0, M_ + 1, size_t(M_) + 1);
     for (int32_t i = 0; i <= M_; ++i) {
         const double R = red ? (1.0 - r1 * r1) * A / (1.0 + r1 * r1 - 2.0 * r1 * w_.CosTable[size_t(i)])
                              : o_.MissingValue;
@@ -390,15 +415,17 @@ AnalysisStatus Computation::crossCorrelation() {
     };
     prefix(w_.U, w_.PrefixU, w_.PrefixUU);
     prefix(w_.V, w_.PrefixV, w_.PrefixVV);
+    // uv[i] = sum_t u_t v_(t+i), vu[J] = sum_t v_t u_(t+J): every overlap's
+    // sum of products at once.
+    LagSums(w_.U.data(), w_.V.data(), n_, M_, w_.A, &w_.B, w_, LagSumMethod::Fastest);
     const double pop = this->pop();
     // Correlation of p[pFrom..pFrom+len) with q[qFrom..qFrom+len), each
     // about its own mean over that stretch: with the deviations from the
     // whole-series means, sum (p - a)(q - b) = sum p q - len a b and the
     // sums of squares come from the running sums.
-    auto correlation = [&](const std::vector<double>& p, const std::vector<double>& P,
-                           const std::vector<double>& PP, int32_t pFrom, const std::vector<double>& q,
-                           const std::vector<double>& Q, const std::vector<double>& QQ, int32_t qFrom,
-                           int32_t len) {
+    auto correlation = [&](double products, const std::vector<double>& P, const std::vector<double>& PP,
+                           int32_t pFrom, const std::vector<double>& Q, const std::vector<double>& QQ,
+                           int32_t qFrom, int32_t len) {
         if (double(len) - pop <= 0.0) return 0.0;
         const double a = (P[size_t(pFrom + len)] - P[size_t(pFrom)]) / len;
         const double b = (Q[size_t(qFrom + len)] - Q[size_t(qFrom)]) / len;
@@ -409,13 +436,13 @@ AnalysisStatus Computation::crossCorrelation() {
         const double tolerance = 1e-12;
         if (ssa <= tolerance * (PP.back() + len * a * a) || ssb <= tolerance * (QQ.back() + len * b * b))
             return 0.0;
-        const double cov = Dot(p.data() + pFrom, q.data() + qFrom, len) - len * a * b;
+        const double cov = products - len * a * b;
         return cov / std::sqrt(ssa * ssb);
     };
     AnalysisCurve& result = out_.Result;
-    result.Start(0.0, 0.01, M_ + 1);
-    out_.Limits[1].Start(1.0, 0.0, M_);
-    out_.Limits[2].Start(1.0, 0.0, M_);
+    result.Start(0.0, 0.01, M_ + 1, size_t(2 * M_) + 1);
+    out_.Limits[1].Start(1.0, 0.0, M_, size_t(2 * M_) + 1);
+    out_.Limits[2].Start(1.0, 0.0, M_, size_t(2 * M_) + 1);
     auto add = [&](double x, double r, int32_t lag, int32_t index) {
         double lower, upper;
         AndersonLimits(n_, lag, o_.MissingValue, lower, upper);
@@ -427,13 +454,13 @@ AnalysisStatus Computation::crossCorrelation() {
         // r(-J): y_t against x_(t+J).
         for (int32_t J = M_; J >= 1; --J) {
             if (stopped(J)) return AnalysisStatus::Interrupted;
-            const double r = correlation(w_.V, w_.PrefixV, w_.PrefixVV, 0, w_.U, w_.PrefixU, w_.PrefixUU, J, n_ - J);
+            const double r = correlation(w_.B[size_t(J)], w_.PrefixV, w_.PrefixVV, 0, w_.PrefixU, w_.PrefixUU, J, n_ - J);
             add(-xOf(J), r, J, J);
         }
     }
     for (int32_t i = 0; i <= M_; ++i) {
         if (stopped(i)) return AnalysisStatus::Interrupted;
-        const double r = correlation(w_.U, w_.PrefixU, w_.PrefixUU, 0, w_.V, w_.PrefixV, w_.PrefixVV, i, n_ - i);
+        const double r = correlation(w_.A[size_t(i)], w_.PrefixU, w_.PrefixUU, 0, w_.PrefixV, w_.PrefixVV, i, n_ - i);
         add(xOf(i), r, i, i);
     }
     return AnalysisStatus::Done;
@@ -447,15 +474,15 @@ void Computation::bothSpectraBT() {
     smoothedBT(w_.V, w_.Cy, w_.SmoothY);
     AnalysisCurve& sx = out_.Limits[1];
     AnalysisCurve& sy = out_.Limits[2];
-    sx.Start(0.0, 0.1, M_ + 1);
-    sy.Start(0.0, 0.1, M_ + 1);
+    sx.Start(0.0, 0.1, M_ + 1, size_t(M_) + 1);
+    sy.Start(0.0, 0.1, M_ + 1, size_t(M_) + 1);
     for (int32_t i = 0; i <= M_; ++i) {
         sx.Add(xOf(i), w_.SmoothX[size_t(i)], i);
         sy.Add(xOf(i), w_.SmoothY[size_t(i)], i);
     }
     ToPercentOfSum(sx);
     ToPercentOfSum(sy);
-    out_.Result.Start(0.0, 0.1, M_ + 1);
+    out_.Result.Start(0.0, 0.1, M_ + 1, size_t(M_) + 1);
     for (int32_t i = 0; i <= M_; ++i)
         out_.Result.Add(sx.Points[size_t(i)].Y, sy.Points[size_t(i)].Y, i);
 }
@@ -479,17 +506,16 @@ void Computation::crossSpectrum() {
     Centre(values_, true, w_.V);
     FillTables(M_, w_.CosTable, &w_.SinTable);
     // a_i: x_t against y_(t+i); b_i: y_t against x_(t+i).
-    CrossCovariance(w_.U, w_.V, M_, o_.StatPop, w_.A);
-    CrossCovariance(w_.V, w_.U, M_, o_.StatPop, w_.B);
+    CrossCovariance(w_.U, w_.V, M_, o_.StatPop, w_.A, &w_.B, w_);
     std::vector<double>& sum = w_.Raw;
     sum.resize(size_t(M_) + 1);
     for (int32_t i = 0; i <= M_; ++i) sum[size_t(i)] = w_.A[size_t(i)] + w_.B[size_t(i)];
     std::vector<double>& S = w_.Scratch;
-    WeightedCosineSums(sum.data(), M_, w_.CosTable, S);
+    LagWindowSums(sum.data(), M_, false, w_.CosTable, w_, S);
     for (double& v : S) v /= Pi;
     HammingSmooth(S, M_, w_.Co);
     for (int32_t i = 0; i <= M_; ++i) sum[size_t(i)] = w_.A[size_t(i)] - w_.B[size_t(i)];
-    WeightedCosineSums(sum.data(), M_, w_.SinTable, S);
+    LagWindowSums(sum.data(), M_, true, w_.SinTable, w_, S);
     for (double& v : S) v /= Pi;
     HammingSmooth(S, M_, w_.Quad);
     const std::vector<double>& C = w_.Co;
@@ -499,7 +525,7 @@ void Computation::crossSpectrum() {
     if (kind_ == k::Coherency) {
         smoothedBT(w_.U, w_.Cx, w_.SmoothX);
         smoothedBT(w_.V, w_.Cy, w_.SmoothY);
-        result.Start(1.0, 0.1, M_ + 1);
+        result.Start(1.0, 0.1, M_ + 1, size_t(M_) + 1);
         for (int32_t i = 0; i <= M_; ++i) {
             const double px = w_.SmoothX[size_t(i)], py = w_.SmoothY[size_t(i)];
             const size_t j = size_t(i);
@@ -524,7 +550,7 @@ void Computation::crossSpectrum() {
         return;
     }
     const double headerY = kind_ == k::CrossSpectrum || kind_ == k::CrossSpectrumPolar ? 0.0 : 0.01;
-    result.Start(0.0, headerY, M_ + 1);
+    result.Start(0.0, headerY, M_ + 1, size_t(M_) + 1);
     std::vector<double>& phase = w_.Power;
     phase.resize(size_t(M_) + 1);
     for (int32_t i = 0; i <= M_; ++i) {
@@ -574,40 +600,115 @@ std::string AnalysisDialogTitle(uint8_t kind) {
     }
 }
 
-void AnalysisCurve::Start(double headerX, double headerY, int32_t headerIndex) {
+void AnalysisCurve::Start(double headerX, double headerY, int32_t headerIndex, size_t points) {
     Present = true;
     HeaderX = headerX;
     HeaderY = headerY;
     HeaderIndex = headerIndex;
     Points.clear();
+    Points.reserve(points);
 }
 
-void AnalysisComputation::Clear() { *this = AnalysisComputation{}; }
+void AnalysisCurve::Clear() {
+    Present = false;
+    HeaderX = HeaderY = 0.0;
+    HeaderIndex = 0;
+    Points.clear();
+}
+
+void AnalysisComputation::Clear() {
+    for (AnalysisCurve* c : {&Result, &Level, &Limits[0], &Limits[1], &Limits[2]}) c->Clear();
+    N = LagM = FreqCount = 0;
+    LagReduced = CoherencyClipped = false;
+    WhiteNoise = RedNoiseR1 = Nu = 0.0;
+}
+
+namespace {
+
+// Buffers of FFTW's own alignment and the plans made on them; kept while
+// the length stays the same.
+struct FftwPlan {
+    fftw_plan plan = nullptr;
+    ~FftwPlan() { reset(nullptr); }
+    void reset(fftw_plan p) {
+        if (plan) fftw_destroy_plan(plan);
+        plan = p;
+    }
+};
+
+template <typename T>
+struct FftwBuffer {
+    T* data = nullptr;
+    ~FftwBuffer() { fftw_free(data); }
+    void allocate(size_t count) {
+        fftw_free(data);
+        data = static_cast<T*>(fftw_malloc(sizeof(T) * std::max<size_t>(count, 1)));
+    }
+};
+
+// The smallest length of at least n whose factors are 2, 3, 5 and 7 (the
+// lengths a transform handles fastest).
+int32_t TransformLength(int32_t n) {
+    for (int32_t m = std::max(n, 1);; ++m) {
+        int32_t r = m;
+        for (int32_t f : {2, 3, 5, 7})
+            while (r % f == 0) r /= f;
+        if (r == 1) return m;
+    }
+}
+
+} // namespace
 
 struct SpectralWork::Fft {
+    // The periodogram: n values, their transform.
     int32_t size = 0;
-    double* in = nullptr;
-    fftw_complex* out = nullptr;
-    fftw_plan plan = nullptr;
+    FftwBuffer<double> in;
+    FftwBuffer<fftw_complex> out;
+    FftwPlan plan;
+    // The lag sums: a zero-padded length, two transforms, back again.
+    int32_t lagSize = 0;
+    FftwBuffer<double> lagReal;
+    FftwBuffer<fftw_complex> lagA, lagB;
+    FftwPlan lagForward, lagBackward;
+    // The cosine (M + 1 points) and sine (M - 1 points) sums.
+    int32_t cosSize = 0, sinSize = 0;
+    FftwBuffer<double> cosIn, cosOut, sinIn, sinOut;
+    FftwPlan cosPlan, sinPlan;
 
-    ~Fft() { release(); }
-    void release() {
-        if (plan) fftw_destroy_plan(plan);
-        fftw_free(in);
-        fftw_free(out);
-        plan = nullptr;
-        in = nullptr;
-        out = nullptr;
-        size = 0;
-    }
-    // A plan for n values, kept while the length stays the same.
     void prepare(int32_t n) {
         if (n == size) return;
-        release();
-        in = fftw_alloc_real(size_t(n));
-        out = fftw_alloc_complex(size_t(n / 2 + 1));
-        plan = fftw_plan_dft_r2c_1d(n, in, out, FFTW_ESTIMATE);
+        plan.reset(nullptr);
+        in.allocate(size_t(n));
+        out.allocate(size_t(n / 2 + 1));
+        plan.reset(fftw_plan_dft_r2c_1d(n, in.data, out.data, FFTW_ESTIMATE));
         size = n;
+    }
+    void prepareLags(int32_t length) {
+        if (length == lagSize) return;
+        lagForward.reset(nullptr);
+        lagBackward.reset(nullptr);
+        lagReal.allocate(size_t(length));
+        lagA.allocate(size_t(length / 2 + 1));
+        lagB.allocate(size_t(length / 2 + 1));
+        lagForward.reset(fftw_plan_dft_r2c_1d(length, lagReal.data, lagA.data, FFTW_ESTIMATE));
+        lagBackward.reset(fftw_plan_dft_c2r_1d(length, lagA.data, lagReal.data, FFTW_ESTIMATE));
+        lagSize = length;
+    }
+    void prepareCosine(int32_t points) {
+        if (points == cosSize) return;
+        cosPlan.reset(nullptr);
+        cosIn.allocate(size_t(points));
+        cosOut.allocate(size_t(points));
+        cosPlan.reset(fftw_plan_r2r_1d(points, cosIn.data, cosOut.data, FFTW_REDFT00, FFTW_ESTIMATE));
+        cosSize = points;
+    }
+    void prepareSine(int32_t points) {
+        if (points == sinSize) return;
+        sinPlan.reset(nullptr);
+        sinIn.allocate(size_t(points));
+        sinOut.allocate(size_t(points));
+        sinPlan.reset(fftw_plan_r2r_1d(points, sinIn.data, sinOut.data, FFTW_RODFT00, FFTW_ESTIMATE));
+        sinSize = points;
     }
 };
 
@@ -618,15 +719,111 @@ void SpectralWork::PowerOfTransform(const double* x, int32_t n, std::vector<doub
     power.assign(size_t(std::max(n, 0) / 2 + 1), 0.0);
     if (n <= 0) return;
     fft_->prepare(n);
-    std::copy(x, x + n, fft_->in);
-    fftw_execute(fft_->plan);
+    std::copy(x, x + n, fft_->in.data);
+    fftw_execute(fft_->plan.plan);
     for (int32_t j = 0; j <= n / 2; ++j) {
-        const double re = fft_->out[j][0], im = fft_->out[j][1];
+        const double re = fft_->out.data[j][0], im = fft_->out.data[j][1];
         power[size_t(j)] = re * re + im * im;
     }
 }
 
-AnalysisStatus AnalysisCompute(uint8_t kind, const std::vector<ValuePair>& values,
+void SpectralWork::PowerOfTransform(const ValuePair* pairs, int32_t n, bool second, std::vector<double>& power) {
+    power.resize(size_t(std::max(n, 0) / 2 + 1));
+    if (n <= 0) {
+        power.assign(1, 0.0);
+        return;
+    }
+    fft_->prepare(n);
+    double* in = fft_->in.data;
+    for (int32_t t = 0; t < n; ++t) in[t] = second ? pairs[t].Y : pairs[t].X;
+    fftw_execute(fft_->plan.plan);
+    for (int32_t j = 0; j <= n / 2; ++j) {
+        const double re = fft_->out.data[j][0], im = fft_->out.data[j][1];
+        power[size_t(j)] = re * re + im * im;
+    }
+}
+
+void SpectralWork::TransformLagSums(const double* a, const double* b, int32_t n, int32_t M, double* ab,
+                                    double* ba) {
+    if (n <= 0 || M < 0) return;
+    // Padded to n + M points, no lag up to M wraps around onto another.
+    const int32_t length = TransformLength(n + M);
+    fft_->prepareLags(length);
+    Fft& f = *fft_;
+    double* real = f.lagReal.data;
+    std::copy(a, a + n, real);
+    std::fill(real + n, real + length, 0.0);
+    fftw_execute_dft_r2c(f.lagForward.plan, real, f.lagA.data);
+    const int32_t bins = length / 2 + 1;
+    if (b != a) {
+        std::copy(b, b + n, real);
+        fftw_execute_dft_r2c(f.lagForward.plan, real, f.lagB.data);
+        // conj(A) B: the circular correlation sum_t a_t b_(t+k).
+        for (int32_t j = 0; j < bins; ++j) {
+            const double ar = f.lagA.data[j][0], ai = f.lagA.data[j][1];
+            const double br = f.lagB.data[j][0], bi = f.lagB.data[j][1];
+            f.lagA.data[j][0] = ar * br + ai * bi;
+            f.lagA.data[j][1] = ar * bi - ai * br;
+        }
+    } else {
+        for (int32_t j = 0; j < bins; ++j) {
+            const double ar = f.lagA.data[j][0], ai = f.lagA.data[j][1];
+            f.lagA.data[j][0] = ar * ar + ai * ai;
+            f.lagA.data[j][1] = 0.0;
+        }
+    }
+    fftw_execute(f.lagBackward.plan);
+    const double scale = 1.0 / length;
+    for (int32_t k = 0; k <= M; ++k) ab[k] = real[k] * scale;
+    if (ba) {
+        ba[0] = ab[0];
+        for (int32_t k = 1; k <= M; ++k) ba[k] = real[length - k] * scale;
+    }
+}
+
+void SpectralWork::TransformCosineSums(const double* c, int32_t M, double* S) {
+    // FFTW's REDFT00 of M + 1 points is X_0 + (-1)^k X_M + 2 sum X_i cos(pi k i / M).
+    fft_->prepareCosine(M + 1);
+    std::copy(c, c + M + 1, fft_->cosIn.data);
+    fftw_execute(fft_->cosPlan.plan);
+    for (int32_t k = 0; k <= M; ++k) S[k] = 0.5 * fft_->cosOut.data[k];
+}
+
+void SpectralWork::TransformSineSums(const double* c, int32_t M, double* S) {
+    // FFTW's RODFT00 of the M - 1 inner points is 2 sum X_i sin(pi k i / M);
+    // the end terms have sin 0.
+    S[0] = S[M] = 0.0;
+    if (M < 2) return;
+    fft_->prepareSine(M - 1);
+    std::copy(c + 1, c + M, fft_->sinIn.data);
+    fftw_execute(fft_->sinPlan.plan);
+    for (int32_t k = 1; k < M; ++k) S[k] = 0.5 * fft_->sinOut.data[k - 1];
+}
+
+bool LagSumsByTransform(int32_t n, int32_t M) {
+    if (n <= 0 || M <= 0) return false;
+    // The direct sums cost about n (M + 1) - M^2 / 2 products (several per
+    // nanosecond); three transforms of length L about 3 * 2.5 L log2 L.
+    const double direct = double(n) * (M + 1.0) - 0.5 * double(M) * M;
+    const double length = double(n + M);
+    return direct > 4.0 * length * std::log2(length);
+}
+
+void AutoCovariance(const std::vector<double>& u, int32_t M, bool pop, std::vector<double>& c, SpectralWork& work,
+                    LagSumMethod method) {
+    LagSums(u.data(), u.data(), int32_t(u.size()), M, c, nullptr, work, method);
+    DivideByPairs(c, int32_t(u.size()), pop);
+}
+
+void CrossCovariance(const std::vector<double>& u, const std::vector<double>& v, int32_t M, bool pop,
+                     std::vector<double>& uv, std::vector<double>* vu, SpectralWork& work, LagSumMethod method) {
+    const int32_t n = int32_t(std::min(u.size(), v.size()));
+    LagSums(u.data(), v.data(), n, M, uv, vu, work, method);
+    DivideByPairs(uv, n, pop);
+    if (vu) DivideByPairs(*vu, n, pop);
+}
+
+AnalysisStatus AnalysisCompute(uint8_t kind, std::span<const ValuePair> values,
                                const AnalysisOptions& options, AnalysisComputation& out) {
     out.Clear();
     std::unique_ptr<SpectralWork> own;

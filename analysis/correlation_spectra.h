@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -84,9 +85,12 @@ struct AnalysisCurve {
     int32_t HeaderIndex = 0;
     std::vector<AnalysisPoint> Points;
 
-    void Start(double headerX, double headerY, int32_t headerIndex);
+    // A fresh curve; its points keep their room, and `points` makes room
+    // for that many at once.
+    void Start(double headerX, double headerY, int32_t headerIndex, size_t points = 0);
     void Add(double x, double y, int32_t index) { Points.push_back({x, y, index}); }
-    void Clear() { *this = AnalysisCurve{}; }
+    // No curve; the room of its points is kept for the next computation.
+    void Clear();
 };
 
 // What one computation leaves: the result, the level line (white noise of
@@ -123,6 +127,17 @@ public:
     // |X_j|^2, j = 0..n/2, of the discrete Fourier transform
     // X_j = sum_t x[t] e^(-2 pi i j t / n).
     void PowerOfTransform(const double* x, int32_t n, std::vector<double>& power);
+    // The same of one column of pairs (X, or Y when second), read in place.
+    void PowerOfTransform(const ValuePair* pairs, int32_t n, bool second, std::vector<double>& power);
+    // Lag sums through a zero-padded transform: ab[k] = sum_t a[t] b[t + k]
+    // and, when ba is not null, ba[k] = sum_t b[t] a[t + k], for k = 0..M
+    // (M < n).
+    void TransformLagSums(const double* a, const double* b, int32_t n, int32_t M, double* ab, double* ba);
+    // S_k = sum_{i=0..M} w_i c_i cos(pi k i / M), w_0 = w_M = 1/2, and
+    // S_k = sum_{i=1..M-1} c_i sin(pi k i / M), k = 0..M, as a discrete
+    // cosine and sine transform (M >= 2).
+    void TransformCosineSums(const double* c, int32_t M, double* S);
+    void TransformSineSums(const double* c, int32_t M, double* S);
 
     std::vector<double> U, V;          // centred values of x and y
     std::vector<double> Cx, Cy;        // autocovariances
@@ -162,8 +177,24 @@ enum class AnalysisStatus : uint8_t {
 // one-series kinds read X, two-series kinds the pairs (X, Y). No undefined
 // number ever reaches the result: what cannot be computed holds the
 // missing-value code.
-AnalysisStatus AnalysisCompute(uint8_t kind, const std::vector<ValuePair>& values,
+AnalysisStatus AnalysisCompute(uint8_t kind, std::span<const ValuePair> values,
                                const AnalysisOptions& options, AnalysisComputation& out);
+
+// Covariances by lag of deviations from the mean: the lag sums go through a
+// zero-padded Fourier transform (N log N) where that is faster than the
+// direct sums (N M), which short series and small lags keep.
+enum class LagSumMethod : uint8_t { Fastest, Direct, Transform };
+// Whether the transform is the faster way for n values and lags 0..M.
+bool LagSumsByTransform(int32_t n, int32_t M);
+// c[k] = sum_t u_t u_(t+k) / (N - k - pop), k = 0..M; 0 where that divisor
+// is not positive.
+void AutoCovariance(const std::vector<double>& u, int32_t M, bool pop, std::vector<double>& c,
+                    SpectralWork& work, LagSumMethod method = LagSumMethod::Fastest);
+// uv[k] = sum_t u_t v_(t+k) / (N - k - pop) and, when vu is not null, the
+// other direction vu[k] = sum_t v_t u_(t+k) / (N - k - pop), k = 0..M.
+void CrossCovariance(const std::vector<double>& u, const std::vector<double>& v, int32_t M, bool pop,
+                     std::vector<double>& uv, std::vector<double>* vu, SpectralWork& work,
+                     LagSumMethod method = LagSumMethod::Fastest);
 
 // The building blocks, public for their tests. Arrays hold r[0..M] or
 // c[0..M]; results k = 0..M.

@@ -4,6 +4,8 @@
 // window reuses it.
 #include "analysis/analysis_results.h"
 #include "analysis/correlation_spectra.h"
+#include "core/settings.h"
+#include "core/workspace.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,6 +43,34 @@ void BM_Analysis(benchmark::State& state) {
     }
 }
 
+// The window's path: the series through the missing-value protocol into
+// the work arrays and the result the window keeps, from one computation to
+// the next.
+void BM_AnalysisWindowPath(benchmark::State& state) {
+    const auto kind = uint8_t(state.range(0));
+    const int n = int(state.range(1));
+    const auto values = Values(n);
+    Workspace ws;
+    ws.InteractiveRun = false;
+    SeriesCursor cursor;
+    Vytvor(0, ValuePair{1001.0, 1001.0}, cursor);
+    SeriesOwner series(cursor.Current);
+    int32_t i = 0;
+    for (const ValuePair& v : values) Vloz(++i, v, cursor);
+    series.get()->Index = i;
+    const AnalysisParameters defaults = AnalysisDialogDefaults(kind, n, 1);
+    SpectralWork work;
+    AnalysisOptions o;
+    o.LagM = kind == analysis_kind::Periodogram ? n : defaults.LagM;
+    o.FreqCount = defaults.FreqCount;
+    o.Work = &work;
+    AnalysisComputation c;
+    for (auto _ : state) {
+        ComputeAnalysis(ws, kind, series.get(), o, c);
+        benchmark::DoNotOptimize(c.Result.Points.data());
+    }
+}
+
 void Kinds(benchmark::internal::Benchmark* b) {
     for (int kind : {0, 6, 5, 1, 2, 3, 10, 9, 99, 11, 12, 14, 16, 111, 112, 114})
         for (int n : {1200, 20000}) b->Args({kind, n});
@@ -49,3 +79,4 @@ void Kinds(benchmark::internal::Benchmark* b) {
 } // namespace
 
 BENCHMARK(BM_Analysis)->Apply(Kinds)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalysisWindowPath)->Apply(Kinds)->Unit(benchmark::kMillisecond);

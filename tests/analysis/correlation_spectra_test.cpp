@@ -621,6 +621,68 @@ TEST(SpectralAnalysis, OneWorkObjectServesEveryKindAndLength) {
     }
 }
 
+// The covariances through the zero-padded transform and the cosine and
+// sine sums through the discrete cosine and sine transforms against the
+// direct sums, to 1e-12 of the largest value, on lengths around the powers
+// of two and primes, lags from 1 to N - 1; then one work object reused
+// across lengths, as a window reuses it.
+TEST(SpectralAnalysis, TransformedSumsAgreeWithTheDirectSums) {
+    struct Case {
+        int n, M;
+    };
+    const Case cases[] = {{2, 1}, {3, 2}, {7, 3}, {64, 32}, {65, 64}, {101, 50}, {997, 199},
+                          {1200, 240}, {1201, 600}, {4096, 950}, {20000, 950}, {20011, 4000}};
+    SpectralWork shared;
+    for (const Case& c : cases) {
+        SpectralWork own;
+        for (SpectralWork* work : {&own, &shared}) {
+            const std::string what = "n=" + std::to_string(c.n) + " M=" + std::to_string(c.M);
+            Vec u = Ar1(c.n, 0.6, unsigned(c.n), 0.0), v = Ar1(c.n, -0.3, unsigned(c.n + 7), 0.0);
+            for (size_t t = 0; t < v.size(); ++t) v[t] += 0.5 * u[t];
+            for (bool pop : {true, false}) {
+                Vec direct, transformed, directBack, transformedBack;
+                AutoCovariance(u, c.M, pop, direct, *work, LagSumMethod::Direct);
+                AutoCovariance(u, c.M, pop, transformed, *work, LagSumMethod::Transform);
+                ASSERT_EQ(transformed.size(), size_t(c.M) + 1) << what;
+                double scale = 0.0;
+                for (double x : direct) scale = std::max(scale, std::fabs(x));
+                for (size_t k = 0; k < direct.size(); ++k)
+                    ASSERT_NEAR(transformed[k], direct[k], 1e-12 * scale) << what << " auto lag " << k;
+                CrossCovariance(u, v, c.M, pop, direct, &directBack, *work, LagSumMethod::Direct);
+                CrossCovariance(u, v, c.M, pop, transformed, &transformedBack, *work, LagSumMethod::Transform);
+                scale = 0.0;
+                for (double x : direct) scale = std::max(scale, std::fabs(x));
+                for (double x : directBack) scale = std::max(scale, std::fabs(x));
+                for (size_t k = 0; k < direct.size(); ++k) {
+                    ASSERT_NEAR(transformed[k], direct[k], 1e-12 * scale) << what << " cross lag " << k;
+                    ASSERT_NEAR(transformedBack[k], directBack[k], 1e-12 * scale) << what << " back lag " << k;
+                }
+            }
+            if (c.M < 2) continue;
+            // Cosine and sine sums of the autocovariances.
+            Vec cov;
+            AutoCovariance(u, c.M, true, cov, *work, LagSumMethod::Direct);
+            Vec S(size_t(c.M) + 1), T(size_t(c.M) + 1);
+            work->TransformCosineSums(cov.data(), c.M, S.data());
+            work->TransformSineSums(cov.data(), c.M, T.data());
+            const Vec cosines = BruteRawBT(cov, c.M);
+            double scale = 0.0;
+            for (double x : cosines) scale = std::max(scale, std::fabs(x));
+            for (int k = 0; k <= c.M; ++k) {
+                ASSERT_NEAR(S[size_t(k)], cosines[size_t(k)] * Pi / 2.0, 1e-12 * scale) << what << " cos " << k;
+                if (c.M > 300 && k % 7 != 0) continue;  // the brute sine sums are slow
+                double sine = 0.0;
+                for (int i = 1; i < c.M; ++i) sine += cov[size_t(i)] * std::sin(Pi * k * i / c.M);
+                ASSERT_NEAR(T[size_t(k)], sine, 1e-12 * scale) << what << " sin " << k;
+            }
+        }
+    }
+    // The fastest way keeps the direct sums where the transform does not pay.
+    EXPECT_FALSE(LagSumsByTransform(50, 5));
+    EXPECT_TRUE(LagSumsByTransform(1200, 240));
+    EXPECT_TRUE(LagSumsByTransform(20000, 950));
+}
+
 TEST(SpectralAnalysis, StopRequestEndsWithoutResults) {
     AnalysisOptions o;
     o.LagM = 100;
