@@ -91,9 +91,9 @@ all_but_mann_kendall <- function(x) {
   list(moments(x), quartiles(x), trend(x), lag_one(x), snht_shift(x))
 }
 
-# The same statistics of the 1,000 short series in R's matrix form (one
-# column a series, whole-matrix arithmetic instead of a loop over series):
-# the fastest plain R way for many short series.
+# The same statistics of both sets in R's matrix form (one column a series,
+# whole-matrix arithmetic instead of a loop over series): the fastest plain
+# R way for many series.
 annual_matrix <- do.call(cbind, annual)
 matrix_moments <- function(X) {
   n <- nrow(X); m <- colMeans(X)
@@ -120,9 +120,12 @@ matrix_snht_shift <- function(X) {
   list(apply(T, 2, max), 1900 + apply(T, 2, which.max) + 1)
 }
 
+long_matrix <- do.call(cbind, long)
 time_matrix <- function(name, f) {
   ms <- best_ms(function() f(annual_matrix))
   cat(sprintf("%-28s %-12s %10.3f ms\n", name, "1000 x 100 (matrix form)", ms))
+  ms <- best_ms(function() f(long_matrix))
+  cat(sprintf("%-28s %-12s %10.3f ms\n", name, "200 x 20000 (matrix form)", ms))
 }
 
 # Milliseconds of one call of g: the median of five timings, each of as

@@ -113,8 +113,32 @@ void BM_RefQuartiles(benchmark::State& state) {
     setLabel(state);
 }
 
-// The trend against time with its t value: the report's regression lines.
+// The trend against time with its t value: the numbers of the report's
+// regression lines, asked without the lines (as R's trend() gives them).
 void BM_RefTrend(benchmark::State& state) {
+    auto& set = referenceSet(state.range(0));
+    for (auto _ : state)
+        for (const auto& s : set.series) {
+            const TimeTrend t = TrendOnTime(s.get(), Prumer_rozpt(0, 1, 0, 0, s.get()));
+            benchmark::DoNotOptimize(t);
+        }
+    setLabel(state);
+}
+
+// r1 and V without their report lines.
+void BM_RefLagOneCorrelation(benchmark::State& state) {
+    auto& set = referenceSet(state.range(0));
+    for (auto _ : state)
+        for (const auto& s : set.series) {
+            const SerialRandomness r = SerialRandomnessOf(s.get());
+            benchmark::DoNotOptimize(r);
+        }
+    setLabel(state);
+}
+
+// The same two with their report lines, as the characteristics report
+// asks for them.
+void BM_RefTrendWithLines(benchmark::State& state) {
     Workspace& ws = ProgramWorkspace();
     auto& set = referenceSet(state.range(0));
     for (auto _ : state)
@@ -122,19 +146,9 @@ void BM_RefTrend(benchmark::State& state) {
             ws.ResultLines.clear();
             double r2 = 0.0;
             LinRegreseTime(1, s.get(), r2, Prumer_rozpt(0, 1, 0, 0, s.get()));
-            benchmark::DoNotOptimize(r2);
-        }
-    setLabel(state);
-}
-
-void BM_RefLagOneCorrelation(benchmark::State& state) {
-    Workspace& ws = ProgramWorkspace();
-    auto& set = referenceSet(state.range(0));
-    for (auto _ : state)
-        for (const auto& s : set.series) {
-            ws.ResultLines.clear();
             float r1 = 0.0f;
             SerCorCoef(s.get(), r1);
+            benchmark::DoNotOptimize(r2);
             benchmark::DoNotOptimize(r1);
         }
     setLabel(state);
@@ -200,10 +214,8 @@ void BM_RefAllButMannKendall(benchmark::State& state) {
             Kvantily_P(1, s, q, 0.25);
             Kvantily_P(1, s, q, 0.5);
             Kvantily_P(1, s, q, 0.75);
-            double r2 = 0.0;
-            LinRegreseTime(1, s, r2, mean);
-            float r1 = 0.0f;
-            SerCorCoef(s, r1);
+            benchmark::DoNotOptimize(TrendOnTime(s, mean));
+            benchmark::DoNotOptimize(SerialRandomnessOf(s));
             SnhtComputation c;
             SnhtCompute(5, set.values[k], o, c);
             benchmark::DoNotOptimize(c.T0);
@@ -262,6 +274,7 @@ BENCHMARK(BM_RefMoments)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefQuartiles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefTrend)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefLagOneCorrelation)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefTrendWithLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefMannKendall)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefSnhtShift)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefReportAndSnhtRun)->Arg(0)->Unit(benchmark::kMillisecond);

@@ -73,23 +73,37 @@ ValuePair quantileOf(std::vector<double>& values, double p) {
 double Prumer_rozpt(uint8_t, uint8_t kind, int32_t from, int32_t to, Series series) {
     try {
         if (kind < 1 || kind > 4 || !series) return Missing_Values;
-        const uint8_t column = (kind == 1 || kind == 3) ? 1 : 2;
-        const std::vector<double> values = columnWithoutMissing(series, column);
-        const int32_t n = int32_t(values.size());
+        const bool second = !(kind == 1 || kind == 3);
+        // The values present, read from the list (no copy): i counts them.
+        auto each = [&](auto&& f) {
+            int32_t i = 0;
+            for (SeriesNode* node = series->Next; node; node = node->Next) {
+                const double v = second ? node->Y : node->X;
+                if (!isMissing(v)) f(++i, v);
+            }
+        };
+        int32_t n = 0;
+        double all = 0.0;
+        each([&](int32_t, double v) {
+            ++n;
+            all += v;
+        });
         if (n == 0) return Missing_Values;
         if (from <= 0) from = 1;
         if (to > n || to < 2) to = n;
         if (to < from) { from = 1; to = n; }
         const int32_t count = to - from + 1;
         double sum = 0.0;
-        for (int32_t i = from; i <= to; ++i) sum += values[size_t(i - 1)];
+        if (from == 1 && to == n) sum = all;
+        else each([&](int32_t i, double v) { if (i >= from && i <= to) sum += v; });
         const double mean = sum / count;
         if (kind <= 2) return mean;
         double ss = 0.0;
-        for (int32_t i = from; i <= to; ++i) {
-            const double d = values[size_t(i - 1)] - mean;
+        each([&](int32_t i, double v) {
+            if (i < from || i > to) return;
+            const double d = v - mean;
             ss += d * d;
-        }
+        });
         const double divisor = double(count) - (Stat_Pop ? 1.0 : 0.0);
         return divisor <= 0.0 ? 0.0 : std::sqrt(ss / divisor);
     } catch (const std::exception& e) {
@@ -157,60 +171,76 @@ void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, doubl
     LinRegreseTime(print, series, r2, mean, ws.ResultLines, ws.SeriesMode);
 }
 
+TimeTrend TrendOnTime(Series series, double mean) {
+    TimeTrend out;
+    // Times count every node; only complete nodes enter the sums. The sums
+    // are taken straight from the list, pass after pass, each in the order
+    // of the nodes.
+    SeriesNode* const first = series ? series->Next : nullptr;
+    auto complete = [](const SeriesNode* node) { return !isMissing(node->X) && !isMissing(node->Y); };
+    double n = 0.0, sumT = 0.0, st2 = 0.0;
+    int32_t t = 0;
+    for (SeriesNode* node = first; node; node = node->Next) {
+        ++t;
+        if (!complete(node)) continue;
+        n += 1.0;
+        sumT += double(t);
+        st2 += double(t) * double(t);
+    }
+    out.N = n;
+    // Without a complete node there is no trend (and no division by 0).
+    if (n == 0.0) return out;
+    const double tbar = sumT / n;
+    double sxy = 0.0, stt = 0.0;
+    t = 0;
+    for (SeriesNode* node = first; node; node = node->Next) {
+        ++t;
+        if (!complete(node)) continue;
+        sxy += (double(t) - tbar) * (node->X - mean);
+        stt += (double(t) - tbar) * (double(t) - tbar);
+    }
+    if (stt == 0.0) stt = 0.001;
+    const double b1 = sxy / stt;
+    const double b0 = mean - b1 * tbar;
+    double sse = 0.0, sres = 0.0, stot = 0.0, sreg = 0.0;
+    t = 0;
+    for (SeriesNode* node = first; node; node = node->Next) {
+        ++t;
+        if (!complete(node)) continue;
+        const double x = node->X;
+        const double e = x - mean - (double(t) - tbar) * b1;
+        sse += e * e;
+        const double yhat = b0 + b1 * double(t);
+        sres += (x - yhat) * (x - yhat);
+        stot += (x - mean) * (x - mean);
+        sreg += (yhat - mean) * (yhat - mean);
+    }
+    double se = 0.0;
+    if (n > 2) {
+        const double s2 = sse / (n - 2.0);
+        const double den = n * st2 - (tbar * n) * (tbar * n);
+        if (den > 0.0) se = std::sqrt(n * s2 / den);
+    }
+    out.Valid = true;
+    out.B0 = b0;
+    out.B1 = b1;
+    out.T = se == 0.0 ? 0.0 : b1 / se;
+    out.Sres = sres / n;
+    out.Stot = stot / n;
+    out.Sreg = sreg / n;
+    out.R2 = out.Stot == 0.0 ? Missing_Values : out.Sreg / out.Stot;
+    return out;
+}
+
 void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, std::vector<std::string>& lines,
                     uint8_t seriesMode) {
     try {
         r2 = Missing_Values;
-        // Times count every node; only complete nodes enter the sums.
-        std::vector<ValuePair> tx;  // (t, x)
-        // The header's count sizes the array once (long series would
-        // otherwise grow it a dozen times).
-        if (series && series->Index > 0) tx.reserve(size_t(series->Index));
-        int32_t t = 0;
-        for (SeriesNode* node = series ? series->Next : nullptr; node; node = node->Next) {
-            ++t;
-            if (!isMissing(node->X) && !isMissing(node->Y)) tx.push_back(ValuePair{double(t), node->X});
-        }
-        const double n = double(tx.size());
-        // Without a complete node there is no trend (and no division by 0).
-        if (tx.empty()) return;
-        double sumT = 0.0, st2 = 0.0;
-        for (const ValuePair& p : tx) {
-            sumT += p.X;
-            st2 += p.X * p.X;
-        }
-        const double tbar = sumT / n;
-        double sxy = 0.0, stt = 0.0;
-        for (const ValuePair& p : tx) {
-            sxy += (p.X - tbar) * (p.Y - mean);
-            stt += (p.X - tbar) * (p.X - tbar);
-        }
-        if (stt == 0.0) stt = 0.001;
-        const double b1 = sxy / stt;
-        const double b0 = mean - b1 * tbar;
-        double sse = 0.0;
-        for (const ValuePair& p : tx) {
-            const double e = p.Y - mean - (p.X - tbar) * b1;
-            sse += e * e;
-        }
-        double se = 0.0;
-        if (n > 2) {
-            const double s2 = sse / (n - 2.0);
-            const double den = n * st2 - (tbar * n) * (tbar * n);
-            if (den > 0.0) se = std::sqrt(n * s2 / den);
-        }
-        const double tValue = se == 0.0 ? 0.0 : b1 / se;
-        double sres = 0.0, stot = 0.0, sreg = 0.0;
-        for (const ValuePair& p : tx) {
-            const double yhat = b0 + b1 * p.X;
-            sres += (p.Y - yhat) * (p.Y - yhat);
-            stot += (p.Y - mean) * (p.Y - mean);
-            sreg += (yhat - mean) * (yhat - mean);
-        }
-        sres /= n;
-        stot /= n;
-        sreg /= n;
-        r2 = stot == 0.0 ? Missing_Values : sreg / stot;
+        const TimeTrend f = TrendOnTime(series, mean);
+        if (!f.Valid) return;
+        const double n = f.N, b0 = f.B0, b1 = f.B1, tValue = f.T;
+        const double sres = f.Sres, stot = f.Stot, sreg = f.Sreg;
+        r2 = f.R2;
         if (print != 1 || r2 == Missing_Values) return;
 
         const double tcrit = TCritical(95, n - 2.0);

@@ -37,6 +37,16 @@ void LinRegrese(uint8_t ignored, Series series, double& b0, double& b1);
 // Numbers of the lines are in the form of the data of seriesMode.
 void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, std::vector<std::string>& lines,
                     uint8_t seriesMode);
+// The numbers of those lines, read straight from the series (no copy, no
+// text): the trend x = B0 + B1 t, its T value, the variances per value of
+// the residuals, the estimates and the total, and R2 (Missing_Values when
+// the total is 0). Valid is false without a complete node.
+struct TimeTrend {
+    bool Valid = false;
+    double N = 0.0, B0 = 0.0, B1 = 0.0, T = 0.0;
+    double Sres = 0.0, Sreg = 0.0, Stot = 0.0, R2 = 0.0;
+};
+TimeTrend TrendOnTime(Series series, double mean);
 void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, double unused = 0.0,
                     Workspace& ws = ProgramWorkspace());
 // Regression of column 2 on column 1 from the caller's moments; print 1

@@ -247,6 +247,62 @@ SerialRandomness SerialRandomnessOf(const std::vector<double>& x) {
     return out;
 }
 
+SerialRandomness SerialRandomnessOf(Series series, int32_t* missing) {
+    SerialRandomness out;
+    int32_t absent = 0;
+    // First pass: the sums of the means, the extremes of x_1..x_n-1 (a),
+    // x_2..x_n (b) and all values. Every sum is taken in the order of the
+    // values, as the copy's loops take them.
+    size_t n = 0;
+    double sum = 0.0, sumA = 0.0, sumB = 0.0;
+    double aLo = 0.0, aHi = 0.0, bLo = 0.0, bHi = 0.0, lo = 0.0, hi = 0.0;
+    double last = 0.0;
+    for (SeriesNode* node = series ? series->Next : nullptr; node; node = node->Next) {
+        const double v = node->X;
+        if (v == Missing_Values) ++absent;
+        if (n == 0) {
+            lo = hi = v;
+        } else {
+            // last is now known to be one of x_1..x_n-1.
+            aLo = n == 1 ? last : std::min(aLo, last);
+            aHi = n == 1 ? last : std::max(aHi, last);
+            bLo = n == 1 ? v : std::min(bLo, v);
+            bHi = n == 1 ? v : std::max(bHi, v);
+            sumB += v;
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+        sumA = sum;
+        sum += v;
+        last = v;
+        ++n;
+    }
+    if (missing) *missing = absent;
+    if (n < 2) return out;
+    const double ma = sumA / double(n - 1), mb = sumB / double(n - 1);
+    const double mean = sum / double(n);
+    double saa = 0.0, sbb = 0.0, sab = 0.0, ss = 0.0, dsq = 0.0;
+    SeriesNode* node = series->Next;
+    for (size_t i = 0; i < n; ++i, node = node->Next) {
+        const double x = node->X;
+        if (i + 1 < n) {
+            const double next = node->Next->X;
+            const double a = x - ma, b = next - mb;
+            saa += a * a;
+            sbb += b * b;
+            sab += a * b;
+            dsq += (x - next) * (x - next);
+        }
+        ss += (x - mean) * (x - mean);
+    }
+    if (aLo != aHi && bLo != bHi && saa > 0.0 && sbb > 0.0) out.R1 = sab / (std::sqrt(saa) * std::sqrt(sbb));
+    if (lo != hi && ss > 0.0) out.V = double(n) * dsq / (double(n - 1) * ss);
+    const double nn = double(n);
+    out.R1Limit = (-1.0 + 1.645 * std::sqrt(nn - 2.0)) / (nn - 1.0);
+    out.VLimit = (2.0 * nn - 2.0 * 1.645 * std::sqrt(nn - 2.0)) / (nn - 1.0);
+    return out;
+}
+
 std::vector<std::string> SerialRandomnessLines(const SerialRandomness& r, uint8_t seriesMode) {
     return {
         "  Serial Correlation Coefficient  r1 : ",
@@ -269,8 +325,9 @@ void SpearWildMKend(uint8_t kind, Series series, std::string& text, Workspace& w
 void SerCorCoef(Series series, float& r1Out, std::vector<std::string>& lines, uint8_t seriesMode) {
     try {
         lines.push_back(" Tests of Randomness (general):");
-        if (CountMissingValues(1, series) > 0) WarnMissingValues();
-        const SerialRandomness r = SerialRandomnessOf(SeriesColumn(series, 1));
+        int32_t missing = 0;
+        const SerialRandomness r = SerialRandomnessOf(series, &missing);
+        if (missing > 0) WarnMissingValues();
         for (std::string& line : SerialRandomnessLines(r, seriesMode)) lines.push_back(std::move(line));
         r1Out = float(r.R1);
     } catch (const std::exception& e) {

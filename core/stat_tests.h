@@ -27,6 +27,10 @@ struct SerialRandomness {
     double R1 = 0.0, V = 0.0, R1Limit = 0.0, VLimit = 0.0;
 };
 SerialRandomness SerialRandomnessOf(const std::vector<double>& values);
+// The same of column 1 (X) of a series, read straight from its nodes (no
+// copy, no text), missing values used as numbers; missing receives their
+// count when given.
+SerialRandomness SerialRandomnessOf(Series series, int32_t* missing = nullptr);
 // The four lines of r1 and V with their verdicts.
 std::vector<std::string> SerialRandomnessLines(const SerialRandomness& r,
                                                uint8_t seriesMode = ProgramWorkspace().SeriesMode);

@@ -158,6 +158,26 @@ TEST_F(DescriptiveTest, TimeTrendKeepsTheTruePositionsOfValuesAfterAGap) {
     EXPECT_EQ(ws.ResultLines, expected);
 }
 
+// The numbers alone: no line is written, and they are those of the lines.
+TEST_F(DescriptiveTest, TimeTrendNumbersWithoutLines) {
+    SeriesOwner s(MakeSeries({3.1, 4.0, Missing_Values, 5.2, 4.8, 6.9, 7.3}));
+    ws.ResultLines.clear();
+    const TimeTrend t = TrendOnTime(s.get(), 5.216666666666667);
+    EXPECT_TRUE(ws.ResultLines.empty());
+    ASSERT_TRUE(t.Valid);
+    EXPECT_EQ(t.N, 6.0);
+    EXPECT_NEAR(t.B0, 2.4242, 5e-5);
+    EXPECT_NEAR(t.B1, 0.6702, 5e-5);
+    EXPECT_NEAR(t.T, 6.195, 5e-4);
+    double r2 = 0;
+    LinRegreseTime(0, s.get(), r2, 5.216666666666667, ws.ResultLines, ws.SeriesMode);
+    EXPECT_EQ(t.R2, r2);
+    EXPECT_NEAR(t.Sres + t.Sreg, t.Stot, 1e-12);
+    SeriesOwner gaps(MakeSeries({Missing_Values, Missing_Values}));
+    EXPECT_FALSE(TrendOnTime(gaps.get(), 0.0).Valid);
+    EXPECT_FALSE(TrendOnTime(nullptr, 0.0).Valid);
+}
+
 TEST_F(DescriptiveTest, TimeTrendWithNegativeSlopeCarriesItsOwnMinus) {
     SeriesOwner s(MakeSeries({9, 7, 8, 5, 4, 2}));
     ws.ResultLines.clear();

@@ -4,6 +4,7 @@
 #include "stat_test_util.h"
 #include "test_support.h"
 
+#include <algorithm>
 #include <cmath>
 
 using stat_test::MakePairSeries;
@@ -225,6 +226,33 @@ TEST_F(StatTestsTest, SerialCorrelationSurvivesLargeOffsets) {
     float r1 = 0;
     SerCorCoef(s.get(), r1, ws.ResultLines, ws.SeriesMode);
     EXPECT_NEAR(r1, 0.593048286975596, 1e-5);
+}
+
+// Read from the series without a copy, r1 and V are the same numbers, bit
+// for bit, as from the copied column: lengths 0..3, a constant run, ties,
+// missing values used as numbers (and counted), a large offset.
+TEST_F(StatTestsTest, SerialRandomnessFromTheSeriesEqualsTheCopiedColumn) {
+    std::vector<std::vector<double>> cases = {{}, {4.0}, {4.0, 5.0}, {4.0, 5.0, 3.0}, std::vector<double>(9, 2.5),
+                                              {1, 1, 1, 1, 2}, {2, 1, 1, 1, 1}};
+    cases.push_back(stat_test::RandomValues(101, 3));
+    cases.push_back(stat_test::RandomValues(2000, 4, 5));
+    std::vector<double> gaps = stat_test::RandomValues(60, 5);
+    gaps[0] = gaps[17] = gaps[59] = Missing_Values;
+    cases.push_back(gaps);
+    std::vector<double> far = stat_test::RandomValues(50, 6);
+    for (double& x : far) x += 1e8;
+    cases.push_back(far);
+    for (const std::vector<double>& xs : cases) {
+        SeriesOwner s(MakeSeries(xs));
+        int32_t missing = -1;
+        const SerialRandomness fromSeries = SerialRandomnessOf(s.get(), &missing);
+        const SerialRandomness fromCopy = SerialRandomnessOf(xs);
+        EXPECT_EQ(fromSeries.R1, fromCopy.R1) << xs.size();
+        EXPECT_EQ(fromSeries.V, fromCopy.V) << xs.size();
+        EXPECT_EQ(fromSeries.R1Limit, fromCopy.R1Limit) << xs.size();
+        EXPECT_EQ(fromSeries.VLimit, fromCopy.VLimit) << xs.size();
+        EXPECT_EQ(missing, int32_t(std::count(xs.begin(), xs.end(), double(Missing_Values))));
+    }
 }
 
 TEST_F(StatTestsTest, SpearmanAgainstTimeWithTiesWithoutTieCorrection) {
