@@ -95,7 +95,14 @@ void Kinds(benchmark::internal::Benchmark* b) {
 
 } // namespace
 
+// A million values: the computation beside its whole run.
+void Million(benchmark::internal::Benchmark* b) {
+    for (int kind : {4, 5, 6, 7, 8, 9}) b->Args({kind, 1000000});
+}
+
 BENCHMARK(BM_ChangePoint)->Apply(Kinds)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChangePoint)->Apply(Million)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SingleSeriesRun)->Apply(Million)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NormalDistribution)->Arg(1200)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SingleSeriesRun)->Apply(Kinds)->Args({2, 1200})->Args({2, 20000})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TTestLibraryLoop)->Arg(1200)->Unit(benchmark::kMillisecond);

@@ -70,3 +70,6 @@ BENCHMARK(BM_Snht)->ArgsProduct({{0, 10, 40}, {1200, 20000}})->Unit(benchmark::k
 BENCHMARK(BM_Snht)->ArgsProduct({{20, 30}, {1200, 20000}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Bivariate)->Arg(1200)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AlexanderssonRun)->ArgsProduct({{5, 110, 210}, {1200, 20000}})->Unit(benchmark::kMicrosecond);
+// A million values: the computation beside its whole run.
+BENCHMARK(BM_Snht)->ArgsProduct({{0, 10, 40}, {1000000}})->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AlexanderssonRun)->ArgsProduct({{5, 110, 210}, {1000000}})->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "homogeneity/single_series_report.h"
 
+#include "core/copies.h"
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/settings.h"
@@ -12,6 +13,69 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+struct SingleTestDetails {
+    std::vector<std::string> Head;  // the lines before the per-split lines
+    std::vector<std::string> Tail;  // and after them
+    // Per-split line j: indent, the time of position FirstPosition + j,
+    // ":  " and Statistic[j]; the Mann-Whitney-Pettitt lines carry the rank
+    // before and the p-value after it.
+    std::vector<double> Statistic, Ranks, PValues;
+    int32_t FirstPosition = 1;
+    bool Pettitt = false;
+    // The formatting of the run: decimals, the series mode (monthly and
+    // daily data take automatic decimals), the time axis. The per-split
+    // lines exist only when no value was missing, so position k is the k-th
+    // step of the axis.
+    uint8_t Decimals = 0;
+    uint8_t SeriesMode = 0;
+    double FirstTime = 0.0;  // the integral part of the first time
+    bool Dates = false;
+    double FirstDateValue = 0.0;
+
+    const std::vector<std::string>& Lines() const {
+        if (!written_) written_ = Write();
+        return *written_;
+    }
+
+private:
+    std::vector<std::string> Write() const {
+        std::vector<std::string> lines;
+        lines.reserve(Head.size() + Statistic.size() + Tail.size());
+        lines = Head;
+        const uint8_t d = uint8_t(Decimals + 2);
+        for (size_t j = 0; j < Statistic.size(); ++j) {
+            std::string& line = lines.emplace_back();
+            line.reserve(Pettitt ? 56 : 24);
+            line += ' ';
+            const double t = FirstTime + double(FirstPosition + int32_t(j) - 1) / StepsPerYear(SeriesMode);
+            if (Dates) line += DateValueText(std::nearbyint(t) + FirstDateValue - FirstTime);
+            else AppendNumber(line, 0, 100, t, SeriesMode);
+            line += ":  ";
+            if (Pettitt) {
+                AppendNumber(line, 6, 0, Ranks[j], SeriesMode);
+                line += ", ";
+            }
+            AppendNumber(line, 10, d, Statistic[j], SeriesMode);
+            if (Pettitt) {
+                line += ", ";
+                AppendNumber(line, 10, d, PValues[j], SeriesMode);
+                line += ", ";
+            }
+        }
+        lines.insert(lines.end(), Tail.begin(), Tail.end());
+        return lines;
+    }
+    mutable std::optional<std::vector<std::string>> written_;
+};
+
+const std::vector<std::string>& SingleTestDetailLines(const SingleTestDetails& details) { return details.Lines(); }
+
+const std::vector<std::string>& SingleTestReport::Details() const {
+    static const std::vector<std::string> none;
+    return DetailSource ? DetailSource->Lines() : none;
+}
 
 namespace {
 
@@ -61,31 +125,38 @@ void Show(SingleTestReport& r, int first, int last) {
     for (int i = first; i <= last; ++i) r.Shown[size_t(i)] = true;
 }
 
-void ChangePointReport(uint8_t kind, uint8_t mode, const GapFreeRun& run, Series series,
-                       const ChangePointComputation& c, SingleTestReport& r) {
+void ChangePointReport(Workspace& ws, uint8_t kind, const GapFreeRun& run, Series series,
+                       ChangePointComputation& c, SingleTestReport& r, SingleTestDetails& details) {
+    const uint8_t mode = ws.SeriesMode;
     const Numbers f{mode};
     auto Num = [&f](double x) { return f.Num(x); };
-    auto Wide = [&f](double x) { return f.Wide(x); };
     const int32_t n = c.N;
     const std::string note = run.Missing() >= 1 ? run.MissingLine() : "";
-    std::vector<std::string>& d = r.Details;
+    std::vector<std::string>& d = details.Head;
     // A series without a split that changes anything reports no year.
     const std::string year = c.ChangePosition > 0 ? run.TimeText(c.ChangePosition) : "";
     const double changeTime = c.ChangePosition > 0 ? run.Time(c.ChangePosition) : 0.0;
     const double firstYear = run.First();
-    auto perSplit = [&](const std::string& indent) {
+    // The per-split lines are written when read: the numbers (copied, the
+    // test values take them too) and the formatting of this run.
+    auto perSplit = [&] {
         if (run.Missing() > 0) return;
-        d.reserve(d.size() + c.Statistic.size() + 4);
-        for (size_t j = 0; j < c.Statistic.size(); ++j)
-            d.push_back(indent + run.TimeText(c.FirstPosition + int32_t(j)) + ":  " + Wide(c.Statistic[j]));
+        details.Statistic = c.Statistic;
+        details.FirstPosition = c.FirstPosition;
+        details.Decimals = Dec_Places;
+        details.SeriesMode = mode;
+        details.FirstTime = firstYear;
+        details.Dates = ws.DateSeries;
+        details.FirstDateValue = ws.FirstDateValue;
     };
+    std::vector<std::string>& tail = details.Tail;
     Series values = nullptr;
     switch (kind) {
     case 4: {
         d = {" Cumulative Deviations     " + note, " Values of Statistic  Q/Sqrt(N)",
              "    (statistics are \"shifted\" backwards) ", ""};
-        perSplit(" ");
-        d.push_back(note);
+        perSplit();
+        tail.push_back(note);
         values = StatisticSeries(c.Statistic, series->X, series->Y);
         r.ChangeYear = changeTime;
         r.Label = {"", "", "First Year of Change: ", " " + year, "             Q/Sqrt(N) = ", " " + Num(c.Value),
@@ -97,8 +168,8 @@ void ChangePointReport(uint8_t kind, uint8_t mode, const GapFreeRun& run, Series
     }
     case 5: {
         d = {" Students's t-test    " + note, " Values of Statistic  t ", ""};
-        perSplit(" ");
-        d.insert(d.end(), {"", note, ""});
+        perSplit();
+        tail.insert(tail.end(), {"", note, ""});
         values = StatisticSeries(c.Statistic, PositionTime(mode, firstYear, 3), PositionTime(mode, firstYear, 3));
         r.ChangeYear = changeTime;
         const SplitDetails& s = c.Split;
@@ -127,8 +198,8 @@ void ChangePointReport(uint8_t kind, uint8_t mode, const GapFreeRun& run, Series
     case 6: {
         d = {" Worsley's Likelihood Ratio Test   " + note, " Values of Statistic  W",
              "    (statistics are \"shifted\" backwards) ", ""};
-        perSplit(" ");
-        d.push_back(note);
+        perSplit();
+        tail.push_back(note);
         values = StatisticSeries(c.Statistic, firstYear, firstYear);
         r.Label = {"", "", "First Year of Change: ", " " + year, "                     W = ", " " + Num(c.Value),
                    "                   N = ", Int(n), "", "", ""};
@@ -149,12 +220,14 @@ void ChangePointReport(uint8_t kind, uint8_t mode, const GapFreeRun& run, Series
         d = {"Mann-Whitney-Pettit test    " + note,
              "  Year:    order,    K(k,n),      p(k) (i.e. p(K(k,n)) = p-values) "};
         if (run.Missing() == 0) {
-            d.reserve(d.size() + size_t(n) + 2);
-            for (int32_t j = 1; j <= n; ++j)
-                d.push_back(" " + run.TimeText(j) + ":  " + f.Fixed(6, 0, c.Ranks[size_t(j - 1)]) + ", " +
-                            Wide(c.Statistic[size_t(j - 1)]) + ", " + Wide(c.PValues[size_t(j - 1)]) + ", ");
+            perSplit();
+            details.Statistic.resize(size_t(n));
+            details.FirstPosition = 1;
+            details.Pettitt = true;
+            details.Ranks.assign(c.Ranks.begin(), c.Ranks.begin() + n);
+            details.PValues.assign(c.PValues.begin(), c.PValues.begin() + n);
         }
-        d.push_back(note);
+        tail.push_back(note);
         values = StatisticSeries(c.Statistic, firstYear, firstYear);
         r.ChangeYear = changeTime;
         r.Label = {"", "", "First Year of Change (k): ", " " + year, "                   K(k,n) = ",
@@ -182,8 +255,8 @@ void ChangePointReport(uint8_t kind, uint8_t mode, const GapFreeRun& run, Series
             r.SummaryText = text + r.MarkText;
             break;
         }
-        perSplit(" ");
-        d.insert(d.end(), {"", note, ""});
+        perSplit();
+        tail.insert(tail.end(), {"", note, ""});
         values = StatisticSeries(c.Statistic, PositionTime(mode, firstYear, 2), PositionTime(mode, firstYear, 2));
         r.ChangeYear = changeTime;
         r.Critical = c.Second;
@@ -206,12 +279,12 @@ void ChangePointReport(uint8_t kind, uint8_t mode, const GapFreeRun& run, Series
 }
 
 void NormalReport(Workspace& ws, const std::vector<double>& x, const SingleTestOptions& o,
-                  SingleTestReport& r) {
+                  SingleTestReport& r, SingleTestDetails& details) {
     const Numbers f{ws.SeriesMode};
     auto Num = [&f](double v) { return f.Num(v); };
     auto Fixed = [&f](uint8_t width, uint8_t decimals, double v) { return f.Fixed(width, decimals, v); };
     const uint8_t dp = Dec_Places;
-    std::vector<std::string>& d = r.Details;
+    std::vector<std::string>& d = details.Head;
     d = {"Test for Normal Distribution", "Intervals & Middles + Frequencies and Values of Normal Distr."};
     NormalClassChoice choice = ProposeNormalClasses(x, Missing_Values);
     if (o.ChooseClasses && !x.empty() && !o.ChooseClasses(choice.Width, choice.Start)) {
@@ -293,9 +366,11 @@ TestOutcome RunSingleSeriesTest(Workspace& ws, uint8_t kind, Series series, cons
             r.FirstYear = int32_t(run.First());
         }
         r.N = int32_t(x.size());
+        auto details = std::make_shared<SingleTestDetails>();
+        r.DetailSource = details;
         if (kind == 2) {
             // A series without values still gets its (empty) result.
-            NormalReport(ws, x, o, r);
+            NormalReport(ws, x, o, r, *details);
             if (!r.InputAccepted) return r.Outcome = TestOutcome::Empty;
             return r.Outcome = TestOutcome::Done;
         }
@@ -309,8 +384,11 @@ TestOutcome RunSingleSeriesTest(Workspace& ws, uint8_t kind, Series series, cons
         ChangePointComputation c;
         ChangePointCompute(kind, x, options, c);
         if (c.Interrupted) return r.Outcome = TestOutcome::Interrupted;
-        ChangePointReport(kind, ws.SeriesMode, run, series, c, r);
-        if (run.Missing() > 0) r.Details = {"No output because of missing data ..."};
+        ChangePointReport(ws, kind, run, series, c, r, *details);
+        if (run.Missing() > 0) {
+            *details = SingleTestDetails{};
+            details->Head = {"No output because of missing data ..."};
+        }
         return r.Outcome = TestOutcome::Done;
     } catch (const std::exception& e) {
         ReportException(true, TagOf(kind), e, ws);

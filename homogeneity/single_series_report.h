@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ struct SingleTestOptions {
     StopRequest Stop;
 };
 
+// What the detail lines of one run are written from (see SingleTestReport).
+struct SingleTestDetails;
+
 struct SingleTestReport {
     TestOutcome Outcome = TestOutcome::Empty;
     int32_t N = 0;          // values tested (missing values removed)
@@ -37,7 +41,14 @@ struct SingleTestReport {
     std::array<bool, 11> Shown{};
     std::string SummaryText;
     std::string MarkText;
-    std::vector<std::string> Details;
+    // The detail lines: the heading, a line per split (per value for the
+    // Mann-Whitney-Pettitt test) and the closing lines; the one
+    // missing-data line instead when values were missing. A long series has
+    // a line for each of its splits and few runs are looked at in detail, so
+    // the lines are written on the first call, from the numbers of the run
+    // and with its formatting (decimals, series mode, time axis).
+    const std::vector<std::string>& Details() const;
+    std::shared_ptr<const SingleTestDetails> DetailSource;
     std::vector<std::string> MemoLines;  // shown in place of a critical-value file
     SeriesOwner TestValues;  // the statistic per split, or the class counts
     SeriesOwner AuxValues;   // expected class counts (normal distribution)
@@ -45,6 +56,9 @@ struct SingleTestReport {
     int32_t Unusual = 0;     // penalized maximal t: penalties at most 1 in the middle
     bool InputAccepted = true;  // normal distribution: the class query was not cancelled
 };
+
+// The lines of a detail source, written on the first call.
+const std::vector<std::string>& SingleTestDetailLines(const SingleTestDetails& details);
 
 struct Workspace;
 

@@ -55,10 +55,26 @@ double SnhtTestedValue(SnhtRelation relation, const ValuePair& p, bool onesForZe
 
 namespace {
 
-// Cumulative sums with a leading zero: P[k] = z[1] + ... + z[k].
+// The work arrays of the searches. They stay with the thread from one call
+// to the next, so that a run over many series, or a window computing again,
+// does not allocate (and fault in) them anew for every series.
+struct SearchArrays {
+    std::vector<double> S, S2, IS;                // the cumulative sums
+    std::vector<double> F1, F2, F5, Inv, Mu2;     // the trend's sums per length and level
+};
+SearchArrays& Arrays() {
+    thread_local SearchArrays arrays;
+    return arrays;
+}
+
+// Cumulative sums with a leading zero: P[k] = z[1] + ... + z[k]. One at a
+// time per thread: it fills the thread's arrays.
 struct Prefix {
-    std::vector<double> S, S2, IS; // sums of z, z^2 and i*z
-    explicit Prefix(const std::vector<double>& z, bool weighted = false) {
+    std::vector<double>& S; // sums of z
+    std::vector<double>& S2; // of z^2
+    std::vector<double>& IS; // of i*z
+    explicit Prefix(const std::vector<double>& z, bool weighted = false)
+        : S(Arrays().S), S2(Arrays().S2), IS(Arrays().IS) {
         const size_t n = z.size();
         S.assign(n + 1, 0.0);
         S2.assign(n + 1, 0.0);
@@ -180,7 +196,12 @@ void TrendSearch(int32_t n, const Prefix& p, uint8_t trendLength, const StopRequ
     // Sums over the line depend on d alone: S1 = sum j^2 / d^2 (j = 1..d),
     // S2 = sum j^2 / d^2 (j = 0..d-1), S5 = sum j (d - j) / d^2; an empty
     // line (d = 0) makes the model a plain step.
-    std::vector<double> f1(n + 1, 0.0), f2(n + 1, 0.0), f5(n + 1, 0.0), inv(n + 1, 0.0);
+    SearchArrays& w = Arrays();
+    std::vector<double>& f1 = w.F1;
+    std::vector<double>& f2 = w.F2;
+    std::vector<double>& f5 = w.F5;
+    std::vector<double>& inv = w.Inv;
+    for (std::vector<double>* v : {&f1, &f2, &f5, &inv}) v->assign(size_t(n) + 1, 0.0);
     for (int32_t d = 1; d <= n; ++d) {
         const double dd = d, d2 = dd * dd;
         const double sumJ2 = dd * (dd + 1) * (2 * dd + 1) / 6.0;
@@ -189,7 +210,8 @@ void TrendSearch(int32_t n, const Prefix& p, uint8_t trendLength, const StopRequ
         f5[d] = (dd * (dd * (dd + 1) / 2.0) - sumJ2) / d2;
         inv[d] = 1.0 / dd;
     }
-    std::vector<double> mu2(n + 1, 0.0);
+    std::vector<double>& mu2 = w.Mu2;
+    mu2.assign(size_t(n) + 1, 0.0);
     for (int32_t b = 1; b <= n - 1; ++b) mu2[b] = (p.S[n] - p.S[b]) / (n - b);
 
     for (int32_t a = 1; a <= lastA; ++a) {
@@ -248,9 +270,14 @@ double ShiftAmount(uint8_t kind, const std::vector<double>& q, int32_t k0, uint8
 
 void SnhtCompute(uint8_t kind, const std::vector<double>& q, const SnhtOptions& options,
                  SnhtComputation& out) {
+    // A computation record used again keeps the room of its arrays.
+    std::vector<double> z = std::move(out.Z), statistic = std::move(out.Statistic);
     out = SnhtComputation{};
+    out.Z = std::move(z);
+    out.Statistic = std::move(statistic);
+    out.Statistic.clear();
     const int32_t n = int32_t(q.size());
-    out.Z = q;
+    out.Z.assign(q.begin(), q.end());
     if (n == 0) return;
     double mean = 0.0;
     for (double v : q) mean += v;

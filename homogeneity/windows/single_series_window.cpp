@@ -228,6 +228,10 @@ Series TTestForm1::CurrentTestSeries() const {
     return ws.CurrentSeries;
 }
 
+const std::vector<std::string>& TTestForm1::ShownDetailLines() const {
+    return details_ ? SingleTestDetailLines(*details_) : DetailLines;
+}
+
 void TTestForm1::TakeReport(SingleTestReport& r) {
     SeriesLength = r.N;
     FirstYear = r.FirstYear;
@@ -238,8 +242,9 @@ void TTestForm1::TakeReport(SingleTestReport& r) {
     ZrusFrontu(TestValues);
     TestValues = r.TestValues.release();
     AuxValues.reset(r.AuxValues.release());
-    DetailLines = r.Details;
-    ws.ResultLines = r.Details;
+    // The detail lines are written when "Show Details" first asks for them.
+    DetailLines.clear();
+    details_ = r.DetailSource;
     MemoText = r.MemoLines;
     if (!r.Label[1].empty()) Label1->setText(qs(r.Label[1]));
     for (int i = 2; i <= 10; ++i) {

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,9 +88,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    const std::vector<std::string>& ShownDetailLines() const override;
+
 private:
     Workspace& ws = ProgramWorkspace();  // the data on screen
     bool overviewRunning_ = false;
+    std::shared_ptr<const SingleTestDetails> details_;  // the lines of the last report
 };
 
 // Opens the window of a kind (2, 4..9, or a registered regression kind) on

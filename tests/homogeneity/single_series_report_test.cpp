@@ -64,8 +64,8 @@ TEST_F(SingleSeriesReport, CumulativeDeviationsOfAStep) {
     EXPECT_EQ(r.SummaryText.substr(0, 13), " 1981 < ,< , ");
     EXPECT_EQ(r.Label[7], "40");
     EXPECT_EQ(Nodes(r.TestValues.get()).size(), 40u);
-    EXPECT_EQ(r.Details[0], " Cumulative Deviations     ");
-    EXPECT_EQ(r.Details[4].substr(0, 8), " 1961:  ");
+    EXPECT_EQ(r.Details()[0], " Cumulative Deviations     ");
+    EXPECT_EQ(r.Details()[4].substr(0, 8), " 1961:  ");
     // Without spread nothing exceeds and nothing changes: no year.
     const SingleTestReport flat = Run(4, Vec(12, 2.5));
     EXPECT_EQ(flat.MarkText, " , ,");
@@ -111,7 +111,7 @@ TEST_F(SingleSeriesReport, MissingValuesKeepTheTimeAxis) {
         const SingleTestReport r = Run(kind, x);
         ASSERT_EQ(r.Outcome, TestOutcome::Done);
         EXPECT_EQ(r.N, 22);
-        EXPECT_EQ(r.Details, std::vector<std::string>{"No output because of missing data ..."});
+        EXPECT_EQ(r.Details(), std::vector<std::string>{"No output because of missing data ..."});
         EXPECT_EQ(ws.MissingInTest, 0);
         const auto nodes = Nodes(r.TestValues.get());
         ASSERT_FALSE(nodes.empty());
@@ -138,8 +138,8 @@ TEST_F(SingleSeriesReport, PettittMarksAndRanks) {
     EXPECT_EQ(step.MemoLines[3], "Critical values:");
     EXPECT_EQ(step.MemoLines[4].rfind("   p=0.05, n=40:    ", 0), 0u);
     const SingleTestReport ranks = Run(8, {5, 3, 5, 7});
-    EXPECT_EQ(ranks.Details[2].substr(0, 16), " 1961:       2, ");
-    EXPECT_EQ(ranks.Details[3].substr(0, 16), " 1962:       1, ");
+    EXPECT_EQ(ranks.Details()[2].substr(0, 16), " 1961:       2, ");
+    EXPECT_EQ(ranks.Details()[3].substr(0, 16), " 1962:       1, ");
 }
 
 TEST_F(SingleSeriesReport, PenalizedTestNeedsFourValuesAndACriticalValue) {
@@ -190,7 +190,7 @@ TEST_F(SingleSeriesReport, NormalDistributionLabels) {
     EXPECT_EQ(r.Label[10], "D_krit_95% = " + FormatNumber(0, 3, 1.36 / std::sqrt(41.0)));
     EXPECT_EQ(r.Label[1].rfind("Intervals: ", 0), 0u);
     EXPECT_EQ(r.MarkText.substr(0, r.MarkText.find(',')), r.Label[1].substr(11));
-    EXPECT_EQ(r.Details.back(), "To change intervals for actual series  double click on panel.");
+    EXPECT_EQ(r.Details().back(), "To change intervals for actual series  double click on panel.");
     // The class query may change the classes, or cancel the test.
     SeriesOwner s(Make(1961, x));
     SingleTestOptions o;
