@@ -84,8 +84,35 @@ void BM_RegressionParts(benchmark::State& state) {
     }();
 }
 
+// Regression for several parts over a whole file of 60 series of 20,000
+// values with the settings' defaults (two parts of at least five values,
+// straight lines), series after series as the overview runs them.
+void BM_RegressionPartsFile(benchmark::State& state) {
+    ResetWorkspace();
+    Missing_Values = -999;
+    Dec_Places = 1;
+    std::vector<SeriesOwner> file;
+    for (int k = 0; k < 60; ++k) {
+        std::vector<double> v = Values(20000);
+        for (size_t i = 0; i < v.size(); ++i) v[i] += 0.01 * k * std::sin(0.001 * double(i) * (k + 1));
+        file.emplace_back(AnnualSeries(v));
+    }
+    PartsOptions o;
+    o.Parts = 2;
+    o.MinValues = 5;
+    o.Degree = 1;
+    for (auto _ : state)
+        for (const SeriesOwner& s : file) {
+            PartsResult r;
+            kMNC_parts(s.get(), o, r);
+            benchmark::DoNotOptimize(r.Se);
+        }
+    state.SetLabel("60 x 20000");
+}
+
 } // namespace
 
+BENCHMARK(BM_RegressionPartsFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FitPolynomial)->Args({100, 1})->Args({100, 3})->Args({1200, 2})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MncWithReport)->Args({100, 1})->Args({100, 5})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RegressionParts)

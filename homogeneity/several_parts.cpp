@@ -71,6 +71,9 @@ public:
         }
     }
 
+    // Whether one cost takes constant time (prefix sums).
+    bool Fast() const { return fast_; }
+
     // Cost of positions [i, j).
     double Cost(int32_t i, int32_t j) const {
         if (fast_) return FastCost(i, j);
@@ -205,19 +208,36 @@ PartsSplit BestSplit(const PartsProblem& problem, int32_t start, int32_t parts,
     std::vector<std::vector<double>> suf(size_t(parts) + 1, std::vector<double>(size_t(N) + 2, Infinite));
     std::vector<double> row;
     const int32_t lastStart = N + 1 - L;
-    for (int32_t i = lastStart; i >= start; --i) {
-        if (stop && stop()) { out.Interrupted = true; return out; }
-        engine.Row(i, L, row);
-        suf[1][size_t(i)] = row[size_t(N + 1 - i)];
-        for (int32_t k = 2; k <= parts; ++k) {
-            double best = Infinite;
-            for (int32_t j = i + L; j <= N + 1 - (k - 1) * L; ++j) {
-                const double v = row[size_t(j - i)] + suf[size_t(k - 1)][size_t(j)];
-                if (v < best) best = v;
-            }
-            suf[size_t(k)][size_t(i)] = best;
+    // The best of `parts` parts is asked only from start; the fewer parts
+    // from every later position. With prefix sums the one-part totals need
+    // no row at all, so two parts cost one row instead of a row per start.
+    auto bestFrom = [&](int32_t i, int32_t k) {
+        double best = Infinite;
+        for (int32_t j = i + L; j <= N + 1 - (k - 1) * L; ++j) {
+            const double v = row[size_t(j - i)] + suf[size_t(k - 1)][size_t(j)];
+            if (v < best) best = v;
         }
-        if (progress && lastStart > start) progress(int(std::lround(100.0 * (lastStart - i) / (lastStart - start))));
+        return best;
+    };
+    if (engine.Fast() && parts <= 2) {
+        for (int32_t i = lastStart; i >= start; --i) {
+            if ((i & 4095) == 0 && stop && stop()) { out.Interrupted = true; return out; }
+            suf[1][size_t(i)] = engine.Cost(i, N + 1);
+        }
+        if (parts == 2) {
+            engine.Row(start, L, row);
+            suf[2][size_t(start)] = bestFrom(start, 2);
+        }
+        if (progress) progress(100);
+    } else {
+        for (int32_t i = lastStart; i >= start; --i) {
+            if (stop && stop()) { out.Interrupted = true; return out; }
+            engine.Row(i, L, row);
+            suf[1][size_t(i)] = row[size_t(N + 1 - i)];
+            for (int32_t k = 2; k <= parts; ++k)
+                if (k < parts || i == start) suf[size_t(k)][size_t(i)] = bestFrom(i, k);
+            if (progress && lastStart > start) progress(int(std::lround(100.0 * (lastStart - i) / (lastStart - start))));
+        }
     }
     if (!std::isfinite(suf[size_t(parts)][size_t(start)])) return out;
 

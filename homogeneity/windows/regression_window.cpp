@@ -277,7 +277,7 @@ void TRegressionForm::RunParts(Series s) {
         ProgressBar1->show();
         o.Progress = [this](int p) { ProgressBar1->setValue(p); };
     }
-    ShowStatusText("Press ESC to interrupt ...");
+    ShowStatusText("Press ESC to interrupt ..." + overviewProgress_);
     RunStoppable([&](const std::function<bool()>& stop) {
         o.Stop = stop;
         if (kMNC_parts(s, o, r) == PartsOutcome::Refused) CloseLater();
@@ -537,7 +537,10 @@ void TRegressionForm::Overview() {
     };
     RunOverview(first, " Series:   Year(s);  (S_e, r^2) ...",
                 [this](int i, const std::string& label, std::vector<std::string>& lines) {
+                    // Which series of the file is being searched, in the status bar.
+                    overviewProgress_ = "   Series " + std::to_string(i) + " of " + std::to_string(ws.SeriesCount);
                     Run(i);
+                    overviewProgress_.clear();
                     lines.push_back("     " + label + ":   " + SummaryText);
                 },
                 "", {}, frame);

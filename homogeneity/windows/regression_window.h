@@ -86,6 +86,7 @@ private:
     std::string GraphSuffix() const;
     void RunParts(Series s);
     int current_ = 0;
+    std::string overviewProgress_;  // "   Series i of N" while an overview runs
 };
 
 // The entry of the regression codes: the window with its queries, then the

@@ -62,6 +62,9 @@ TEST_F(SeveralPartsSearch, AgreesWithEverySplitEnumerated) {
         // A value so big that a line through it overflows the sums unless
         // its part starts late: those splits fail and must not win.
         {30, 2, 5, 1, false, false, 1e34}, {24, 3, 4, 2, false, false, 1e30},
+        // One and two parts of a mean or a line take the search without rows.
+        {40, 1, 5, 1, false, false, 0}, {41, 2, 5, 1, false, true, 0}, {37, 2, 4, 0, true, true, 0},
+        {12, 2, 6, 1, false, false, 0},
     };
     uint32_t seed = 1;
     for (const Case& c : cases) {
