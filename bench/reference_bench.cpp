@@ -90,7 +90,16 @@ void setLabel(benchmark::State& state) {
     state.SetLabel(state.range(0) == 0 ? "1000 x 100" : "200 x 20000");
 }
 
+// Mean and standard deviation asked together.
 void BM_RefMoments(benchmark::State& state) {
+    auto& set = referenceSet(state.range(0));
+    for (auto _ : state)
+        for (const auto& s : set.series) benchmark::DoNotOptimize(MomentsOf(s.get()));
+    setLabel(state);
+}
+
+// The same asked one by one, as the characteristics report asks.
+void BM_RefMomentsOneByOne(benchmark::State& state) {
     auto& set = referenceSet(state.range(0));
     for (auto _ : state)
         for (const auto& s : set.series) {
@@ -119,7 +128,7 @@ void BM_RefTrend(benchmark::State& state) {
     auto& set = referenceSet(state.range(0));
     for (auto _ : state)
         for (const auto& s : set.series) {
-            const TimeTrend t = TrendOnTime(s.get(), Prumer_rozpt(0, 1, 0, 0, s.get()));
+            const TimeTrend t = TrendOnTime(s.get());
             benchmark::DoNotOptimize(t);
         }
     setLabel(state);
@@ -208,13 +217,13 @@ void BM_RefAllButMannKendall(benchmark::State& state) {
         for (size_t k = 0; k < set.series.size(); ++k) {
             Series s = set.series[k].get();
             ws.ResultLines.clear();
-            const double mean = Prumer_rozpt(0, 1, 0, 0, s);
-            benchmark::DoNotOptimize(Prumer_rozpt(0, 3, 0, 0, s));
+            const SeriesMoments m = MomentsOf(s);
+            benchmark::DoNotOptimize(m);
             ValuePair q;
             Kvantily_P(1, s, q, 0.25);
             Kvantily_P(1, s, q, 0.5);
             Kvantily_P(1, s, q, 0.75);
-            benchmark::DoNotOptimize(TrendOnTime(s, mean));
+            benchmark::DoNotOptimize(TrendOnTime(s, m.Mean));
             benchmark::DoNotOptimize(SerialRandomnessOf(s));
             SnhtComputation c;
             SnhtCompute(5, set.values[k], o, c);
@@ -271,6 +280,7 @@ void BM_SnhtComputation(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_RefMoments)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefMomentsOneByOne)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefQuartiles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefTrend)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefLagOneCorrelation)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

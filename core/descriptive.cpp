@@ -17,6 +17,17 @@ namespace {
 
 bool isMissing(double v) { return v == Missing_Values; }
 
+// Scratch arrays of the thread, kept from one call to the next, so that a
+// statistic of many series allocates none per series.
+std::vector<double>& ScratchValues() {
+    thread_local std::vector<double> values;
+    return values;
+}
+std::vector<ValuePair>& ScratchPairs() {
+    thread_local std::vector<ValuePair> pairs;
+    return pairs;
+}
+
 // The values of one column of a series, without those missing in it.
 std::vector<double> columnWithoutMissing(Series series, uint8_t column) {
     std::vector<double> values;
@@ -74,20 +85,19 @@ double Prumer_rozpt(uint8_t, uint8_t kind, int32_t from, int32_t to, Series seri
     try {
         if (kind < 1 || kind > 4 || !series) return Missing_Values;
         const bool second = !(kind == 1 || kind == 3);
-        // The values present, read from the list (no copy): i counts them.
-        auto each = [&](auto&& f) {
-            int32_t i = 0;
-            for (SeriesNode* node = series->Next; node; node = node->Next) {
-                const double v = second ? node->Y : node->X;
-                if (!isMissing(v)) f(++i, v);
-            }
-        };
-        int32_t n = 0;
+        // One walk of the list gathers the values present into the thread's
+        // scratch array (kept from call to call) and sums them; the rest
+        // reads the array.
+        std::vector<double>& values = ScratchValues();
+        values.clear();
         double all = 0.0;
-        each([&](int32_t, double v) {
-            ++n;
+        for (SeriesNode* node = series->Next; node; node = node->Next) {
+            const double v = second ? node->Y : node->X;
+            if (isMissing(v)) continue;
+            values.push_back(v);
             all += v;
-        });
+        }
+        const int32_t n = int32_t(values.size());
         if (n == 0) return Missing_Values;
         if (from <= 0) from = 1;
         if (to > n || to < 2) to = n;
@@ -95,15 +105,14 @@ double Prumer_rozpt(uint8_t, uint8_t kind, int32_t from, int32_t to, Series seri
         const int32_t count = to - from + 1;
         double sum = 0.0;
         if (from == 1 && to == n) sum = all;
-        else each([&](int32_t i, double v) { if (i >= from && i <= to) sum += v; });
+        else for (int32_t i = from; i <= to; ++i) sum += values[size_t(i - 1)];
         const double mean = sum / count;
         if (kind <= 2) return mean;
         double ss = 0.0;
-        each([&](int32_t i, double v) {
-            if (i < from || i > to) return;
-            const double d = v - mean;
+        for (int32_t i = from; i <= to; ++i) {
+            const double d = values[size_t(i - 1)] - mean;
             ss += d * d;
-        });
+        }
         const double divisor = double(count) - (Stat_Pop ? 1.0 : 0.0);
         return divisor <= 0.0 ? 0.0 : std::sqrt(ss / divisor);
     } catch (const std::exception& e) {
@@ -171,48 +180,79 @@ void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, doubl
     LinRegreseTime(print, series, r2, mean, ws.ResultLines, ws.SeriesMode);
 }
 
+SeriesMoments MomentsOf(Series series, uint8_t column) {
+    SeriesMoments out;
+    out.Mean = Missing_Values;
+    if (!series) return out;
+    const bool second = column == 2;
+    const double missing = Missing_Values;
+    std::vector<double>& values = ScratchValues();
+    // Room for the count the header gives; more only when it is short.
+    if (series->Index > 0 && values.size() < size_t(series->Index)) values.resize(size_t(series->Index));
+    size_t n = 0;
+    double sum = 0.0;
+    for (SeriesNode* node = series->Next; node; node = node->Next) {
+        const double v = second ? node->Y : node->X;
+        if (v == missing) continue;
+        if (n == values.size()) values.resize(2 * n + 16);
+        values[n++] = v;
+        sum += v;
+    }
+    if (n == 0) return out;
+    out.N = int32_t(n);
+    out.Mean = sum / double(n);
+    double ss = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        const double d = values[i] - out.Mean;
+        ss += d * d;
+    }
+    const double divisor = double(n) - (Stat_Pop ? 1.0 : 0.0);
+    out.SD = divisor <= 0.0 ? 0.0 : std::sqrt(ss / divisor);
+    return out;
+}
+
+TimeTrend TrendOnTime(Series series) { return TrendOnTime(series, std::nan("")); }
+
 TimeTrend TrendOnTime(Series series, double mean) {
     TimeTrend out;
-    // Times count every node; only complete nodes enter the sums. The sums
-    // are taken straight from the list, pass after pass, each in the order
-    // of the nodes.
-    SeriesNode* const first = series ? series->Next : nullptr;
-    auto complete = [](const SeriesNode* node) { return !isMissing(node->X) && !isMissing(node->Y); };
-    double n = 0.0, sumT = 0.0, st2 = 0.0;
+    const bool ownMean = std::isnan(mean);
+    // Times count every node; only complete nodes enter the sums. One walk
+    // of the list gathers (t, x) into the thread's scratch array and takes
+    // the sums of t; the other sums read the array, each in node order.
+    std::vector<ValuePair>& tx = ScratchPairs();
+    tx.clear();
+    double sumT = 0.0, st2 = 0.0, sumX = 0.0;
     int32_t t = 0;
-    for (SeriesNode* node = first; node; node = node->Next) {
+    for (SeriesNode* node = series ? series->Next : nullptr; node; node = node->Next) {
         ++t;
-        if (!complete(node)) continue;
-        n += 1.0;
+        if (isMissing(node->X) || isMissing(node->Y)) continue;
+        tx.push_back(ValuePair{double(t), node->X});
         sumT += double(t);
         st2 += double(t) * double(t);
+        if (ownMean) sumX += node->X;
     }
+    const double n = double(tx.size());
     out.N = n;
     // Without a complete node there is no trend (and no division by 0).
-    if (n == 0.0) return out;
+    if (tx.empty()) return out;
+    if (ownMean) mean = sumX / n;
+    out.Mean = mean;
     const double tbar = sumT / n;
     double sxy = 0.0, stt = 0.0;
-    t = 0;
-    for (SeriesNode* node = first; node; node = node->Next) {
-        ++t;
-        if (!complete(node)) continue;
-        sxy += (double(t) - tbar) * (node->X - mean);
-        stt += (double(t) - tbar) * (double(t) - tbar);
+    for (const ValuePair& p : tx) {
+        sxy += (p.X - tbar) * (p.Y - mean);
+        stt += (p.X - tbar) * (p.X - tbar);
     }
     if (stt == 0.0) stt = 0.001;
     const double b1 = sxy / stt;
     const double b0 = mean - b1 * tbar;
     double sse = 0.0, sres = 0.0, stot = 0.0, sreg = 0.0;
-    t = 0;
-    for (SeriesNode* node = first; node; node = node->Next) {
-        ++t;
-        if (!complete(node)) continue;
-        const double x = node->X;
-        const double e = x - mean - (double(t) - tbar) * b1;
+    for (const ValuePair& p : tx) {
+        const double e = p.Y - mean - (p.X - tbar) * b1;
         sse += e * e;
-        const double yhat = b0 + b1 * double(t);
-        sres += (x - yhat) * (x - yhat);
-        stot += (x - mean) * (x - mean);
+        const double yhat = b0 + b1 * p.X;
+        sres += (p.Y - yhat) * (p.Y - yhat);
+        stot += (p.Y - mean) * (p.Y - mean);
         sreg += (yhat - mean) * (yhat - mean);
     }
     double se = 0.0;

@@ -43,10 +43,22 @@ void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, std::
 // the total is 0). Valid is false without a complete node.
 struct TimeTrend {
     bool Valid = false;
-    double N = 0.0, B0 = 0.0, B1 = 0.0, T = 0.0;
+    double N = 0.0, Mean = 0.0, B0 = 0.0, B1 = 0.0, T = 0.0;
     double Sres = 0.0, Sreg = 0.0, Stot = 0.0, R2 = 0.0;
 };
 TimeTrend TrendOnTime(Series series, double mean);
+// The same about the mean of column 1 of the complete nodes, taken in the
+// same walk of the list.
+TimeTrend TrendOnTime(Series series);
+// Count, mean and standard deviation (divisor count - Stat_Pop) of column 1
+// (column 2 when column is 2) without missing values, in one walk of the
+// list: the numbers of Prumer_rozpt kinds 1 and 3 (2 and 4) at once. Mean
+// Missing_Values and N 0 without values.
+struct SeriesMoments {
+    int32_t N = 0;
+    double Mean = 0.0, SD = 0.0;
+};
+SeriesMoments MomentsOf(Series series, uint8_t column = 1);
 void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, double unused = 0.0,
                     Workspace& ws = ProgramWorkspace());
 // Regression of column 2 on column 1 from the caller's moments; print 1

@@ -250,9 +250,12 @@ SerialRandomness SerialRandomnessOf(const std::vector<double>& x) {
 SerialRandomness SerialRandomnessOf(Series series, int32_t* missing) {
     SerialRandomness out;
     int32_t absent = 0;
-    // First pass: the sums of the means, the extremes of x_1..x_n-1 (a),
-    // x_2..x_n (b) and all values. Every sum is taken in the order of the
-    // values, as the copy's loops take them.
+    // One walk of the list: the values into the thread's scratch array
+    // (kept from call to call), the sums of the means, the extremes of
+    // x_1..x_n-1 (a), x_2..x_n (b) and all values. Every sum is taken in
+    // the order of the values, as the loops over a copy take them.
+    thread_local std::vector<double> x;
+    x.clear();
     size_t n = 0;
     double sum = 0.0, sumA = 0.0, sumB = 0.0;
     double aLo = 0.0, aHi = 0.0, bLo = 0.0, bHi = 0.0, lo = 0.0, hi = 0.0;
@@ -275,6 +278,7 @@ SerialRandomness SerialRandomnessOf(Series series, int32_t* missing) {
         sumA = sum;
         sum += v;
         last = v;
+        x.push_back(v);
         ++n;
     }
     if (missing) *missing = absent;
@@ -282,19 +286,14 @@ SerialRandomness SerialRandomnessOf(Series series, int32_t* missing) {
     const double ma = sumA / double(n - 1), mb = sumB / double(n - 1);
     const double mean = sum / double(n);
     double saa = 0.0, sbb = 0.0, sab = 0.0, ss = 0.0, dsq = 0.0;
-    SeriesNode* node = series->Next;
-    for (size_t i = 0; i < n; ++i, node = node->Next) {
-        const double x = node->X;
-        if (i + 1 < n) {
-            const double next = node->Next->X;
-            const double a = x - ma, b = next - mb;
-            saa += a * a;
-            sbb += b * b;
-            sab += a * b;
-            dsq += (x - next) * (x - next);
-        }
-        ss += (x - mean) * (x - mean);
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const double a = x[i] - ma, b = x[i + 1] - mb;
+        saa += a * a;
+        sbb += b * b;
+        sab += a * b;
+        dsq += (x[i] - x[i + 1]) * (x[i] - x[i + 1]);
     }
+    for (size_t i = 0; i < n; ++i) ss += (x[i] - mean) * (x[i] - mean);
     if (aLo != aHi && bLo != bHi && saa > 0.0 && sbb > 0.0) out.R1 = sab / (std::sqrt(saa) * std::sqrt(sbb));
     if (lo != hi && ss > 0.0) out.V = double(n) * dsq / (double(n - 1) * ss);
     const double nn = double(n);

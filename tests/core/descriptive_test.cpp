@@ -66,6 +66,37 @@ TEST_F(DescriptiveTest, SectionStatisticsDropTheValuesMissingInTheirColumn) {
     EXPECT_TRUE(desk.dialogs().empty());
 }
 
+// Mean and deviation asked together are the numbers of Prumer_rozpt, bit
+// for bit, in either column, with gaps, one value, none, both divisors; the
+// trend about its own mean is the trend about that mean.
+TEST_F(DescriptiveTest, MomentsAskedTogetherEqualThoseAskedOneByOne) {
+    std::vector<std::pair<double, double>> gaps;
+    for (int i = 0; i < 57; ++i)
+        gaps.push_back({i % 9 == 4 ? Missing_Values : 10.0 + std::sin(i) * 3.3, i % 7 == 2 ? Missing_Values : 0.1 * i});
+    const std::vector<std::vector<std::pair<double, double>>> cases = {
+        gaps, {}, {{4.25, Missing_Values}}, {{1e9 + 0.1, 2.0}, {1e9 + 0.3, 2.0}, {1e9 + 0.2, 2.0}}};
+    for (bool pop : {true, false}) {
+        Stat_Pop = pop;
+        for (const auto& xy : cases) {
+            SeriesOwner s(MakePairSeries(xy));
+            for (uint8_t column : {1, 2}) {
+                const SeriesMoments m = MomentsOf(s.get(), column);
+                EXPECT_EQ(m.Mean, Prumer_rozpt(0, column == 1 ? 1 : 2, 0, 0, s.get())) << xy.size();
+                if (m.N > 0) {
+                    EXPECT_EQ(m.SD, Prumer_rozpt(0, column == 1 ? 3 : 4, 0, 0, s.get())) << xy.size();
+                }
+            }
+        }
+    }
+    Stat_Pop = true;
+    SeriesOwner s(MakeSeries({3.1, 4.0, 5.2, 4.8, 6.9, 7.3}));
+    const TimeTrend own = TrendOnTime(s.get());
+    const TimeTrend given = TrendOnTime(s.get(), Prumer_rozpt(0, 1, 0, 0, s.get()));
+    EXPECT_EQ(own.Mean, given.Mean);
+    EXPECT_EQ(own.B1, given.B1);
+    EXPECT_EQ(own.T, given.T);
+}
+
 TEST_F(DescriptiveTest, QuantilePositionsNpPlusHalfWithTheFirstValueBelowIt) {
     // pos = n p + 0.5, k = trunc(pos), q = a[k] + (pos - k)(a[k+1] - a[k]).
     struct Case { std::vector<double> xs; double p; double q; double k; };
