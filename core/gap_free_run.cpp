@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/modes.h"
 #include "core/numtext.h"
+#include "core/settings.h"
 #include "core/workspace.h"
 
 #include <algorithm>
@@ -28,16 +29,31 @@ GapFreeRun::Start ReportLocked(GapFreeRun::Start start, const std::string& tag) 
 GapFreeRun::Start GapFreeRun::Begin(Series series) {
     if (ws_.MissingInTest != 0) return Start::Locked;
     owned_ = true;
-    if (!CopyFrontu(1, series, work_.ref())) return Start::Empty;
-    missing_ = ChybiPozorovani(0, work_.get());
-    ws_.MissingInTest = missing_;
-    if (missing_ > 0) {
-        ZrusFrontu(ws_.SavedSeriesWithMissing);
-        CopyFrontu(1, series, ws_.SavedSeriesWithMissing);
-        if (!CopyFrontuBezChybi(10, work_.get(), work_.ref(), ws_)) return Start::Empty;
+    if (!series) return Start::Empty;
+    // A series without missing values whose header counts its nodes is read
+    // in place: a copy would be the same series (long series spend more on
+    // copying than on many a test).
+    int32_t nodes = 0, missing = 0;
+    for (SeriesNode* node = series->Next; node; node = node->Next) {
+        ++nodes;
+        if (node->X == Missing_Values || node->Y == Missing_Values) ++missing;
+    }
+    if (missing == 0 && nodes == series->Index) {
+        source_ = series;
+        missing_ = 0;
+        ws_.MissingInTest = 0;
+    } else {
+        if (!CopyFrontu(1, series, work_.ref())) return Start::Empty;
+        missing_ = ChybiPozorovani(0, work_.get());
+        ws_.MissingInTest = missing_;
+        if (missing_ > 0) {
+            ZrusFrontu(ws_.SavedSeriesWithMissing);
+            CopyFrontu(1, series, ws_.SavedSeriesWithMissing);
+            if (!CopyFrontuBezChybi(10, work_.get(), work_.ref(), ws_)) return Start::Empty;
+        }
     }
     pairs_ = NewPairArray();
-    VstupDoPole(ws_.InteractiveRun, *pairs_, work_.get());
+    VstupDoPole(ws_.InteractiveRun, *pairs_, GapFree());
     n_ = int32_t((*pairs_)[0].X);
     if (n_ <= 0) {
         n_ = 0;
@@ -58,12 +74,12 @@ GapFreeRun::Start GapFreeRun::Begin(Series series) {
 }
 
 double GapFreeRun::Time(int32_t position) const {
-    return TimeOfGapFreeIndex(work_.get(), first_ + position - 1, ws_) + firstStepTime_;
+    return TimeOfGapFreeIndex(GapFree(), first_ + position - 1, ws_) + firstStepTime_;
 }
 
 std::string GapFreeRun::TimeText(int32_t position) const {
     std::string text;
-    if (firstStepTime_ == 0.0) FormatTimeOfGapFreeIndex(work_.get(), 0, 100, first_ + position - 1, text, ws_);
+    if (firstStepTime_ == 0.0) FormatTimeOfGapFreeIndex(GapFree(), 0, 100, first_ + position - 1, text, ws_);
     else FormatNumber(0, 100, text, Time(position), ws_.SeriesMode);
     return text;
 }

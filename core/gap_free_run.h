@@ -36,7 +36,13 @@ public:
     const PairArray& Pairs() const { return *pairs_; }
     // The integral part of the first time of the series.
     double First() const { return first_; }
-    Series GapFree() const { return work_.get(); }
+    // The time of the steps before the first value of a monthly or daily
+    // part that starts after the first step of its year (0 otherwise): it
+    // is added to every time of the run.
+    double FirstStepTime() const { return firstStepTime_; }
+    // The series without its missing values: the series itself when none
+    // was missing (read in place, not copied), else the run's own copy.
+    Series GapFree() const { return work_.get() ? work_.get() : source_; }
 
     // Time of gap-free position p (1-based) on the axis of the full series,
     // and its text (width 0, automatic decimals, or a date).
@@ -60,6 +66,7 @@ private:
     Workspace& ws_;
     std::unique_ptr<PairArray> pairs_;
     SeriesOwner work_;
+    Series source_ = nullptr;  // the series read in place
     int32_t n_ = 0;
     int32_t missing_ = 0;
     double first_ = 0.0;

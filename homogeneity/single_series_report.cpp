@@ -31,6 +31,7 @@ struct SingleTestDetails {
     uint8_t Decimals = 0;
     uint8_t SeriesMode = 0;
     double FirstTime = 0.0;  // the integral part of the first time
+    double StepTime = 0.0;   // the steps before the first value of a part (see GapFreeRun)
     bool Dates = false;
     double FirstDateValue = 0.0;
 
@@ -51,7 +52,7 @@ private:
             line += ' ';
             const double t = FirstTime + double(FirstPosition + int32_t(j) - 1) / StepsPerYear(SeriesMode);
             if (Dates) line += DateValueText(std::nearbyint(t) + FirstDateValue - FirstTime);
-            else AppendNumber(line, 0, 100, t, SeriesMode);
+            else AppendNumber(line, 0, 100, StepTime == 0.0 ? t : t + StepTime, SeriesMode);
             line += ":  ";
             if (Pettitt) {
                 AppendNumber(line, 6, 0, Ranks[j], SeriesMode);
@@ -137,15 +138,17 @@ void ChangePointReport(Workspace& ws, uint8_t kind, const GapFreeRun& run, Serie
     const std::string year = c.ChangePosition > 0 ? run.TimeText(c.ChangePosition) : "";
     const double changeTime = c.ChangePosition > 0 ? run.Time(c.ChangePosition) : 0.0;
     const double firstYear = run.First();
-    // The per-split lines are written when read: the numbers (copied, the
-    // test values take them too) and the formatting of this run.
+    // The per-split lines are written when read: the numbers (moved over
+    // once the test values are made of them) and the formatting of this run.
+    bool splitLines = false;
     auto perSplit = [&] {
         if (run.Missing() > 0) return;
-        details.Statistic = c.Statistic;
+        splitLines = true;
         details.FirstPosition = c.FirstPosition;
         details.Decimals = Dec_Places;
         details.SeriesMode = mode;
         details.FirstTime = firstYear;
+        details.StepTime = run.FirstStepTime();
         details.Dates = ws.DateSeries;
         details.FirstDateValue = ws.FirstDateValue;
     };
@@ -221,7 +224,6 @@ void ChangePointReport(Workspace& ws, uint8_t kind, const GapFreeRun& run, Serie
              "  Year:    order,    K(k,n),      p(k) (i.e. p(K(k,n)) = p-values) "};
         if (run.Missing() == 0) {
             perSplit();
-            details.Statistic.resize(size_t(n));
             details.FirstPosition = 1;
             details.Pettitt = true;
             details.Ranks.assign(c.Ranks.begin(), c.Ranks.begin() + n);
@@ -271,6 +273,10 @@ void ChangePointReport(Workspace& ws, uint8_t kind, const GapFreeRun& run, Serie
                         (c.Second > 0.0 ? Num(c.Second) : std::string("no critical value")) + ")";
         break;
     }
+    }
+    if (splitLines) {
+        details.Statistic = std::move(c.Statistic);
+        if (details.Pettitt) details.Statistic.resize(size_t(n));
     }
     if (!values) return;
     SeriesOwner owned(values);

@@ -47,6 +47,32 @@ TEST_F(GapFreeRunTest, WorksOnTheWorkspaceItIsGiven) {
     EXPECT_EQ(ProgramWorkspace().MissingInTest, 0);
 }
 
+// Without missing values the series is read in place: the same pairs,
+// times and lock as from a copy, and the series itself is left as it was.
+// A header that miscounts its nodes still goes through the copy.
+TEST_F(GapFreeRunTest, CompleteSeriesIsReadInPlace) {
+    Workspace ws;
+    SeriesOwner complete(stat_test::MakeSeries({1.0, 2.5, 3.0, 4.0}));
+    {
+        GapFreeRun run(ws);
+        ASSERT_EQ(run.Begin(complete.get()), GapFreeRun::Start::Ready);
+        EXPECT_EQ(run.GapFree(), complete.get());
+        EXPECT_EQ(run.N(), 4);
+        EXPECT_EQ(run.Missing(), 0);
+        EXPECT_EQ(run.Pairs()[2].X, 2.5);
+        EXPECT_EQ(run.Pairs()[5].X, 1961.0);
+        EXPECT_EQ(run.Time(3), 1963.0);
+        EXPECT_EQ(ws.MissingInTest, 0);
+        EXPECT_EQ(ws.SavedSeriesWithMissing, nullptr);
+    }
+    EXPECT_EQ(stat_test::Xs(complete.get()), (std::vector<double>{1.0, 2.5, 3.0, 4.0}));
+    complete.get()->Index = 7;
+    GapFreeRun run(ws);
+    ASSERT_EQ(run.Begin(complete.get()), GapFreeRun::Start::Ready);
+    EXPECT_NE(run.GapFree(), complete.get());
+    EXPECT_EQ(run.N(), 4);
+}
+
 // A refused start says nothing by itself; the caller reports it in one line.
 TEST_F(GapFreeRunTest, LockedStartIsReportedOnlyThroughReportLocked) {
     Workspace ws;
