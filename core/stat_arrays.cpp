@@ -18,13 +18,24 @@ void ClearPairArray(PairArray& pairs) { std::fill(pairs.begin(), pairs.end(), Va
 void VstupDoPole(bool, PairArray& pairs, Series series) {
     if (!series) return;
     try {
-        const int32_t n = Velikost(series);
-        pairs.resize(size_t(n) + 2);
+        // One walk when the header counts the nodes (as it does but in a
+        // broken file); else the count first, which says what is wrong.
+        int32_t n = series->Index;
+        if (n >= 0) {
+            pairs.resize(size_t(n) + 2);
+            size_t i = 1;
+            SeriesNode* node = series->Next;
+            for (; node && i <= size_t(n); node = node->Next, ++i) pairs[i] = ValuePair{node->X, node->Y};
+            if (node || i != size_t(n) + 1) n = -1;
+        }
+        if (n < 0) {
+            n = Velikost(series);
+            pairs.resize(size_t(n) + 2);
+            size_t i = 1;
+            for (SeriesNode* node = series->Next; node; node = node->Next, ++i) pairs[i] = ValuePair{node->X, node->Y};
+        }
         pairs[0] = ValuePair{double(n), double(n)};
         pairs[size_t(n) + 1] = ValuePair{series->X, series->Y};
-        size_t i = 1;
-        for (SeriesNode* node = series->Next; node; node = node->Next, ++i)
-            pairs[i] = ValuePair{node->X, node->Y};
     } catch (const std::exception& e) {
         ReportException(true, "uvypocet.VstupDoPole", e);
     }

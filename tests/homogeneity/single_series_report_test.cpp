@@ -4,6 +4,7 @@
 
 #include "homogeneity/single_series_report.h"
 
+#include "core/gap_free_run.h"
 #include "core/numtext.h"
 #include "core/reader.h"
 #include "core/settings.h"
@@ -53,6 +54,37 @@ protected:
     }
     Workspace ws;
 };
+
+// The per-split lines, written when first read, carry the times the run
+// gives its positions: annual, monthly from January, a monthly part that
+// starts in April, daily; the t-test's lines begin at position 3, Pettitt's
+// at position 1 with the rank before the statistic.
+TEST_F(SingleSeriesReport, DetailLinesWrittenWhenReadCarryTheTimesOfTheRun) {
+    struct Case {
+        uint8_t mode;
+        double first;
+    };
+    for (const Case c : {Case{1, 1961.0}, Case{11, 1961.0}, Case{11, 1961.25}, Case{31, 1990.0}}) {
+        ws.SeriesMode = c.mode;
+        const Vec x = Noise(50, 3, 25, 1.5);
+        for (uint8_t kind : {4, 5, 8, 9}) {
+            SeriesOwner s(Make(c.first, x));
+            SingleTestReport r;
+            ASSERT_EQ(RunSingleSeriesTest(ws, kind, s.get(), {}, r), TestOutcome::Done);
+            GapFreeRun run(ws);
+            ASSERT_EQ(run.Begin(s.get()), GapFreeRun::Start::Ready);
+            const std::vector<std::string>& lines = r.Details();
+            const size_t head = kind == 8 ? 2 : kind == 4 ? 4 : 3;
+            const int32_t firstPosition = kind == 5 ? 3 : kind == 9 ? 2 : 1;
+            const std::string what = "mode " + std::to_string(c.mode) + " kind " + std::to_string(kind);
+            ASSERT_GT(lines.size(), head + 40) << what;
+            for (size_t j = 0; j < 40; ++j) {
+                const std::string time = " " + run.TimeText(firstPosition + int32_t(j)) + ":  ";
+                EXPECT_EQ(lines[head + j].substr(0, time.size()), time) << what << " line " << j;
+            }
+        }
+    }
+}
 
 TEST_F(SingleSeriesReport, CumulativeDeviationsOfAStep) {
     Vec x = Noise(40, 1, 20, 3.0);
