@@ -11,7 +11,20 @@
 #include <cmath>
 #include <vector>
 
-GapFreeRun::~GapFreeRun() { Finish(); }
+namespace {
+// The work array of the last run of the thread, kept for the next one: a
+// run over many series, or a window computing again, neither allocates nor
+// faults in its pairs anew.
+std::unique_ptr<PairArray>& SparePairs() {
+    thread_local std::unique_ptr<PairArray> spare;
+    return spare;
+}
+} // namespace
+
+GapFreeRun::~GapFreeRun() {
+    Finish();
+    if (pairs_ && !SparePairs()) SparePairs() = std::move(pairs_);
+}
 
 void GapFreeRun::Finish() {
     if (!owned_) return;
@@ -31,18 +44,33 @@ GapFreeRun::Start GapFreeRun::Begin(Series series) {
     owned_ = true;
     if (!series) return Start::Empty;
     // A series without missing values whose header counts its nodes is read
-    // in place: a copy would be the same series (long series spend more on
-    // copying than on many a test).
-    int32_t nodes = 0, missing = 0;
-    for (SeriesNode* node = series->Next; node; node = node->Next) {
-        ++nodes;
-        if (node->X == Missing_Values || node->Y == Missing_Values) ++missing;
+    // in place (a copy would be the same series; long series spend more on
+    // copying than on many a test), and unpacked in the walk that looks for
+    // missing values.
+    pairs_ = SparePairs() ? std::move(SparePairs()) : NewPairArray();
+    const int32_t count = series->Index;
+    bool inPlace = count >= 0;
+    if (inPlace) {
+        PairArray& pairs = *pairs_;
+        pairs.resize(size_t(count) + 2);
+        size_t i = 1;
+        SeriesNode* node = series->Next;
+        for (; node && i <= size_t(count); node = node->Next, ++i) {
+            if (node->X == Missing_Values || node->Y == Missing_Values) break;
+            pairs[i] = ValuePair{node->X, node->Y};
+        }
+        inPlace = !node && i == size_t(count) + 1;
+        if (inPlace) {
+            pairs[0] = ValuePair{double(count), double(count)};
+            pairs[size_t(count) + 1] = ValuePair{series->X, series->Y};
+        }
     }
-    if (missing == 0 && nodes == series->Index) {
+    if (inPlace) {
         source_ = series;
         missing_ = 0;
         ws_.MissingInTest = 0;
     } else {
+        pairs_->clear();
         if (!CopyFrontu(1, series, work_.ref())) return Start::Empty;
         missing_ = ChybiPozorovani(0, work_.get());
         ws_.MissingInTest = missing_;
@@ -51,9 +79,8 @@ GapFreeRun::Start GapFreeRun::Begin(Series series) {
             CopyFrontu(1, series, ws_.SavedSeriesWithMissing);
             if (!CopyFrontuBezChybi(10, work_.get(), work_.ref(), ws_)) return Start::Empty;
         }
+        VstupDoPole(ws_.InteractiveRun, *pairs_, GapFree());
     }
-    pairs_ = NewPairArray();
-    VstupDoPole(ws_.InteractiveRun, *pairs_, GapFree());
     n_ = int32_t((*pairs_)[0].X);
     if (n_ <= 0) {
         n_ = 0;
