@@ -242,9 +242,12 @@ void TTestForm1::TakeReport(SingleTestReport& r) {
     ZrusFrontu(TestValues);
     TestValues = r.TestValues.release();
     AuxValues.reset(r.AuxValues.release());
-    // The detail lines are written when "Show Details" first asks for them.
+    // The detail lines are written when first read: by "Show Details", or
+    // for the shared result lines of the series shown. An overview passes
+    // through its series without them (it shows series 1 again at its end).
     DetailLines.clear();
     details_ = r.DetailSource;
+    if (!overviewRunning_) ws.ResultLines = r.Details();
     MemoText = r.MemoLines;
     if (!r.Label[1].empty()) Label1->setText(qs(r.Label[1]));
     for (int i = 2; i <= 10; ++i) {
@@ -408,6 +411,8 @@ void TTestForm1::Test1_12() {
                           return closing;
                       }});
     overviewRunning_ = false;
+    // The series the window shows again after the overview.
+    if (details_) ws.ResultLines = SingleTestDetailLines(*details_);
 }
 
 TTestForm1* Test1(uint8_t kind) {
