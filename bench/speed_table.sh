@@ -15,6 +15,8 @@
 # benchmark program of an earlier state, whose figures get a column of their
 # own. numpy/scipy and R are measuring tools only (Debian: python3-numpy
 # python3-scipy r-base-core); rows whose tool is missing say so.
+# Every figure of this program is the median of three repetitions of its
+# benchmark, in wall-clock time as the references take theirs.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 bench=${1:-build/vemtar_bench}
@@ -22,12 +24,15 @@ before=${2:-}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-filter='BM_Analysis|BM_Ref(Moments|Trend|LagOneCorrelation|SnhtShift)/|BM_ChangePoint|BM_SingleSeriesRun|BM_Snht/(0|10|40)/|BM_AlexanderssonRun|BM_RegressionPartsFile'
+filter='BM_Analysis|BM_Ref(Moments|Trend|LagOneCorrelation|SnhtShift)/|BM_ChangePoint|BM_SingleSeriesRun|BM_Snht/(0|10|40)/|BM_AlexanderssonRun'
 run_bench() {
-    "$1" --benchmark_filter="$filter" --benchmark_format=json --benchmark_min_time=0.2 >"$2" 2>/dev/null
+    "$1" --benchmark_filter="$filter" --benchmark_format=json --benchmark_min_time=0.2 \
+        --benchmark_repetitions=3 --benchmark_report_aggregates_only=true >"$2.json" 2>/dev/null
+    # The whole file once: it takes a minute and more where it is slow.
+    "$1" --benchmark_filter=BM_RegressionPartsFile --benchmark_format=json >"$2-file.json" 2>/dev/null
 }
-run_bench "$bench" "$out/after.json"
-[ -n "$before" ] && run_bench "$before" "$out/before.json"
+run_bench "$bench" "$out/after"
+[ -n "$before" ] && run_bench "$before" "$out/before"
 if /usr/bin/python3 -c 'import numpy, scipy' 2>/dev/null; then
     /usr/bin/python3 "$here/numpy_reference.py" >"$out/numpy.txt"
 fi
@@ -40,18 +45,24 @@ import json, os, re, sys
 out = sys.argv[1]
 
 def load(name):
-    path = os.path.join(out, name)
-    if not os.path.exists(path):
-        return {}
     ms = {}
-    for b in json.load(open(path))["benchmarks"]:
-        if b.get("run_type") == "aggregate":
-            continue
-        scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
-        ms[re.sub(r"/iterations:\d+", "", b["name"])] = b["real_time"] * scale
+    for part in (name + ".json", name + "-file.json"):
+        path = os.path.join(out, part)
+        if os.path.exists(path):
+            ms.update(load_file(path))
     return ms
 
-after, before = load("after.json"), load("before.json")
+def load_file(path):
+    ms = {}
+    for b in json.load(open(path))["benchmarks"]:
+        if b.get("aggregate_name", "median") != "median":
+            continue
+        scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
+        name = re.sub(r"/iterations:\d+", "", b.get("run_name", b["name"]))
+        ms[re.sub(r"_median$", "", name)] = b["real_time"] * scale
+    return ms
+
+after, before = load("after"), load("before")
 numpy = {}
 if os.path.exists(os.path.join(out, "numpy.txt")):
     for line in open(os.path.join(out, "numpy.txt")):
