@@ -199,23 +199,7 @@ std::string SingleSeriesOverviewText(Workspace& ws, uint8_t kindCode) {
             if (line.find('<') != std::string::npos) lines.push_back(line);
         }
     }
-    // The period of the last series of the list, and the reference file of
-    // merged data.
-    Series last = ws.SeriesList[size_t(ws.SeriesCount)];
-    const int32_t n = last ? Velikost(last) : 0;
-    const double x = last ? last->X : 0.0;
-    const int steps = StepsPerYear(ws.SeriesMode);
-    const std::string end = steps == 1 ? FormatNumber(0, 0, n + x - 1) : FormatNumber(0, 100, double(n) / steps + x - 1);
-    lines.push_back(" ( " + FormatNumber(0, 0, x) + " - " + end + " ;  n = " + std::to_string(n) + " );   " +
-                    kind->Legend);
-    if (!merged) {
-        lines.push_back("> :");
-    } else {
-        std::string second, firstName;
-        StrField(ws.CurrentFileName, ":", 2, second);
-        StrField(second, ",", 1, firstName);
-        lines.push_back("> Reference file: " + firstName);
-    }
+    for (std::string& line : SingleSeriesOverviewClosing(ws, kind->Legend)) lines.push_back(std::move(line));
     return joinLines(lines);
 }
 

@@ -71,3 +71,9 @@ struct Workspace;
 // reported under the test's tag; Interrupted: stopped.
 TestOutcome RunSingleSeriesTest(Workspace& ws, uint8_t kind, Series series, const SingleTestOptions& options,
                                 SingleTestReport& report);
+
+// The closing lines of an overview of the single-series tests or of the
+// regressions: the period of the last series of the list followed by the
+// legend, then "> :", or for merged data "> Reference file: " and the first
+// file of the pair.
+std::vector<std::string> SingleSeriesOverviewClosing(const Workspace& ws, const std::string& legend);

@@ -1,4 +1,5 @@
 #include "homogeneity/windows/regression_window.h"
+#include "homogeneity/single_series_report.h"
 
 #include "core/copies.h"
 #include "core/errors.h"
@@ -514,27 +515,7 @@ void TRegressionForm::Overview() {
     first += std::string(":  LR") + (ws.UseSeasonalAggregates ? "s" : "");
     OverviewFrame frame;
     frame.Caption = "Overview: ";
-    frame.Closing = [this, merged] {
-        // The period of the last series of the list, and the reference file
-        // of merged data.
-        Series last = ws.SeriesCount > 0 ? ws.SeriesList[size_t(ws.SeriesCount)] : nullptr;
-        const int32_t n = last ? Velikost(last) : 0;
-        const double x = last ? last->X : 0.0;
-        const int steps = StepsPerYear(ws.SeriesMode);
-        const std::string end = steps == 1 ? FormatNumber(0, 0, n + x - 1)
-                                           : FormatNumber(0, 100, double(n) / steps + x - 1);
-        std::vector<std::string> closing = {" ( " + FormatNumber(0, 0, x) + " - " + end + " ;  n = " +
-                                            std::to_string(n) + " );   "};
-        if (!merged) {
-            closing.push_back("> :");
-        } else {
-            std::string second, reference;
-            StrField(ws.CurrentFileName, ":", 2, second);
-            StrField(second, ",", 1, reference);
-            closing.push_back("> Reference file: " + reference);
-        }
-        return closing;
-    };
+    frame.Closing = [this] { return SingleSeriesOverviewClosing(ws, ""); };
     RunOverview(first, " Series:   Year(s);  (S_e, r^2) ...",
                 [this](int i, const std::string& label, std::vector<std::string>& lines) {
                     // Which series of the file is being searched, in the status bar.

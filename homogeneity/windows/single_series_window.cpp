@@ -389,27 +389,7 @@ void TTestForm1::Test1_12() {
             MemoryInfoText(memory);
             ShowStatusText("Press ESC to interrupt ...   " + memory);
         },
-        OverviewFrame{"Overview: ", [this, legend = kind->Legend] {
-                          // The period of the last series of the list, and the
-                          // reference file of merged data.
-                          Series last = ws.SeriesCount > 0 ? ws.SeriesList[size_t(ws.SeriesCount)] : nullptr;
-                          const int32_t n = last ? Velikost(last) : 0;
-                          const double x = last ? last->X : 0.0;
-                          const int steps = StepsPerYear(ws.SeriesMode);
-                          const std::string end = steps == 1 ? FormatNumber(0, 0, n + x - 1)
-                                                             : FormatNumber(0, 100, double(n) / steps + x - 1);
-                          std::vector<std::string> closing = {" ( " + FormatNumber(0, 0, x) + " - " + end +
-                                                              " ;  n = " + std::to_string(n) + " );   " + legend};
-                          if (ws.CurrentFileName.find("> Merged") == std::string::npos) {
-                              closing.push_back("> :");
-                          } else {
-                              std::string second, first;
-                              StrField(ws.CurrentFileName, ":", 2, second);
-                              StrField(second, ",", 1, first);
-                              closing.push_back("> Reference file: " + first);
-                          }
-                          return closing;
-                      }});
+        OverviewFrame{"Overview: ", [this, legend = kind->Legend] { return SingleSeriesOverviewClosing(ws, legend); }});
     overviewRunning_ = false;
     // The series the window shows again after the overview.
     if (details_) ws.ResultLines = SingleTestDetailLines(*details_);
