@@ -340,14 +340,12 @@ void PettittCompute(const std::vector<double>& x, const ChangePointOptions& o, C
     const double nn = double(n);
     const double scale = nn * nn * nn + nn * nn;
     out.Statistic.assign(size_t(n), 0.0);
-    out.PValues.assign(size_t(n), 0.0);
     double sum = 0.0, K = 0.0;
     int32_t jStar = 0;
     for (int32_t j = 1; j <= n; ++j) {
         sum += out.Ranks[size_t(j - 1)];
         const double u = std::fabs(2.0 * sum - j * twiceMeanRank);
         out.Statistic[size_t(j - 1)] = u;
-        out.PValues[size_t(j - 1)] = std::exp(-6.0 * u * u / scale);
         // The last position splits nothing off.
         if (j <= n - 1 && u > K) { K = u; jStar = j; }
     }

@@ -58,7 +58,9 @@ struct ChangePointComputation {
     double Value = 0.0;
     double Second = 0.0;
     SplitDetails Split;                 // kind 5, at the split found
-    std::vector<double> Ranks, PValues; // kind 8, per position
+    // Kind 8, per position: the ranks (the p-value of position j is
+    // exp(-6 Statistic[j]^2 / (N^3 + N^2)), computed only where it is shown).
+    std::vector<double> Ranks;
     int32_t Unusual = 0;   // kind 9: penalties at most 1 inside the middle of the series
     bool TooShort = false; // kind 9: fewer than 4 values, nothing computed
     bool Interrupted = false;

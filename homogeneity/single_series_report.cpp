@@ -21,7 +21,10 @@ struct SingleTestDetails {
     // Per-split line j: indent, the time of position FirstPosition + j,
     // ":  " and Statistic[j]; the Mann-Whitney-Pettitt lines carry the rank
     // before and the p-value after it.
-    std::vector<double> Statistic, Ranks, PValues;
+    std::vector<double> Statistic, Ranks;
+    // The p-value of a Pettitt line is exp(-6 K^2 / PScale); only the detail
+    // lines read it, so it is computed when they are written.
+    double PScale = 1.0;
     int32_t FirstPosition = 1;
     bool Pettitt = false;
     // The formatting of the run: decimals, the series mode (monthly and
@@ -61,7 +64,7 @@ private:
             AppendNumber(line, 10, d, Statistic[j], SeriesMode);
             if (Pettitt) {
                 line += ", ";
-                AppendNumber(line, 10, d, PValues[j], SeriesMode);
+                AppendNumber(line, 10, d, std::exp(-6.0 * Statistic[j] * Statistic[j] / PScale), SeriesMode);
                 line += ", ";
             }
         }
@@ -227,7 +230,8 @@ void ChangePointReport(Workspace& ws, uint8_t kind, const GapFreeRun& run, Serie
             details.FirstPosition = 1;
             details.Pettitt = true;
             details.Ranks.assign(c.Ranks.begin(), c.Ranks.begin() + n);
-            details.PValues.assign(c.PValues.begin(), c.PValues.begin() + n);
+            const double nn = n;
+            details.PScale = nn * nn * nn + nn * nn;
         }
         tail.push_back(note);
         values = StatisticSeries(c.Statistic, firstYear, firstYear);
