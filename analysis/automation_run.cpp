@@ -296,20 +296,7 @@ std::string SnhtOverviewText(Workspace& ws, uint8_t kind) {
             if (line.find('<') != std::string::npos) lines.push_back(line);
         }
     }
-    Series last = ws.SeriesList[size_t(ws.SeriesCount)];
-    const int32_t count = last ? Velikost(last) : 0;
-    const double first = last ? std::trunc(last->X) : 0.0;
-    std::string footer;
-    if (IsMonthlyCode(ws.SeriesMode) || IsDailyCode(ws.SeriesMode))
-        footer = " (" + PeriodText(ws.SeriesMode, last ? last->X : 0.0, count);
-    else
-        footer = " ( " + PeriodText(ws.SeriesMode, first, count);
-    footer += " ;  n = " + std::to_string(count) + " );   ";
-    if (IsDifferencesMode(ws.SeriesMode)) footer += "(Differences)";
-    else if (IsRatiosMode(ws.SeriesMode)) footer += "(Ratios)";
-    footer += legend;
-    lines.push_back(footer);
-    lines.push_back("> Reference file: " + FileNameOnly(ws.PairFirstFile));
+    for (std::string& line : ReferenceOverviewClosing(ws, legend)) lines.push_back(std::move(line));
     return joinLines(lines);
 }
 

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/stat_arrays.h"
 #include "core/modes.h"
+#include "core/paths.h"
 #include "core/workspace.h"
 #include "homogeneity/change_point_tests.h"
 #include "homogeneity/normal_distribution.h"
@@ -423,4 +424,20 @@ std::vector<std::string> SingleSeriesOverviewClosing(const Workspace& ws, const 
         closing.push_back("> Reference file: " + first);
     }
     return closing;
+}
+
+std::vector<std::string> ReferenceOverviewClosing(const Workspace& ws, const std::string& legend) {
+    Series last = ws.SeriesCount > 0 ? ws.SeriesList[size_t(ws.SeriesCount)] : nullptr;
+    const int32_t count = last ? Velikost(last) : 0;
+    const double first = last ? std::trunc(last->X) : 0.0;
+    std::string footer;
+    if (IsMonthlyCode(ws.SeriesMode) || IsDailyCode(ws.SeriesMode))
+        footer = " (" + PeriodText(ws.SeriesMode, last ? last->X : 0.0, count);
+    else
+        footer = " ( " + PeriodText(ws.SeriesMode, first, count);
+    footer += " ;  n = " + std::to_string(count) + " );   ";
+    if (IsDifferencesMode(ws.SeriesMode)) footer += "(Differences)";
+    else if (IsRatiosMode(ws.SeriesMode)) footer += "(Ratios)";
+    footer += legend;
+    return {footer, "> Reference file: " + FileNameOnly(ws.PairFirstFile)};
 }

@@ -77,3 +77,9 @@ TestOutcome RunSingleSeriesTest(Workspace& ws, uint8_t kind, Series series, cons
 // legend, then "> :", or for merged data "> Reference file: " and the first
 // file of the pair.
 std::vector<std::string> SingleSeriesOverviewClosing(const Workspace& ws, const std::string& legend);
+
+// The closing lines of an overview of a test against a reference (the SNHT
+// family, the bivariate test): the period of the last series of the list,
+// the relation ("(Differences)" or "(Ratios)") and the legend, then
+// "> Reference file: " and the reference file.
+std::vector<std::string> ReferenceOverviewClosing(const Workspace& ws, const std::string& legend);

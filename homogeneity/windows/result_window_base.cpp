@@ -1,4 +1,5 @@
 #include "homogeneity/windows/result_window_base.h"
+#include "homogeneity/single_series_report.h"
 #include "core/modes.h"
 
 #include "core/errors.h"
@@ -388,21 +389,7 @@ void TTestWindowBase::RunOverview(
     if (frame.Closing) {
         for (std::string& l : frame.Closing()) lines.push_back(std::move(l));
     } else {
-        // Footer from the last series of the list.
-        Series last = ws.SeriesCount > 0 ? ws.SeriesList[size_t(ws.SeriesCount)] : nullptr;
-        const int32_t count = last ? Velikost(last) : 0;
-        const double first = last ? std::trunc(last->X) : 0.0;
-        std::string footer;
-        if (IsMonthlyCode(ws.SeriesMode) || IsDailyCode(ws.SeriesMode))
-            footer = " (" + PeriodText(ws.SeriesMode, last ? last->X : 0.0, count);
-        else
-            footer = " ( " + PeriodText(ws.SeriesMode, first, count);
-        footer += " ;  n = " + std::to_string(count) + " );   ";
-        if (IsDifferencesMode(ws.SeriesMode)) footer += "(Differences)";
-        else if (IsRatiosMode(ws.SeriesMode)) footer += "(Ratios)";
-        footer += footerLegend;
-        lines.push_back(footer);
-        lines.push_back("> Reference file: " + FileNameOnly(ws.PairFirstFile));
+        for (std::string& l : ReferenceOverviewClosing(ws, footerLegend)) lines.push_back(std::move(l));
     }
 
     std::string text;
