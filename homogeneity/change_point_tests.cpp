@@ -227,9 +227,8 @@ Series SeriesOfValues(const std::vector<double>& x) {
     SeriesCursor c;
     Vytvor(0, ValuePair{0.0, 0.1}, c);
     Series s = c.Current;
-    int32_t i = 0;
-    for (double v : x) Vloz(++i, ValuePair{v, 0.0}, c);
-    s->Index = i;
+    AppendNodes(1, x.data(), nullptr, x.size(), c);
+    s->Index = int32_t(x.size());
     return s;
 }
 

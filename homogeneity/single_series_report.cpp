@@ -114,9 +114,8 @@ Series StatisticSeries(const std::vector<double>& values, double headerX, double
     SeriesCursor c;
     Vytvor(0, ValuePair{headerX, headerY}, c);
     Series s = c.Current;
-    int32_t j = 0;
-    for (double v : values) Vloz(++j, ValuePair{v, v}, c);
-    s->Index = j;
+    AppendNodes(1, values.data(), values.data(), values.size(), c);
+    s->Index = int32_t(values.size());
     return s;
 }
 
