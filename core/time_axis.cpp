@@ -62,3 +62,9 @@ int32_t GapFreePairs(Series series, int32_t stepsPerYear, double missingValue, s
     if (missing > 0) axis.FullPositions = std::move(full);
     return missing;
 }
+
+void DetailTimes::Append(std::string& line, int32_t k) const {
+    const double t = FirstTime + double(k - 1) / StepsPerYear(SeriesMode);
+    if (Dates) line += DateValueText(std::nearbyint(t) + FirstDateValue - FirstTime);
+    else AppendNumber(line, 0, 100, StepTime == 0.0 ? t : t + StepTime, SeriesMode);
+}

@@ -59,3 +59,17 @@ void TakeDates(GapFreeAxis& axis, const Workspace& ws);
 // time). Returns the number of nodes left out.
 int32_t GapFreePairs(Series series, int32_t stepsPerYear, double missingValue, std::vector<ValuePair>& pairs,
                      GapFreeAxis& axis);
+
+// The times written beside the numbers of a test's detail list. The list
+// exists only for a run without missing values, so position k is the k-th
+// step from the run's first value.
+struct DetailTimes {
+    double FirstTime = 0.0;  // the integral part of the first time
+    double StepTime = 0.0;   // the steps of the first year before the first value (see GapFreeRun)
+    uint8_t SeriesMode = 0;  // monthly and daily times take automatic decimals
+    bool Dates = false;
+    double FirstDateValue = 0.0;
+
+    // Appends the time of position k: a decimal time or a date.
+    void Append(std::string& line, int32_t k) const;
+};

@@ -3,6 +3,7 @@
 #include "core/copies.h"
 #include "core/errors.h"
 #include "core/numtext.h"
+#include "core/time_axis.h"
 #include "core/settings.h"
 #include "core/stat_arrays.h"
 #include "core/modes.h"
@@ -34,10 +35,7 @@ struct SingleTestDetails {
     // step of the axis.
     uint8_t Decimals = 0;
     uint8_t SeriesMode = 0;
-    double FirstTime = 0.0;  // the integral part of the first time
-    double StepTime = 0.0;   // the steps before the first value of a part (see GapFreeRun)
-    bool Dates = false;
-    double FirstDateValue = 0.0;
+    DetailTimes Times;
 
     const std::vector<std::string>& Lines() const {
         if (!written_) written_ = Write();
@@ -54,9 +52,7 @@ private:
             std::string& line = lines.emplace_back();
             line.reserve(Pettitt ? 56 : 24);
             line += ' ';
-            const double t = FirstTime + double(FirstPosition + int32_t(j) - 1) / StepsPerYear(SeriesMode);
-            if (Dates) line += DateValueText(std::nearbyint(t) + FirstDateValue - FirstTime);
-            else AppendNumber(line, 0, 100, StepTime == 0.0 ? t : t + StepTime, SeriesMode);
+            Times.Append(line, FirstPosition + int32_t(j));
             line += ":  ";
             if (Pettitt) {
                 AppendNumber(line, 6, 0, Ranks[j], SeriesMode);
@@ -150,10 +146,7 @@ void ChangePointReport(Workspace& ws, uint8_t kind, const GapFreeRun& run, Serie
         details.FirstPosition = c.FirstPosition;
         details.Decimals = Dec_Places;
         details.SeriesMode = mode;
-        details.FirstTime = firstYear;
-        details.StepTime = run.FirstStepTime();
-        details.Dates = ws.DateSeries;
-        details.FirstDateValue = ws.FirstDateValue;
+        details.Times = DetailTimes{firstYear, run.FirstStepTime(), mode, ws.DateSeries, ws.FirstDateValue};
     };
     std::vector<std::string>& tail = details.Tail;
     Series values = nullptr;

@@ -371,9 +371,7 @@ struct SnhtDetails {
     // daily data are written with automatic decimals), the time axis.
     uint8_t Decimals = 0;
     uint8_t SeriesMode = 0;
-    double FirstTime = 0.0;  // the integral part of the first time
-    bool Dates = false;
-    double FirstDateValue = 0.0;
+    DetailTimes Times;
 
     const std::vector<std::string>& Lines() const {
         if (!written_) written_ = Write();
@@ -382,9 +380,6 @@ struct SnhtDetails {
 
 private:
     std::vector<std::string> Write() const;
-    // The text of the time of position k. The per-split lines exist only
-    // when no value was missing, so position k is the k-th step of the axis.
-    void AppendTime(std::string& line, int32_t k) const;
     mutable std::optional<std::vector<std::string>> written_;
 };
 
@@ -414,11 +409,6 @@ Series StatisticSeries(const std::vector<double>& values, double headerX) {
 
 } // namespace
 
-void SnhtDetails::AppendTime(std::string& line, int32_t k) const {
-    const double t = FirstTime + double(k - 1) / StepsPerYear(SeriesMode);
-    if (Dates) line += DateValueText(std::nearbyint(t) + FirstDateValue - FirstTime);
-    else AppendNumber(line, 0, 100, t, SeriesMode);
-}
 
 std::vector<std::string> SnhtDetails::Write() const {
     std::vector<std::string> lines;
@@ -438,7 +428,7 @@ std::vector<std::string> SnhtDetails::Write() const {
         const int32_t k = FirstSplit + int32_t(j);
         std::string& line = lines.emplace_back();
         line.reserve(48);
-        AppendTime(line, k);
+        Times.Append(line, k);
         line += ":  ";
         AppendNumber(line, 10, uint8_t(d + 2), Statistic[j], SeriesMode);
         line += " ; ";
@@ -554,9 +544,7 @@ TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, Snht
                 details->FirstSplit = c.FirstSplit;
                 details->Decimals = Dec_Places;
                 details->SeriesMode = ws.SeriesMode;
-                details->FirstTime = first;
-                details->Dates = ws.DateSeries;
-                details->FirstDateValue = ws.FirstDateValue;
+                details->Times = DetailTimes{first, 0.0, ws.SeriesMode, ws.DateSeries, ws.FirstDateValue};
             }
         }
         testValues = owned.release();
