@@ -544,7 +544,7 @@ TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, Snht
                 details->FirstSplit = c.FirstSplit;
                 details->Decimals = Dec_Places;
                 details->SeriesMode = ws.SeriesMode;
-                details->Times = DetailTimes{first, 0.0, ws.SeriesMode, ws.DateSeries, ws.FirstDateValue};
+                details->Times = DetailTimes{first, run.FirstStepTime(), ws.SeriesMode, ws.DateSeries, ws.FirstDateValue};
             }
         }
         testValues = owned.release();

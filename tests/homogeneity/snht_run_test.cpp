@@ -3,6 +3,7 @@
 // lock, and the failure paths.
 
 #include "core/copies.h"
+#include "core/gap_free_run.h"
 #include "core/settings.h"
 #include "core/workspace.h"
 #include "homogeneity/bivariate.h"
@@ -164,6 +165,30 @@ TEST_F(SnhtRun, DetailLabelsFollowTheTimeAxis) {
             ws.SeriesMode = a.mode;
             ws.DateSeries = a.dates;
         }
+    }
+}
+
+// A monthly or daily part cut after the first step of its year (a part of
+// Split&Test or of an overview) lists its splits from the month or day it
+// starts in.
+TEST_F(SnhtRun, DetailLabelsOfAPartStartWhereThePartStarts) {
+    std::vector<double> v(40);
+    for (int i = 0; i < 40; ++i) v[i] = std::sin(i * 0.7) + (i >= 25 ? 1.0 : 0.0);
+    for (const auto& [mode, first] : {std::pair{uint8_t(11), 1961.25}, std::pair{uint8_t(31), 1961.0 + 5.0 / 31}}) {
+        SCOPED_TRACE(int(mode));
+        ws.SeriesMode = mode;
+        ZrusFrontu(series);
+        series = MakeSeries(first, v);
+        ASSERT_EQ(Alexandersson(5, 5, series, r, tv, {}, ws), TestOutcome::Done);
+        std::vector<std::string> labels;
+        {
+            GapFreeRun run(ws);
+            ASSERT_EQ(run.Begin(series), GapFreeRun::Start::Ready);
+            for (int32_t k = 1; k <= 39; ++k) labels.push_back(run.TimeText(k) + ":  ");
+        }
+        const auto& lines = r.Lines();
+        ASSERT_EQ(lines.size(), 4 + labels.size() + 1);
+        for (size_t j = 0; j < labels.size(); ++j) EXPECT_EQ(lines[4 + j].substr(0, labels[j].size()), labels[j]) << j;
     }
 }
 
