@@ -71,12 +71,6 @@ std::string upperExtension(const std::string& name) {
 // page shows on it at once.
 QPointer<TGrafForm1> pageGraph;
 
-struct PageField {
-    const char* name;
-    const char* label;
-    const char* hint;
-};
-
 bool runGraphOptionsForm(QWidget* parent, platform::FormModel& model) {
     QDialog dlg(parent);
     dlg.setObjectName("GraphOptionsPage");
@@ -114,9 +108,7 @@ bool runGraphOptionsForm(QWidget* parent, platform::FormModel& model) {
         {"Edit13", "UpDown8", 0, 32762},     {"Edit15", "UpDown6", 0, 32762},
     };
     auto addEdit = [&](QFormLayout* form, const PageField& f) {
-        auto* e = new QLineEdit(QString::fromStdString(model.get(f.name)));
-        e->setObjectName(f.name);
-        e->setToolTip(f.hint);
+        QLineEdit* e = PageEdit(model, f);
         auto* label = new QLabel(f.label);
         label->setBuddy(e);
         QWidget* field = e;
@@ -127,10 +119,7 @@ bool runGraphOptionsForm(QWidget* parent, platform::FormModel& model) {
     };
     for (const PageField& f : axisFields) addEdit(axisForm, f);
     auto addBox = [&](QLayout* layout, const char* name, const char* text, const char* hint) {
-        auto* b = new QCheckBox(text);
-        b->setObjectName(name);
-        b->setToolTip(hint);
-        b->setChecked(model.get(name) == "1");
+        QCheckBox* b = PageBox(model, {name, text, hint});
         layout->addWidget(b);
         boxes[name] = b;
     };

@@ -34,3 +34,18 @@ void StoreFormFields(platform::FormModel& model, const std::map<std::string, QLi
     for (const auto& [key, e] : edits) model.fields[key] = e->text().toStdString();
     for (const auto& [key, c] : checks) model.fields[key].assign(1, c->isChecked() ? '1' : '0');
 }
+
+QLineEdit* PageEdit(const platform::FormModel& model, const PageField& field) {
+    auto* e = new QLineEdit(QString::fromStdString(model.get(field.name)));
+    e->setObjectName(field.name);
+    e->setToolTip(field.hint);
+    return e;
+}
+
+QCheckBox* PageBox(const platform::FormModel& model, const PageField& field) {
+    auto* b = new QCheckBox(field.label);
+    b->setObjectName(field.name);
+    b->setToolTip(field.hint);
+    b->setChecked(model.get(field.name) == "1");
+    return b;
+}

@@ -16,6 +16,7 @@
 class QCheckBox;
 class QLineEdit;
 
+
 // Shows the wait cursor for its lifetime.
 class WaitCursor {
 public:
@@ -31,6 +32,18 @@ public:
 bool ChooseFont(QFont& font);
 // The desktop's colour dialog, starting from colour. False when cancelled.
 bool ChooseColour(QColor& colour);
+
+// A field of an options page: its name in the form model, its label and
+// its hint.
+struct PageField {
+    const char* name;
+    const char* label;
+    const char* hint;
+};
+// A line edit or check box of an options page, named and hinted as the
+// field, holding what the model holds under its name ("1": checked).
+QLineEdit* PageEdit(const platform::FormModel& model, const PageField& field);
+QCheckBox* PageBox(const platform::FormModel& model, const PageField& field);
 
 // Writes what a dialog's fields hold back into its form model, each under
 // its key: the text of a line edit, "1"/"0" for a check box.

@@ -161,12 +161,6 @@ ReliefPrimitive UserInput(const std::string& text, const ReliefView& v, int draw
 
 // --------------------------------------------------------------- options page
 
-struct PageField {
-    const char* name;
-    const char* label;
-    const char* hint;
-};
-
 bool RunOptionsDialog(QWidget* parent, platform::FormModel& model) {
     QDialog dlg(parent);
     dlg.setObjectName("ReliefOptionsPage");
@@ -175,17 +169,12 @@ bool RunOptionsDialog(QWidget* parent, platform::FormModel& model) {
     std::map<std::string, QLineEdit*> edits;
     std::map<std::string, QCheckBox*> boxes;
     auto addEdit = [&](QFormLayout* form, const PageField& f) {
-        auto* e = new QLineEdit(qs(model.get(f.name)));
-        e->setObjectName(f.name);
-        e->setToolTip(f.hint);
+        QLineEdit* e = PageEdit(model, f);
         form->addRow(f.label, e);
         edits[f.name] = e;
     };
     auto addBox = [&](QLayout* layout, const PageField& f) {
-        auto* b = new QCheckBox(f.label);
-        b->setObjectName(f.name);
-        b->setToolTip(f.hint);
-        b->setChecked(model.get(f.name) == "1");
+        QCheckBox* b = PageBox(model, f);
         layout->addWidget(b);
         boxes[f.name] = b;
     };
