@@ -35,6 +35,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Where a line holds the system's reason for a failure. The program words it
+// in the language of its own locale, which need not be this test's (a machine
+// with translated system messages, the decimal-comma run): a line is matched
+// with any reason in that place and every word of ours around it as it stands.
+const std::string kReason = "\x1f";
+
+std::regex withAnyReason(const std::string& piece) {
+    std::string pattern;
+    for (char c : piece) {
+        if (c == kReason[0]) pattern += "[^()\n]+";
+        else if (std::strchr("\\^$.|?*+()[]{}", c)) pattern += std::string("\\") + c;
+        else pattern += c;
+    }
+    return std::regex(pattern);
+}
+
+// Whether text holds piece, a reason of the system where piece has kReason.
+bool says(const std::string& text, const std::string& piece) {
+    if (piece.find(kReason) == std::string::npos) return text.find(piece) != std::string::npos;
+    return std::regex_search(text, withAnyReason(piece));
+}
+
 // How the program is started.
 struct Child {
     rlim_t fileSizeLimit = RLIM_INFINITY;  // a full disk, as the process sees it
@@ -132,11 +154,10 @@ protected:
         for (std::string l; std::getline(in, l);) all.push_back(l);
         return all;
     }
-    // Lines of errors.log holding piece.
+    // Lines of errors.log holding piece (with any reason where it says kReason).
     size_t logLines(const std::string& piece) const {
         const auto all = lines("errors.log");
-        return size_t(std::count_if(all.begin(), all.end(),
-                                    [&](const std::string& l) { return l.find(piece) != std::string::npos; }));
+        return size_t(std::count_if(all.begin(), all.end(), [&](const std::string& l) { return says(l, piece); }));
     }
 
     std::string file(const std::string& name) const { return ReadFile(home_ / name); }
@@ -175,10 +196,6 @@ Sample readSample(const fs::path& p) {
     }
     return s;
 }
-
-// The system's reason as the program says it (in the language of the
-// desktop, which the program shares with this test).
-std::string reason(int error) { return std::strerror(error); }
 
 std::string fixed(double v, int decimals) {
     std::ostringstream out;
@@ -273,11 +290,11 @@ TEST_F(BatchRunTest, ListOfStationsGivesReportsWithoutAnyoneAtTheScreen) {
     const std::string log = file("errors.log");
     for (const std::string& piece : std::vector<std::string>{"comma.txt: commas in the file are read as they stand",
                               "gap.txt Incorrect year counting", "empty.txt",
-                              "File not found - skipped: data/nothing.txt (" + reason(ENOENT) + ") (data/nothing.txt,,)",
+                              "File not found - skipped: data/nothing.txt (" + kReason + ") (data/nothing.txt,,)",
                               "Automation item 1-15 does not exist",
                               " Averages for seasons and year can NOT be calculated ",
                               "Report SaveResults.txt of item 1-1 kept as SaveResults_1-1.txt"})
-        EXPECT_NE(log.find(piece), std::string::npos) << piece << "\n" << log;
+        EXPECT_TRUE(says(log, piece)) << piece << "\n" << log;
 
     // The user's settings are as they were.
     const std::string ini = file("Tesk.ini");
@@ -358,7 +375,7 @@ TEST_F(BatchRunTest, AReportThatCannotBeWrittenKeepsTheOlderOne) {
         EXPECT_EQ(file("SaveResults_A.txt"), "the report of yesterday\n");
         EXPECT_EQ(lines("SaveResults.txt").size(), 62u);
         EXPECT_EQ(
-            logLines("SaveResults_A.txt could not be written: " + reason(EFBIG) + "; an older report of that name is kept"),
+            logLines("SaveResults_A.txt could not be written: " + kReason + "; an older report of that name is kept"),
             1u)
             << file("errors.log");
         EXPECT_NE(stderr_.find("could not be written"), std::string::npos) << stderr_;
@@ -414,14 +431,14 @@ TEST_F(BatchRunTest, ListsThatGiveNothingToDoEndAtOnce) {
         {"missing.txt", {"missing.txt does not exist: nothing to do."}},
         {"nothing.txt",
          {"The list nothing.txt opened no file: nothing to do.",
-          "File not found - skipped: data/none.txt (" + reason(ENOENT) + ") (data/none.txt,,)",
+          "File not found - skipped: data/none.txt (" + kReason + ") (data/none.txt,,)",
           "File cannot be read - skipped: data/folder.txt (it is a folder, not a file) (data/folder.txt,,)"}},
         {"blank.txt", {"The list blank.txt opened no file: nothing to do."}},
     };
     for (const Case& c : cases) {
         fs::remove(home_ / "errors.log");
         EXPECT_EQ(run(c.argument), 1) << c.argument << "\n" << stderr_;
-        EXPECT_NE(stderr_.find(c.says.front()), std::string::npos) << stderr_;
+        EXPECT_TRUE(says(stderr_, c.says.front())) << stderr_;
         for (const std::string& line : c.says) EXPECT_EQ(logLines(line), 1u) << line << "\n" << file("errors.log");
     }
     EXPECT_TRUE(reports().empty());
@@ -446,8 +463,8 @@ TEST_F(BatchRunTest, FilesThatCannotBeReadAreNamedWithTheReason) {
              "File cannot be read - skipped: data/folder.txt (it is a folder, not a file) (data/folder.txt,,)",
           "File cannot be read - skipped: data/pipe.txt (it is not a regular file (a pipe, device or socket)) "
           "(data/pipe.txt,,)",
-          "File cannot be read - skipped: data/locked.txt (" + reason(EACCES) + ") (data/locked.txt,,)",
-          "File not found - skipped: data/gone.txt (" + reason(ENOENT) + ") (data/gone.txt,,)"})
+          "File cannot be read - skipped: data/locked.txt (" + kReason + ") (data/locked.txt,,)",
+          "File not found - skipped: data/gone.txt (" + kReason + ") (data/gone.txt,,)"})
         EXPECT_EQ(logLines(piece), 1u) << piece << "\n" << file("errors.log");
 }
 
@@ -462,7 +479,7 @@ TEST_F(BatchRunTest, AHomeThatCannotBeWrittenEndsTheRunWithItsReason) {
     const int code = run("list.txt", child);
     fs::permissions(home_, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(code, 1) << stderr_;
-    EXPECT_NE(stderr_.find("can not be written: " + reason(EACCES)), std::string::npos) << stderr_;
+    EXPECT_TRUE(says(stderr_, "can not be written: " + kReason)) << stderr_;
     EXPECT_TRUE(reports().empty());
 }
 
@@ -502,7 +519,7 @@ TEST_F(BatchRunTest, ErrorsLogSaysEachThingOnce) {
     fs::create_directory(home_ / "errors.log");
     WriteFile(home_ / "list.txt", file("list.txt") + "data/gone.txt\n");
     EXPECT_EQ(run("list.txt"), 2) << stderr_;
-    EXPECT_NE(stderr_.find("File not found - skipped: data/gone.txt (" + reason(ENOENT) + ")"), std::string::npos)
+    EXPECT_TRUE(says(stderr_, "File not found - skipped: data/gone.txt (" + kReason + ")"))
         << stderr_;
 }
 

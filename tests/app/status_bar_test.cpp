@@ -156,7 +156,6 @@ TEST_F(FrameTest, DroppedDataFilesOpenInOrderAndOthersAreLeft) {
 
 #include "ui/busy_jobs.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 
 // The idle refresh puts the hint or the active window's caption back in
@@ -166,10 +165,14 @@ TEST_F(FrameTest, StatusTextOfALongJobOutlastsTheIdleRefresh) {
     auto* idle = frame->findChild<QTimer*>("IdleTimer");
     ASSERT_NE(idle, nullptr);
     idle->setInterval(1);
-    auto letEventsRun = [] {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 30) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    // Events run until the idle refresh has had its turn a few times, however
+    // slowly the machine gives this process its time.
+    int idleTurns = 0;
+    QObject counting;  // the count ends with this test
+    QObject::connect(idle, &QTimer::timeout, &counting, [&idleTurns] { ++idleTurns; });
+    auto letEventsRun = [&idleTurns] {
+        for (const int until = idleTurns + 3; idleTurns < until;)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     };
     auto* window = new QWidget;
     window->setWindowTitle("Overview");
