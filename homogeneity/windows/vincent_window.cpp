@@ -181,8 +181,9 @@ void TTestFormE2::VincentProc(uint8_t model, Series series) {
             if (at >= 1 && at <= full)
                 nodes[size_t(at - 1)] = ValuePair{Result.Residuals[p], model == 1 ? 0.0 : Result.Fitted[p]};
         }
-        if (!Result.Residuals.empty())
-            TestValues = CurveSeries(ValuePair{std::trunc(series->X), 0.0}, full, nodes);
+        // The header keeps the first time whole: a part of monthly or daily
+        // data may begin after the start of its year.
+        if (!Result.Residuals.empty()) TestValues = CurveSeries(ValuePair{series->X, 0.0}, full, nodes);
     } catch (const std::exception& e) {
         ReportException(true, "ftestE2.VincentProc...", e);
     }
@@ -262,13 +263,19 @@ std::string TTestFormE2::plotSuffix() const {
 void TTestFormE2::PlotResiduals() {
     if (!TestValues) return;
     try {
+        // Monthly and daily residuals lie at their own months and days, on
+        // the time axis of such data, as the values of the other tests do.
+        const bool monthly = IsMonthlyCode(ws.SeriesMode);
+        const bool daily = IsDailyCode(ws.SeriesMode);
+        const uint8_t copyKind = daily ? 31 : monthly ? 12 : 1;
+        const uint8_t axis = daily ? 131 : monthly ? 112 : 100;
         SeriesOwner curve;
-        if (!FrontaNaRokyUpr(1, TestValues, curve.ref())) return;
+        if (!FrontaNaRokyUpr(copyKind, TestValues, curve.ref())) return;
         TGrafForm1* g = CreateGraphWindow(this);
         g->setWindowTitle(QString::fromStdString("Plots of Residuals: " + FileNameOnly(ws.CurrentFileName) + plotSuffix()));
         g->LegendNames[0] = g->LegendNames[1] = GraphLegend;
-        if (!g->NastavPlochu(100, curve.get())) return;
-        g->GrafNorm(1, 100, curve.get(), 1, 0, CurveSpareFlag);
+        if (!g->NastavPlochu(axis, curve.get())) return;
+        g->GrafNorm(1, axis, curve.get(), 1, 0, CurveSpareFlag);
         g->RedrawGraph();
     } catch (const std::exception& e) {
         platform::ShowWarning("An " + ExceptionClassName(e) + " occurred");

@@ -1,0 +1,333 @@
+// Paths a user takes through the frame's menu bar that no other test walks
+// whole: the graph of a single-series test, the graph options page and the
+// graphs of the open data reached in the menu bar, Esc in the middle of an
+// automation run, and a batch list opened while files are open.
+
+#include "analysis/windows/automation_window.h"
+#include "app/batch_mode.h"
+#include "app/four_kinds_data.h"
+#include "app/frame_fixture.h"
+#include "app/menu_bar_path.h"
+#include "core/numtext.h"
+#include "core/settings.h"
+#include "homogeneity/windows/single_series_window.h"
+#include "homogeneity/windows/window_test_support.h"
+#include "ui/busy_jobs.h"
+#include "ui/edit_form.h"
+#include "ui/graph_commands.h"
+#include "ui/graph_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+
+using menu_bar_path::Choose;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+using namespace four_kinds;
+
+namespace {
+
+std::vector<TGrafForm1*> Graphs() {
+    std::vector<TGrafForm1*> out;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* g = qobject_cast<TGrafForm1*>(w)) out.push_back(g);
+    return out;
+}
+
+TGrafForm1* GraphAfter(const std::vector<TGrafForm1*>& before) {
+    const std::set<TGrafForm1*> old(before.begin(), before.end());
+    for (TGrafForm1* g : Graphs())
+        if (!old.count(g)) return g;
+    return nullptr;
+}
+
+std::vector<ValuePair> CurveNodes(const TGrafForm1& g, int i) {
+    std::vector<ValuePair> out;
+    for (SeriesNode* n = g.Curve(i).List.get()->Next; n; n = n->Next) out.push_back({n->X, n->Y});
+    return out;
+}
+
+// A number as the window prints it, and half the unit of its last decimal
+// (monthly and daily data print their statistics with automatic decimals).
+struct Printed {
+    double value = 0.0;
+    double halfUnit = 0.5;
+};
+std::optional<Printed> ReadPrinted(const std::string& text) {
+    const std::string t = Trim(text);
+    const auto v = ParseReal(t);
+    if (!v) return std::nullopt;
+    const size_t point = t.find('.');
+    const int decimals = point == std::string::npos ? 0 : int(t.size() - point - 1);
+    return Printed{*v, 0.5 * std::pow(10.0, -decimals) + 1e-12};
+}
+
+// The numbers after "label:  " of a detail line, split at the commas.
+std::vector<Printed> DetailNumbers(const std::string& line) {
+    std::vector<Printed> out;
+    const size_t colon = line.find(":  ");
+    if (colon == std::string::npos) return out;
+    std::istringstream rest(line.substr(colon + 3));
+    for (std::string field; std::getline(rest, field, ',');)
+        if (auto v = ReadPrinted(field)) out.push_back(*v);
+    return out;
+}
+
+void PressEsc(QWidget* target) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+}
+
+class UserPaths : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        for (const char* table : {"TabCumD.txt", "TabTtest.txt", "TabTstud.txt", "TabPMT.txt"})
+            WriteFile(path(table), "table\n");
+        frame->show();
+    }
+    void TearDown() override {
+        desk.onProcessEvents = nullptr;
+        if (RadyZjistiForm1) delete RadyZjistiForm1.data();
+        window_test::DeleteTopLevel<TTestForm1, TGrafForm1, TEditForm>();
+        FrameTest::TearDown();
+    }
+    // Opens a data file through File > Open in the menu bar.
+    bool openByMenu(const std::string& name, const std::string& text) {
+        WriteFile(path(name), text);
+        desk.expectOpenFiles({path(name)});
+        return Choose(*frame, {"&File", "&Open ..."}) && ws.CurrentFileName == path(name);
+    }
+    template <class T>
+    T* newest() {
+        T* found = nullptr;
+        for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
+            if (auto* w = qobject_cast<T*>(sub)) found = w;
+        return found;
+    }
+    TGrafForm1* newestGraph() {
+        for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
+            if (auto* g = qobject_cast<TGrafForm1*>(sub->widget())) {
+                if (frame->mdiArea()->activeSubWindow() == sub) return g;
+            }
+        return nullptr;
+    }
+    Workspace& ws = ProgramWorkspace();
+};
+
+}  // namespace
+
+// "&Graph" of the single-series test window draws the statistic the window
+// lists in its details: one point per split at the time of that split, with
+// the value of its detail line, and the largest of them is the value the
+// window shows as its result; on annual, monthly, daily and date series.
+TEST_F(UserPaths, SingleSeriesTestGraphShowsTheStatisticOfTheWindow) {
+    Dec_Places = 1;
+    struct Test {
+        const char* item;
+        size_t column;  // of the statistic in a detail line
+    };
+    const Test tests[] = {{"Cumulative &Deviations", 0}, {"T - &test", 0}, {"&Worsley Lilkelihood Ratio Test", 0},
+                          {"&Mann-Whitney-Pettit Test", 1}, {"Penalized maximal t-test (PMT)", 0}};
+    int fileNo = 0;
+    for (Kind kind : {Kind::Annual, Kind::Monthly, Kind::Daily, Kind::Dates}) {
+        SCOPED_TRACE(KindName(kind));
+        const DataFile f = MakeFile(kind, false);
+        ASSERT_TRUE(openByMenu("data" + std::to_string(++fileNo) + ".txt", f.text));
+        // The times of the file's first series by their hundredth of a day.
+        std::map<long long, std::string> labelAt;
+        for (int32_t p = 1; p <= f.n(); ++p) labelAt[std::llround(f.times[size_t(p - 1)] * 3100.0)] = f.labels[size_t(p - 1)];
+        for (const Test& t : tests) {
+            SCOPED_TRACE(t.item);
+            ASSERT_TRUE(Choose(*frame, {"Homog &1", t.item}));
+            TTestForm1* w = newest<TTestForm1>();
+            ASSERT_NE(w, nullptr);
+            if (!w->TabSet1->isHidden()) {
+                ASSERT_EQ(w->TabSet1->currentIndex(), 0);  // daily: January
+            }
+            const std::optional<Printed> shown = ReadPrinted(w->Labels[5]->text().toStdString());
+            ASSERT_TRUE(shown) << w->Labels[5]->text().toStdString();
+            w->Button3->click();  // "Show &Details"
+            std::set<std::string> labels(f.labels.begin(), f.labels.end());
+            std::map<std::string, std::vector<Printed>> details;
+            for (const std::string& line : window_test::MemoLines(w->Memo1)) {
+                const size_t colon = line.find(":  ");
+                if (line.size() > 1 && line[0] == ' ' && colon != std::string::npos &&
+                    labels.count(line.substr(1, colon - 1)))
+                    details[line.substr(1, colon - 1)] = DetailNumbers(line);
+            }
+
+            const auto before = Graphs();
+            w->BitBtn2->click();
+            TGrafForm1* g = GraphAfter(before);
+            ASSERT_NE(g, nullptr);
+            EXPECT_TRUE(g->windowTitle().startsWith("Plots of Test Values:  data")) << g->windowTitle().toStdString();
+            g->RedrawGraph();
+            ASSERT_EQ(g->CurveCount(), 1);
+            const std::vector<ValuePair> curve = CurveNodes(*g, 1);
+            ASSERT_GE(curve.size(), 3u);
+            // One detail line per point, none left over.
+            EXPECT_EQ(curve.size(), details.size());
+            double largest = -1e300;
+            for (const ValuePair& p : curve) {
+                const auto label = labelAt.find(std::llround(p.X * 3100.0));
+                ASSERT_NE(label, labelAt.end()) << "a point at " << p.X << " where the data have no value";
+                const auto line = details.find(label->second);
+                ASSERT_NE(line, details.end()) << "no detail line of " << label->second;
+                ASSERT_GT(line->second.size(), t.column) << label->second;
+                const Printed& listed = line->second[t.column];
+                EXPECT_NEAR(p.Y, listed.value, listed.halfUnit) << label->second;
+                largest = std::max(largest, p.Y);
+                // Drawn inside the axes.
+                const double x = p.X - g->Axes.LabelBase;
+                EXPECT_GE(x, g->Axes.XMin) << label->second;
+                EXPECT_LE(x, g->Axes.XMax) << label->second;
+                EXPECT_GE(p.Y, g->Axes.YMin) << label->second;
+                EXPECT_LE(p.Y, g->Axes.YMax) << label->second;
+            }
+            EXPECT_NEAR(largest, shown->value, shown->halfUnit);
+            w->close();
+            window_test::DeleteTopLevel<TTestForm1, TGrafForm1>();
+        }
+    }
+}
+
+// Esc in the middle of an automation run, while the run opens the third of
+// four files: the question names the automation, Yes stops the run there.
+// The report holds the lines of the first two files and says the run was
+// cut; the Esc reaches no control of the window (the focused box keeps its
+// state, the window stays open with its report); the run's item list of a
+// batch would stop (Interrupted).
+TEST_F(UserPaths, EscInTheMiddleOfAnAutomationRunStopsItAfterTheFilesDone) {
+    Dec_Places = 1;
+    struct Item {
+        int index;           // in the first list
+        const char* report;  // the report's name
+    };
+    for (const Item& item : {Item{0, "SaveResults.txt"}, Item{11, "SaveResults_MWP.txt"}}) {
+        SCOPED_TRACE(item.report);
+        if (controller->fileCount() > 0) {
+            ASSERT_TRUE(Choose(*frame, {"&File", "C&lose All"}));
+        }
+        for (int k = 1; k <= 4; ++k) {
+            std::string text;
+            for (int y = 1961; y <= 1990; ++y)
+                text += std::to_string(y) + " " + FixedText(k + 0.1 * ((y * 7 + k) % 11) + (y >= 1975 ? 1.0 : 0.0), 1) + "\n";
+            ASSERT_TRUE(openByMenu("st" + std::to_string(k) + ".txt", text));
+        }
+        ws.Interrupted = false;
+        ASSERT_TRUE(Choose(*frame, {"&Tools", "Automation - &Gather from All Files ..."}));
+        ASSERT_TRUE(RadyZjistiForm1);
+        TRadyZjistiForm1* w = RadyZjistiForm1.data();
+        ASSERT_TRUE(w->ScanDone);
+        w->RBOther3->click();
+        w->ComboBox1->setCurrentIndex(item.index);
+        // A Space would tick the focused box; Esc must not.
+        w->CBMergeF1->setFocus();
+        const bool merge = w->CBMergeF1->isChecked();
+
+        int asked = 0;
+        desk.onProcessEvents = [&] {
+            if (asked == 0 && ws.CurrentFileName == path("st3.txt")) {
+                ++asked;
+                QWidget* focus = QApplication::focusWidget();
+                PressEsc(focus ? focus : static_cast<QWidget*>(w->CBMergeF1));
+            }
+        };
+        desk.expect("Terminate the process? ", platform::Answer::Yes);
+        // The run asks nothing itself (every other dialog would still fail
+        // the test as unexpected); the question is the user's, who pressed Esc.
+        desk.dialogsForbidden = [] { return false; };
+        w->BitBtn1OK->click();
+        desk.onProcessEvents = nullptr;
+        desk.dialogsForbidden = [] { return !ProgramWorkspace().InteractiveRun; };
+        ASSERT_EQ(asked, 1);
+        ASSERT_FALSE(desk.dialogs().empty());
+        EXPECT_EQ(desk.dialogs().back().text.rfind("Terminate the process? \r", 0), 0u) << desk.dialogs().back().text;
+        EXPECT_TRUE(ws.Interrupted);
+
+        // The report file: its header, then st1 and st2, then the cut.
+        const std::string saved = ReadFile(path(item.report));
+        EXPECT_NE(saved.find("st1.txt"), std::string::npos) << saved;
+        EXPECT_NE(saved.find("st2.txt"), std::string::npos) << saved;
+        EXPECT_EQ(saved.find("st3.txt"), std::string::npos) << saved;
+        EXPECT_EQ(saved.find("st4.txt"), std::string::npos) << saved;
+        // The shown report ends with the cut and where it was saved.
+        ASSERT_TRUE(RadyZjistiForm1);
+        const std::vector<std::string> memo = w->MemoLines();
+        const auto cut = std::find(memo.begin(), memo.end(), " ... interrupted! ");
+        ASSERT_NE(cut, memo.end()) << testing::PrintToString(memo);
+        bool st2Before = false;
+        for (auto l = memo.begin(); l != cut; ++l) st2Before |= l->find("st2.txt") != std::string::npos;
+        EXPECT_TRUE(st2Before);
+        for (const std::string& l : memo) EXPECT_EQ(l.find("st3.txt"), std::string::npos) << l;
+        EXPECT_NE(std::find(memo.begin(), memo.end(), " Saved to " + path(item.report)), memo.end())
+            << testing::PrintToString(memo);
+        EXPECT_EQ(w->CBMergeF1->isChecked(), merge);
+        EXPECT_FALSE(AnyJobBusy());
+        EXPECT_TRUE(ws.InteractiveRun);
+        delete RadyZjistiForm1.data();
+    }
+}
+
+// A batch list given on the command line while files are open, without
+// automation items: "Open all the N files?"; with LD_closeopenfiles the
+// files open before are closed first, without it they stay; No opens
+// nothing and leaves the open files as they were. The automation window
+// opens on the files.
+TEST_F(UserPaths, BatchListOpensItsFilesAndClosesTheOpenOnesWhenSet) {
+    ASSERT_TRUE(openByMenu("a.txt", "1961 1\n1962 2\n1963 3\n"));
+    ASSERT_TRUE(openByMenu("b.txt", "1961 4\n1962 5\n1963 6\n"));
+    std::filesystem::create_directory(path("net"));
+    WriteFile(path("net/c.txt"), "1971 1\n1972 2\n1973 3\n");
+    WriteFile(path("net/d.txt"), "1971 4\n1972 5\n1973 6\n");
+    WriteFile(path("net/list.txt"), "c.txt\n  d.txt  \n");
+    struct Case {
+        bool close;
+        platform::Answer answer;
+        std::vector<std::string> open;
+    };
+    const Case cases[] = {
+        {true, platform::Answer::No, {path("a.txt"), path("b.txt")}},
+        {true, platform::Answer::Yes, {path("net/c.txt"), path("net/d.txt")}},
+        {false, platform::Answer::Yes, {path("net/c.txt"), path("net/d.txt"), path("a.txt"), path("b.txt")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.close ? "closing" : "keeping") + (c.answer == platform::Answer::Yes ? ", yes" : ", no"));
+        if (!c.close) {
+            // The files of the first run stay; a and b come back.
+            ASSERT_TRUE(openByMenu("a.txt", "1961 1\n1962 2\n1963 3\n"));
+            ASSERT_TRUE(openByMenu("b.txt", "1961 4\n1962 5\n1963 6\n"));
+        }
+        LD_closeopenfiles = c.close;
+        ws.AutomationMode = false;
+        desk.expect("Open all the 2 files?", c.answer);
+        Go_batch(path("net/list.txt"));
+        EXPECT_FALSE(ws.AutomationMode);
+        std::vector<std::string> open = controller->fileNames();
+        std::vector<std::string> expected = c.open;
+        std::sort(open.begin(), open.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(open, expected);
+        EXPECT_EQ(bool(RadyZjistiForm1), c.answer == platform::Answer::Yes);
+        if (RadyZjistiForm1) {
+            // The automation offers the files open now.
+            EXPECT_EQ(RadyZjistiForm1->NumberFileLabel5->text().toStdString(), std::to_string(c.open.size()));
+            delete RadyZjistiForm1.data();
+        }
+    }
+    EXPECT_TRUE(desk.queueEmpty());
+}
