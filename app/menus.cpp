@@ -661,6 +661,10 @@ void PlotAllSeries1Click() {
         g->setWindowTitle(QString::fromStdString(" Plots of All Series:  " + FileNameOnly(ws.CurrentFileName)));
         g->LegendNames[1] = "x";
         g->LegendNames[2] = "";
+        // Monthly and daily values lie at their own months and days, on the
+        // time axis of such data.
+        const uint8_t copyKind = IsDailyCode(ws.SeriesMode) ? 31 : IsMonthlyCode(ws.SeriesMode) ? 12 : 1;
+        const uint8_t axis = IsDailyCode(ws.SeriesMode) ? 131 : IsMonthlyCode(ws.SeriesMode) ? 112 : 100;
         if (ws.SeriesCount > 0) {
             double maximum = -HUGE_VAL, minimum = HUGE_VAL;
             for (int k = 1; k <= ws.SeriesCount; ++k) {
@@ -672,27 +676,27 @@ void PlotAllSeries1Click() {
             // A curve over the time steps of the first series with the
             // extremes of all of them fixes the axes for every series. It
             // is a graph copy of that series (time labels in X, values in
-            // Y), so monthly and daily steps come out right as well.
+            // Y).
             SeriesOwner frameCurve;
-            if (!FrontaNaRokyUpr(1, ws.SeriesList[1], frameCurve.ref())) return;
+            if (!FrontaNaRokyUpr(copyKind, ws.SeriesList[1], frameCurve.ref())) return;
             int32_t i = 0;
             for (SeriesNode* n = frameCurve.get()->Next; n; n = n->Next) {
                 ++i;
                 n->Y = i == 1 ? minimum : i == 2 ? maximum : Missing_Values;
             }
-            if (!g->NastavPlochu(100, frameCurve.get())) return;
+            if (!g->NastavPlochu(axis, frameCurve.get())) return;
             for (int k = 1; k <= ws.SeriesCount; ++k) {
                 SeriesOwner copy;
-                if (!FrontaNaRokyUpr(1, ws.SeriesList[k], copy.ref())) continue;
-                g->GrafNorm(1, 100, copy.get(), static_cast<uint16_t>(1000 + k), static_cast<uint16_t>(k % 5),
+                if (!FrontaNaRokyUpr(copyKind, ws.SeriesList[k], copy.ref())) continue;
+                g->GrafNorm(1, axis, copy.get(), static_cast<uint16_t>(1000 + k), static_cast<uint16_t>(k % 5),
                             CurveSpareFlag);
             }
         } else {
             SeriesOwner copy;
-            if (!FrontaNaRokyUpr(1, ws.CurrentSeries, copy.ref())) return;
-            if (!g->NastavPlochu(100, copy.get())) return;
-            g->GrafNorm(1, 100, copy.get(), 1, 0, CurveSpareFlag);
-            if (IsTwoSeriesMode(ws.SeriesMode)) g->GrafNorm(1, 100, copy.get(), 5, 0, CurveSpareFlag);
+            if (!FrontaNaRokyUpr(copyKind, ws.CurrentSeries, copy.ref())) return;
+            if (!g->NastavPlochu(axis, copy.get())) return;
+            g->GrafNorm(1, axis, copy.get(), 1, 0, CurveSpareFlag);
+            if (IsTwoSeriesMode(ws.SeriesMode)) g->GrafNorm(1, axis, copy.get(), 5, 0, CurveSpareFlag);
         }
         g->RedrawGraph();
     } catch (const std::exception& e) {

@@ -331,3 +331,155 @@ TEST_F(UserPaths, BatchListOpensItsFilesAndClosesTheOpenOnesWhenSet) {
     }
     EXPECT_TRUE(desk.queueEmpty());
 }
+
+// The graphs of the open data chosen in the frame's menu bar draw the data
+// of the file: both series of a pair, their differences and ratios, the
+// scatterplot, the Craddock test and the double mass curve.
+TEST_F(UserPaths, OpenDataGraphsOfAPairThroughTheMenuBar) {
+    const std::vector<double> ref = {10, 12, 11, 13, 12, 14, 13, 15};
+    const std::vector<double> cand = {11, 12, 13, 13, 15, 14, 16, 17};
+    std::string text;
+    for (size_t i = 0; i < ref.size(); ++i)
+        text += std::to_string(1961 + i) + " " + FixedText(ref[i], 1) + " " + FixedText(cand[i], 1) + "\n";
+    ASSERT_TRUE(openByMenu("pair.txt", text));
+    ASSERT_TRUE(Choose(*frame, {"&Options", "&Differences"}));
+    ASSERT_TRUE(IsDifferencesMode(ws.SeriesMode));
+    auto graphOf = [&](std::initializer_list<QString> item) -> TGrafForm1* {
+        const auto before = Graphs();
+        if (!Choose(*frame, item)) {
+            ADD_FAILURE() << "cannot choose " << item.end()[-1].toStdString();
+            return nullptr;
+        }
+        TGrafForm1* g = GraphAfter(before);
+        if (g) g->RedrawGraph();
+        return g;
+    };
+    auto xs = [](const std::vector<ValuePair>& v) {
+        std::vector<double> out;
+        for (const ValuePair& p : v) out.push_back(p.X);
+        return out;
+    };
+    auto ys = [](const std::vector<ValuePair>& v) {
+        std::vector<double> out;
+        for (const ValuePair& p : v) out.push_back(p.Y);
+        return out;
+    };
+    std::vector<double> years, difference, ratio, cumRef, cumCand;
+    double a = 0, b = 0;
+    for (size_t i = 0; i < ref.size(); ++i) {
+        years.push_back(1961.0 + double(i));
+        difference.push_back(cand[i] - ref[i]);
+        ratio.push_back(cand[i] / ref[i]);
+        cumRef.push_back(a += ref[i]);
+        cumCand.push_back(b += cand[i]);
+    }
+
+    TGrafForm1* g = graphOf({"&View", "&Graph - Plot Series"});
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->CurveCount(), 2);
+    EXPECT_EQ(xs(CurveNodes(*g, 1)), years);
+    EXPECT_EQ(ys(CurveNodes(*g, 1)), ref);
+    EXPECT_EQ(ys(CurveNodes(*g, 2)), cand);
+
+    // The item names the relation of the mode.
+    g = graphOf({"&View", "Graph - Plot Differences "});
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->windowTitle().toStdString(), " Plot of Differences:  pair.txt");
+    ASSERT_EQ(g->CurveCount(), 1);
+    EXPECT_EQ(xs(CurveNodes(*g, 1)), years);
+    const std::vector<double> d = ys(CurveNodes(*g, 1));
+    ASSERT_EQ(d.size(), difference.size());
+    for (size_t i = 0; i < d.size(); ++i) EXPECT_NEAR(d[i], difference[i], 1e-12) << i;
+
+    g = graphOf({"&View", "Graph - Sca&tterplot"});
+    ASSERT_NE(g, nullptr);
+    ASSERT_GE(g->CurveCount(), 1);
+    EXPECT_EQ(xs(CurveNodes(*g, 1)), ref);
+    EXPECT_EQ(ys(CurveNodes(*g, 1)), cand);
+
+    g = graphOf({"Homog &2", "&Craddock's Test"});
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->CurveCount(), 2);
+    const std::vector<double> c = ys(CurveNodes(*g, 1));
+    ASSERT_EQ(c.size(), difference.size());
+    for (size_t i = 0; i < c.size(); ++i) EXPECT_NEAR(c[i], difference[i], 1e-12) << i;
+
+    g = graphOf({"Homog &2", "Double &Mass Curve"});
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->CurveCount(), 1);
+    EXPECT_EQ(xs(CurveNodes(*g, 1)), cumRef);
+    EXPECT_EQ(ys(CurveNodes(*g, 1)), cumCand);
+
+    controller->RadioButton6->click();  // "&Ratios (Precipitation)"
+    ASSERT_EQ(ws.SeriesMode, 3);
+    g = graphOf({"&View", "Graph - Plot Ratios "});
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->windowTitle().toStdString(), " Plot of Ratios:  pair.txt");
+    const std::vector<double> r = ys(CurveNodes(*g, 1));
+    ASSERT_EQ(r.size(), ratio.size());
+    for (size_t i = 0; i < r.size(); ++i) EXPECT_NEAR(r[i], ratio[i], 1e-12) << i;
+}
+
+// "Graph - All Series of a File" and "Graph - a Series of All files" draw
+// every value at the time it has in the file: years, months or days.
+TEST_F(UserPaths, GraphsOfAllSeriesThroughTheMenuBarLieOnTheTimesOfTheData) {
+    for (Kind kind : {Kind::Annual, Kind::Monthly, Kind::Daily, Kind::Dates}) {
+        SCOPED_TRACE(KindName(kind));
+        if (controller->fileCount() > 0) {
+            ASSERT_TRUE(Choose(*frame, {"&File", "C&lose All"}));
+        }
+        const DataFile f = MakeFile(kind, true);
+        // Two files of one series for "a Series of All files"; a file of two
+        // columns (a daily file: its thirteen) for "All Series of a File".
+        ASSERT_TRUE(openByMenu("other.txt", f.text));
+        ASSERT_TRUE(openByMenu("one.txt", f.text));
+        auto expectOnTimes = [&](TGrafForm1* g, int curve) {
+            ASSERT_NE(g, nullptr);
+            ASSERT_GE(g->CurveCount(), curve);
+            std::vector<double> xs, expected;
+            for (const ValuePair& p : CurveNodes(*g, curve)) xs.push_back(std::round(p.X * 3100.0) / 3100.0);
+            for (double t : f.times) expected.push_back(std::round(t * 3100.0) / 3100.0);
+            // The curve spans the times of the data (a series of all files
+            // may add the missing code around a shorter file).
+            ASSERT_GE(xs.size(), expected.size());
+            const auto start = std::find(xs.begin(), xs.end(), expected.front());
+            ASSERT_NE(start, xs.end());
+            EXPECT_EQ(std::vector<double>(start, start + std::min<ptrdiff_t>(xs.end() - start, ptrdiff_t(expected.size()))),
+                      expected);
+        };
+        {
+            const auto before = Graphs();
+            ASSERT_TRUE(Choose(*frame, {"&View", "Graph - a Series of All files"}));
+            TGrafForm1* g = GraphAfter(before);
+            ASSERT_NE(g, nullptr);
+            g->RedrawGraph();
+            expectOnTimes(g, 1);
+            expectOnTimes(g, 2);
+        }
+        std::string text = f.text;
+        if (kind == Kind::Annual || kind == Kind::Monthly) {
+            std::istringstream lines(f.text);
+            text.clear();
+            for (std::string l; std::getline(lines, l);) text += l + "  5.5\n";
+        }
+        ASSERT_TRUE(openByMenu("file.txt", text));
+        if (kind == Kind::Annual || kind == Kind::Monthly) {
+            controller->RadioButton4->click();  // "Simple series": both columns apart
+            ASSERT_EQ(ws.SeriesCount, 2);
+        }
+        {
+            const auto before = Graphs();
+            ASSERT_TRUE(Choose(*frame, {"&View", "Graph - All Series of a File"}));
+            TGrafForm1* g = GraphAfter(before);
+            ASSERT_NE(g, nullptr);
+            g->RedrawGraph();
+            // Daily data: twelve months and the day column.
+            const int curves = kind == Kind::Dates ? 1 : kind == Kind::Daily ? 13 : 2;
+            ASSERT_EQ(ws.SeriesCount, kind == Kind::Dates ? 0 : curves);
+            ASSERT_EQ(g->CurveCount(), curves);
+            // Every series of the file at the times of the first.
+            for (int c = 1; c <= curves; ++c) expectOnTimes(g, c);
+        }
+        window_test::DeleteTopLevel<TGrafForm1>();
+    }
+}
