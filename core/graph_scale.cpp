@@ -188,7 +188,7 @@ void placeAxes(GraphAxes& a, bool fitted, std::optional<double> xPercent, std::o
 void ApplyAxisPage(GraphAxes& a, bool timePlot, const AxisPageLimits& page) {
     if (timePlot) {
         a.LabelBase = TruncToInt32(page.First);
-        a.XMax = page.Last - page.First;
+        a.XMax = page.Last - page.First + (page.ThroughLastYear ? 1.0 : 0.0);
         a.XMin = 0.0;
     } else {
         a.XMin = page.First;

@@ -111,6 +111,9 @@ bool CurveInsideAxes(const GraphAxes& a, uint8_t axesKind, uint8_t kind, Series 
 struct AxisPageLimits {
     double First = 0.0, Last = 1.0;
     std::optional<double> XPercent, YPercent;
+    // Monthly and daily time plots: the last year runs to its end, as the
+    // axis of such data does.
+    bool ThroughLastYear = false;
 };
 // Applies them to axes whose y limits, steps and shifts are already set: a
 // time plot counts x from its first year, empty and equal ranges widen by

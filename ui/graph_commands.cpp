@@ -484,6 +484,9 @@ void TGrafForm1::OK1Click(const platform::FormModel& page) {
         limits.Last = last;
         limits.XPercent = ParseReal(Trim(page.get("Edit9")));
         limits.YPercent = ParseReal(Trim(page.get("Edit11")));
+        // The page offers the year of the last month or day; the axis of
+        // such data runs to the end of that year.
+        limits.ThroughLastYear = timePlot && (LastCurveKind == PlotMonthly || LastCurveKind == PlotDaily);
         ApplyAxisPage(a, timePlot, limits);
 
         ws.AxisLockX = checked(page, "CheckBox7", ws.AxisLockX);

@@ -483,3 +483,69 @@ TEST_F(UserPaths, GraphsOfAllSeriesThroughTheMenuBarLieOnTheTimesOfTheData) {
         window_test::DeleteTopLevel<TGrafForm1>();
     }
 }
+
+// The graph options page reached in the frame's menu bar while a graph of
+// the open data is active: it offers the period of the data as the first
+// and last year (day numbers of a date series); a smaller x size and a y
+// maximum change the picture and keep every value on it (the last year of
+// monthly and daily data to its end); narrowing the years moves the labels.
+TEST_F(UserPaths, GraphOptionsPageThroughTheMenuBar) {
+    struct Case {
+        Kind kind;
+        const char* first;
+        const char* last;
+    };
+    for (const Case& c : {Case{Kind::Annual, "1951", "1990"}, Case{Kind::Monthly, "1961", "1965"},
+                          Case{Kind::Daily, "1991", "1992"}, Case{Kind::Dates, "60", "119"}}) {
+        SCOPED_TRACE(KindName(c.kind));
+        const DataFile f = MakeFile(c.kind, false);
+        ASSERT_TRUE(openByMenu(std::string("plot_") + KindName(c.kind) + ".txt", f.text));
+        const auto before = Graphs();
+        ASSERT_TRUE(Choose(*frame, {"&View", "&Graph - Plot Series"}));
+        TGrafForm1* g = GraphAfter(before);
+        ASSERT_NE(g, nullptr);
+        g->RedrawGraph();
+        ASSERT_EQ(frame->mdiArea()->activeSubWindow(), g->parentWidget());
+        const double xScale = g->Axes.XScale;
+        const std::string first = c.first, last = c.last;
+        desk.expectForm(GraphOptionsFormName, [&](platform::FormModel& m) {
+            EXPECT_EQ(m.get("TimePlot"), "1");
+            EXPECT_EQ(m.get("Edit2"), first);
+            EXPECT_EQ(m.get("Edit1"), last);
+            EXPECT_EQ(m.get("Edit9"), "100");
+            m.fields["Edit9"] = "50";
+            m.fields["Edit3"] = "100";
+        });
+        ASSERT_TRUE(Choose(*frame, {"&Graph", "&Options  ... "}));
+        EXPECT_NEAR(g->Axes.XScale, xScale / 2, 1e-9 * xScale);
+        EXPECT_DOUBLE_EQ(g->Axes.YMax, 100.0);
+        // Every value still on the curve, inside the axes.
+        for (const ValuePair& p : CurveNodes(*g, 1)) {
+            EXPECT_LE(p.Y, g->Axes.YMax);
+            EXPECT_GE(p.X - g->Axes.LabelBase, g->Axes.XMin);
+            EXPECT_LE(p.X - g->Axes.LabelBase, g->Axes.XMax);
+        }
+        window_test::DeleteTopLevel<TGrafForm1>();
+    }
+    // Annual data: a narrower period labels its first year and not the
+    // years before it.
+    const DataFile f = MakeFile(Kind::Annual, false);
+    ASSERT_TRUE(openByMenu("narrow.txt", f.text));
+    const auto before = Graphs();
+    ASSERT_TRUE(Choose(*frame, {"&View", "&Graph - Plot Series"}));
+    TGrafForm1* g = GraphAfter(before);
+    ASSERT_NE(g, nullptr);
+    desk.expectForm(GraphOptionsFormName, [](platform::FormModel& m) {
+        m.fields["Edit2"] = "1971";
+        m.fields["Edit1"] = "1980";
+    });
+    ASSERT_TRUE(Choose(*frame, {"&Graph", "&Options  ... "}));
+    EXPECT_EQ(g->Axes.LabelBase, 1971);
+    bool shows1971 = false, shows1951 = false;
+    for (const DrawnText& t : g->drawnTexts()) {
+        shows1971 |= t.text == "1971";
+        shows1951 |= t.text == "1951";
+    }
+    EXPECT_TRUE(shows1971);
+    EXPECT_FALSE(shows1951);
+}
