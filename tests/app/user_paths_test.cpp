@@ -205,6 +205,55 @@ TEST_F(UserPaths, SingleSeriesTestGraphShowsTheStatisticOfTheWindow) {
     }
 }
 
+// With a missing value the window lists no details; its graph shows the
+// statistic it saves, value by value at the same times, and a gap at the
+// time of the missing value.
+TEST_F(UserPaths, SingleSeriesTestGraphWithAMissingValueShowsWhatTheWindowSaves) {
+    Dec_Places = 1;  // times written as the data file's labels
+    int fileNo = 0;
+    for (Kind kind : {Kind::Annual, Kind::Monthly, Kind::Daily, Kind::Dates}) {
+        SCOPED_TRACE(KindName(kind));
+        const DataFile f = MakeFile(kind, true);
+        ASSERT_TRUE(openByMenu("gap" + std::to_string(++fileNo) + ".txt", f.text));
+        std::map<long long, std::string> labelAt;
+        for (int32_t p = 1; p <= f.n(); ++p) labelAt[std::llround(f.times[size_t(p - 1)] * 3100.0)] = f.labels[size_t(p - 1)];
+        for (const char* item : {"T - &test", "&Mann-Whitney-Pettit Test"}) {
+            SCOPED_TRACE(item);
+            ASSERT_TRUE(Choose(*frame, {"Homog &1", item}));
+            TTestForm1* w = newest<TTestForm1>();
+            ASSERT_NE(w, nullptr);
+            const std::string saved = path("tk" + std::to_string(fileNo) + item[1] + ".txt");
+            desk.expectSaveFile(saved);
+            w->BitBtn3->click();
+            const std::vector<Row> rows = ReadRows(saved);
+            const auto before = Graphs();
+            w->BitBtn2->click();
+            TGrafForm1* g = GraphAfter(before);
+            ASSERT_NE(g, nullptr);
+            g->RedrawGraph();
+            ASSERT_EQ(g->CurveCount(), 1);
+            const std::vector<ValuePair> curve = CurveNodes(*g, 1);
+            ASSERT_EQ(curve.size(), rows.size());
+            bool gap = false;
+            for (size_t j = 0; j < curve.size(); ++j) {
+                const auto label = labelAt.find(std::llround(curve[j].X * 3100.0));
+                ASSERT_NE(label, labelAt.end()) << curve[j].X;
+                EXPECT_EQ(label->second, rows[j].label);
+                if (label->second == f.labels[size_t(f.missingAt - 1)]) {
+                    gap = true;
+                    EXPECT_EQ(curve[j].Y, Missing_Values);
+                    EXPECT_EQ(rows[j].value, Missing_Values);
+                } else {
+                    EXPECT_NEAR(curve[j].Y, rows[j].value, 0.0501) << rows[j].label;
+                }
+            }
+            EXPECT_TRUE(gap);
+            w->close();
+            window_test::DeleteTopLevel<TTestForm1, TGrafForm1>();
+        }
+    }
+}
+
 // Esc in the middle of an automation run, while the run opens the third of
 // four files: the question names the automation, Yes stops the run there.
 // The report holds the lines of the first two files and says the run was

@@ -361,6 +361,23 @@ TEST_F(VincentPaths, SplitPartsPlotTheirResidualsAtTheirOwnTimes) {
             ASSERT_EQ(int32_t(xs.size()), count);
             for (int32_t j = 0; j < count; ++j)
                 EXPECT_NEAR(xs[size_t(j)], f.times.times[size_t(first + j - 1)], 1e-6) << "position " << first + j;
+            // "&Save Res" of the part: its rows from the time of its first
+            // position on.
+            const std::string saved = path(std::string(KindName(kind)) + (second ? "_part2.txt" : "_part1.txt"));
+            desk.expectSaveFile(saved);
+            part->BitBtn3->click();
+            const std::vector<Row> rows = ReadRows(saved);
+            ASSERT_EQ(int32_t(rows.size()), count);
+            for (int32_t j = 0; j < count; j += count - 1) {
+                const std::string& label = rows[size_t(j)].label;
+                if (kind == Kind::Dates) {
+                    EXPECT_EQ(label, f.times.labels[size_t(first + j - 1)]);
+                } else {
+                    const std::optional<double> half = HalfUnitOf(label);
+                    ASSERT_TRUE(half) << label;
+                    EXPECT_NEAR(*ParseReal(label), f.times.times[size_t(first + j - 1)], *half) << label;
+                }
+            }
         }
         window_test::DeleteTopLevel<TTestFormE2, TGrafForm1, TEditForm>();
     }
