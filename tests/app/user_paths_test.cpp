@@ -256,18 +256,22 @@ TEST_F(UserPaths, SingleSeriesTestGraphWithAMissingValueShowsWhatTheWindowSaves)
 
 // Esc in the middle of an automation run, while the run opens the third of
 // four files: the question names the automation, Yes stops the run there.
-// The report holds the lines of the first two files and says the run was
-// cut; the Esc reaches no control of the window (the focused box keeps its
-// state, the window stays open with its report); the run's item list of a
-// batch would stop (Interrupted).
+// The report (file and window) holds the lines of the first two files and
+// says the run was cut; the Esc reaches no control of the window, neither
+// as Esc nor as a Space (the focused box keeps its state, the window stays
+// open with its report); Interrupted stops the item list of a batch.
 TEST_F(UserPaths, EscInTheMiddleOfAnAutomationRunStopsItAfterTheFilesDone) {
     Dec_Places = 1;
     struct Item {
         int index;           // in the first list
         const char* report;  // the report's name
+        platform::Answer answer;
     };
-    for (const Item& item : {Item{0, "SaveResults.txt"}, Item{11, "SaveResults_MWP.txt"}}) {
-        SCOPED_TRACE(item.report);
+    for (const Item& item : {Item{0, "SaveResults.txt", platform::Answer::Yes},
+                             Item{11, "SaveResults_MWP.txt", platform::Answer::Yes},
+                             Item{0, "SaveResults.txt", platform::Answer::No}}) {
+        const bool stop = item.answer == platform::Answer::Yes;
+        SCOPED_TRACE(std::string(item.report) + (stop ? ", Yes" : ", No"));
         if (controller->fileCount() > 0) {
             ASSERT_TRUE(Choose(*frame, {"&File", "C&lose All"}));
         }
@@ -296,7 +300,7 @@ TEST_F(UserPaths, EscInTheMiddleOfAnAutomationRunStopsItAfterTheFilesDone) {
                 PressEsc(focus ? focus : static_cast<QWidget*>(w->CBMergeF1));
             }
         };
-        desk.expect("Terminate the process? ", platform::Answer::Yes);
+        desk.expect("Terminate the process? ", item.answer);
         // The run asks nothing itself (every other dialog would still fail
         // the test as unexpected); the question is the user's, who pressed Esc.
         desk.dialogsForbidden = [] { return false; };
@@ -306,14 +310,26 @@ TEST_F(UserPaths, EscInTheMiddleOfAnAutomationRunStopsItAfterTheFilesDone) {
         ASSERT_EQ(asked, 1);
         ASSERT_FALSE(desk.dialogs().empty());
         EXPECT_EQ(desk.dialogs().back().text.rfind("Terminate the process? \r", 0), 0u) << desk.dialogs().back().text;
-        EXPECT_TRUE(ws.Interrupted);
+        EXPECT_EQ(ws.Interrupted, stop);
+        const std::string saved = ReadFile(path(item.report));
+        if (!stop) {
+            // No: the run goes on to the last file.
+            EXPECT_NE(saved.find("st4.txt"), std::string::npos) << saved;
+            EXPECT_EQ(saved.find("interrupted"), std::string::npos) << saved;
+            EXPECT_EQ(w->CBMergeF1->isChecked(), merge);
+            delete RadyZjistiForm1.data();
+            continue;
+        }
 
         // The report file: its header, then st1 and st2, then the cut.
-        const std::string saved = ReadFile(path(item.report));
         EXPECT_NE(saved.find("st1.txt"), std::string::npos) << saved;
         EXPECT_NE(saved.find("st2.txt"), std::string::npos) << saved;
         EXPECT_EQ(saved.find("st3.txt"), std::string::npos) << saved;
         EXPECT_EQ(saved.find("st4.txt"), std::string::npos) << saved;
+        // The file says so too: a report cut short is never taken for a
+        // whole one.
+        EXPECT_GT(saved.find(" ... interrupted! "), saved.rfind("st2.txt")) << saved;
+        EXPECT_NE(saved.find(" ... interrupted! "), std::string::npos) << saved;
         // The shown report ends with the cut and where it was saved.
         ASSERT_TRUE(RadyZjistiForm1);
         const std::vector<std::string> memo = w->MemoLines();
