@@ -346,6 +346,12 @@ TEST_F(GraphScaleTest, OptionsPageLimitsPlaceTheAxesLikeTheFit) {
     EXPECT_DOUBLE_EQ(t.XMax, 1.0);
     EXPECT_DOUBLE_EQ(t.YMax, 4.0);
     EXPECT_TRUE(std::isfinite(t.XScale) && std::isfinite(t.YScale));
+
+    // Months and days: the last year runs to its end.
+    GraphAxes m = fitted;
+    ApplyAxisPage(m, true, AxisPageLimits{1961.0, 1965.0, {}, {}, true});
+    EXPECT_EQ(m.LabelBase, 1961);
+    EXPECT_DOUBLE_EQ(m.XMax, 5.0);
 }
 
 TEST_F(GraphScaleTest, ColourAndStyleCodes) {
