@@ -240,26 +240,23 @@ TEST_F(ReliefLabelsFrameTest, MonthlyBandMapAndDateReliefAtTheShippedSize) {
     ASSERT_TRUE(open(kinds[1]));
     TGraf_RelForm1* map = picture(kinds[1], "Plot as &2D - Significant only ");
     ASSERT_NE(map, nullptr);
-    savedAt({320, 230});
-    int halfYears = 0;
-    // The map's left axis: the leftmost blue pixel column of the saved picture.
-    for (const auto& label : map->Labels({320, 230})) {
-        const auto t = ParseReal(label.Text);
-        if (t && *t > 1900 && *t - std::floor(*t) == 0.5) ++halfYears;
-        if (IsTimeLabel(label.Text)) {
-            EXPECT_GE(label.Rect.left(), 0.0) << label.Text;
-        }
-    }
-    EXPECT_GE(halfYears, 1);
     const QImage image = savedAt({320, 230});
+    // The map's left end: the leftmost blue pixel (the ticks of its axis).
     int axis = image.width();
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (image.pixel(x, y) == qRgb(0, 0, 0xFF)) axis = std::min(axis, x);
-    for (const auto& label : map->Labels({320, 230}))
-        if (IsTimeLabel(label.Text)) {
-            EXPECT_LT(label.Rect.right(), axis) << label.Text;
-        }
+    int times = 0, halfYears = 0;
+    for (const auto& label : map->Labels({320, 230})) {
+        if (!IsTimeLabel(label.Text)) continue;
+        ++times;
+        const auto t = ParseReal(label.Text);
+        if (t && *t - std::floor(*t) == 0.5) ++halfYears;
+        EXPECT_GE(label.Rect.left(), 0.0) << label.Text;
+        EXPECT_LT(label.Rect.right(), axis) << label.Text;
+    }
+    EXPECT_GE(times, 5);
+    EXPECT_GE(halfYears, 1);
     window_test::DeleteTopLevel<TGraf_RelForm1, TAnalForm1>();
     window_test::Settle();
 
