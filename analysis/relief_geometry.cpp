@@ -37,13 +37,14 @@ public:
         p.Hatch = hatch;
         out_.push_back(std::move(p));
     }
-    void Text(double x, double y, int32_t align, std::string text) {
+    void Text(double x, double y, int32_t align, std::string text, bool nextLine = false) {
         ReliefPrimitive p;
         p.Kind = ReliefPrimitiveKind::Text;
         p.Points = {Map(x, y)};
         p.PenColour = 101;
         p.Align = align;
         p.Text = std::move(text);
+        p.NextLine = nextLine;
         out_.push_back(std::move(p));
     }
 
@@ -143,8 +144,9 @@ ReliefPicture GoGrafRelief(const std::vector<ReliefSpectrum>& spectra, int32_t n
             const double s = spectra[size_t(i - 1)].Start;
             const double x = x0 - xw - 30 + std::lround((v.SettingsWidth - 320) / 320.0);
             paint.Text(x, y0 - yw + 13, 0, TimeLabel(s, 0, v));
+            // The end goes below the start, on a line of its own.
             paint.Text(x, y0 - yw + 37 - std::lround((v.SettingsHeight / 2.0 - 230) / 230.0), 0,
-                       "-" + TimeLabel(s + v.WindowLength - 1.0 / StepsPerYear(v.SeriesMode), 0, v) + " ");
+                       "-" + TimeLabel(s + v.WindowLength - 1.0 / StepsPerYear(v.SeriesMode), 0, v) + " ", true);
             paint.Line(x0 - xw, y0 - yw - 3, x0 - xw, y0 - yw + 8, 1);
         } else {
             paint.Line(x0 - xw, y0 - yw - 3, x0 - xw, y0 - yw + 2, 1);
@@ -377,9 +379,9 @@ ReliefPicture GoGrafPloch(const BandMap& map, const ReliefView& v) {
         const double u = std::lround(sy * (k - 1) * double(i) / k);
         if (y0 - u < 15 || u == 0) break;
         if (i % tstep != 0) continue;
-        const double label = map.Windows[size_t(k - i)].Start;
-        const uint8_t decimals = label == std::trunc(label) ? 0 : 1;
-        paint.Text(x0 - 35, y0 - u - 1, 0, TimeLabel(label, decimals, v));
+        // Right-aligned before the tick, so that a long label never runs
+        // into the axis.
+        paint.Text(x0 - 10, y0 - u - 1, 2, BandMapTimeText(map.Windows[size_t(k - i)].Start, v));
         paint.Line(x0 - 7, y0 - u, x0 + 3, y0 - u, 1);
     }
     // Regions and band lines.
@@ -406,6 +408,118 @@ ReliefPicture GoGrafPloch(const BandMap& map, const ReliefView& v) {
     return out;
 }
 
+std::string BandMapTimeText(double start, const ReliefView& view) {
+    return TimeLabel(start, start == std::trunc(start) ? 0 : 1, view);
+}
+
+ReliefView BandMapViewWithRoom(const BandMap& map, const ReliefView& view, double widthPx, double widestLabelPx) {
+    ReliefView v = view;
+    const int32_t f = std::max(map.Steps, 1);
+    const double pxPerUnit = widthPx / ReliefPictureWidth * view.SizeFactor;
+    if (!(pxPerUnit > 0.0) || !(widestLabelPx > 0.0) || !std::isfinite(widestLabelPx)) return v;
+    // The labels end 10 units before the axis, one pixel apart from the edge.
+    const double need = 10.0 + (widestLabelPx + 1.0) / pxPerUnit;
+    const double x0 = view.OriginX, right = x0 + view.YearsScaleX * (f + 1);
+    if (need <= x0 || !(right > x0)) return v;
+    const double start = std::min(need, x0 + (right - x0) / 2.0);
+    v.OriginX = int32_t(std::ceil(start));
+    v.YearsScaleX = (right - v.OriginX) / (f + 1);
+    return v;
+}
+
+namespace {
+
+struct Box {
+    double Left, Top, Right, Bottom;
+};
+
+// Texts side by side keep a gap, so that "96" and "24" never read as "9624";
+// lines above each other may touch.
+bool Overlap(const Box& a, const PlacedLabel& b, double gap) {
+    return a.Left < b.Right() + gap && b.Left < a.Right + gap && a.Top < b.Bottom() && b.Top < a.Bottom;
+}
+
+}  // namespace
+
+std::vector<PlacedLabel> PlaceLabels(const ReliefPicture& picture, const std::vector<TextSize>& sizes,
+                                     double width, double height) {
+    std::vector<PlacedLabel> placed;
+    if (!(width > 0.0) || !(height > 0.0)) return placed;
+    const double kx = width / ReliefPictureWidth, ky = height / ReliefPictureHeight;
+    // Blocks: a text with the lines that follow it.
+    std::vector<std::vector<size_t>> blocks;
+    size_t lastText = picture.size();
+    for (size_t i = 0; i < picture.size(); ++i) {
+        const ReliefPrimitive& p = picture[i];
+        if (p.Kind != ReliefPrimitiveKind::Text || p.Points.empty()) continue;
+        if (p.NextLine && !blocks.empty() && blocks.back().back() == lastText)
+            blocks.back().push_back(i);
+        else
+            blocks.push_back({i});
+        lastText = i;
+    }
+    std::stable_sort(blocks.begin(), blocks.end(), [&picture](const auto& a, const auto& b) {
+        return picture[a.front()].Priority > picture[b.front()].Priority;
+    });
+    const double eps = 1e-9;
+    for (const std::vector<size_t>& block : blocks) {
+        std::vector<PlacedLabel> lines;
+        bool drawable = true;
+        double slideX = 1e300;
+        for (size_t i : block) {
+            const ReliefPrimitive& p = picture[i];
+            const TextSize size = i < sizes.size() ? sizes[i] : TextSize{};
+            if (p.Text.empty() || !(size.Width > 0.0) || !(size.Height > 0.0)) {
+                drawable = false;
+                break;
+            }
+            const double ax = p.Points[0].X * kx, ay = p.Points[0].Y * ky;
+            PlacedLabel r;
+            r.Primitive = i;
+            r.Width = size.Width;
+            r.Height = size.Height;
+            r.Left = p.Align == 0 ? ax - size.Width / 2 : p.Align == 2 ? ax - size.Width : ax;
+            r.Top = ay - size.Height / 2;
+            if (!lines.empty()) r.Top = std::max(r.Top, lines.back().Bottom());
+            slideX = p.Align == 0 ? std::min(slideX, size.Width / 2) : 0.0;
+            lines.push_back(r);
+        }
+        if (!drawable || lines.empty()) continue;
+        Box box{1e300, 1e300, -1e300, -1e300};
+        for (const PlacedLabel& r : lines) {
+            box.Left = std::min(box.Left, r.Left);
+            box.Top = std::min(box.Top, r.Top);
+            box.Right = std::max(box.Right, r.Right());
+            box.Bottom = std::max(box.Bottom, r.Bottom());
+        }
+        if (!std::isfinite(box.Left) || !std::isfinite(box.Top) || !std::isfinite(box.Right) ||
+            !std::isfinite(box.Bottom))
+            continue;
+        auto slide = [eps](double low, double high, double limit, double room, double& by) {
+            by = 0.0;
+            if (high - low > room + eps) return false;
+            if (low < 0.0) by = -low;
+            else if (high > room) by = room - high;
+            return std::abs(by) <= limit + eps;
+        };
+        double dx = 0.0, dy = 0.0;
+        if (!slide(box.Left, box.Right, slideX, width, dx) ||
+            !slide(box.Top, box.Bottom, lines.front().Height / 2, height, dy))
+            continue;
+        box = {box.Left + dx, box.Top + dy, box.Right + dx, box.Bottom + dy};
+        bool free = true;
+        const double gap = lines.front().Height / 4;
+        for (const PlacedLabel& other : placed) free = free && !Overlap(box, other, gap);
+        if (!free) continue;
+        for (PlacedLabel& r : lines) {
+            r.Left += dx;
+            r.Top += dy;
+            placed.push_back(r);
+        }
+    }
+    return placed;
+}
+
 ReliefPrimitive ReliefTitle(const std::string& caption, const ReliefView& v, int32_t rows) {
     std::string text = caption;
     for (const char* word : {" Plot of ", " Graph:", "Plot of", "Graph", "Plots of", ".txt", ".prn"}) {
@@ -420,6 +534,7 @@ ReliefPrimitive ReliefTitle(const std::string& caption, const ReliefView& v, int
     p.PenColour = 101;
     p.Align = 1;
     p.Text = text;
+    p.Priority = 1;
     if (v.OriginX > 100 && yRef > 100) p.Points = {{20, 15}};
     else p.Points = {{v.OriginX + 10, int32_t(std::lround(yRef))}};
     return p;

@@ -39,6 +39,12 @@ struct ReliefPrimitive {
     bool Hatch = false;        // polygons: a diagonal cross hatch in the brush colour
     int32_t Align = 0;         // text: 0 centred on the anchor, 1 left end at it, 2 right end
     std::string Text;
+    // Text: the next line of the text before it (a window's end below its
+    // start): never closer than one line below it, kept or left out with it.
+    bool NextLine = false;
+    // Text: texts of a higher priority take their room first (the title and
+    // the user's texts before the axis labels).
+    int32_t Priority = 0;
 };
 
 using ReliefPicture = std::vector<ReliefPrimitive>;
@@ -129,6 +135,48 @@ ReliefPicture GoGrafPloch(const BandMap& map, const ReliefView& view);
 // The title line of either picture (the caption without its "Plot of" and
 // file-type words); rows is the band map's row range (0 for the relief).
 ReliefPrimitive ReliefTitle(const std::string& caption, const ReliefView& view, int32_t rows);
+
+// --- labels on the device --------------------------------------------------
+
+// The smallest and the largest side of the picture the options page takes.
+constexpr int32_t MinReliefPictureSide = 100;
+constexpr int32_t MaxReliefPictureSide = 4000;
+
+// The room a text takes on the device, in pixels, as the window measured it
+// with the font in use (advance width, line height).
+struct TextSize {
+    double Width = 0.0;
+    double Height = 0.0;
+};
+
+// A text as it is drawn: its rectangle on the device, in pixels.
+struct PlacedLabel {
+    size_t Primitive = 0;  // index of the text primitive in the picture
+    double Left = 0.0, Top = 0.0, Width = 0.0, Height = 0.0;
+    double Right() const { return Left + Width; }
+    double Bottom() const { return Top + Height; }
+};
+
+// Places the texts of a picture drawn on a device of width x height pixels
+// (the logical picture stretched over it); sizes[i] is the measured size of
+// primitive i (only texts are read). A text is centred vertically on its
+// anchor and aligned on it as its Align says. A text that would stick out of
+// the picture slides inside while its anchor stays on it (a centred text by
+// up to half its width, every text by up to half its height); one that still
+// does not fit, or that would overlap a text already placed (or stand closer
+// than a quarter of its line height beside it), is left out, so
+// that crowded labels are thinned instead of drawn over each other. Texts are
+// placed by priority, then in the order of the picture.
+std::vector<PlacedLabel> PlaceLabels(const ReliefPicture& picture, const std::vector<TextSize>& sizes,
+                                     double width, double height);
+
+// The time label the band map writes beside a window that starts at start.
+std::string BandMapTimeText(double start, const ReliefView& view);
+// The band map's view on a device widthPx wide, with room at the left of the
+// map for time labels widestLabelPx wide: when the labels need more than the
+// left margin, the map starts further right and keeps its right end (but
+// keeps at least half its width; labels that still do not fit are left out).
+ReliefView BandMapViewWithRoom(const BandMap& map, const ReliefView& view, double widthPx, double widestLabelPx);
 
 // --- moving windows -------------------------------------------------------
 

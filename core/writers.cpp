@@ -17,9 +17,17 @@
 
 namespace {
 
+// Said after a working copy of daily data or of a date series was written:
+// the file holds the values, but its labels count rows, not dates.
 constexpr const char* DailyText =
     "Daily values saving not supported so far!\r The file was not created correctly - \r - time "
     "(date) information was lost.\rTry it with a new version of the software ...";
+// Said when such data are to be saved under a name the user chose: that may
+// be the data file itself, which must not lose its dates, so nothing is
+// written.
+constexpr const char* DailyRefusedText =
+    "Daily values saving not supported so far!\r Nothing was written: the file would lose the time "
+    "(date) information.";
 
 bool IsMissing(double v) { return v == Missing_Values; }
 
@@ -164,15 +172,18 @@ bool MultiColumnText(Workspace& ws, uint8_t valueKind, int32_t count, std::strin
 
 void SingleSeriesText(const Workspace& ws, uint8_t valueKind, Series series, std::string& text) {
     const int32_t first = SeriesFirstYear(series);
-    const bool monthly = IsMonthlyCode(ws.SeriesMode) || IsMonthlyCode(ws.FileKind);
+    // Monthly and daily series are labelled first year + k / 12 (k / 31).
+    const int steps = IsMonthlyCode(ws.SeriesMode) || IsMonthlyCode(ws.FileKind)   ? 12
+                      : IsDailyCode(ws.SeriesMode) || IsDailyCode(ws.FileKind) ? 31
+                                                                               : 1;
     // The second value goes with the first when the series holds pairs: in a
     // pair mode, or when its header carries the second component's year.
     const bool pairs = IsTwoSeriesMode(ws.SeriesMode) || series->Y >= 1;
     int64_t k = 0;
     for (const SeriesNode* n = series->Next; n; n = n->Next, ++k) {
         const uint8_t mode = ws.SeriesMode;
-        std::string line = monthly ? FormatNumber(0, 100, first + double(k) / 12.0, mode)
-                                   : std::to_string(first + k);
+        std::string line = steps > 1 ? FormatNumber(0, 100, first + double(k) / steps, mode)
+                                     : std::to_string(first + k);
         line += " " + ValueCell(6, Dec_Places, valueKind == 2 ? n->Y : n->X, false, mode) + " ";
         if (valueKind == 0 && pairs) line += ValueCell(8, Dec_Places, n->Y, false, mode);
         else if (valueKind == 20) line += ValueCell(6, Dec_Places, n->Y, false, mode);
@@ -226,10 +237,13 @@ bool ChooseSaveFile(std::string& name, const std::string& proposed, const std::s
 bool UlozDoSouboru(uint8_t valueKind, std::string& fileName, bool showDialog, Workspace& ws) {
     const char* tag = "tramok.UlozDoSouboru";
     try {
-        // Daily data and date series have no layout that reads back yet:
-        // refuse them before anything is written.
-        if (ws.DateSeries || IsDailyCode(ws.FileKind) || IsDailyCode(ws.SeriesMode)) {
-            Warn(ws, tag, DailyText);
+        // Daily data and date series have no layout that reads back yet. A
+        // name the user chose may be the data file itself: refuse before
+        // anything is written. The working copy (no dialog) is written with
+        // rows counted instead of dates, and the user is told so.
+        const bool timeLost = ws.DateSeries || IsDailyCode(ws.FileKind) || IsDailyCode(ws.SeriesMode);
+        if (timeLost && showDialog) {
+            Warn(ws, tag, DailyRefusedText);
             return false;
         }
         int32_t count = ws.SeriesCount;
@@ -255,6 +269,7 @@ bool UlozDoSouboru(uint8_t valueKind, std::string& fileName, bool showDialog, Wo
         WriteFileAtomically(name, text);
         fileName = name;
         ws.DataModified = false;
+        if (timeLost) Warn(ws, tag, DailyText);
         return true;
     } catch (const std::exception& e) {
         ReportException(true, tag, e);
@@ -267,7 +282,7 @@ bool UlozSeriesDoSouboru(const std::vector<Series>& columns, uint8_t fileKind, u
     const char* tag = "tramok.UlozDoSouboru";
     try {
         if (IsDailyCode(fileKind)) {
-            Warn(ws, tag, DailyText);
+            Warn(ws, tag, DailyRefusedText);
             return false;
         }
         if (columns.size() > size_t(MaxSeriesCount)) {

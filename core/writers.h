@@ -31,9 +31,13 @@ bool ChooseSaveFile(std::string& name, const std::string& proposed, const std::s
 // name, or "_" + the candidate's name for merged files) and an existing file
 // needs the overwrite confirmation; without it the given name's file name is
 // written in the current directory. A name without extension gets ".txt".
-// Daily data, date series and columns that cannot be aligned are refused
-// before anything is written. On success fileName becomes the name written,
-// DataModified is cleared and the result is true.
+// Daily data and date series are refused with the dialog (nothing written:
+// the chosen file may be the data file, which must keep its dates); without
+// it they are written with row-counting labels (a daily file as an annual
+// file of its columns, the day column last) and a warning that the dates
+// were lost. Columns that cannot be aligned are refused before anything is
+// written. On success fileName becomes the name written, DataModified is
+// cleared and the result is true.
 bool UlozDoSouboru(uint8_t valueKind, std::string& fileName, bool showDialog,
                    Workspace& ws = ProgramWorkspace());
 

@@ -81,10 +81,12 @@ Qt::PenStyle StyleOf(int32_t code) {
 }
 
 // Paints the primitives of the logical picture onto a device of the given
-// size. Lines and polygons go through the logical mapping; text is placed
-// at the mapped anchor in device units, so that an uneven scale never
-// stretches the glyphs.
-void Paint(QPainter& p, const ReliefPicture& picture, QSize size, const QColor& text, const QColor& back) {
+// size. Lines and polygons go through the logical mapping; the texts come
+// last, in the rectangles their placement gave them (in device units, so
+// that an uneven scale never stretches the glyphs), so that no fill covers
+// a label.
+void Paint(QPainter& p, const ReliefPicture& picture, const std::vector<PlacedLabel>& labels, QSize size,
+           const QColor& text, const QColor& back) {
     p.fillRect(QRect(QPoint(0, 0), size), back);
     const double kx = double(size.width()) / ReliefPictureWidth, ky = double(size.height()) / ReliefPictureHeight;
     auto device = [&](const ReliefPoint& q) { return QPointF(q.X * kx, q.Y * ky); };
@@ -108,17 +110,25 @@ void Paint(QPainter& p, const ReliefPicture& picture, QSize size, const QColor& 
             p.drawPolygon(polygon);
             break;
         }
-        case ReliefPrimitiveKind::Text: {
-            if (item.Points.empty()) break;
-            const QPointF at = device(item.Points[0]);
-            const QFontMetricsF metrics(p.font());
-            const double w = metrics.horizontalAdvance(qs(item.Text));
-            const double x = item.Align == 0 ? at.x() - w / 2 : item.Align == 2 ? at.x() - w : at.x();
-            p.drawText(QPointF(x, at.y() + metrics.ascent() / 2 - metrics.descent() / 2), qs(item.Text));
+        case ReliefPrimitiveKind::Text:
             break;
         }
-        }
     }
+    const QFontMetricsF metrics(p.font(), p.device());
+    for (const PlacedLabel& label : labels) {
+        const ReliefPrimitive& item = picture[label.Primitive];
+        p.setPen(QPen(PenColourOf(item.PenColour, text, back)));
+        p.drawText(QPointF(label.Left, label.Top + metrics.ascent()), qs(item.Text));
+    }
+}
+
+// The measured room of every text of the picture in the font of the metrics.
+std::vector<TextSize> MeasureTexts(const ReliefPicture& picture, const QFontMetricsF& metrics) {
+    std::vector<TextSize> sizes(picture.size());
+    for (size_t i = 0; i < picture.size(); ++i)
+        if (picture[i].Kind == ReliefPrimitiveKind::Text)
+            sizes[i] = {metrics.horizontalAdvance(qs(picture[i].Text)), metrics.height()};
+    return sizes;
 }
 
 // One answer of "Inp&ut into graph": a number is a dotted line in the text
@@ -151,6 +161,7 @@ ReliefPrimitive UserInput(const std::string& text, const ReliefView& v, int draw
     p.Kind = ReliefPrimitiveKind::Text;
     p.Align = 0;
     p.Text = text;
+    p.Priority = 1;  // what the user typed goes before the axis labels
     const int32_t x = 8 * int32_t(text.size());
     if (drawMode == 2)
         p.Points = {{x + 85, int32_t(std::lround(v.OriginY - v.YearsScaleY * (windows - 1) + 22))}};
@@ -429,22 +440,47 @@ bool TGraf_RelForm1::NastavGrafPloch(bool add, const ReliefSpectrum& spectrum, i
     }
 }
 
+ReliefPicture TGraf_RelForm1::compose(QSize size, const QFontMetricsF& metrics, std::vector<PlacedLabel>& labels) const {
+    const bool bandMap = DrawMode == 2;
+    ReliefView view = View;
+    if (bandMap) {
+        // Room at the left of the map for its widest time label.
+        double widest = 0.0;
+        for (const BandWindow& w : Bands.Windows)
+            widest = std::max(widest, metrics.horizontalAdvance(qs(BandMapTimeText(w.Start, View))));
+        view = BandMapViewWithRoom(Bands, View, size.width(), widest);
+    }
+    ReliefPicture picture = bandMap ? GoGrafPloch(Bands, view) : GoGrafRelief(Spectra, FreqSteps, view);
+    const int32_t windows = int32_t(bandMap ? Bands.Windows.size() : Spectra.size());
+    // The title and the user's lines come with a drawing, and with none
+    // when the size is 0 %.
+    if (windows > 0 && view.SizeFactor != 0.0) {
+        if (Legend2) picture.push_back(ReliefTitle(windowTitle().toStdString(), view, bandMap ? windows - 1 : 0));
+        for (const std::string& text : UserInputs)
+            picture.push_back(UserInput(text, view, DrawMode, windows, bandMap ? Bands.Steps : FreqSteps));
+    }
+    labels = PlaceLabels(picture, MeasureTexts(picture, metrics), size.width(), size.height());
+    return picture;
+}
+
 QImage TGraf_RelForm1::RenderImage(QSize size) const {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     QPainter p(&image);
     p.setFont(PictureFont);
-    const bool bandMap = DrawMode == 2;
-    ReliefPicture picture = bandMap ? GoGrafPloch(Bands, View) : GoGrafRelief(Spectra, FreqSteps, View);
-    const int32_t windows = int32_t(bandMap ? Bands.Windows.size() : Spectra.size());
-    // The title and the user's lines come with a drawing, and with none
-    // when the size is 0 %.
-    if (windows > 0 && View.SizeFactor != 0.0) {
-        if (Legend2) picture.push_back(ReliefTitle(windowTitle().toStdString(), View, bandMap ? windows - 1 : 0));
-        for (const std::string& text : UserInputs)
-            picture.push_back(UserInput(text, View, DrawMode, windows, bandMap ? Bands.Steps : FreqSteps));
-    }
-    Paint(p, picture, image.size(), TextColour, BackColour);
+    std::vector<PlacedLabel> labels;
+    const ReliefPicture picture = compose(image.size(), QFontMetricsF(p.font(), &image), labels);
+    Paint(p, picture, labels, image.size(), TextColour, BackColour);
     return image;
+}
+
+std::vector<TGraf_RelForm1::Label> TGraf_RelForm1::Labels(QSize size) const {
+    QImage probe(1, 1, QImage::Format_RGB32);
+    std::vector<PlacedLabel> placed;
+    const ReliefPicture picture = compose(size.expandedTo(QSize(1, 1)), QFontMetricsF(PictureFont, &probe), placed);
+    std::vector<Label> labels;
+    for (const PlacedLabel& p : placed)
+        labels.push_back({picture[p.Primitive].Text, QRectF(p.Left, p.Top, p.Width, p.Height)});
+    return labels;
 }
 
 QImage TGraf_RelForm1::Picture() const { return pasted_.isNull() ? RenderImage(ClientSize()) : pasted_; }
@@ -750,14 +786,27 @@ void TGraf_RelForm1::OK1Click(const platform::FormModel& page) {
         View.OrderedColours = Color3Dorder = checked("CheckBox8", Color3Dorder);
         View.WholeBox = checked("CheckBox3", View.WholeBox);
         integer("Edit10", View.ChangeStep);
-        // The client area takes the size asked for (a size that is not a
-        // positive whole number keeps the current one).
+        // The client area takes the size asked for. A side typed outside
+        // the sizes a picture is drawn at is refused with the reason, and
+        // that side stays as it is.
         const QSize now = ClientSize();
         int32_t height = now.height(), width = now.width();
-        integer("MaskEdit2", height);
-        integer("MaskEdit3", width);
-        Height = height > 0 ? height : now.height();
-        Width = width > 0 ? width : now.width();
+        auto side = [&page](const char* field, const char* name, int32_t shown, int32_t& target) {
+            const std::string text = Trim(page.get(field));
+            if (text.empty() || text == std::to_string(shown)) return;
+            const auto v = ParseInteger(text);
+            if (v && *v >= MinReliefPictureSide && *v <= MaxReliefPictureSide) {
+                target = int32_t(*v);
+                return;
+            }
+            platform::ShowWarning(std::string(" ") + name + " : \"" + text + "\" is not a whole number of pixels from " +
+                                  std::to_string(MinReliefPictureSide) + " to " +
+                                  std::to_string(MaxReliefPictureSide) + " ");
+        };
+        side("MaskEdit2", "Height", Height, height);
+        side("MaskEdit3", "Width", Width, width);
+        Height = height;
+        Width = width;
         SetClientSize(QSize(Width, Height));
         integer("Edit5", View.MoveX);
         integer("Edit6", View.MoveY);

@@ -11,6 +11,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QRectF>
 #include <QImage>
 #include <QMdiSubWindow>
 
@@ -45,6 +47,12 @@ public:
     // What the window shows: a pasted picture at its own size, else the
     // drawing at the client size.
     QImage Picture() const;
+    // The texts the drawing at a size writes, each in its rectangle (pixels).
+    struct Label {
+        std::string Text;
+        QRectF Rect;
+    };
+    std::vector<Label> Labels(QSize size) const;
     // Draws again; with "Inp&ut into graph" on, the user's lines and texts
     // are asked for anew first.
     void Redraw();
@@ -89,6 +97,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The picture at a size with the title and the user's lines, and where
+    // its texts go in the font of the metrics.
+    ReliefPicture compose(QSize size, const QFontMetricsF& metrics, std::vector<PlacedLabel>& labels) const;
     bool storeWindow();
     void showImage(const QImage& image);
     void repaintPicture();

@@ -193,3 +193,141 @@ TEST(ReliefGeometry, DateSeriesLabelTheirWindowsWithDates) {
     EXPECT_TRUE(has(band, "05/04/10"));
     EXPECT_FALSE(has(band, "70"));
 }
+
+namespace {
+
+// A text primitive at a logical anchor; on a device of 640 x 460 pixels
+// logical units are pixels.
+ReliefPrimitive Label(const std::string& text, int32_t x, int32_t y, int32_t align = 0, bool nextLine = false,
+                      int32_t priority = 0) {
+    ReliefPrimitive p;
+    p.Kind = ReliefPrimitiveKind::Text;
+    p.Points = {{x, y}};
+    p.Align = align;
+    p.Text = text;
+    p.NextLine = nextLine;
+    p.Priority = priority;
+    return p;
+}
+
+// Every text 10 pixels a character wide and 14 high.
+std::vector<TextSize> Sizes(const ReliefPicture& picture) {
+    std::vector<TextSize> sizes;
+    for (const ReliefPrimitive& p : picture) sizes.push_back({10.0 * double(p.Text.size()), 14.0});
+    return sizes;
+}
+
+std::vector<std::string> Placed(const ReliefPicture& picture, double width = 640, double height = 460) {
+    std::vector<std::string> out;
+    for (const PlacedLabel& l : PlaceLabels(picture, Sizes(picture), width, height))
+        out.push_back(picture[l.Primitive].Text + "@" + std::to_string(int(std::lround(l.Left))) + "," +
+                      std::to_string(int(std::lround(l.Top))));
+    return out;
+}
+
+}  // namespace
+
+// Where one text goes: inside as it stands, slid inside while its anchor
+// stays on it, or left out.
+TEST(ReliefLabels, ATextSlidesInsideOnlyWhileItsAnchorStaysOnIt) {
+    struct Case {
+        const char* what;
+        ReliefPrimitive label;
+        std::vector<std::string> placed;
+    };
+    const Case cases[] = {
+        {"inside", Label("1961", 100, 100), {"1961@80,93"}},
+        {"centred, out by a quarter: slides", Label("1961", 10, 100), {"1961@0,93"}},
+        {"centred, anchor off the picture", Label("1961", -1, 100), {}},
+        {"right-aligned, out at the left: left out", Label("1961", 30, 100, 2), {}},
+        {"left-aligned, out at the right: left out", Label("1961", 610, 100, 1), {}},
+        {"right-aligned, inside", Label("1961", 40, 100, 2), {"1961@0,93"}},
+        {"at the top, out by half a line: slides down", Label("0.5", 300, 0), {"0.5@285,0"}},
+        {"below the picture", Label("0.5", 300, 470), {}},
+        {"wider than the picture", Label(std::string(70, 'x'), 320, 100), {}},
+        {"empty", Label("", 300, 100), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Placed({c.label}), c.placed);
+    }
+}
+
+TEST(ReliefLabels, CrowdedTextsAreThinnedAndLinesStayTogether) {
+    // Labels 30 apart, 40 wide: every second one stays. Side by side they
+    // keep a quarter of a line apart (3.5 pixels); above each other they may
+    // touch.
+    ReliefPicture row;
+    for (int i = 0; i < 5; ++i) row.push_back(Label("19" + std::to_string(60 + i), 100 + 30 * i, 100));
+    EXPECT_EQ(Placed(row), (std::vector<std::string>{"1960@80,93", "1962@140,93", "1964@200,93"}));
+    EXPECT_EQ(Placed({Label("1960", 100, 100), Label("1961", 143, 100)}).size(), 1u);
+    EXPECT_EQ(Placed({Label("1960", 100, 100), Label("1961", 144, 100)}).size(), 2u);
+    EXPECT_EQ(Placed({Label("1960", 100, 100), Label("1961", 100, 114)}).size(), 2u);
+
+    // A window's end goes at least a line below its start, even when its
+    // anchor lies closer; the two are kept or left out together.
+    ReliefPicture pair{Label("05/03/01", 100, 100), Label("-05/03/30 ", 100, 105, 0, true)};
+    EXPECT_EQ(Placed(pair), (std::vector<std::string>{"05/03/01@60,93", "-05/03/30 @50,107"}));
+    ReliefPicture blocked{Label("x", 100, 125), Label("05/03/01", 100, 100), Label("-05/03/30 ", 100, 105, 0, true)};
+    EXPECT_EQ(Placed(blocked), (std::vector<std::string>{"x@95,118"}));
+    // At the bottom the pair slides up by up to half a line, else it goes.
+    EXPECT_EQ(Placed({Label("05/03/01", 100, 440), Label("-05/03/30 ", 100, 441, 0, true)}, 640, 460),
+              (std::vector<std::string>{"05/03/01@60,432", "-05/03/30 @50,446"}));
+    EXPECT_TRUE(Placed({Label("05/03/01", 100, 450), Label("-05/03/30 ", 100, 451, 0, true)}).empty());
+
+    // What the user typed takes its room before the axis labels.
+    ReliefPicture typed{Label("1961", 100, 100), Label("peak", 110, 100, 0, false, 1)};
+    EXPECT_EQ(Placed(typed), (std::vector<std::string>{"peak@90,93"}));
+}
+
+// Labels on a device of another size: anchors scale, text sizes do not.
+TEST(ReliefLabels, AnchorsScaleWithThePictureAndTextsKeepTheirSize) {
+    const ReliefPicture picture{Label("1961", 320, 230)};
+    EXPECT_EQ(Placed(picture, 320, 230), (std::vector<std::string>{"1961@140,108"}));
+    EXPECT_EQ(Placed(picture, 1280, 920), (std::vector<std::string>{"1961@620,453"}));
+    EXPECT_TRUE(Placed(picture, 0, 230).empty());
+}
+
+// The band map leaves room at its left for the widest time label, keeps its
+// right end, and never gives up more than half its width.
+TEST(BandMapGeometry, RoomForTheTimeLabels) {
+    BandMap map;
+    map.Steps = 50;
+    for (int i = 0; i < 5; ++i) map.Windows.push_back({1961.5 + i, {}});
+    ReliefView v;
+    ASSERT_TRUE(BandMapDefaultView(map, v));
+    const double right = v.OriginX + v.YearsScaleX * 51;
+    struct Case {
+        double widthPx, labelPx;
+        int32_t originX;
+    };
+    const Case cases[] = {
+        {640, 50, 70},            // room enough: 60 units for 51 pixels
+        {320, 50, 112},           // 10 + 51 / 0.5
+        {320, 0, 70},             // nothing measured
+        {100, 50, 337},           // 10 + 51 / (100 / 640)
+        {100, 80, int32_t(std::ceil(70 + (right - 70) / 2))},  // half the map at most
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.widthPx);
+        const ReliefView r = BandMapViewWithRoom(map, v, c.widthPx, c.labelPx);
+        EXPECT_EQ(r.OriginX, c.originX);
+        EXPECT_NEAR(r.OriginX + r.YearsScaleX * 51, right, 1e-9);
+    }
+    // Zoomed to 200 %, the labels need half the units.
+    v.SizeFactor = 2.0;
+    EXPECT_EQ(BandMapViewWithRoom(map, v, 320, 50).OriginX, 70);
+
+    // The time labels end before the axis tick (x0 - 7), whatever their length.
+    v = ReliefView();
+    ASSERT_TRUE(BandMapDefaultView(map, v));
+    v.SeriesMode = 11;
+    int times = 0;
+    for (const ReliefPrimitive& p : GoGrafPloch(map, v)) {
+        if (p.Kind != ReliefPrimitiveKind::Text || p.Text.find("196") == std::string::npos) continue;
+        ++times;
+        EXPECT_EQ(p.Align, 2) << p.Text;
+        EXPECT_LT(p.Points[0].X, v.OriginX - 7) << p.Text;
+    }
+    EXPECT_GT(times, 0);
+}

@@ -201,32 +201,66 @@ TEST_F(WritersTest, MergedMultiColumnPairsWriteTheCandidate) {
     EXPECT_EQ(SaveQuietly(1), "1961    1.0     3.0 \n1962    2.0     4.0 \n");
 }
 
-TEST_F(WritersTest, DailyDataAndDateSeriesAreRefusedBeforeWriting) {
-    const std::string warning = "Daily values saving not supported so far!";
+// Daily data and date series: a file the user names (which may be the data
+// file itself) is refused before anything is written, and the message says
+// so; the working copy is written with rows counted instead of dates, and
+// only then the warning says that the dates were lost.
+TEST_F(WritersTest, DailyDataAndDateSeriesLoseTheirDatesOnlyInTheWorkingCopy) {
+    const std::string refused = "Daily values saving not supported so far!\r Nothing was written";
+    const std::string lost = "Daily values saving not supported so far!\r The file was not created correctly";
+    // One year of a daily file: twelve months of 31 days, the day column last.
     ws.FileKind = 31;
     ws.SeriesMode = 31;
-    ws.SeriesCount = 1;
-    ws.SeriesList[1] = Make(1961, {1, 2, 3});
+    ws.SeriesCount = 13;
+    for (int m = 1; m <= 13; ++m) {
+        std::vector<double> v;
+        for (int d = 1; d <= 31; ++d) v.push_back(m == 13 ? d : m * 100 + d);
+        ws.SeriesList[size_t(m)] = Make(1961, v);
+    }
     ws.DataModified = true;
+    WriteFile(home() / "daily.txt", "the data file");
     std::string name = "daily.txt";
-    desk.expect(warning, platform::Answer::OK);
-    EXPECT_FALSE(UlozDoSouboru(0, name, true, ws)); // no save dialog is shown
-    EXPECT_FALSE(std::filesystem::exists(home() / "daily.txt"));
+    desk.expect(refused, platform::Answer::OK);
+    EXPECT_FALSE(UlozDoSouboru(0, name, true, ws));  // no save dialog is shown
+    EXPECT_EQ(ReadFile(home() / "daily.txt"), "the data file");
     EXPECT_TRUE(ws.DataModified);
 
-    ZrusFrontu(ws.SeriesList[1]);
+    desk.expect(lost, platform::Answer::OK);
+    name = "Adjusted.txt";
+    ASSERT_TRUE(UlozDoSouboru(0, name, false, ws));
+    ASSERT_FALSE(desk.dialogs().empty());
+    EXPECT_NE(desk.dialogs().back().text.find("time (date) information was lost"), std::string::npos);
+    const std::string text = ReadFile(home() / "Adjusted.txt");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 31);
+    EXPECT_EQ(text.substr(0, text.find('\n')),
+              "1961    101     201     301     401     501     601     701     801     901    1001    1101    1201       1 ");
+    EXPECT_NE(text.find("\n1991    131 "), std::string::npos);  // day 31: the 31st row
+    EXPECT_FALSE(ws.DataModified);
+
+    for (int m = 1; m <= 13; ++m) ZrusFrontu(ws.SeriesList[size_t(m)]);
     ws.SeriesCount = 0;
     ws.FileKind = 1;
     ws.SeriesMode = 1;
     ws.DateSeries = true;
     ws.CurrentSeries = Make(15, {1, 2});
-    desk.expect(warning, platform::Answer::OK);
-    EXPECT_FALSE(UlozDoSouboru(0, name, false, ws));
-    EXPECT_FALSE(std::filesystem::exists(home() / "daily.txt"));
-    // Unattended, the refusal goes to the error log instead of a dialog.
+    name = "dated.txt";
+    desk.expect(refused, platform::Answer::OK);
+    EXPECT_FALSE(UlozDoSouboru(0, name, true, ws));
+    EXPECT_FALSE(std::filesystem::exists(home() / "dated.txt"));
+    desk.expect(lost, platform::Answer::OK);
+    name = "Adjusted.txt";
+    ASSERT_TRUE(UlozDoSouboru(0, name, false, ws));
+    EXPECT_EQ(ReadFile(home() / "Adjusted.txt"), "15    1.0 \n16    2.0 \n");
+    // Unattended, the warnings go to the error log instead of a dialog.
     ws.InteractiveRun = false;
-    EXPECT_FALSE(UlozDoSouboru(0, name, false, ws));
-    EXPECT_NE(ReadFile(home() / "errors.log").find(warning), std::string::npos);
+    name = "dated.txt";
+    EXPECT_FALSE(UlozDoSouboru(0, name, true, ws));
+    EXPECT_FALSE(std::filesystem::exists(home() / "dated.txt"));
+    name = "Adjusted.txt";
+    EXPECT_TRUE(UlozDoSouboru(0, name, false, ws));
+    const std::string log = ReadFile(home() / "errors.log");
+    EXPECT_NE(log.find("Nothing was written"), std::string::npos);
+    EXPECT_NE(log.find("The file was not created correctly"), std::string::npos);
     ws.InteractiveRun = true;
 }
 

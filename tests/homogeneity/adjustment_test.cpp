@@ -209,15 +209,31 @@ TEST_F(AdjustmentTest, SaveWritesTheWorkingFile) {
     EXPECT_TRUE(SaveAdjustedData(ws));
     EXPECT_NE(testing_support::ReadFile(path("Adjusted.txt")), before);
 
-    // A refused write leaves no stale working copy named.
+    // Daily data: the working copy is written, and then the user is told
+    // that its dates were lost.
     ws.CurrentFileName = path("data.txt");
     ws.SeriesMode = 31;
     ws.FileKind = 31;
+    std::filesystem::remove(path("Adjusted.txt"));
     desk.expect("Daily values saving not supported", platform::Answer::OK);
+    EXPECT_TRUE(SaveAdjustedData(ws));
+    EXPECT_TRUE(std::filesystem::exists(path("Adjusted.txt")));
+    EXPECT_EQ(ws.AdjustedFileName, path("Adjusted.txt"));
+    EXPECT_TRUE(ws.DataModified);
+    ZrusFrontu(ws.CurrentSeries);
+
+    // A refused write leaves no stale working copy named.
+    ws.SeriesMode = 1;
+    ws.FileKind = 1;
+    ws.SeriesCount = 2;
+    ws.SeriesList[1] = Make(1961, {1, 2});
+    ws.SeriesList[2] = Make(1962, {1});
+    desk.expect(" The series can not be properly saved !!! 1961 x 1962", platform::Answer::OK);
     EXPECT_FALSE(SaveAdjustedData(ws));
     EXPECT_TRUE(ws.AdjustedFileName.empty());
     EXPECT_TRUE(ws.DataModified);
-    ZrusFrontu(ws.CurrentSeries);
+    for (int i = 1; i <= 2; ++i) ZrusFrontu(ws.SeriesList[size_t(i)]);
+    ws.SeriesCount = 0;
 }
 
 // Tab 2 selected: series 1 is adjusted at the following year, the others at

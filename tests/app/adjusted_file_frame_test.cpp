@@ -1,0 +1,237 @@
+// The working file "Adjusted.txt" as a user meets it through the frame's
+// menu bar: after the user-defined adjustment, Tools > "&Adjust Series " and
+// the completion of missing values, on annual, monthly, daily and date
+// series. What the file holds afterwards, and what the messages say about it:
+// a daily or date series is written with rows counted instead of dates and
+// the warning comes after the file exists; no message names a file that is
+// not there.
+
+#include "app/frame_fixture.h"
+#include "app/menu_bar_path.h"
+
+#include "analysis/windows/missing_completion_window.h"
+#include "analysis/windows/period_adjustment_window.h"
+#include "app/two_files_dialog.h"
+#include "core/numtext.h"
+#include "homogeneity/windows/adjust_dialog.h"
+#include "homogeneity/windows/window_test_support.h"
+#include "ui/edit_form.h"
+
+#include <QApplication>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+enum class Kind { Annual, Monthly, Daily, Dates };
+
+const char* const Changed = "The series has/have been changed";
+const char* const Completed = "Series has/have been changed";
+const char* const DatesLost =
+    "Daily values saving not supported so far!\r The file was not created correctly - \r - time (date) "
+    "information was lost.";
+
+struct Case {
+    Kind kind;
+    const char* name;
+    int rows;             // rows of Adjusted.txt
+    const char* firstLabel;
+    const char* lastLabel;
+    bool datesLost;
+    bool severalSeries;   // the adjustment windows stay open after "&Adjust"
+};
+
+const Case Cases[] = {
+    {Kind::Annual, "annual", 20, "1961", "1980", false, false},
+    {Kind::Monthly, "monthly", 36, "1961", "1963.92", false, false},
+    // A daily file is written as the columns it holds (twelve months and
+    // the day), one row per day-of-month, labelled by counting rows.
+    {Kind::Daily, "daily", 62, "1991", "2052", true, true},
+    // A date series: the day of the year of its first date, counted on.
+    {Kind::Dates, "dates", 30, "60", "89", true, false},
+};
+
+// A file of the kind; the value at position 5 missing when asked (the
+// candidate of a completion), 10 values up from position 11.
+std::string FileText(Kind kind, bool missing, double shift = 0.0) {
+    auto value = [&](int p) {
+        if (missing && p == 5) return std::string("-999");
+        return FixedText(10.0 + shift + (p > 10 ? 1.0 : 0.0) + 0.1 * (p % 3), 2);
+    };
+    std::string text;
+    switch (kind) {
+    case Kind::Annual:
+        for (int p = 1; p <= 20; ++p) text += std::to_string(1960 + p) + " " + value(p) + "\n";
+        break;
+    case Kind::Monthly:
+        for (int p = 1; p <= 36; ++p) text += std::to_string(1961 + (p - 1) / 12) + " " + value(p) + "\n";
+        break;
+    case Kind::Daily:
+        for (int year = 1991; year <= 1992; ++year)
+            for (int day = 1; day <= 31; ++day) {
+                const int p = (year - 1991) * 31 + day;
+                text += std::to_string(year) + " " + std::to_string(day);
+                for (int month = 1; month <= 12; ++month) text += " " + value(month == 1 ? p : p + month);
+                text += "\n";
+            }
+        break;
+    case Kind::Dates:
+        text = "1:05/03/01\n";
+        for (int p = 1; p <= 30; ++p) text += value(p) + "\n";
+        break;
+    }
+    return text;
+}
+
+// The first field of every line.
+std::vector<std::string> Labels(const std::string& text) {
+    std::vector<std::string> labels;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string label;
+        if (fields >> label) labels.push_back(label);
+    }
+    return labels;
+}
+
+class AdjustedFileFrameTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        frame->show();
+    }
+    void TearDown() override {
+        window_test::DeleteTopLevel<TEditForm>();
+        ProgramWorkspace().DataModified = false;
+        FrameTest::TearDown();
+    }
+    bool open(const std::string& name, const std::string& text) {
+        WriteFile(path(name), text);
+        caseStart_ = desk.dialogs().size();
+        desk.expectOpenFiles({path(name)});
+        // Adjusted data are offered for saving first.
+        if (ProgramWorkspace().DataModified) desk.expect("has been modified", platform::Answer::No);
+        return menu_bar_path::Choose(*frame, {"&File", "&Open ..."}) &&
+               ProgramWorkspace().CurrentFileName == path(name);
+    }
+    // What the file holds and what the last messages said.
+    void expectWorkingFile(const Case& c) {
+        const std::string adjusted = path("Adjusted.txt");
+        ASSERT_TRUE(std::filesystem::exists(adjusted));
+        const std::vector<std::string> labels = Labels(ReadFile(adjusted));
+        ASSERT_EQ(int(labels.size()), c.rows);
+        EXPECT_EQ(labels.front(), c.firstLabel);
+        EXPECT_EQ(labels.back(), c.lastLabel);
+        EXPECT_EQ(ProgramWorkspace().AdjustedFileName, adjusted);
+        EXPECT_TRUE(ProgramWorkspace().DataModified);
+        // A message that names a file the user cannot find is never shown.
+        for (size_t i = caseStart_; i < desk.dialogs().size(); ++i)
+            EXPECT_EQ(desk.dialogs()[i].text.find("Nothing was written"), std::string::npos);
+        EXPECT_TRUE(desk.queueEmpty());
+    }
+
+private:
+    size_t caseStart_ = 0;
+};
+
+TEST_F(AdjustedFileFrameTest, UserDefinedAdjustmentWritesTheWorkingFile) {
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path("Adjusted.txt"));
+        ASSERT_TRUE(open(std::string(c.name) + ".txt", FileText(c.kind, false)));
+        const std::string year = c.kind == Kind::Dates     ? "70"
+                                 : c.kind == Kind::Annual  ? "1971"
+                                 : c.kind == Kind::Monthly ? "1962"
+                                                           : "1992";
+        desk.expectForm(UserAdjustmentForm, [year](platform::FormModel& m) {
+            m.fields["Edit1"] = year;
+            m.fields["Edit2"] = "5";
+            m.fields["Edit3"] = "-1";
+            m.fields["Action"] = "Adjust";
+        });
+        desk.expect(Changed, platform::Answer::OK);
+        if (c.datesLost) desk.expect(DatesLost, platform::Answer::OK);
+        if (c.severalSeries) desk.expectForm(UserAdjustmentForm, [](platform::FormModel&) {}, false);
+        ASSERT_TRUE(menu_bar_path::Choose(*frame, {"Homog &1", "&User Defined Homogenization"}));
+        expectWorkingFile(c);
+        // The warning about the dates came after the file was written.
+        if (c.datesLost) {
+            EXPECT_EQ(desk.dialogs().back().text.find("Daily values saving"), 0u);
+            // Saving the adjusted data under a chosen name (the dialog would
+            // start at the data file) is refused before anything is written,
+            // and the message says so.
+            const std::string data = path(std::string(c.name) + ".txt");
+            const std::string before = ReadFile(data);
+            desk.expect("Daily values saving not supported so far!\r Nothing was written", platform::Answer::OK);
+            ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&File", "&Save Series as ..."}));
+            EXPECT_TRUE(desk.queueEmpty());
+            EXPECT_EQ(ReadFile(data), before);
+            EXPECT_TRUE(ProgramWorkspace().DataModified);
+        }
+    }
+}
+
+TEST_F(AdjustedFileFrameTest, AdjustSeriesWritesTheWorkingFile) {
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path("Adjusted.txt"));
+        ASSERT_TRUE(open(std::string(c.name) + ".txt", FileText(c.kind, false)));
+        desk.expectForm(AdjustFormName, [](platform::FormModel& m) {
+            m.fields["Choice"] = "RadioButton1";
+            m.fields["Edit1"] = "2.5";
+            m.fields["Action"] = "Adjust";
+        });
+        desk.expect(Changed, platform::Answer::OK);
+        if (c.datesLost) desk.expect(DatesLost, platform::Answer::OK);
+        if (c.severalSeries) desk.expectForm(AdjustFormName, [](platform::FormModel&) {}, false);
+        ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Tools", "&Adjust Series "}));
+        expectWorkingFile(c);
+        // The value 2.5 was added to the first series: 10.10 + 2.5 at the
+        // first position.
+        std::istringstream first(ReadFile(path("Adjusted.txt")));
+        std::string label, value;
+        first >> label >> value;
+        EXPECT_EQ(ParseReal(value).value_or(0), 12.6);
+    }
+}
+
+// The completion of missing values of a merged pair writes the working file
+// of the pair.
+TEST_F(AdjustedFileFrameTest, CompletionWritesTheWorkingFile) {
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path("Adjusted.txt"));
+        const std::string ref = std::string("ref_") + c.name + ".txt", cand = std::string("cand_") + c.name + ".txt";
+        ASSERT_TRUE(open(ref, FileText(c.kind, false)));
+        ASSERT_TRUE(open(cand, FileText(c.kind, true, 0.5)));
+        const int count = int(ProgramWorkspace().OpenFiles.size());
+        desk.expectForm(TwoFilesForm, [count](platform::FormModel& m) {
+            m.fields["ComboBox1"] = std::to_string(count - 2);
+            m.fields["ComboBox2"] = std::to_string(count - 1);
+            m.fields["lab_usemask"] = "0";
+        });
+        ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&File", "&Merge Two Files ..."}));
+        ASSERT_EQ(ProgramWorkspace().PairSecondFile, path(cand));
+        desk.expectForm(ReplaceFormName, [](platform::FormModel& m) { m.fields["Action"] = "Go"; });
+        desk.expect(Completed, platform::Answer::OK);
+        if (c.datesLost) desk.expect(DatesLost, platform::Answer::OK);
+        desk.expectForm(ReplaceFormName, [](platform::FormModel& m) {
+            EXPECT_NE(m.get("Memo1").find(" values have been replaced"), std::string::npos) << m.get("Memo1");
+        }, false);
+        ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Tools", "&Complete Missing Values"}));
+        expectWorkingFile(c);
+        // The completed candidate: the reference value shifted by the
+        // difference of the averages, where the candidate was missing.
+        EXPECT_EQ(ReadFile(path("Adjusted.txt")).find("-999"), std::string::npos);
+    }
+}
+
+}  // namespace
