@@ -56,17 +56,22 @@ int indexField(const FormModel& m, const char* key, int fallback) {
 
 // A whole number within [lo, hi], or nothing.
 std::optional<long long> wholeIn(const FormModel& m, const char* key, long long lo, long long hi) {
-    auto v = ParseInteger(Trim(m.get(key)));
-    if (!v || *v < lo || *v > hi) return std::nullopt;
-    return v;
+    std::string refusal;
+    auto v = ReadTypedField(m.get(key), FieldRule::Whole(key, lo, hi), refusal);
+    if (!v) return std::nullopt;
+    return static_cast<long long>(*v);
+}
+
+// The rule of a number field: floats must fit a float.
+FieldRule realRule(const char* caption, bool isFloat) {
+    const double most = isFloat ? double(std::numeric_limits<float>::max()) : std::numeric_limits<double>::infinity();
+    return FieldRule::Real(caption, -most, most);
 }
 
 // A finite number that fits the variable (floats: within float range).
 std::optional<double> realIn(const FormModel& m, const char* key, bool isFloat) {
-    auto v = ParseReal(Trim(m.get(key)));
-    if (!v || !std::isfinite(*v)) return std::nullopt;
-    if (isFloat && std::fabs(*v) > double(std::numeric_limits<float>::max())) return std::nullopt;
-    return v;
+    std::string refusal;
+    return ReadTypedField(m.get(key), realRule(key, isFloat), refusal);
 }
 
 struct WholeField { const char* key; const char* caption; long long lo, hi; };
@@ -165,15 +170,13 @@ std::string SettingsCoefLabel(const std::string& coefText) {
 }
 
 std::string SettingsModelError(const FormModel& m) {
+    std::string refusal;
     for (const auto& w : WholeFields)
-        if (!wholeIn(m, w.key, w.lo, w.hi))
-            return " \"" + Trim(m.get(w.key)) + "\" is not a valid value for " + w.caption +
-                   " \r (a whole number from " + std::to_string(w.lo) + " to " + std::to_string(w.hi) +
-                   "). Nothing was changed. ";
+        if (!ReadTypedField(m.get(w.key), FieldRule::Whole(w.caption, w.lo, w.hi), refusal))
+            return refusal + "Nothing was changed. ";
     for (const auto& r : RealFields)
-        if (!realIn(m, r.key, r.isFloat))
-            return " \"" + Trim(m.get(r.key)) + "\" is not a valid number for " + r.caption +
-                   " \r (use \".\" as the decimal point). Nothing was changed. ";
+        if (!ReadTypedField(m.get(r.key), realRule(r.caption, r.isFloat), refusal))
+            return refusal + "Nothing was changed. ";
     // A code of 0 would turn every zero (a dry day, a calm month) into a
     // missing value; the settings file refuses it as well.
     if (*realIn(m, "Edit1", false) == 0.0)
