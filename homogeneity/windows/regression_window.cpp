@@ -81,9 +81,9 @@ std::optional<std::string> AskDegree(const std::string& preset) {
 // The degree a window opens with. An answer that is not a whole number goes
 // on with the whole number it begins with, 0 when it begins with none ("2.5"
 // is 2, "3x" 3, "abc" and "" 0), and the user is told which degree that is;
-// only a negative degree is refused (" Error on Input ", as before), and a
-// number beyond 32 bits, which no degree can be. Nothing: the window closes
-// after the refusal given in refusal.
+// only a negative degree is refused (" Error on Input ", left in refusal
+// for the error report), and a number beyond 32 bits, which no degree can
+// be (said here). Nothing: the window closes.
 std::optional<int64_t> DegreeAtOpening(const std::string& answer, std::string& refusal) {
     refusal.clear();
     long long d = 0;
@@ -95,9 +95,16 @@ std::optional<int64_t> DegreeAtOpening(const std::string& answer, std::string& r
             platform::ShowInfo(" " + QuotedFieldText(answer) + " is not a whole number; the degree read from it is " +
                                std::to_string(d) + " ");
     }
-    if (d < 0) refusal = " Error on Input ";
-    else if (d > INT32_MAX) refusal = FieldRefusal(answer, FieldRule::Whole(DegreeName, 0));
-    if (!refusal.empty()) return std::nullopt;
+    if (d < 0) {
+        refusal = " Error on Input ";
+        return std::nullopt;
+    }
+    if (d > INT32_MAX) {
+        // Said every time: the error report would hold back a second
+        // refusal of the same kind within seconds.
+        platform::ShowWarning(FieldRefusal(answer, FieldRule::Whole(DegreeName, 0)));
+        return std::nullopt;
+    }
     return d;
 }
 
