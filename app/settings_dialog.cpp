@@ -177,6 +177,9 @@ std::string SettingsModelError(const FormModel& m) {
     for (const auto& r : RealFields)
         if (!ReadTypedField(m.get(r.key), realRule(r.caption, r.isFloat), refusal))
             return refusal + "Nothing was changed. ";
+    // The bar thickness counts only while "Histogram" is ticked.
+    if (on(m, "CheckBox4") && !ReadTypedField(m.get("Edit2"), FieldRule::Whole("Histogram Thickness", -128, 255), refusal))
+        return refusal + "Nothing was changed. ";
     // A code of 0 would turn every zero (a dry day, a calm month) into a
     // missing value; the settings file refuses it as well.
     if (*realIn(m, "Edit1", false) == 0.0)
@@ -193,20 +196,21 @@ void SettingsSelectPeriod(FormModel& m, bool part, bool byHand) {
 void SettingsPeriodButton(FormModel& m) {
     double begin = SBeg, end = SEnd;
     bool part = false;
-    if (QueryTwoValues(15, begin, end)) {
-        const double lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
-        const bool fits = std::isfinite(begin) && std::isfinite(end) && begin >= lo && begin <= hi &&
-                          end >= lo && end <= hi;
-        if (fits) {
-            SBeg = int32_t(std::trunc(begin));
-            SEnd = int32_t(std::trunc(end));
-        }
-        if (!fits || SEnd < SBeg) {
-            SBeg = 1961;
-            SEnd = 1990;
-        } else {
-            part = true;
-        }
+    // Years (truncated) that a year variable holds, the end not before the
+    // beginning: anything else is said and asked for again.
+    const double lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+    QueryTwoValuesRules rules;
+    rules.first = FieldRule::Real("", lo, hi);
+    rules.second = FieldRule::Real("", lo, hi);
+    rules.together = [](double b, double e) {
+        if (std::trunc(e) >= std::trunc(b)) return std::string();
+        return FieldRefusal(ExactRealText(e), FieldRule::Real("End at Year", std::trunc(b))) +
+               "The period may not end before it begins. ";
+    };
+    if (QueryTwoValues(15, begin, end, rules)) {
+        SBeg = int32_t(std::trunc(begin));
+        SEnd = int32_t(std::trunc(end));
+        part = true;
     }
     setPeriodState(m, part);
 }

@@ -10,6 +10,7 @@
 #include "menu_bar_path.h"
 
 #include "analysis/windows/analysis_window.h"
+#include "analysis/windows/automation_window.h"
 #include "analysis/windows/filter_window.h"
 #include "analysis/windows/relief_window.h"
 #include "homogeneity/windows/regression_window.h"
@@ -18,11 +19,14 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -414,4 +418,32 @@ TEST_F(TypedFields, PolynomialDegreeReadsTheIntegerItBeginsWith) {
     w->BitBtnChInt->click();
     expectScriptDone();
     EXPECT_EQ(w->RegressionDegree, 3);
+}
+
+// "Automation - Gather from All Files": the year to select is the year
+// typed; a text that is not a 32-bit whole number is said and nothing is
+// gathered (no report file), where it once took the first common year.
+TEST_F(TypedFields, AutomationYearIsTheYearTyped) {
+    testing_support::WriteFile(path("a.txt"), FileText(Kind::Annual));
+    ASSERT_TRUE(controller->VlozDoComboBoxu(path("a.txt")));
+    ASSERT_TRUE(Choose(*frame, {"&Tools", "Automation - &Gather from All Files ..."}));
+    ASSERT_TRUE(RadyZjistiForm1);
+    TRadyZjistiForm1* w = RadyZjistiForm1.data();
+    w->RBYear1->click();
+    for (const char* typed : {"abc", "", "12abc", "1975.5", "-2147483649", "2147483648"}) {
+        SCOPED_TRACE(typed);
+        w->Edit1->setText(typed);
+        desk.expect(" " + QuotedFieldText(typed) +
+                        " is not a valid value for the year to select \r (a whole number from -2147483648 to 2147483647). ",
+                    Answer::OK);
+        w->BitBtn1OK->click();
+        expectScriptDone();
+        EXPECT_FALSE(std::filesystem::exists(path("SaveResults.txt")));
+    }
+    w->Edit1->setText(" 1975 ");
+    w->BitBtn1OK->click();
+    expectScriptDone();
+    ASSERT_TRUE(std::filesystem::exists(path("SaveResults.txt")));
+    EXPECT_NE(testing_support::ReadFile(path("SaveResults.txt")).find("Selecting Year > 1975 <"), std::string::npos);
+    delete RadyZjistiForm1.data();
 }
