@@ -12,6 +12,7 @@
 #include "analysis/windows/analysis_window.h"
 #include "analysis/windows/automation_window.h"
 #include "analysis/windows/filter_window.h"
+#include "analysis/relief_geometry.h"
 #include "analysis/windows/relief_window.h"
 #include "homogeneity/windows/regression_window.h"
 #include "homogeneity/windows/window_test_support.h"
@@ -446,4 +447,60 @@ TEST_F(TypedFields, AutomationYearIsTheYearTyped) {
     ASSERT_TRUE(std::filesystem::exists(path("SaveResults.txt")));
     EXPECT_NE(testing_support::ReadFile(path("SaveResults.txt")).find("Selecting Year > 1975 <"), std::string::npos);
     delete RadyZjistiForm1.data();
+}
+
+// The options page of a band map, reached through the frame's menu bar: a
+// field that cannot be read is said and the page comes again; Cancel keeps
+// the map as it was. Label counts below 1 are refused, not raised to 1; the
+// relief's own fields (angle, heights) are not on this page.
+TEST_F(TypedFields, BandMapOptionsRefuseWhatTheyCannotRead) {
+    openFile(Kind::Annual);
+    desk.expectForm(AnalysisParametersForm, [](platform::FormModel& m) {
+        m.fields["Edit1"] = "6";
+        m.fields["Edit2"] = "20";
+        m.fields["Edit3"] = "5";
+    });
+    ASSERT_TRUE(Choose(*frame, {"A&nalyse 1", "PS  -  &Dynamic MESA", "Plot as &2D - Significant only "}));
+    ASSERT_EQ(WindowsOf<TGraf_RelForm1>().size(), 1u);
+    TGraf_RelForm1* map = WindowsOf<TGraf_RelForm1>().front();
+    frame->mdiArea()->setActiveSubWindow(map);
+    window_test::Settle();
+    const ReliefView was = map->View;
+    struct Case {
+        const char* field;
+        const char* text;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"Edit7", "0", " \"0\" is not a valid value for X axis labels \r (a whole number from 1 to 100000). Nothing was changed. "},
+        {"Edit8", "-1", " \"-1\" is not a valid value for Y axis labels "},
+        {"Edit9", "0", " \"0\" is not a valid number for Size (%) \r (a number above 0; "},
+        {"Edit9", "80,5", " \"80,5\" is not a valid number for Size (%) "},
+        {"Edit5", "2147483648", " \"2147483648\" is not a valid value for Move X \r (a whole number from -100000 to 100000). "},
+        {"MaskEdit2", "abc", " \"abc\" is not a valid value for Height "},
+        {"Edit10", "", " \"\" is not a valid value for Step for change "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.text);
+        desk.expectForm(ReliefOptionsFormName, [&c](platform::FormModel& m) {
+            m.fields["Edit1"] = "abc";  // not on a band map's page: not read
+            m.fields[c.field] = c.text;
+        });
+        desk.expect(c.refusal, Answer::OK);
+        desk.expectForm(ReliefOptionsFormName, [&c](platform::FormModel& m) { EXPECT_EQ(m.get(c.field), c.text); },
+                        false);
+        ASSERT_TRUE(Choose(*frame, {"&Graph", "&Options  ... "}));
+        expectScriptDone();
+        EXPECT_EQ(map->View.LabelCountX, was.LabelCountX);
+        EXPECT_EQ(map->View.LabelCountY, was.LabelCountY);
+        EXPECT_EQ(map->View.MoveX, was.MoveX);
+        EXPECT_DOUBLE_EQ(map->View.SizeFactor, was.SizeFactor);
+    }
+    desk.expectForm(ReliefOptionsFormName, [](platform::FormModel& m) {
+        m.fields["Edit1"] = "abc";
+        m.fields["Edit7"] = "3";
+    });
+    ASSERT_TRUE(Choose(*frame, {"&Graph", "&Options  ... "}));
+    expectScriptDone();
+    EXPECT_EQ(map->View.LabelCountX, 3);
 }
