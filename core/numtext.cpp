@@ -310,7 +310,8 @@ FieldRule FieldRule::Real(std::string name, double lo, double hi, bool loOpen) {
 namespace {
 
 std::string boundText(double x) {
-    if (std::fabs(x) < 1e15 && x == std::trunc(x)) return std::to_string(static_cast<long long>(x));
+    // Whole bounds as whole numbers, as far as a double holds them exactly.
+    if (std::fabs(x) <= 9007199254740992.0 && x == std::trunc(x)) return std::to_string(static_cast<long long>(x));
     return ExactRealText(x);
 }
 

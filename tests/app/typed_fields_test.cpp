@@ -504,3 +504,30 @@ TEST_F(TypedFields, BandMapOptionsRefuseWhatTheyCannotRead) {
     expectScriptDone();
     EXPECT_EQ(map->View.LabelCountX, 3);
 }
+
+// "Ge&nerate Random Series ": the count is at least 1 and held in 32 bits,
+// the maximum at least 0. A refused text is asked for again; Cancel saves
+// nothing.
+TEST_F(TypedFields, RandomSeriesCountAndMaximum) {
+    const std::string count = " is not a valid number for Number of values \r (a number from 1 to 2147483647; ";
+    const std::string maximum = " is not a valid number for Maximum value \r (a number from 0 to 1000000000000000; ";
+    const std::vector<std::pair<Typed, std::string>> cases = {
+        {{"abc", "50", ""}, " \"abc\"" + count},
+        {{"", "50", ""}, " \"\"" + count},
+        {{"12abc", "50", ""}, " \"12abc\"" + count},
+        {{"-5", "50", ""}, " \"-5\"" + count},
+        {{"2147483648", "50", ""}, " \"2147483648\"" + count},
+        {{"40", "-1", ""}, " \"-1\"" + maximum},
+        {{"40", "1e300", ""}, " \"1e300\"" + maximum},
+        {{"40", "2,5", ""}, " \"2,5\"" + maximum},
+    };
+    for (const auto& [typed, refusal] : cases) {
+        SCOPED_TRACE(std::string(typed.first) + " / " + typed.second);
+        Typed t = typed;
+        t.refusal = refusal.c_str();
+        typeThenCancel(t);
+        ASSERT_TRUE(Choose(*frame, {"&Tools", "Ge&nerate Random Series "}));
+        expectScriptDone();
+        EXPECT_TRUE(desk.fileRequests().empty());
+    }
+}
