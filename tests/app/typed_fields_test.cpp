@@ -15,6 +15,7 @@
 #include "analysis/relief_geometry.h"
 #include "analysis/windows/relief_window.h"
 #include "homogeneity/windows/regression_window.h"
+#include "homogeneity/windows/single_series_window.h"
 #include "homogeneity/windows/window_test_support.h"
 #include "ui/query_dialogs.h"
 
@@ -116,7 +117,7 @@ protected:
         frame->show();
     }
     void TearDown() override {
-        DeleteAll<TRegressionForm, TFilterForm1, TAnalForm1, TGraf_RelForm1>();
+        DeleteAll<TRegressionForm, TTestForm1, TFilterForm1, TAnalForm1, TGraf_RelForm1>();
         FrameTest::TearDown();
     }
     void openFile(Kind kind) {
@@ -529,5 +530,31 @@ TEST_F(TypedFields, RandomSeriesCountAndMaximum) {
         ASSERT_TRUE(Choose(*frame, {"&Tools", "Ge&nerate Random Series "}));
         expectScriptDone();
         EXPECT_TRUE(desk.fileRequests().empty());
+    }
+}
+
+// "&Normal Distribution (Histogram)": the class width is a number above 0
+// (it was taken as 0.5 in silence), the start any number; a refused text is
+// asked for again and Cancel closes the window, as a cancelled class query
+// does.
+TEST_F(TypedFields, NormalDistributionClassWidth) {
+    testing_support::WriteFile(path("TabNormD.txt"), "critical values\n");
+    openFile(Kind::Annual);
+    const std::string width = " is not a valid number for Distance between intervals \r (a number above 0; ";
+    const std::vector<std::pair<Typed, std::string>> cases = {
+        {{"abc", "9", ""}, " \"abc\"" + width},
+        {{"0", "9", ""}, " \"0\"" + width},
+        {{"-0.5", "9", ""}, " \"-0.5\"" + width},
+        {{"0,5", "9", ""}, " \"0,5\"" + width},
+        {{"0.5", "12abc", ""}, " \"12abc\" is not a valid number for Start at \r (use \".\" as the decimal point). "},
+    };
+    for (const auto& [typed, refusal] : cases) {
+        SCOPED_TRACE(std::string(typed.first) + " / " + typed.second);
+        Typed t = typed;
+        t.refusal = refusal.c_str();
+        typeThenCancel(t);
+        ASSERT_TRUE(Choose(*frame, {"&Statistics", "&Normal Distribution (Histogram)"}));
+        expectScriptDone();
+        EXPECT_TRUE(WindowsOf<TTestForm1>().empty());
     }
 }
