@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <limits>
 
 namespace {
 
@@ -143,6 +144,14 @@ std::string FieldNameOfLabel(const std::string& label) {
     name = Trim(name);
     while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
     return name;
+}
+
+QueryTwoValuesRules TwoYearsRules() {
+    const double lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+    QueryTwoValuesRules rules;
+    rules.first = FieldRule::Real("", lo, hi);
+    rules.second = FieldRule::Real("", lo, hi);
+    return rules;
 }
 
 bool QueryTwoValues(uint8_t mode, double& value1, double& value2) {

@@ -36,6 +36,10 @@ struct QueryTwoValuesRules {
     std::function<std::string(double, double)> together;
 };
 
+// The rules of two years that are truncated to whole years: numbers a
+// 32-bit year holds.
+QueryTwoValuesRules TwoYearsRules();
+
 // Asks for two numbers. Cancel: false, both values unchanged. OK with texts
 // the rules take: true with both values. OK with a text they refuse: the
 // refusal is shown and the question asked again with what was typed, so a
