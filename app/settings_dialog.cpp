@@ -4,6 +4,7 @@
 #include "ui/qt_helpers.h"
 
 #include "core/numtext.h"
+#include "core/seasons.h"
 #include "core/settings.h"
 #include "ui/commands.h"
 #include "app/frame_form.h"
@@ -177,6 +178,12 @@ std::string SettingsModelError(const FormModel& m) {
     for (const auto& r : RealFields)
         if (!ReadTypedField(m.get(r.key), realRule(r.caption, r.isFloat), refusal))
             return refusal + "Nothing was changed. ";
+    // Own seasons list months and ranges of months; a member that is
+    // neither would be left out of its season without a word.
+    if (on(m, "CheckBox_own_seasons"))
+        if (const auto bad = UnreadableSeasonMember(m.get("Memo_sez")))
+            return FieldRefusal(*bad, FieldRule::Whole("a month of your own seasons", 1, 12)) +
+                   "A range of months is written as \"10-12\". Nothing was changed. ";
     // The bar thickness counts only while "Histogram" is ticked.
     if (on(m, "CheckBox4") && !ReadTypedField(m.get("Edit2"), FieldRule::Whole("Histogram Thickness", -128, 255), refusal))
         return refusal + "Nothing was changed. ";

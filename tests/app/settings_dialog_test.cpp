@@ -214,6 +214,31 @@ TEST_F(SettingsDialogTest, BadNumberShowsItsFieldAndChangesNothing) {
     }
 }
 
+// Own seasons list months (1 to 12) and ranges of months: a member that is
+// neither is named, and nothing is stored.
+TEST_F(SettingsDialogTest, OwnSeasonsRefuseAMemberThatIsNoMonth) {
+    OwnSeasons = false;
+    Seasons_Definition = "4-9; 10-12,1-3; 1-12";
+    const std::string before = SettingsText();
+    uint8_t page = 3;
+    EXPECT_FALSE(run(page, [](FormModel& m) {
+        m.fields["CheckBox_own_seasons"] = "1";
+        m.fields["Memo_sez"] = "4-9; 10-13,1-3";
+    }, true, [&] {
+        desk.expect(" \"10-13\" is not a valid value for a month of your own seasons \r (a whole number from 1 to 12). "
+                    "A range of months is written as \"10-12\". Nothing was changed. ",
+                    platform::Answer::OK);
+    }));
+    EXPECT_TRUE(desk.failures().empty()) << ::testing::PrintToString(desk.failures());
+    EXPECT_EQ(SettingsText(), before);
+    EXPECT_FALSE(OwnSeasons);
+    // Unticked, the text is not used and not read.
+    EXPECT_TRUE(run(page, [](FormModel& m) {
+        m.fields["CheckBox_own_seasons"] = "0";
+        m.fields["Memo_sez"] = "4-9; 10-13,1-3";
+    }));
+}
+
 TEST_F(SettingsDialogTest, CancelStoresNothingButThePeriodChosenStays) {
     uint8_t page = 2;
     EXPECT_FALSE(run(page, [](FormModel& m) {
