@@ -558,3 +558,30 @@ TEST_F(TypedFields, NormalDistributionClassWidth) {
         EXPECT_TRUE(WindowsOf<TTestForm1>().empty());
     }
 }
+
+// "One Series of Monthly &Deviations": the years of the means are numbers a
+// year holds; others are said and asked for again, and Cancel makes no
+// series (the period was once taken from text that is no year).
+TEST_F(TypedFields, MonthlyDeviationsPeriod) {
+    // Twelve columns, one a month.
+    std::string text;
+    for (int year = 1961; year <= 1970; ++year) {
+        text += std::to_string(year);
+        for (int month = 1; month <= 12; ++month) text += "  " + Value(year + month);
+        text += "\n";
+    }
+    testing_support::WriteFile(path("months.txt"), text);
+    desk.expectOpenFiles({path("months.txt")});
+    ASSERT_TRUE(Choose(*frame, {"&File", "&Open ..."}));
+    ASSERT_EQ(ProgramWorkspace().SeriesCount, 12);
+    const std::string year = " is not a valid number for Begin at Year \r (a number from -2147483648 to 2147483647; ";
+    const std::string before = ProgramWorkspace().CurrentFileName;
+    for (const char* typed : {"abc", "", "12abc", "1e12", "-2147483649", "1961,5"}) {
+        SCOPED_TRACE(typed);
+        const std::string refusal = " " + QuotedFieldText(typed) + year;
+        typeThenCancel({typed, "1965", refusal.c_str()});
+        ASSERT_TRUE(Choose(*frame, {"&Tools", "One Series of Monthly &Deviations"}));
+        expectScriptDone();
+        EXPECT_EQ(ProgramWorkspace().CurrentFileName, before);
+    }
+}
