@@ -7,6 +7,7 @@
 // text the user did not type, and no number is wrapped into 32 bits.
 
 #include "app/frame_fixture.h"
+#include "app/season_commands.h"
 #include "menu_bar_path.h"
 
 #include "analysis/windows/analysis_window.h"
@@ -563,6 +564,8 @@ TEST_F(TypedFields, NormalDistributionClassWidth) {
 // year holds; others are said and asked for again, and Cancel makes no
 // series (the period was once taken from text that is no year).
 TEST_F(TypedFields, MonthlyDeviationsPeriod) {
+    // As the program starts: another test may have taken the question away.
+    RegisterSeasonCommands();
     // Twelve columns, one a month.
     std::string text;
     for (int year = 1961; year <= 1970; ++year) {
