@@ -238,3 +238,46 @@ TEST_F(QueryDialogsTest, QtFormShowsTheModelAndReturnsTheEdits) {
     EXPECT_EQ(v1, 1971);
     EXPECT_EQ(v2, 2000);
 }
+
+// On the desktop: a refused text brings the refusal, then the question again
+// with the text typed and the refused field selected for mending.
+TEST_F(QueryDialogsTest, QtFormAsksAgainWithTheRefusedFieldSelected) {
+    platform::install(platform::qtDesktop());
+    double v1 = 1961, v2 = 1990;
+    int asked = 0, refusals = 0;
+    QString againText, focused, selected;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        if (modal->objectName() != "Dotaz2roku") {
+            ++refusals;
+            qobject_cast<QDialog*>(modal)->accept();
+            return;
+        }
+        auto* dlg = qobject_cast<QDialog*>(modal);
+        auto* edit2 = dlg->findChild<QLineEdit*>("Edit2");
+        if (++asked == 1) {
+            edit2->setText("19x0");
+            dlg->accept();
+            return;
+        }
+        againText = edit2->text();
+        focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        selected = edit2->selectedText();
+        edit2->setText("2000");
+        dlg->accept();
+    });
+    driver.start(10);
+    const bool ok = QueryTwoValues(10, v1, v2);
+    driver.stop();
+    desk.installAsDesktop();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(refusals, 1);
+    EXPECT_EQ(againText, "19x0");
+    EXPECT_EQ(focused, "Edit2");
+    EXPECT_EQ(selected, "19x0");
+    EXPECT_EQ(v1, 1961);
+    EXPECT_EQ(v2, 2000);
+}
