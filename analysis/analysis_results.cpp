@@ -258,8 +258,10 @@ int32_t MaxFrequencyCount(uint8_t kind) { return IsMovingWindowKind(kind) ? 1000
 
 bool ReadAnalysisParameters(uint8_t kind, const std::string& lag, const std::string& frequencies,
                             const std::string& stepLength, const std::string& startStep,
-                            AnalysisParameters& p, std::vector<std::string>& notes) {
+                            AnalysisParameters& p, std::vector<std::string>& notes,
+                            std::string* refusal) {
     notes.clear();
+    if (refusal) refusal->clear();
     const std::optional<int32_t> m = ParseInt32(lag);
     if (!m) return false;
     p.LagM = *m;
@@ -274,6 +276,17 @@ bool ReadAnalysisParameters(uint8_t kind, const std::string& lag, const std::str
         if (!l) return false;
         const std::optional<int32_t> s = ParseInt32(startStep);
         if (!s) return false;
+        // A window shorter than M lowers M to a fifth of it, which must
+        // leave M at 2 at least; so L below M must be 10 or more. An M the
+        // user typed too small is refused as M, later.
+        const int32_t shortest = std::max<int32_t>(2, std::min<int32_t>(p.LagM, 10));
+        const FieldRule lengthRule = FieldRule::Whole("Number of Values for 1 Step", shortest);
+        const FieldRule stepRule = FieldRule::Whole("Start Step", 1);
+        const FieldRule* refused = *l < shortest ? &lengthRule : *s < 1 ? &stepRule : nullptr;
+        if (refused) {
+            if (refusal) *refusal = FieldRefusal(refused == &lengthRule ? stepLength : startStep, *refused);
+            return false;
+        }
         p.StepLength = *l;
         p.StartStep = *s;
         if (p.StepLength < p.LagM) p.LagM = int32_t(0.2 * p.StepLength);

@@ -79,9 +79,11 @@ std::string AnalysisShareText(int32_t N, uint8_t seriesMode);
 int32_t MaxFrequencyCount(uint8_t kind);
 
 // The dialog's texts read into the parameters (each a 32-bit integer) and
-// the checks that follow. False with " Input error " in message when a
-// number does not convert. notes receives the information texts of the
-// corrections, in order.
+// the checks that follow. False when a number does not convert (the window
+// says " Input error "), or when the window length L or the step S cannot
+// be used: then refusal (when given) names that field and what it takes.
+// notes receives the information texts of the corrections, in order.
 bool ReadAnalysisParameters(uint8_t kind, const std::string& lag, const std::string& frequencies,
                             const std::string& stepLength, const std::string& startStep,
-                            AnalysisParameters& p, std::vector<std::string>& notes);
+                            AnalysisParameters& p, std::vector<std::string>& notes,
+                            std::string* refusal = nullptr);

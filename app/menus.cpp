@@ -39,6 +39,7 @@
 #include "ui/query_dialogs.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <map>
 #include <random>
@@ -710,7 +711,12 @@ void RadomSeries1Click() {
     Workspace& ws = ProgramWorkspace();
     try {
         double count = 100, maximum = 50;
-        if (!QueryTwoValues(50, count, maximum)) return;
+        // The count is held in 32 bits; the maximum must leave whole steps
+        // that a 64-bit count can hold.
+        QueryTwoValuesRules rules;
+        rules.first = FieldRule::Real("", 1, std::numeric_limits<int32_t>::max());
+        rules.second = FieldRule::Real("", 0, 1e15);
+        if (!QueryTwoValues(50, count, maximum, rules)) return;
         const double step = Dec_Places == 0 ? 1.0 : 0.1 * Dec_Places;
         std::mt19937 random(static_cast<unsigned>(platform::Now().time_since_epoch().count()));
         const long long top = static_cast<long long>(std::trunc(maximum / step)) + 1;

@@ -6,7 +6,10 @@
 #include "ui/query_dialogs.h"
 
 void RegisterSeasonCommands() {
-    SeasonsPeriodQuery = QueryTwoValues;
+    // The years of the means: numbers a year holds, else asked again.
+    SeasonsPeriodQuery = [](uint8_t mode, double& first, double& last) {
+        return QueryTwoValues(mode, first, last, TwoYearsRules());
+    };
     RegisterCommand("SeriesofMontlyValues1", [] {
         Workspace& ws = ProgramWorkspace();
         if (!ws.CurrentFileName.empty()) UtvRaduMesHodn(false, true, ws);

@@ -4,6 +4,7 @@
 #include "ui/qt_helpers.h"
 
 #include "core/numtext.h"
+#include "core/seasons.h"
 #include "core/settings.h"
 #include "ui/commands.h"
 #include "app/frame_form.h"
@@ -56,17 +57,22 @@ int indexField(const FormModel& m, const char* key, int fallback) {
 
 // A whole number within [lo, hi], or nothing.
 std::optional<long long> wholeIn(const FormModel& m, const char* key, long long lo, long long hi) {
-    auto v = ParseInteger(Trim(m.get(key)));
-    if (!v || *v < lo || *v > hi) return std::nullopt;
-    return v;
+    std::string refusal;
+    auto v = ReadTypedField(m.get(key), FieldRule::Whole(key, lo, hi), refusal);
+    if (!v) return std::nullopt;
+    return static_cast<long long>(*v);
+}
+
+// The rule of a number field: floats must fit a float.
+FieldRule realRule(const char* caption, bool isFloat) {
+    const double most = isFloat ? double(std::numeric_limits<float>::max()) : std::numeric_limits<double>::infinity();
+    return FieldRule::Real(caption, -most, most);
 }
 
 // A finite number that fits the variable (floats: within float range).
 std::optional<double> realIn(const FormModel& m, const char* key, bool isFloat) {
-    auto v = ParseReal(Trim(m.get(key)));
-    if (!v || !std::isfinite(*v)) return std::nullopt;
-    if (isFloat && std::fabs(*v) > double(std::numeric_limits<float>::max())) return std::nullopt;
-    return v;
+    std::string refusal;
+    return ReadTypedField(m.get(key), realRule(key, isFloat), refusal);
 }
 
 struct WholeField { const char* key; const char* caption; long long lo, hi; };
@@ -165,15 +171,22 @@ std::string SettingsCoefLabel(const std::string& coefText) {
 }
 
 std::string SettingsModelError(const FormModel& m) {
+    std::string refusal;
     for (const auto& w : WholeFields)
-        if (!wholeIn(m, w.key, w.lo, w.hi))
-            return " \"" + Trim(m.get(w.key)) + "\" is not a valid value for " + w.caption +
-                   " \r (a whole number from " + std::to_string(w.lo) + " to " + std::to_string(w.hi) +
-                   "). Nothing was changed. ";
+        if (!ReadTypedField(m.get(w.key), FieldRule::Whole(w.caption, w.lo, w.hi), refusal))
+            return refusal + "Nothing was changed. ";
     for (const auto& r : RealFields)
-        if (!realIn(m, r.key, r.isFloat))
-            return " \"" + Trim(m.get(r.key)) + "\" is not a valid number for " + r.caption +
-                   " \r (use \".\" as the decimal point). Nothing was changed. ";
+        if (!ReadTypedField(m.get(r.key), realRule(r.caption, r.isFloat), refusal))
+            return refusal + "Nothing was changed. ";
+    // Own seasons list months and ranges of months; a member that is
+    // neither would be left out of its season without a word.
+    if (on(m, "CheckBox_own_seasons"))
+        if (const auto bad = UnreadableSeasonMember(m.get("Memo_sez")))
+            return FieldRefusal(*bad, FieldRule::Whole("a month of your own seasons", 1, 12)) +
+                   "A range of months is written as \"10-12\". Nothing was changed. ";
+    // The bar thickness counts only while "Histogram" is ticked.
+    if (on(m, "CheckBox4") && !ReadTypedField(m.get("Edit2"), FieldRule::Whole("Histogram Thickness", -128, 255), refusal))
+        return refusal + "Nothing was changed. ";
     // A code of 0 would turn every zero (a dry day, a calm month) into a
     // missing value; the settings file refuses it as well.
     if (*realIn(m, "Edit1", false) == 0.0)
@@ -190,20 +203,21 @@ void SettingsSelectPeriod(FormModel& m, bool part, bool byHand) {
 void SettingsPeriodButton(FormModel& m) {
     double begin = SBeg, end = SEnd;
     bool part = false;
-    if (QueryTwoValues(15, begin, end)) {
-        const double lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
-        const bool fits = std::isfinite(begin) && std::isfinite(end) && begin >= lo && begin <= hi &&
-                          end >= lo && end <= hi;
-        if (fits) {
-            SBeg = int32_t(std::trunc(begin));
-            SEnd = int32_t(std::trunc(end));
-        }
-        if (!fits || SEnd < SBeg) {
-            SBeg = 1961;
-            SEnd = 1990;
-        } else {
-            part = true;
-        }
+    // Years (truncated) that a year variable holds, the end not before the
+    // beginning: anything else is said and asked for again.
+    const double lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+    QueryTwoValuesRules rules;
+    rules.first = FieldRule::Real("", lo, hi);
+    rules.second = FieldRule::Real("", lo, hi);
+    rules.together = [](double b, double e) {
+        if (std::trunc(e) >= std::trunc(b)) return std::string();
+        return FieldRefusal(ExactRealText(e), FieldRule::Real("End at Year", std::trunc(b))) +
+               "The period may not end before it begins. ";
+    };
+    if (QueryTwoValues(15, begin, end, rules)) {
+        SBeg = int32_t(std::trunc(begin));
+        SEnd = int32_t(std::trunc(end));
+        part = true;
     }
     setPeriodState(m, part);
 }

@@ -289,6 +289,92 @@ std::optional<long long> ParseInteger(std::string_view text) {
     return x;
 }
 
+FieldRule FieldRule::Whole(std::string name, long long lo, long long hi) {
+    FieldRule r;
+    r.name = std::move(name);
+    r.whole = true;
+    r.lo = double(std::max<long long>(lo, std::numeric_limits<int32_t>::min()));
+    r.hi = double(std::min<long long>(hi, std::numeric_limits<int32_t>::max()));
+    return r;
+}
+
+FieldRule FieldRule::Real(std::string name, double lo, double hi, bool loOpen) {
+    FieldRule r;
+    r.name = std::move(name);
+    r.lo = lo;
+    r.hi = hi;
+    r.loOpen = loOpen;
+    return r;
+}
+
+namespace {
+
+std::string boundText(double x) {
+    // Whole bounds as whole numbers, as far as a double holds them exactly.
+    if (std::fabs(x) <= 9007199254740992.0 && x == std::trunc(x)) return std::to_string(static_cast<long long>(x));
+    return ExactRealText(x);
+}
+
+}  // namespace
+
+std::string QuotedFieldText(std::string_view text) {
+    std::string t = Trim(text);
+    for (char& c : t)
+        if (static_cast<unsigned char>(c) < 32) c = ' ';
+    size_t longest = 40;
+    if (t.size() > longest) {
+        // Cut between characters, not inside one (UTF-8).
+        while (longest > 0 && (static_cast<unsigned char>(t[longest]) & 0xC0) == 0x80) --longest;
+        t = t.substr(0, longest) + "...";
+    }
+    return "\"" + t + "\"";
+}
+
+std::string FieldRuleText(const FieldRule& rule) {
+    const bool low = std::isfinite(rule.lo), high = std::isfinite(rule.hi);
+    if (rule.whole) return "a whole number from " + boundText(rule.lo) + " to " + boundText(rule.hi);
+    std::string range;
+    if (low && high && !rule.loOpen) range = "a number from " + boundText(rule.lo) + " to " + boundText(rule.hi);
+    else if (low && high) range = "a number above " + boundText(rule.lo) + " and at most " + boundText(rule.hi);
+    else if (low) range = (rule.loOpen ? "a number above " : "a number of at least ") + boundText(rule.lo);
+    else if (high) range = "a number of at most " + boundText(rule.hi);
+    const std::string point = "use \".\" as the decimal point";
+    return range.empty() ? point : range + "; " + point;
+}
+
+std::string FieldRefusal(std::string_view text, const FieldRule& rule) {
+    return " " + QuotedFieldText(text) + " is not a valid " + (rule.whole ? "value" : "number") + " for " + rule.name +
+           " \r (" + FieldRuleText(rule) + "). ";
+}
+
+std::optional<double> ReadTypedField(std::string_view text, const FieldRule& rule, std::string& refusal) {
+    refusal.clear();
+    std::optional<double> v;
+    if (rule.whole) {
+        if (auto i = ParseInteger(text)) v = double(*i);
+    } else {
+        v = ParseReal(text);
+    }
+    const bool inside = v && std::isfinite(*v) && (rule.loOpen ? *v > rule.lo : *v >= rule.lo) && *v <= rule.hi;
+    if (inside) return v;
+    refusal = FieldRefusal(text, rule);
+    return std::nullopt;
+}
+
+std::optional<long long> LeadingInteger(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    const size_t signAt = i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t end = i;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    if (end == i) return std::nullopt;
+    long long x = 0;
+    auto r = std::from_chars(text.data() + i, text.data() + end, x);
+    if (r.ec != std::errc()) return std::nullopt;
+    return text[signAt] == '-' ? -x : x;
+}
+
 std::string ExactRealText(double x) {
     char buf[64];
     auto r = std::to_chars(buf, buf + sizeof buf, x);

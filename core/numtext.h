@@ -3,6 +3,7 @@
 // desktop's locale) and small text helpers.
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,40 @@ void StrReplaceN(const std::string& s, const std::string& find, const std::strin
 // Locale-independent parsing of a whole (trimmed) token as a real or integer.
 std::optional<double> ParseReal(std::string_view text);
 std::optional<long long> ParseInteger(std::string_view text);
+// What a typed field takes: its name as the user sees it, whole numbers
+// (always within 32 bits) or reals, and the bounds, both included unless
+// loOpen refuses lo itself ("a number above 1").
+struct FieldRule {
+    std::string name;
+    bool whole = false;
+    double lo = -std::numeric_limits<double>::infinity();
+    double hi = std::numeric_limits<double>::infinity();
+    bool loOpen = false;
+
+    static FieldRule Whole(std::string name, long long lo = std::numeric_limits<int32_t>::min(),
+                           long long hi = std::numeric_limits<int32_t>::max());
+    static FieldRule Real(std::string name, double lo = -std::numeric_limits<double>::infinity(),
+                          double hi = std::numeric_limits<double>::infinity(), bool loOpen = false);
+};
+// What the field takes, as its refusal says it: "a whole number from 1 to
+// 2147483647", "a number above 1; use \".\" as the decimal point".
+std::string FieldRuleText(const FieldRule& rule);
+// Reads what was typed into a field by its rule: the number, or nothing and
+// in refusal the text that says what was typed, which field refused it and
+// what the field takes. Every field of the program reads and refuses
+// through this, so that none of them makes up a value or wraps a number
+// it cannot hold.
+std::optional<double> ReadTypedField(std::string_view text, const FieldRule& rule, std::string& refusal);
+// The typed text as a message quotes it: trimmed, on one line, in quotes,
+// and cut where a message could not show it whole.
+std::string QuotedFieldText(std::string_view text);
+// The refusal of a text by a rule, for a check the rule cannot make alone.
+std::string FieldRefusal(std::string_view text, const FieldRule& rule);
+// The whole number a text begins with (after blanks and a sign), as a
+// Pascal-style integer read takes it: "3x" and "2.5" begin with 3 and 2,
+// "abc" and "" with none. Nothing too when the digits do not fit 64 bits.
+std::optional<long long> LeadingInteger(std::string_view text);
+
 // Shortest text that reads back to exactly the same double ("-99.99").
 std::string ExactRealText(double x);
 // Fixed-point text with the given decimals in the C locale.

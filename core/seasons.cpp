@@ -57,6 +57,12 @@ std::vector<int> listedMonths(const std::string& field) {
     return months;
 }
 
+bool isSeasonMember(const std::string& item) {
+    const auto dash = item.empty() ? std::string::npos : item.find('-', 1);
+    if (dash == std::string::npos) return monthNumber(item).has_value();
+    return monthNumber(item.substr(0, dash)) && monthNumber(item.substr(dash + 1));
+}
+
 double aggregate(const std::vector<double>& values) {
     for (double v : values)
         if (v == Missing_Values) return Missing_Values;
@@ -305,4 +311,15 @@ bool UtvRaduMesHodn(bool anomalies, bool save, Workspace& ws) {
         ReportException(true, tag, e);
         return false;
     }
+}
+
+std::optional<std::string> UnreadableSeasonMember(const std::string& definition) {
+    for (const std::string& season : splitFields(definition, ';')) {
+        if (Trim(season).empty()) continue;
+        for (const std::string& raw : splitFields(season, ',')) {
+            const std::string item = Trim(raw);
+            if (!isSeasonMember(item)) return item;
+        }
+    }
+    return std::nullopt;
 }

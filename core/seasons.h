@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,12 @@ struct SeasonRun {
 };
 // The seasons of a definition such as "4-9; 10-12,1-3; 1-12".
 std::vector<SeasonRun> ParseSeasonsDefinition(const std::string& definition);
+
+// The first member of a definition that is neither a month (1 to 12) nor
+// a range of months ("10-12"), as it stands between its commas; nothing when
+// every member is one (blank seasons included). Aggregating skips such a
+// member; a definition typed by the user is refused with it instead.
+std::optional<std::string> UnreadableSeasonMember(const std::string& definition);
 
 // Label of aggregate series number season (1-based). The second argument is
 // not used.

@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -54,6 +55,34 @@ void readReal(const platform::FormModel& page, const char* field, double& target
 void readInt(const platform::FormModel& page, const char* field, int32_t& target) {
     if (auto v = ParseReal(Trim(page.get(field)))) target = TruncToInt32(*v);
 }
+// What each number field of the page takes. The axis limits, ticks and
+// label counts are numbers; the shifts and the window size whole numbers;
+// the percentages above 0; a size of 0 keeps the window as it is. The first field that refuses its text gives
+// the refusal; "" when the page reads whole.
+std::string pageRefusal(const platform::FormModel& page, bool timePlot) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<const char*, FieldRule> fields[] = {
+        {"Edit2", FieldRule::Real(timePlot ? "First year" : "X min")},
+        {"Edit1", FieldRule::Real(timePlot ? "Last year" : "X max")},
+        {"Edit4", FieldRule::Real("Y min")},
+        {"Edit3", FieldRule::Real("Y max")},
+        {"Edit12", FieldRule::Real("X ticks")},
+        {"Edit14", FieldRule::Real("X ticks between labels")},
+        {"Edit13", FieldRule::Real("Y ticks")},
+        {"Edit15", FieldRule::Real("Y ticks between labels")},
+        {"Edit5", FieldRule::Whole("Move X")},
+        {"Edit6", FieldRule::Whole("Move Y")},
+        {"Edit9", FieldRule::Real("% X", 0.0, inf, true)},
+        {"Edit11", FieldRule::Real("% Y", 0.0, inf, true)},
+        {"MaskEdit2", FieldRule::Whole("Height", 0, 10000)},
+        {"MaskEdit3", FieldRule::Whole("Width", 0, 10000)},
+    };
+    std::string refusal;
+    for (const auto& [key, rule] : fields)
+        if (!ReadTypedField(page.get(key), rule, refusal)) return refusal + "Nothing was changed. ";
+    return {};
+}
+
 bool checked(const platform::FormModel& page, const char* field, bool fallback) {
     const std::string v = page.get(field);
     if (v.empty()) return fallback;
@@ -311,8 +340,8 @@ void TGrafForm1::KonecGraf2Click() { CloseGraph(); }
 void TGrafForm1::Options2Click() {
     if (!OptionsEnabled) return;
     ResizeReady = 0;
+    platform::FormModel page = optionsPageModel();
     for (;;) {
-        platform::FormModel page = optionsPageModel();
         bool accepted = false;
         {
             QPointer<TGrafForm1> outer = pageGraph;
@@ -327,10 +356,18 @@ void TGrafForm1::Options2Click() {
             return;
         }
         if (page.get("action") != "settings") {
-            OK1Click(page);
-            return;
+            // A field that cannot be read is said, and the page comes again
+            // with what was typed.
+            const std::string refusal = pageRefusal(page, LastCurveKind >= PlotTime);
+            if (refusal.empty()) {
+                OK1Click(page);
+                return;
+            }
+            platform::ShowWarning(refusal);
+            continue;
         }
         Button4Click();
+        page = optionsPageModel();
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <limits>
 
 namespace {
 
@@ -49,8 +50,10 @@ bool runQueryForm(QWidget* parent, platform::FormModel& model) {
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     int width = ParseInteger(model.get("Width")).value_or(0);
     if (width > 0) dlg.resize(width, dlg.sizeHint().height());
-    edit1->selectAll();
-    edit1->setFocus();
+    // Asked again after a refusal: the refused field is the one to mend.
+    QLineEdit* focus = model.get("Focus") == "Edit2" ? edit2 : edit1;
+    focus->selectAll();
+    focus->setFocus();
     if (dlg.exec() != QDialog::Accepted) return false;
     model.fields["Edit1"] = edit1->text().toStdString();
     model.fields["Edit2"] = edit2->text().toStdString();
@@ -131,9 +134,36 @@ QueryTwoValuesLayout QueryTwoValuesLayoutOf(uint8_t mode) {
     return l;
 }
 
+std::string FieldNameOfLabel(const std::string& label) {
+    std::string name;
+    for (char c : label) {
+        if (c == '&') continue;
+        if (c == ' ' && (name.empty() || name.back() == ' ')) continue;
+        name += c;
+    }
+    name = Trim(name);
+    while (!name.empty() && (name.back() == ':' || name.back() == ' ')) name.pop_back();
+    return name;
+}
+
+QueryTwoValuesRules TwoYearsRules() {
+    const double lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+    QueryTwoValuesRules rules;
+    rules.first = FieldRule::Real("", lo, hi);
+    rules.second = FieldRule::Real("", lo, hi);
+    return rules;
+}
+
 bool QueryTwoValues(uint8_t mode, double& value1, double& value2) {
+    return QueryTwoValues(mode, value1, value2, QueryTwoValuesRules{});
+}
+
+bool QueryTwoValues(uint8_t mode, double& value1, double& value2, const QueryTwoValuesRules& rules) {
     RegisterQueryForms();
     QueryTwoValuesLayout layout = QueryTwoValuesLayoutOf(mode);
+    FieldRule first = rules.first, second = rules.second;
+    if (first.name.empty()) first.name = FieldNameOfLabel(layout.label1);
+    if (second.name.empty()) second.name = FieldNameOfLabel(layout.label2);
     platform::FormModel model;
     model.fields["Caption"] = layout.caption;
     model.fields["Label1"] = layout.label1;
@@ -141,14 +171,21 @@ bool QueryTwoValues(uint8_t mode, double& value1, double& value2) {
     model.fields["Edit1"] = FormatNumber(0, layout.decimals, value1);
     model.fields["Edit2"] = FormatNumber(0, layout.decimals, value2);
     model.fields["Width"] = std::to_string(layout.width);
-    if (!platform::RunForm(QueryTwoValuesForm, model)) return false;
-    auto first = ParseReal(Trim(model.get("Edit1")));
-    if (!first) return false;
-    value1 = *first;
-    auto second = ParseReal(Trim(model.get("Edit2")));
-    if (!second) return false;
-    value2 = *second;
-    return true;
+    while (platform::RunForm(QueryTwoValuesForm, model)) {
+        std::string refusal;
+        const auto v1 = ReadTypedField(model.get("Edit1"), first, refusal);
+        std::optional<double> v2;
+        if (v1) v2 = ReadTypedField(model.get("Edit2"), second, refusal);
+        if (v1 && v2 && rules.together) refusal = rules.together(*v1, *v2);
+        if (refusal.empty()) {
+            value1 = *v1;
+            value2 = *v2;
+            return true;
+        }
+        model.fields["Focus"] = v1 ? "Edit2" : "Edit1";
+        platform::ShowWarning(refusal);
+    }
+    return false;
 }
 
 void GraphResizeWarningPosition(int32_t top, int32_t left, int32_t decoration, int32_t& noteTop,

@@ -6,7 +6,10 @@
 // Both run through the platform seam (platform::RunForm), so tests answer
 // them by filling the form's model.
 
+#include "core/numtext.h"
+
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Form names and model fields of the two forms.
@@ -24,10 +27,28 @@ struct QueryTwoValuesLayout {
 };
 QueryTwoValuesLayout QueryTwoValuesLayoutOf(uint8_t mode);
 
-// Asks for two numbers. Cancel: false, both values unchanged. OK: true when
-// both texts are numbers; a text that is no number leaves its value
-// unchanged (and the second is not read when the first failed).
+// What the two fields of the query take. A rule without a name takes the
+// field's label as its name; together checks the two values read ("" when
+// they go together, else the refusal to show).
+struct QueryTwoValuesRules {
+    FieldRule first = FieldRule::Real("");
+    FieldRule second = FieldRule::Real("");
+    std::function<std::string(double, double)> together;
+};
+
+// The rules of two years that are truncated to whole years: numbers a
+// 32-bit year holds.
+QueryTwoValuesRules TwoYearsRules();
+
+// Asks for two numbers. Cancel: false, both values unchanged. OK with texts
+// the rules take: true with both values. OK with a text they refuse: the
+// refusal is shown and the question asked again with what was typed, so a
+// value is never taken from text that does not hold it.
 bool QueryTwoValues(uint8_t mode, double& value1, double& value2);
+bool QueryTwoValues(uint8_t mode, double& value1, double& value2, const QueryTwoValuesRules& rules);
+// A label as a field's name in a refusal: "&Multiply (>1): " is
+// "Multiply (>1)".
+std::string FieldNameOfLabel(const std::string& label);
 
 // The screen position of the resize note for a graph window whose bottom
 // is at top and right edge at left; decoration is the note's outer minus

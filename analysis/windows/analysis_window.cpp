@@ -607,9 +607,11 @@ TAnalForm1* StartAnalysis(uint8_t kind) {
         w->Place();
         AnalysisParameters p = AnalysisWindowDefaults(kind, N);
         std::vector<std::string> notes;
+        std::string refusal;
         if (!ReadAnalysisParameters(kind, model.get("Edit1"), model.get("Edit4"), model.get("Edit2"),
-                                    model.get("Edit3"), p, notes)) {
-            platform::ShowInfo(" Input error ");
+                                    model.get("Edit3"), p, notes, &refusal)) {
+            if (refusal.empty()) platform::ShowInfo(" Input error ");
+            else platform::ShowWarning(refusal);
             return w;
         }
         for (const std::string& note : notes) platform::ShowInfo(note);

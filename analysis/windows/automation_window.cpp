@@ -623,6 +623,16 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
             return;
         }
     }
+    // The year to select is the one typed; a text that is no year is said,
+    // and nothing is gathered.
+    if (mode == 1) {
+        std::string refusal;
+        if (!ReadTypedField(Edit1->text().toStdString(), FieldRule::Whole("the year to select"), refusal)) {
+            if (ws.InteractiveRun) platform::ShowWarning(refusal);
+            else ReportError(false, "RadyZjistiForm.BtnOKClick", "", refusal);
+            return;
+        }
+    }
     ScanDone = false;
     running_ = true;
     const bool wasInteractive = ws.InteractiveRun;

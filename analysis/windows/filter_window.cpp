@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <limits>
 #include <exception>
 
 namespace {
@@ -227,21 +228,35 @@ TFilterForm1* Filtr(uint8_t filterType) {
         bool confirmed = false;
         if (filterType == FilterBandDirect) {
             t2 = 2.0;
-            confirmed = QueryTwoValues(2, t, t2);
             // The band reaches from T / C to T x C: a multiplier of 1 or less
             // leaves no band.
-            if (t2 <= 1.0) t2 = 2.0;
+            QueryTwoValuesRules rules;
+            rules.second = FieldRule::Real("", 1.0, std::numeric_limits<double>::infinity(), true);
+            confirmed = QueryTwoValues(2, t, t2, rules);
         } else if (filterType == FilterBandDifferenced) {
-            confirmed = QueryTwoValues(1, t, t2);
-            if (t2 < t) t2 = t + 1.0;
+            QueryTwoValuesRules rules;
+            rules.together = [](double shorter, double longer) {
+                if (longer >= shorter) return std::string();
+                FieldRule r = FieldRule::Real("Longer wavelength (period)", shorter);
+                return FieldRefusal(ExactRealText(longer), r) + "It may not be shorter than the shorter one. ";
+            };
+            confirmed = QueryTwoValues(1, t, t2, rules);
         } else {
+            const bool count = filterType == FilterMovingAverage;
+            const FieldRule rule = FieldRule::Real(count ? "Number of values" : "Wavelength (Period)");
             std::string text = "10";
-            confirmed = platform::desktop().inputQuery(
-                "Filtering",
-                filterType == FilterMovingAverage ? " Input number of values to be used: "
-                                                  : " Input Wavelength (Period): ",
-                text);
-            t = ParseReal(Trim(text)).value_or(10.0);
+            for (;;) {
+                confirmed = platform::desktop().inputQuery(
+                    "Filtering", count ? " Input number of values to be used: " : " Input Wavelength (Period): ",
+                    text);
+                if (!confirmed) break;
+                std::string refusal;
+                if (const auto v = ReadTypedField(text, rule, refusal)) {
+                    t = *v;
+                    break;
+                }
+                platform::ShowWarning(refusal);
+            }
         }
         if (!confirmed || (!ws.CurrentSeries && ws.SeriesCount <= 0)) return nullptr;
         if (filterType == FilterBinomial && t > FilterMaxBinomialPeriod) {

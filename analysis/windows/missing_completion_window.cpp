@@ -145,7 +145,7 @@ void TReplaceForm1::RadioButton4Click() {
 
 void TReplaceForm1::BitBtn2Click() {
     double v1 = PeriodBegin, v2 = PeriodEnd;
-    if (!QueryTwoValues(10, v1, v2)) return;
+    if (!QueryTwoValues(10, v1, v2, TwoYearsRules())) return;
     ClampCompletionPeriod(FirstYear, SeriesLength, v1, v2, PeriodBegin, PeriodEnd);
     LabelYears = PeriodText(PeriodBegin, PeriodEnd);
 }

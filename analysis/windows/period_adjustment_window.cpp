@@ -325,9 +325,9 @@ void TAdjustForm1::ShowAverageValue(int series) {
 
 void TAdjustForm1::SetYears3Click() {
     double v1 = Options.PeriodBegin, v2 = Options.PeriodEnd;
-    if (!QueryTwoValues(10, v1, v2)) return;
-    if (std::isfinite(v1) && std::fabs(v1) < 1e9) NormBeg = int32_t(std::trunc(v1));
-    if (std::isfinite(v2) && std::fabs(v2) < 1e9) NormEnd = int32_t(std::trunc(v2));
+    if (!QueryTwoValues(10, v1, v2, TwoYearsRules())) return;
+    NormBeg = int32_t(std::trunc(v1));
+    NormEnd = int32_t(std::trunc(v2));
     ClampCompletionPeriod(FirstYear, SeriesLength, v1, v2, Options.PeriodBegin, Options.PeriodEnd);
     CheckBox1Click();
 }

@@ -230,7 +230,7 @@ bool TRefSerForm1::UtvorRefRaduGo() {
 
 void TRefSerForm1::BitBtn3Click() {
     double v1 = CommonStart, v2 = CommonEnd;
-    if (!QueryTwoValues(11, v1, v2)) return;
+    if (!QueryTwoValues(11, v1, v2, TwoYearsRules())) return;
     CommonStart = Truncated(v1);
     CommonEnd = Truncated(v2);
     if (CommonStart < Scan.WholeStart) CommonStart = CommonEnd = 0;
@@ -264,7 +264,7 @@ void TRefSerForm1::BitBtn1OKClick() {
         o.ReportDetails = AllowMemoOutput;
         if (Method != 1) {
             double p1 = Scan.CommonStart, p2 = Scan.CommonEnd;
-            if (!QueryTwoValues(10, p1, p2)) {
+            if (!QueryTwoValues(10, p1, p2, TwoYearsRules())) {
                 // A new scan, as the window starts.
                 if (!UtvorRefRaduGo()) Closed = true;
                 return;

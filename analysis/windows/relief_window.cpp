@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -171,6 +172,33 @@ ReliefPrimitive UserInput(const std::string& text, const ReliefView& v, int draw
 }
 
 // --------------------------------------------------------------- options page
+
+// What each number field of the options page takes: the percentages and
+// the size above 0, the label counts at least 1, the shifts, step and
+// window size whole numbers (a size of 0 keeps the window as it is). The
+// relief's own fields count only on its page. "" when the page reads whole.
+std::string OptionsPageRefusal(const platform::FormModel& page, bool bandMap) {
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<std::pair<const char*, FieldRule>> fields;
+    if (!bandMap) {
+        fields = {{"Edit1", FieldRule::Real("Angle of sight (rad)")},
+                  {"Edit2", FieldRule::Real("Vertical height (%)", 0.0, inf, true)},
+                  {"Edit3", FieldRule::Real("Axis of freq. (%)", 0.0, inf, true)},
+                  {"Edit4", FieldRule::Real("Axis of years (%)", 0.0, inf, true)}};
+    }
+    fields.insert(fields.end(), {{"Edit10", FieldRule::Whole("Step for change", -100000, 100000)},
+                                 {"Edit5", FieldRule::Whole("Move X", -100000, 100000)},
+                                 {"Edit6", FieldRule::Whole("Move Y", -100000, 100000)},
+                                 {"Edit7", FieldRule::Whole("X axis labels", 1, 100000)},
+                                 {"Edit8", FieldRule::Whole("Y axis labels", 1, 100000)},
+                                 {"Edit9", FieldRule::Real("Size (%)", 0.0, inf, true)},
+                                 {"MaskEdit2", FieldRule::Whole("Height", 0, 100000)},
+                                 {"MaskEdit3", FieldRule::Whole("Width", 0, 100000)}});
+    std::string refusal;
+    for (const auto& [key, rule] : fields)
+        if (!ReadTypedField(page.get(key), rule, refusal)) return refusal + "Nothing was changed. ";
+    return {};
+}
 
 bool RunOptionsDialog(QWidget* parent, platform::FormModel& model) {
     QDialog dlg(parent);
@@ -742,10 +770,19 @@ void TGraf_RelForm1::Options2Click() {
         // with what it held.
         const std::string action = page.get("action");
         page.fields.erase("action");
-        if (action == "Font") Font1Click();
-        else if (action == "FColor") FontColor1Click();
-        else if (action == "BColor") BackColor1Click();
-        else break;
+        if (action == "Font") {
+            Font1Click();
+        } else if (action == "FColor") {
+            FontColor1Click();
+        } else if (action == "BColor") {
+            BackColor1Click();
+        } else {
+            // A field that cannot be read is said; the page comes back with
+            // what was typed.
+            const std::string refusal = OptionsPageRefusal(page, DrawMode == 2);
+            if (refusal.empty()) break;
+            platform::ShowWarning(refusal);
+        }
     }
     OK1Click(page);
 }

@@ -69,11 +69,56 @@ uint8_t PartsMode(uint8_t kind) {
     }
 }
 
-// The degree query; nullopt on Cancel, -1 for an answer that is no integer.
-std::optional<long long> AskDegree(const std::string& preset) {
+const char* const DegreeName = "Degree of Polynomial";
+
+// The degree query; nullopt on Cancel, else the answer as typed.
+std::optional<std::string> AskDegree(const std::string& preset) {
     std::string value = preset;
     if (!platform::desktop().inputQuery("Regression", " Input Degree of Polynomial ", value)) return std::nullopt;
-    return ParseInteger(Trim(value)).value_or(-1);
+    return value;
+}
+
+// The degree a window opens with. An answer that is not a whole number goes
+// on with the whole number it begins with, 0 when it begins with none ("2.5"
+// is 2, "3x" 3, "abc" and "" 0), and the user is told which degree that is;
+// only a negative degree is refused (" Error on Input ", left in refusal
+// for the error report), and a number beyond 32 bits, which no degree can
+// be (said here). Nothing: the window closes.
+std::optional<int64_t> DegreeAtOpening(const std::string& answer, std::string& refusal) {
+    refusal.clear();
+    long long d = 0;
+    if (const auto whole = ParseInteger(answer)) {
+        d = *whole;
+    } else {
+        d = LeadingInteger(answer).value_or(0);
+        if (d >= 0 && d <= INT32_MAX)
+            platform::ShowInfo(" " + QuotedFieldText(answer) + " is not a whole number; the degree read from it is " +
+                               std::to_string(d) + " ");
+    }
+    if (d < 0) {
+        refusal = " Error on Input ";
+        return std::nullopt;
+    }
+    if (d > INT32_MAX) {
+        // Said every time: the error report would hold back a second
+        // refusal of the same kind within seconds.
+        platform::ShowWarning(FieldRefusal(answer, FieldRule::Whole(DegreeName, 0)));
+        return std::nullopt;
+    }
+    return d;
+}
+
+// The year of change and the period around it of the two-part plot: whole
+// numbers, the period at least one value on each side. False on Cancel.
+bool AskYearAndPeriod(int32_t& year, int32_t& period) {
+    QueryTwoValuesRules rules;
+    rules.first = FieldRule::Whole("");
+    rules.second = FieldRule::Whole("", 1);
+    double y = year, p = period;
+    if (!QueryTwoValues(20, y, p, rules)) return false;
+    year = int32_t(y);
+    period = int32_t(p);
+    return true;
 }
 
 // The Qt form of the several-parts dialog.
@@ -378,8 +423,17 @@ void TRegressionForm::ChangeSettingsClick() {
     if (Computing()) return;
     const int series = TabSet1->isHidden() ? 0 : SelectedTab() + 1;
     if (TestKind == 120 || TestKind == 122) {
-        const auto d = AskDegree(SummaryText);
-        if (d && *d > 0) RegressionDegree = int32_t(std::min<long long>(*d, 1000));
+        const auto answer = AskDegree(SummaryText);
+        if (!answer) return;
+        // A new degree is a whole number above 0; anything else keeps the
+        // degree shown, and says so.
+        std::string refusal;
+        const auto d = ReadTypedField(*answer, FieldRule::Whole(DegreeName, 1), refusal);
+        if (!d) {
+            platform::ShowWarning(refusal + "The degree stays " + std::to_string(RegressionDegree) + ". ");
+            return;
+        }
+        RegressionDegree = int32_t(std::min<double>(*d, 1000));
     } else if (TestKind == 130 || TestKind == 132) {
         RegressionPartsQuery q = Parts;
         if (!QueryRegressionParts(q)) return;
@@ -393,10 +447,7 @@ void TRegressionForm::ChangeSettingsClick() {
         Type_Regression = q.Method;
         RegressionDegree = q.Method;
     } else if (TestKind >= 135) {
-        double year = AdjustYear, period = AdjustPeriod;
-        if (!QueryTwoValues(20, year, period)) return;
-        AdjustYear = int32_t(std::lround(year));
-        AdjustPeriod = int32_t(std::lround(period));
+        if (!AskYearAndPeriod(AdjustYear, AdjustPeriod)) return;
     } else {
         return;
     }
@@ -551,7 +602,10 @@ TRegressionForm* TestRegression(uint8_t kind) {
         if (kind == 120 || kind == 122) {
             const auto answer = AskDegree("1");
             if (!answer) return refuse("");
-            d = *answer;
+            std::string refusal;
+            const auto degree = DegreeAtOpening(*answer, refusal);
+            if (!degree) return refuse(refusal);
+            d = *degree;
             w->BitBtnChInt->setText("Change degree");
             w->BitBtnChInt->setToolTip("Double click to change degree of polynom");
             w->BitBtnChInt->show();
@@ -563,13 +617,12 @@ TRegressionForm* TestRegression(uint8_t kind) {
         }
         if (kind == 135 || kind == 136) {
             Series firstSeries = ws.SeriesCount > 0 ? ws.SeriesList[1] : ws.CurrentSeries;
-            double year = std::trunc(firstSeries->X) + std::trunc(Velikost(firstSeries) / 2.0 / StepsPerYear(ws.SeriesMode));
-            double period = 20;
-            if (!QueryTwoValues(20, year, period)) return refuse("");
             // The year and the period belong to this window; the settings of
             // the several-parts search stay as the user left them.
-            w->AdjustYear = int32_t(std::lround(year));
-            w->AdjustPeriod = int32_t(std::lround(period));
+            w->AdjustYear = int32_t(std::trunc(firstSeries->X) +
+                                    std::trunc(Velikost(firstSeries) / 2.0 / StepsPerYear(ws.SeriesMode)));
+            w->AdjustPeriod = 20;
+            if (!AskYearAndPeriod(w->AdjustYear, w->AdjustPeriod)) return refuse("");
             d = 0;
             w->Button3->setEnabled(false);
             w->Button4->setEnabled(false);

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTabBar>
 
+#include <limits>
 #include <map>
 
 namespace {
@@ -265,7 +266,13 @@ TestOutcome TTestForm1::Compute(Series series, bool interactive) {
     SingleTestOptions o;
     o.MiddleOrder = CheckBox_Order_Pettit->isChecked();
     if (TestKind == 2 && interactive && ws.InteractiveRun)
-        o.ChooseClasses = [](double& w, double& start) { return QueryTwoValues(5, w, start); };
+        o.ChooseClasses = [](double& w, double& start) {
+            // A class width the user types is used as typed: 0 or less is
+            // refused, not replaced.
+            QueryTwoValuesRules rules;
+            rules.first = FieldRule::Real("", 0.0, std::numeric_limits<double>::infinity(), true);
+            return QueryTwoValues(5, w, start, rules);
+        };
     SingleTestReport r;
     {
         WaitCursor wait;

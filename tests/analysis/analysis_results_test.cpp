@@ -300,3 +300,33 @@ TEST(AnalysisSeries, CurvesBecomeSeriesAndLevelLinesFillTheirColumn) {
 }
 
 } // namespace
+
+// The moving spectra's window length L and step S: a value that cannot be
+// used is refused by its own field, never taken as 1 or named as M.
+TEST(AnalysisParametersTest, WindowLengthAndStepAreRefusedByName) {
+    struct Case {
+        std::string lag, steps, start;
+        std::string refusal;  // "" when taken
+    };
+    const std::string length = " is not a valid value for Number of Values for 1 Step \r (a whole number from ";
+    const std::string step = " is not a valid value for Start Step \r (a whole number from 1 to 2147483647). ";
+    const Case cases[] = {
+        {"9", "30", "5", ""},
+        {"9", "30", "0", " \"0\"" + step},
+        {"9", "30", "-5", " \"-5\"" + step},
+        {"9", "0", "5", " \"0\"" + length + "9 to 2147483647). "},
+        {"9", "-5", "5", " \"-5\"" + length + "9 to 2147483647). "},
+        {"40", "9", "5", " \"9\"" + length + "10 to 2147483647). "},
+        {"40", "10", "5", ""},  // M becomes 2
+        {"1", "1", "5", " \"1\"" + length + "2 to 2147483647). "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lag + " / " + c.steps + " / " + c.start);
+        AnalysisParameters p = AnalysisWindowDefaults(k::DynamicMesa3D, 2000);
+        std::vector<std::string> notes;
+        std::string refusal = "stale";
+        EXPECT_EQ(ReadAnalysisParameters(k::DynamicMesa3D, c.lag, "50", c.steps, c.start, p, notes, &refusal),
+                  c.refusal.empty());
+        EXPECT_EQ(refusal, c.refusal);
+    }
+}

@@ -114,7 +114,7 @@ TEST_F(SettingsDialogTest, OkStoresEveryFieldAndReturnsThePageShown) {
         m.fields["CheckBox12"] = "0"; // grid off: the axis boxes do not count
         m.fields["CheckBox13"] = "1";
         m.fields["CheckBox4"] = "1";
-        m.fields["Edit2"] = "2.5"; // not a whole number
+        m.fields["Edit2"] = "2";
         m.fields["spin_edit4"] = "2";
         m.fields["spin_edit10"] = "5";
         m.fields["Spin_edit2"] = "400";
@@ -156,7 +156,7 @@ TEST_F(SettingsDialogTest, OkStoresEveryFieldAndReturnsThePageShown) {
 
 TEST_F(SettingsDialogTest, HistogramGridTransformAndSeasonRules) {
     struct Case { const char* histoBox; const char* thickness; uint8_t histo; };
-    for (const Case& c : {Case{"1", "-1", 255}, Case{"1", "4", 4}, Case{"1", "x", 2}, Case{"0", "4", 0}}) {
+    for (const Case& c : {Case{"1", "-1", 255}, Case{"1", "4", 4}, Case{"0", "x", 0}, Case{"0", "4", 0}}) {
         SCOPED_TRACE(c.thickness);
         uint8_t page = 1;
         EXPECT_TRUE(run(page, [&](FormModel& m) {
@@ -193,6 +193,9 @@ TEST_F(SettingsDialogTest, BadNumberShowsItsFieldAndChangesNothing) {
         {"spin_edit10", "1.5", "Special Line Thickness"},
         {"Spin_edit2", "10001", "Form Height"},
         {"Spin_edit3", "abc", "Form Width"},
+        // Counted only while "Histogram" is ticked (the case ticks it).
+        {"Edit2", "x", "Histogram Thickness"},
+        {"Edit2", "2.5", "Histogram Thickness"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.text);
@@ -201,6 +204,7 @@ TEST_F(SettingsDialogTest, BadNumberShowsItsFieldAndChangesNothing) {
         EXPECT_FALSE(run(page, [&](FormModel& m) {
             m.fields["CheckBox2"] = "1"; // a change that must not be stored
             m.fields["Edit_skip_rows"] = "3";
+            m.fields["CheckBox4"] = "1";
             m.fields[c.key] = c.text;
             m.fields["PageControl1"] = "3";
         }, true, [&] { desk.expect(std::string(c.caption) + " \r", platform::Answer::OK); }));
@@ -208,6 +212,31 @@ TEST_F(SettingsDialogTest, BadNumberShowsItsFieldAndChangesNothing) {
         EXPECT_FALSE(Sound);
         EXPECT_EQ(page, 1);
     }
+}
+
+// Own seasons list months (1 to 12) and ranges of months: a member that is
+// neither is named, and nothing is stored.
+TEST_F(SettingsDialogTest, OwnSeasonsRefuseAMemberThatIsNoMonth) {
+    OwnSeasons = false;
+    Seasons_Definition = "4-9; 10-12,1-3; 1-12";
+    const std::string before = SettingsText();
+    uint8_t page = 3;
+    EXPECT_FALSE(run(page, [](FormModel& m) {
+        m.fields["CheckBox_own_seasons"] = "1";
+        m.fields["Memo_sez"] = "4-9; 10-13,1-3";
+    }, true, [&] {
+        desk.expect(" \"10-13\" is not a valid value for a month of your own seasons \r (a whole number from 1 to 12). "
+                    "A range of months is written as \"10-12\". Nothing was changed. ",
+                    platform::Answer::OK);
+    }));
+    EXPECT_TRUE(desk.failures().empty()) << ::testing::PrintToString(desk.failures());
+    EXPECT_EQ(SettingsText(), before);
+    EXPECT_FALSE(OwnSeasons);
+    // Unticked, the text is not used and not read.
+    EXPECT_TRUE(run(page, [](FormModel& m) {
+        m.fields["CheckBox_own_seasons"] = "0";
+        m.fields["Memo_sez"] = "4-9; 10-13,1-3";
+    }));
 }
 
 TEST_F(SettingsDialogTest, CancelStoresNothingButThePeriodChosenStays) {
@@ -226,12 +255,18 @@ TEST_F(SettingsDialogTest, CancelStoresNothingButThePeriodChosenStays) {
 }
 
 TEST_F(SettingsDialogTest, PeriodQueryOutcomes) {
-    struct Case { const char* begin; const char* end; bool ok; bool part; int32_t sBeg, sEnd; };
+    // A refused period is said and asked for again; the user then cancels.
+    struct Case { const char* begin; const char* end; bool ok; bool part; int32_t sBeg, sEnd; const char* refusal; };
     const Case cases[] = {
-        {"1990", "1961", true, false, 1961, 1990},  // end before beginning: whole series
-        {"1951", "1980", true, true, 1951, 1980},
-        {"1951", "1980", false, false, 1940, 1950}, // cancelled: whole, years kept
-        {"1e12", "2000", true, false, 1961, 1990},  // no such year: whole series
+        {"1951", "1980", true, true, 1951, 1980, nullptr},
+        {"1951.7", "1980.2", true, true, 1951, 1980, nullptr},  // years are truncated
+        {"1951", "1980", false, false, 1940, 1950, nullptr},   // cancelled: whole, years kept
+        {"1990", "1961", true, false, 1940, 1950,
+         " \"1961\" is not a valid number for End at Year \r (a number of at least 1990; use \".\" as the decimal "
+         "point). The period may not end before it begins. "},
+        {"1e12", "2000", true, false, 1940, 1950,
+         " \"1e12\" is not a valid number for Begin at Year \r (a number from -2147483648 to 2147483647; "},
+        {"1951", "abc", true, false, 1940, 1950, " \"abc\" is not a valid number for End at Year"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.begin) + " " + c.end);
@@ -239,8 +274,14 @@ TEST_F(SettingsDialogTest, PeriodQueryOutcomes) {
         SEnd = 1950;
         PartSeries = false;
         uint8_t page = 2;
-        EXPECT_TRUE(run(page, [](FormModel& m) { SettingsSelectPeriod(m, true, true); }, true,
-                        [&] { answerPeriod(c.begin, c.end, c.ok); }));
+        EXPECT_TRUE(run(page, [](FormModel& m) { SettingsSelectPeriod(m, true, true); }, true, [&] {
+            answerPeriod(c.begin, c.end, c.ok);
+            if (c.refusal) {
+                desk.expect(c.refusal, platform::Answer::OK);
+                desk.expectForm(QueryTwoValuesForm, nullptr, false);
+            }
+        }));
+        EXPECT_TRUE(desk.failures().empty()) << ::testing::PrintToString(desk.failures());
         EXPECT_EQ(PartSeries, c.part);
         EXPECT_EQ(SBeg, c.sBeg);
         EXPECT_EQ(SEnd, c.sEnd);

@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -159,4 +160,82 @@ TEST(NumTextEdges, ScientificFormOfHugeValuesReadsBack) {
         }
     }
     EXPECT_EQ(FormatNumber(9, 1, max), " 1.7E+0308");
+}
+
+// Every typed field reads through one routine: what it takes, or a refusal
+// that quotes the text, names the field and says what it takes. Nothing is
+// wrapped, clamped or taken from the part of a text that is a number.
+TEST(TypedFields, ReadOrRefuse) {
+    struct Case {
+        const char* text;
+        FieldRule rule;
+        std::optional<double> read;
+        const char* refusal;
+    };
+    const FieldRule year = FieldRule::Whole("Year");
+    const FieldRule period = FieldRule::Whole("Period", 1);
+    const FieldRule multiplier = FieldRule::Real("Multiply", 1.0, std::numeric_limits<double>::infinity(), true);
+    const FieldRule any = FieldRule::Real("Value");
+    const std::vector<Case> cases = {
+        {" 1975 ", year, 1975.0, ""},
+        {"+7", period, 7.0, ""},
+        {"2147483647", year, 2147483647.0, ""},
+        {"-2147483648", year, -2147483648.0, ""},
+        {"abc", year, std::nullopt,
+         " \"abc\" is not a valid value for Year \r (a whole number from -2147483648 to 2147483647). "},
+        {"", period, std::nullopt, " \"\" is not a valid value for Period \r (a whole number from 1 to 2147483647). "},
+        {"12abc", period, std::nullopt, " \"12abc\" is not a valid value for Period \r (a whole number from 1 to 2147483647). "},
+        {"-5", period, std::nullopt, " \"-5\" is not a valid value for Period \r (a whole number from 1 to 2147483647). "},
+        {"0", period, std::nullopt, " \"0\" is not a valid value for Period \r (a whole number from 1 to 2147483647). "},
+        {"-2147483649", year, std::nullopt,
+         " \"-2147483649\" is not a valid value for Year \r (a whole number from -2147483648 to 2147483647). "},
+        {"2147483648", year, std::nullopt,
+         " \"2147483648\" is not a valid value for Year \r (a whole number from -2147483648 to 2147483647). "},
+        {"99999999999999999999", year, std::nullopt,
+         " \"99999999999999999999\" is not a valid value for Year \r (a whole number from -2147483648 to 2147483647). "},
+        {"20.5", period, std::nullopt, " \"20.5\" is not a valid value for Period \r (a whole number from 1 to 2147483647). "},
+        {"1.5", multiplier, 1.5, ""},
+        {"1", multiplier, std::nullopt,
+         " \"1\" is not a valid number for Multiply \r (a number above 1; use \".\" as the decimal point). "},
+        {"1,5", multiplier, std::nullopt,
+         " \"1,5\" is not a valid number for Multiply \r (a number above 1; use \".\" as the decimal point). "},
+        {"-2147483649", any, -2147483649.0, ""},
+        {"1e400", any, std::nullopt, " \"1e400\" is not a valid number for Value \r (use \".\" as the decimal point). "},
+        {"nan", any, std::nullopt, " \"nan\" is not a valid number for Value \r (use \".\" as the decimal point). "},
+        {"0.5x", any, std::nullopt, " \"0.5x\" is not a valid number for Value \r (use \".\" as the decimal point). "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\" for " + c.rule.name);
+        std::string refusal = "stale";
+        const std::optional<double> v = ReadTypedField(c.text, c.rule, refusal);
+        EXPECT_EQ(v, c.read);
+        EXPECT_EQ(refusal, c.refusal);
+    }
+}
+
+TEST(TypedFields, RefusalsQuoteTheTextOnOneShortLine) {
+    std::string refusal;
+    EXPECT_FALSE(ReadTypedField("a\rb\nc", FieldRule::Whole("N", 0, 9), refusal));
+    EXPECT_EQ(refusal, " \"a b c\" is not a valid value for N \r (a whole number from 0 to 9). ");
+    // A long paste is cut, between characters (the text is UTF-8).
+    const std::string longText = std::string(39, 'x') + "\xC3\xA9" + std::string(100, 'y');
+    EXPECT_FALSE(ReadTypedField(longText, FieldRule::Whole("N"), refusal));
+    EXPECT_EQ(refusal.substr(0, 45), " \"" + std::string(39, 'x') + "...\"");
+    EXPECT_EQ(FieldRuleText(FieldRule::Real("T", 0.5, 10)), "a number from 0.5 to 10; use \".\" as the decimal point");
+    EXPECT_EQ(FieldRuleText(FieldRule::Real("T", 0, 10, true)), "a number above 0 and at most 10; use \".\" as the decimal point");
+    EXPECT_EQ(FieldRuleText(FieldRule::Real("T", -1e300)), "a number of at least -1e+300; use \".\" as the decimal point");
+    EXPECT_EQ(FieldRuleText(FieldRule::Whole("N", -5LL, 1LL << 40)), "a whole number from -5 to 2147483647");
+}
+
+// The integer read of a Pascal-style conversion: the whole number a text
+// begins with.
+TEST(TypedFields, LeadingInteger) {
+    const std::vector<std::pair<const char*, std::optional<long long>>> cases = {
+        {"2.5", 2}, {"abc", std::nullopt}, {"", std::nullopt}, {"3x", 3}, {" 4", 4}, {"-2.5", -2},
+        {"+12 ", 12}, {"-", std::nullopt}, {"- 3", std::nullopt}, {"99999999999999999999", std::nullopt},
+    };
+    for (const auto& [text, read] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(LeadingInteger(text), read);
+    }
 }

@@ -1,6 +1,7 @@
 #include "core/seasons.h"
 #include "test_support.h"
 
+#include <optional>
 #include <cmath>
 
 using testing_support::HomeTest;
@@ -304,4 +305,24 @@ TEST_F(SeasonsTest, MonthlyValuesNeedTwelveSeries) {
     desk.advance(std::chrono::seconds(11)); // the same tag is not shown twice in 10 s
     desk.expect(" All the series has to have the same length ! ", platform::Answer::OK);
     EXPECT_FALSE(UtvRaduMesHodn(false, true, ws));
+}
+
+// What a typed definition may hold: months and ranges of months; the first
+// member that is neither, as it stands, is what the settings refuse.
+TEST(SeasonsDefinitionMembers, FirstUnreadableMember) {
+    const std::vector<std::pair<const char*, std::optional<std::string>>> cases = {
+        {"4-9; 10-12,1-3; 1-12", std::nullopt},
+        {"4-9; 10-12,1-3; 1-12;", std::nullopt},  // a last blank season
+        {" 12 , 1-2 ", std::nullopt},
+        {"4-9; 10-13", "10-13"},
+        {"4-9; 0", "0"},
+        {"1-3,,4", ""},
+        {"spring; 6-8", "spring"},
+        {"1-3; 4 - x", "4 - x"},
+        {"6,7,8.5", "8.5"},
+    };
+    for (const auto& [text, bad] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(UnreadableSeasonMember(text), bad);
+    }
 }

@@ -140,19 +140,39 @@ TEST_F(GraphCommandsTest, CancelStoresNothingAndGarbageFieldsKeepValues) {
     g.Options2Click();
     EXPECT_DOUBLE_EQ(g.Axes.YMax, before.YMax);
     EXPECT_EQ(g.ResizeReady, 1);
-    // Texts that are not numbers leave the limits as they were; equal limits
-    // never divide by zero.
-    desk.expectForm(GraphOptionsFormName, [](platform::FormModel& m) {
-        m.fields["Edit3"] = "abc";
-        m.fields["Edit4"] = "";
-        m.fields["Edit12"] = "x";
-        m.fields["MaskEdit2"] = "tall";
-    });
-    g.Options2Click();
-    EXPECT_DOUBLE_EQ(g.Axes.YMax, before.YMax);
-    EXPECT_DOUBLE_EQ(g.Axes.YMin, before.YMin);
-    EXPECT_DOUBLE_EQ(g.Axes.XStep, before.XStep);
-    EXPECT_EQ(Height, 460);
+    // A text a field cannot read is said, field by field, and the page comes
+    // again with what was typed; Cancel then leaves everything as it was.
+    struct Bad {
+        const char* field;
+        const char* text;
+        const char* refusal;
+    };
+    const Bad bads[] = {
+        {"Edit3", "abc", " \"abc\" is not a valid number for Y max \r (use \".\" as the decimal point). Nothing was changed. "},
+        {"Edit4", "", " \"\" is not a valid number for Y min "},
+        {"Edit12", "1,5", " \"1,5\" is not a valid number for X ticks "},
+        {"Edit5", "2147483648", " \"2147483648\" is not a valid value for Move X \r (a whole number from -2147483648 to 2147483647). "},
+        {"Edit9", "0", " \"0\" is not a valid number for % X \r (a number above 0; "},
+        {"MaskEdit2", "tall", " \"tall\" is not a valid value for Height \r (a whole number from 0 to 10000). "},
+        {"MaskEdit3", "-5", " \"-5\" is not a valid value for Width "},
+    };
+    for (const Bad& b : bads) {
+        SCOPED_TRACE(b.field);
+        desk.expectForm(GraphOptionsFormName, [&b](platform::FormModel& m) {
+            m.fields["Edit3"] = "99";
+            m.fields[b.field] = b.text;
+        });
+        desk.expect(b.refusal, platform::Answer::OK);
+        desk.expectForm(GraphOptionsFormName, [&b](platform::FormModel& m) {
+            EXPECT_EQ(m.get(b.field), b.text);
+        }, false);
+        g.Options2Click();
+        EXPECT_TRUE(desk.failures().empty()) << ::testing::PrintToString(desk.failures());
+        EXPECT_DOUBLE_EQ(g.Axes.YMax, before.YMax);
+        EXPECT_DOUBLE_EQ(g.Axes.YMin, before.YMin);
+        EXPECT_DOUBLE_EQ(g.Axes.XStep, before.XStep);
+        EXPECT_EQ(Height, 460);
+    }
     desk.expectForm(GraphOptionsFormName, [](platform::FormModel& m) {
         m.fields["Edit3"] = "5";
         m.fields["Edit4"] = "5";

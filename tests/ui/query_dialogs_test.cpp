@@ -64,38 +64,120 @@ TEST_F(QueryDialogsTest, EveryModeShowsItsCaptionLabelsAndDecimals) {
     }
 }
 
-TEST_F(QueryDialogsTest, CancelAndBadTextsKeepTheValues) {
+TEST_F(QueryDialogsTest, CancelKeepsTheValues) {
     double v1 = 1961, v2 = 1990;
     desk.expectForm(QueryTwoValuesForm, [](platform::FormModel& m) { m.fields["Edit1"] = "1971"; }, false);
     EXPECT_FALSE(QueryTwoValues(10, v1, v2));
     EXPECT_EQ(v1, 1961);
     EXPECT_EQ(v2, 1990);
+    EXPECT_TRUE(desk.failures().empty());
+}
 
-    // The first text is no number: nothing is taken, the second is not read.
-    desk.expectForm(QueryTwoValuesForm, [](platform::FormModel& m) {
-        m.fields["Edit1"] = "19x1";
-        m.fields["Edit2"] = "2000";
-    });
-    EXPECT_FALSE(QueryTwoValues(10, v1, v2));
-    EXPECT_EQ(v1, 1961);
-    EXPECT_EQ(v2, 1990);
+namespace {
 
-    // The first converts, the second does not: only the first is taken.
-    desk.expectForm(QueryTwoValuesForm, [](platform::FormModel& m) {
-        m.fields["Edit1"] = "1971";
-        m.fields["Edit2"] = "";
-    });
-    EXPECT_FALSE(QueryTwoValues(10, v1, v2));
-    EXPECT_EQ(v1, 1971);
-    EXPECT_EQ(v2, 1990);
+struct TypedCase {
+    const char* what;
+    bool wholeRules;  // the rules of a year and a period: whole numbers, the second at least 1
+    const char* edit1;
+    const char* edit2;
+    const char* refusal;  // "" when taken
+    const char* focus;    // the field selected when asked again
+};
 
-    // A decimal comma is no number in the program's C notation.
+}  // namespace
+
+// A text the fields cannot hold is refused with a message that quotes it,
+// names its field and says what the field takes; the question comes again
+// with what was typed, and Cancel then leaves both values as they were.
+// Numbers beyond 32 bits are refused in whole-number fields, never wrapped.
+TEST_F(QueryDialogsTest, RefusedTextsAreNamedAndAskedAgain) {
+    const char* point = "use \".\" as the decimal point). ";
+    const std::string anyNumber = std::string(" \r (") + point;
+    const std::vector<TypedCase> cases = {
+        {"letters", false, "abc", "1990", "\"abc\" is not a valid number for Begin at Year", "Edit1"},
+        {"empty first", false, "", "1990", "\"\" is not a valid number for Begin at Year", "Edit1"},
+        {"trailing letters", false, "12abc", "1990", "\"12abc\" is not a valid number for Begin at Year", "Edit1"},
+        {"decimal comma", false, "1971", "19,5", "\"19,5\" is not a valid number for End at Year", "Edit2"},
+        {"empty second", false, "1971", "  ", "\"\" is not a valid number for End at Year", "Edit2"},
+        {"below 32 bits", true, "-2147483649", "20",
+         " \"-2147483649\" is not a valid value for First year of change \r (a whole number from -2147483648 to "
+         "2147483647). ",
+         "Edit1"},
+        {"above 32 bits", true, "2147483648", "20", "\"2147483648\" is not a valid value for First year of change",
+         "Edit1"},
+        {"fraction in a whole field", true, "1975.5", "20", "\"1975.5\" is not a valid value for First year of change",
+         "Edit1"},
+        {"negative period", true, "1975", "-5",
+         " \"-5\" is not a valid value for period before and after \r (a whole number from 1 to 2147483647). ", "Edit2"},
+        {"period beyond 32 bits", true, "1975", "-2147483649",
+         "\"-2147483649\" is not a valid value for period before and after", "Edit2"},
+    };
+    for (const TypedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        QueryTwoValuesRules rules;
+        if (c.wholeRules) {
+            rules.first = FieldRule::Whole("");
+            rules.second = FieldRule::Whole("", 1);
+        }
+        const uint8_t mode = c.wholeRules ? 20 : 10;
+        double v1 = 1961, v2 = 20;
+        desk.expectForm(QueryTwoValuesForm, [&](platform::FormModel& m) {
+            m.fields["Edit1"] = c.edit1;
+            m.fields["Edit2"] = c.edit2;
+        });
+        desk.expect(c.refusal, platform::Answer::OK);
+        std::string again1, again2, focus;
+        desk.expectForm(
+            QueryTwoValuesForm,
+            [&](platform::FormModel& m) {
+                again1 = m.get("Edit1");
+                again2 = m.get("Edit2");
+                focus = m.get("Focus");
+            },
+            false);
+        EXPECT_FALSE(QueryTwoValues(mode, v1, v2, rules));
+        EXPECT_TRUE(desk.failures().empty()) << ::testing::PrintToString(desk.failures());
+        EXPECT_TRUE(desk.queueEmpty());
+        // Asked again with the user's own texts, the refused field selected.
+        EXPECT_EQ(again1, c.edit1);
+        EXPECT_EQ(again2, c.edit2);
+        EXPECT_EQ(focus, c.focus);
+        EXPECT_EQ(v1, 1961);
+        EXPECT_EQ(v2, 20);
+        if (!c.wholeRules) {
+            EXPECT_NE(desk.dialogs().back().text.find(anyNumber), std::string::npos);
+        }
+    }
+}
+
+TEST_F(QueryDialogsTest, AnAnswerAfterARefusalIsTaken) {
+    QueryTwoValuesRules rules;
+    rules.first = FieldRule::Whole("");
+    rules.second = FieldRule::Whole("", 1);
+    rules.together = [](double a, double b) { return b > a ? std::string() : std::string(" second above first "); };
+    double v1 = 1, v2 = 2;
     desk.expectForm(QueryTwoValuesForm, [](platform::FormModel& m) {
-        m.fields["Edit1"] = "0,5";
-        m.fields["Edit2"] = "1";
+        m.fields["Edit1"] = "30";
+        m.fields["Edit2"] = "10";
     });
-    EXPECT_FALSE(QueryTwoValues(5, v1, v2));
-    EXPECT_EQ(v1, 1971);
+    desk.expect(" second above first ", platform::Answer::OK);
+    desk.expectForm(QueryTwoValuesForm, [](platform::FormModel& m) {
+        EXPECT_EQ(m.get("Focus"), "Edit2");
+        m.fields["Edit2"] = " +40 ";
+    });
+    EXPECT_TRUE(QueryTwoValues(1, v1, v2, rules));
+    EXPECT_EQ(v1, 30);
+    EXPECT_EQ(v2, 40);
+    EXPECT_TRUE(desk.failures().empty());
+
+    // Without rules a field takes any number in the program's notation.
+    desk.expectForm(QueryTwoValuesForm, [](platform::FormModel& m) {
+        m.fields["Edit1"] = "-2147483649";
+        m.fields["Edit2"] = "1e3";
+    });
+    EXPECT_TRUE(QueryTwoValues(5, v1, v2));
+    EXPECT_EQ(v1, -2147483649.0);
+    EXPECT_EQ(v2, 1000);
 }
 
 TEST_F(QueryDialogsTest, GraphWarningPlacementFallsBackInsideTheMainWindow) {
@@ -154,5 +236,48 @@ TEST_F(QueryDialogsTest, QtFormShowsTheModelAndReturnsTheEdits) {
     EXPECT_EQ(seenCaption, "Period in Common");
     EXPECT_EQ(seenLabel, "&Begin at Year:");
     EXPECT_EQ(v1, 1971);
+    EXPECT_EQ(v2, 2000);
+}
+
+// On the desktop: a refused text brings the refusal, then the question again
+// with the text typed and the refused field selected for mending.
+TEST_F(QueryDialogsTest, QtFormAsksAgainWithTheRefusedFieldSelected) {
+    platform::install(platform::qtDesktop());
+    double v1 = 1961, v2 = 1990;
+    int asked = 0, refusals = 0;
+    QString againText, focused, selected;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        if (modal->objectName() != "Dotaz2roku") {
+            ++refusals;
+            qobject_cast<QDialog*>(modal)->accept();
+            return;
+        }
+        auto* dlg = qobject_cast<QDialog*>(modal);
+        auto* edit2 = dlg->findChild<QLineEdit*>("Edit2");
+        if (++asked == 1) {
+            edit2->setText("19x0");
+            dlg->accept();
+            return;
+        }
+        againText = edit2->text();
+        focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        selected = edit2->selectedText();
+        edit2->setText("2000");
+        dlg->accept();
+    });
+    driver.start(10);
+    const bool ok = QueryTwoValues(10, v1, v2);
+    driver.stop();
+    desk.installAsDesktop();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(refusals, 1);
+    EXPECT_EQ(againText, "19x0");
+    EXPECT_EQ(focused, "Edit2");
+    EXPECT_EQ(selected, "19x0");
+    EXPECT_EQ(v1, 1961);
     EXPECT_EQ(v2, 2000);
 }

@@ -152,19 +152,29 @@ TEST_F(FilterWindow, PeriodsOutOfRangeAreRefusedOrReplaced) {
     TFilterForm1* w = Filtr(FilterBinomial);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Label2->text().toStdString(), "3.0");
-    // An even number of values becomes odd; a text that is no number is 10.
+    // An even number of values becomes odd; a text that is no number is
+    // refused and asked for again, never taken as some period.
     desk.expectInput("4");
     w = Filtr(FilterMovingAverage);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Label2->text().toStdString(), "5.0");
     desk.expectInput("ten");
+    desk.expect(" \"ten\" is not a valid number for Wavelength (Period) \r (use \".\" as the decimal point). ",
+                platform::Answer::OK);
+    desk.expectInput("12");
     w = Filtr(FilterHighPassGauss);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->Label2->text().toStdString(), "10.0");
-    // A multiplier of 1 or less leaves no band and becomes 2.
+    EXPECT_EQ(w->Label2->text().toStdString(), "12.0");
+    // A multiplier of 1 or less leaves no band: refused, asked again.
     desk.expectForm(QueryTwoValuesForm, [](platform::FormModel& m) {
         m.fields["Edit1"] = "5";
         m.fields["Edit2"] = "0.9";
+    });
+    desk.expect(" \"0.9\" is not a valid number for Multiply (>1) \r (a number above 1; use \".\" as the decimal point). ",
+                platform::Answer::OK);
+    desk.expectForm(QueryTwoValuesForm, [](platform::FormModel& m) {
+        EXPECT_EQ(m.get("Edit2"), "0.9");
+        m.fields["Edit2"] = "2";
     });
     w = Filtr(FilterBandDirect);
     ASSERT_NE(w, nullptr);

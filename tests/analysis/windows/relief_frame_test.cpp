@@ -368,7 +368,7 @@ TEST_F(ReliefFrameTest, OptionsPageChangesSizeFontColoursAndUserLines) {
 }
 
 // The relief's other fields, each taken on OK; a field that is no number
-// keeps its value.
+// is said, and the page comes again with what was typed.
 TEST_F(ReliefFrameTest, OptionsPageTakesEveryReliefField) {
     TGraf_RelForm1* relief = open("PSdynamicMESA1");
     ASSERT_NE(relief, nullptr);
@@ -388,7 +388,16 @@ TEST_F(ReliefFrameTest, OptionsPageTakesEveryReliefField) {
         m.fields["Edit8"] = "3";
         m.fields["Edit9"] = "80";
     });
+    desk.expect(" \"ten\" is not a valid number for Axis of years (%) \r (a number above 0; use \".\" as the decimal "
+                "point). Nothing was changed. ",
+                platform::Answer::OK);
+    desk.expectForm(ReliefOptionsFormName, [](platform::FormModel& m) {
+        EXPECT_EQ(m.get("Edit4"), "ten");
+        EXPECT_EQ(m.get("Edit10"), "25");
+        m.fields["Edit4"] = "100";
+    });
     barItem("&Graph", "&Options  ... ")->trigger();
+    EXPECT_TRUE(desk.failures().empty()) << ::testing::PrintToString(desk.failures());
     const ReliefView& v = relief->View;
     EXPECT_DOUBLE_EQ(v.Angle, 0.5);
     EXPECT_DOUBLE_EQ(v.VerticalScale, was.VerticalScale * 0.5);
