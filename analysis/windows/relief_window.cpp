@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -174,10 +175,12 @@ ReliefPrimitive UserInput(const std::string& text, const ReliefView& v, int draw
 // --------------------------------------------------------------- options page
 
 // What each number field of the options page takes: the percentages and
-// the size above 0, the label counts at least 1, the shifts, step and
-// window size whole numbers (a size of 0 keeps the window as it is). The
+// the size above 0, the label counts at least 1, the shifts and step whole
+// numbers, a side of the picture the pixels it can be drawn at (a side left
+// as shown is taken as it is, whatever the window was resized to). The
 // relief's own fields count only on its page. "" when the page reads whole.
-std::string OptionsPageRefusal(const platform::FormModel& page, bool bandMap) {
+std::string OptionsPageRefusal(const platform::FormModel& page, bool bandMap, int32_t shownHeight,
+                               int32_t shownWidth) {
     const double inf = std::numeric_limits<double>::infinity();
     std::vector<std::pair<const char*, FieldRule>> fields;
     if (!bandMap) {
@@ -191,9 +194,11 @@ std::string OptionsPageRefusal(const platform::FormModel& page, bool bandMap) {
                                  {"Edit6", FieldRule::Whole("Move Y", -100000, 100000)},
                                  {"Edit7", FieldRule::Whole("X axis labels", 1, 100000)},
                                  {"Edit8", FieldRule::Whole("Y axis labels", 1, 100000)},
-                                 {"Edit9", FieldRule::Real("Size (%)", 0.0, inf, true)},
-                                 {"MaskEdit2", FieldRule::Whole("Height", 0, 100000)},
-                                 {"MaskEdit3", FieldRule::Whole("Width", 0, 100000)}});
+                                 {"Edit9", FieldRule::Real("Size (%)", 0.0, inf, true)}});
+    for (const auto& [key, name, shown] : {std::tuple{"MaskEdit2", "Height", shownHeight},
+                                           std::tuple{"MaskEdit3", "Width", shownWidth}})
+        if (Trim(page.get(key)) != std::to_string(shown))
+            fields.push_back({key, FieldRule::Whole(name, MinReliefPictureSide, MaxReliefPictureSide)});
     std::string refusal;
     for (const auto& [key, rule] : fields)
         if (!ReadTypedField(page.get(key), rule, refusal)) return refusal + "Nothing was changed. ";
@@ -779,7 +784,7 @@ void TGraf_RelForm1::Options2Click() {
         } else {
             // A field that cannot be read is said; the page comes back with
             // what was typed.
-            const std::string refusal = OptionsPageRefusal(page, DrawMode == 2);
+            const std::string refusal = OptionsPageRefusal(page, DrawMode == 2, Height, Width);
             if (refusal.empty()) break;
             platform::ShowWarning(refusal);
         }
@@ -823,25 +828,18 @@ void TGraf_RelForm1::OK1Click(const platform::FormModel& page) {
         View.OrderedColours = Color3Dorder = checked("CheckBox8", Color3Dorder);
         View.WholeBox = checked("CheckBox3", View.WholeBox);
         integer("Edit10", View.ChangeStep);
-        // The client area takes the size asked for. A side typed outside
-        // the sizes a picture is drawn at is refused with the reason, and
-        // that side stays as it is.
+        // The client area takes the size asked for (the page has refused a
+        // side a picture cannot be drawn at); a side left as shown stays.
         const QSize now = ClientSize();
         int32_t height = now.height(), width = now.width();
-        auto side = [&page](const char* field, const char* name, int32_t shown, int32_t& target) {
+        auto side = [&page](const char* field, int32_t shown, int32_t& target) {
             const std::string text = Trim(page.get(field));
             if (text.empty() || text == std::to_string(shown)) return;
             const auto v = ParseInteger(text);
-            if (v && *v >= MinReliefPictureSide && *v <= MaxReliefPictureSide) {
-                target = int32_t(*v);
-                return;
-            }
-            platform::ShowWarning(std::string(" ") + name + " : \"" + text + "\" is not a whole number of pixels from " +
-                                  std::to_string(MinReliefPictureSide) + " to " +
-                                  std::to_string(MaxReliefPictureSide) + " ");
+            if (v && *v >= MinReliefPictureSide && *v <= MaxReliefPictureSide) target = int32_t(*v);
         };
-        side("MaskEdit2", "Height", Height, height);
-        side("MaskEdit3", "Width", Width, width);
+        side("MaskEdit2", Height, height);
+        side("MaskEdit3", Width, width);
         Height = height;
         Width = width;
         SetClientSize(QSize(Width, Height));

@@ -282,6 +282,8 @@ TEST_F(ReliefLabelsFrameTest, OptionsPageSaysWhichSizeItCannotTake) {
     TGraf_RelForm1* w = picture(kind, "Plot as &3D  ");
     ASSERT_NE(w, nullptr);
     const QSize before = w->ClientSize();
+    // A side the picture cannot be drawn at is named with what it takes and
+    // the page comes again; cancelled there, the window keeps its size.
     struct Case {
         const char* height;
         const char* width;
@@ -289,11 +291,15 @@ TEST_F(ReliefLabelsFrameTest, OptionsPageSaysWhichSizeItCannotTake) {
         QSize size;
     };
     const Case cases[] = {
-        {"99", "400", " Height : \"99\" is not a whole number of pixels from 100 to 4000 ", {400, before.height()}},
-        {"300", "4001", " Width : \"4001\" is not a whole number of pixels from 100 to 4000 ", {400, 300}},
-        {"abc", "420", " Height : \"abc\" is not a whole number", {420, 300}},
-        {"310", "12abc", " Width : \"12abc\" is not", {420, 310}},
+        {"99", "400", " \"99\" is not a valid value for Height \r (a whole number from 100 to 4000). Nothing was changed. ",
+         before},
+        {"300", "4001",
+         " \"4001\" is not a valid value for Width \r (a whole number from 100 to 4000). Nothing was changed. ", before},
+        {"abc", "420", " \"abc\" is not a valid value for Height", before},
+        {"310", "12abc", " \"12abc\" is not a valid value for Width", before},
         {"100", "4000", "", {4000, 100}},
+        // A side left as shown is taken as it is.
+        {"100", "420", "", {420, 100}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.height) + " x " + c.width);
@@ -301,7 +307,13 @@ TEST_F(ReliefLabelsFrameTest, OptionsPageSaysWhichSizeItCannotTake) {
             m.fields["MaskEdit2"] = c.height;
             m.fields["MaskEdit3"] = c.width;
         });
-        if (*c.message) desk.expect(c.message, platform::Answer::OK);
+        if (*c.message) {
+            desk.expect(c.message, platform::Answer::OK);
+            desk.expectForm(ReliefOptionsFormName, [&c](platform::FormModel& m) {
+                EXPECT_EQ(m.get("MaskEdit2"), c.height);  // what was typed comes back
+                EXPECT_EQ(m.get("MaskEdit3"), c.width);
+            }, false);
+        }
         ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Graph", "&Options  ... "}));
         window_test::Settle();
         EXPECT_TRUE(desk.queueEmpty());
