@@ -33,6 +33,7 @@
 
 #include "core/descriptive.h"
 #include "core/errors.h"
+#include "core/graph_scale.h"
 #include "core/transforms.h"
 #include "core/writers.h"
 #include "ui/graph_form.h"
@@ -664,8 +665,7 @@ void PlotAllSeries1Click() {
         g->LegendNames[2] = "";
         // Monthly and daily values lie at their own months and days, on the
         // time axis of such data.
-        const uint8_t copyKind = IsDailyCode(ws.SeriesMode) ? 31 : IsMonthlyCode(ws.SeriesMode) ? 12 : 1;
-        const uint8_t axis = IsDailyCode(ws.SeriesMode) ? 131 : IsMonthlyCode(ws.SeriesMode) ? 112 : 100;
+        const auto [copyKind, axis] = TimePlotOf(ws.SeriesMode);
         if (ws.SeriesCount > 0) {
             double maximum = -HUGE_VAL, minimum = HUGE_VAL;
             for (int k = 1; k <= ws.SeriesCount; ++k) {

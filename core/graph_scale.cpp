@@ -1,5 +1,6 @@
 #include "core/graph_scale.h"
 
+#include "core/modes.h"
 #include "core/numtext.h"
 #include "core/settings.h"
 
@@ -184,6 +185,12 @@ void placeAxes(GraphAxes& a, bool fitted, std::optional<double> xPercent, std::o
 }
 
 } // namespace
+
+TimePlotKinds TimePlotOf(uint8_t seriesMode) {
+    if (IsDailyCode(seriesMode)) return {31, PlotDaily};
+    if (IsMonthlyCode(seriesMode)) return {12, PlotMonthly};
+    return {1, PlotTime};
+}
 
 void ApplyAxisPage(GraphAxes& a, bool timePlot, const AxisPageLimits& page) {
     if (timePlot) {

@@ -40,6 +40,16 @@ enum PlotKindCode : uint8_t {
     PlotDaily = 131,
 };
 
+// How a series of the given mode goes onto a time plot: its graph-ready copy
+// kind (FrontaNaRokyUpr) and the plot kind of its axis. Monthly and daily
+// values lie at their own months and days; annual values and date series
+// take one step a value.
+struct TimePlotKinds {
+    uint8_t Copy = 1;
+    uint8_t Axis = PlotTime;
+};
+TimePlotKinds TimePlotOf(uint8_t seriesMode);
+
 // The axis settings of one graph window.
 struct GraphAxes {
     double XMin = 0.0, XMax = 1.0, YMin = 0.0, YMax = 1.0;

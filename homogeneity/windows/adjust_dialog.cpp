@@ -3,6 +3,7 @@
 
 #include "core/copies.h"
 #include "core/errors.h"
+#include "core/graph_scale.h"
 #include "core/numtext.h"
 #include "core/seasons.h"
 #include "core/settings.h"
@@ -411,9 +412,7 @@ void TTestFormUser::BitBtn3Click() {
         if (!Tabs.empty()) caption += "  (" + Trim(Tabs[size_t(Tab)]) + ")";
         // Monthly and daily values go on their own time axis (a month or a
         // day per value), annual values and date series one step a value.
-        const bool monthly = IsMonthlyCode(ws.SeriesMode), daily = IsDailyCode(ws.SeriesMode);
-        const uint8_t copyKind = daily ? 31 : monthly ? 12 : 1;
-        const uint8_t axis = daily ? 131 : monthly ? 112 : 100;
+        const auto [copyKind, axis] = TimePlotOf(ws.SeriesMode);
         SeriesOwner curve;
         if (!FrontaNaRokyUpr(copyKind, Estimate.copy.get(), curve.ref())) return;
         TGrafForm1* g = CreateGraphWindow(nullptr);

@@ -3,6 +3,7 @@
 #include "core/modes.h"
 
 #include "core/errors.h"
+#include "core/graph_scale.h"
 #include "core/numtext.h"
 #include "core/seasons.h"
 #include "core/settings.h"
@@ -242,10 +243,7 @@ void TTestWindowBase::PlotTestValues() {
             else
                 suffix = "  (" + TabSet1->tabText(SelectedTab()).toStdString() + ")";
         }
-        const bool monthly = IsMonthlyCode(ws.SeriesMode);
-        const bool daily = IsDailyCode(ws.SeriesMode);
-        const uint8_t copyKind = daily ? 31 : monthly ? 12 : 1;
-        const uint8_t axis = daily ? 131 : monthly ? 112 : 100;
+        const auto [copyKind, axis] = TimePlotOf(ws.SeriesMode);
         SeriesOwner curve;
         if (!FrontaNaRokyUpr(copyKind, TestValues, curve.ref())) return;
         TGrafForm1* g = CreateGraphWindow(this);

@@ -3,6 +3,7 @@
 #include "core/copies.h"
 #include "core/descriptive.h"
 #include "core/errors.h"
+#include "core/graph_scale.h"
 #include "core/modes.h"
 #include "core/numtext.h"
 #include "core/paths.h"
@@ -265,10 +266,7 @@ void TTestFormE2::PlotResiduals() {
     try {
         // Monthly and daily residuals lie at their own months and days, on
         // the time axis of such data, as the values of the other tests do.
-        const bool monthly = IsMonthlyCode(ws.SeriesMode);
-        const bool daily = IsDailyCode(ws.SeriesMode);
-        const uint8_t copyKind = daily ? 31 : monthly ? 12 : 1;
-        const uint8_t axis = daily ? 131 : monthly ? 112 : 100;
+        const auto [copyKind, axis] = TimePlotOf(ws.SeriesMode);
         SeriesOwner curve;
         if (!FrontaNaRokyUpr(copyKind, TestValues, curve.ref())) return;
         TGrafForm1* g = CreateGraphWindow(this);
