@@ -444,6 +444,70 @@ TEST_F(BatchRunTest, ListsThatGiveNothingToDoEndAtOnce) {
     EXPECT_TRUE(reports().empty());
 }
 
+TEST_F(BatchRunTest, ListsThatAreNoListsAreRefusedAtOnceWithOneLine) {
+    // A program's bytes given as the list, a folder and a pipe (which would
+    // wait for ever if it were opened): one line, exit 1, on both ways of
+    // running the items, and no name of the list is taken.
+    stations(1);
+    settings({{"Set_automate_test1", "1"}, {"Include_seasons", "0"}});
+    std::string bytes = "data/s1.txt\n";
+    uint32_t seed = 7;
+    for (int i = 0; i < 8192; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        bytes += char(seed >> 24);
+    }
+    WriteFile(home_ / "program.txt", bytes);
+    fs::create_directory(home_ / "folder");
+    ASSERT_EQ(::mkfifo((home_ / "pipe").c_str(), 0666), 0);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"program.txt", "The list program.txt is not a text file (" + kReason + " in line 2): nothing to do."},
+        {"folder", "The list folder is a folder, not a file: nothing to do."},
+        {"pipe", "The list pipe is not a regular file (a pipe, device or socket): nothing to do."},
+    };
+    for (const bool windows : {false, true}) {
+        for (const auto& [list, message] : cases) {
+            SCOPED_TRACE(list + (windows ? " through the window" : ""));
+            fs::remove(home_ / "errors.log");
+            Child child;
+            child.seconds = 30;
+            if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+            EXPECT_EQ(run(list, child), 1) << stderr_;
+            EXPECT_TRUE(says(stderr_, message)) << stderr_;
+            EXPECT_EQ(lines("errors.log").size(), 1u) << file("errors.log");
+            EXPECT_EQ(logLines(message), 1u) << file("errors.log");
+            EXPECT_TRUE(reports().empty());
+        }
+    }
+}
+
+TEST_F(BatchRunTest, WhatAListPutsIntoErrorsLogIsBounded) {
+    // A list of one station, a line far too long for a name and hundreds of
+    // names that are not there: the station is done, the long line is one
+    // refused line, and errors.log takes the first hundred reports about
+    // the list and the count of the others.
+    stations(1);
+    settings({{"Set_automate_test1", "1"}, {"Include_seasons", "0"}});
+    std::string list = "data/s1.txt\n" + std::string(100000, 'x') + "\n";
+    for (int i = 1; i <= 300; ++i) list += "data/none" + std::to_string(i) + ".txt\n";
+    WriteFile(home_ / "list.txt", list);
+    for (const bool windows : {false, true}) {
+        SCOPED_TRACE(windows ? "through the window" : "without windows");
+        fs::remove(home_ / "errors.log");
+        Child child;
+        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+        EXPECT_EQ(run("list.txt", child), 2) << stderr_;
+        EXPECT_EQ(lines("SaveResults.txt").size(), 3u);
+        EXPECT_EQ(logLines("Line 2 of the list list.txt is longer than 4096 characters: no file name - skipped"), 1u)
+            << file("errors.log");
+        EXPECT_EQ(logLines("File not found - skipped: data/none"), 99u);
+        EXPECT_EQ(logLines("File not found - skipped: data/none99.txt ("), 1u);
+        EXPECT_EQ(logLines("File not found - skipped: data/none100.txt ("), 0u);
+        EXPECT_EQ(logLines(" 201 more reports about the files of the list list.txt left out of errors.log "), 1u)
+            << file("errors.log");
+        EXPECT_EQ(lines("errors.log").size(), 101u);
+    }
+}
+
 TEST_F(BatchRunTest, FilesThatCannotBeReadAreNamedWithTheReason) {
     stations(1);
     fs::create_directory(home_ / "data" / "folder.txt");
