@@ -625,8 +625,10 @@ void endBatch(int code) {
         code = BatchSomeSkipped;
     if (AutomationReportFailures() > 0) {
         code = BatchNothingDone;
-        std::cerr << "vemtar: " << AutomationReportFailures()
-                  << " report(s) could not be written; errors.log says which and why" << std::endl;
+        const int n = AutomationReportFailures();
+        std::cerr << "vemtar: " << n << " report(s) could not be written; errors.log says which and why" << std::endl;
+        ReportError(false, BatchTag, "", " " + std::to_string(n) + " report" + (n == 1 ? "" : "s") +
+                                             " could not be written (each is named above with the reason) ", ws);
     }
     exitCode = code;
     batchLog().Finish();

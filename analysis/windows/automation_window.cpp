@@ -625,6 +625,13 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
     }
     ScanDone = false;
     running_ = true;
+    // The item that writes the report, which names it in the batch's records
+    // and in a failure.
+    const std::string writer =
+        (mode == 3 ? "1-" + std::to_string(ComboBox1->currentIndex() + 1)
+                   : mode == 4 ? "2-" + std::to_string(ComboBox2->currentIndex() + 1)
+                               : mode == 1 ? std::string("year") : std::string("series")) +
+        (automationSeasonal ? "s" : "");
     const bool wasInteractive = ws.InteractiveRun;
     const bool inBatch = ws.AutomationMode && !wasInteractive;
     AutomationReportNames* names = inBatch ? &BatchReportNames() : nullptr;
@@ -639,7 +646,7 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
         if (!report_.Create(folder, names, log, error)) {
             flushLog();
             ++AutomationReportFailures();
-            tell("RadyZjistiForm.BtnOKClick", error);
+            tell("RadyZjistiForm.BtnOKClick", error + "(item " + writer + ") ");
             running_ = false;
             MayFree = true;
             return;
@@ -678,11 +685,6 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
         // 8.
         std::optional<BusyJob> job(std::in_place, this, windowTitle());
         ws.InteractiveRun = false;
-        const std::string writer =
-            (mode == 3 ? "1-" + std::to_string(ComboBox1->currentIndex() + 1)
-                       : mode == 4 ? "2-" + std::to_string(ComboBox2->currentIndex() + 1)
-                                   : mode == 1 ? std::string("year") : std::string("series")) +
-            (automationSeasonal ? "s" : "");
         bool early = false;
         if (mode == 2 && CheckBoxTranspose->isChecked()) {
             // 9.

@@ -508,6 +508,34 @@ TEST_F(BatchRunTest, WhatAListPutsIntoErrorsLogIsBounded) {
     }
 }
 
+TEST_F(BatchRunTest, OnAFullDiskEveryReportNotWrittenIsNamedOnceWithTheCount) {
+    // Three hundred stations make every report larger than the 8 KB the
+    // process may write; four items write reports of the same name.
+    stations(300);
+    settings({{"Set_automate_test1", "1,2,3,5,11,12"}, {"Include_seasons", "0"}});
+    const std::vector<std::pair<std::string, std::string>> failed = {
+        {"SaveResults.txt", "1-1"}, {"SaveResults.txt", "1-2"}, {"SaveResults.txt", "1-3"},
+        {"SaveResults.txt", "1-5"}, {"SaveResults_A.txt", "1-11"}, {"SaveResults_MWP.txt", "1-12"}};
+    for (const bool windows : {false, true}) {
+        SCOPED_TRACE(windows ? "through the window" : "without windows");
+        fs::remove(home_ / "errors.log");
+        Child child;
+        child.fileSizeLimit = 8 * 1024;
+        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+        EXPECT_EQ(run("list.txt", child), 1) << stderr_;
+        EXPECT_TRUE(reports().empty());
+        for (const auto& [report, item] : failed)
+            EXPECT_EQ(logLines("Report " + (home_ / report).string() + " could not be written: " + kReason +
+                               "; an older report of that name is kept (item " + item + ") "),
+                      1u)
+                << report << " " << item << "\n" << file("errors.log");
+        EXPECT_EQ(logLines("could not be written: "), 6u) << file("errors.log");
+        EXPECT_EQ(logLines(" 6 reports could not be written (each is named above with the reason) "), 1u)
+            << file("errors.log");
+        EXPECT_NE(stderr_.find("6 report(s) could not be written"), std::string::npos) << stderr_;
+    }
+}
+
 TEST_F(BatchRunTest, FilesThatCannotBeReadAreNamedWithTheReason) {
     stations(1);
     fs::create_directory(home_ / "data" / "folder.txt");
