@@ -484,7 +484,9 @@ void TRadyZjistiForm1::UtvRadyGo(bool batch) {
                 }
                 const std::string name = files[size_t(k - 1)];
                 const bool opened = openThroughFrame(name);
-                Series first = ws.SeriesCount > 0 ? ws.SeriesList[1] : nullptr;
+                // A file of one series read alone (a header-line or date
+                // file) holds it as the current series: the run gathers it.
+                Series first = opened ? FirstWorkspaceSeries(ws) : nullptr;
                 if (!opened || !first) {
                     // One empty or unreadable file does not stop the others.
                     tell("RadyZjistiForm.UtvRadyGo",
@@ -493,7 +495,8 @@ void TRadyZjistiForm1::UtvRadyGo(bool batch) {
                              name);
                     continue;
                 }
-                Scan.Add(ws.SeriesCount, int32_t(std::trunc(first->X)), SeriesYears(Velikost(first), ws.SeriesMode));
+                Scan.Add(int32_t(WorkspaceSeries(ws).size()), int32_t(std::trunc(first->X)),
+                         SeriesYears(Velikost(first), ws.SeriesMode));
             }
         }
         showScan();

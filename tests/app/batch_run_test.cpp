@@ -536,6 +536,29 @@ TEST_F(BatchRunTest, OnAFullDiskEveryReportNotWrittenIsNamedOnceWithTheCount) {
     }
 }
 
+TEST_F(BatchRunTest, ADateFileIsTakenByTheWindowAsItsReportLineSays) {
+    // A file of one dated series beside an annual station, through the
+    // automation window: the scan takes it as the run does, and errors.log
+    // says nothing against it.
+    stations(1);
+    std::string dated = "1:05/03/01\n";
+    double sum = 0.0;
+    for (int d = 0; d < 40; ++d) {
+        const double v = 5.0 + (d % 7) * 0.5;
+        sum += v;
+        dated += fixed(v, 1) + "\n";
+    }
+    WriteFile(home_ / "data" / "dated.txt", dated);
+    WriteFile(home_ / "list.txt", "data/s1.txt\ndata/dated.txt\n");
+    settings({{"Set_automate_test1", "1"}, {"Include_seasons", "0"}});
+    Child child;
+    child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+    EXPECT_EQ(run("list.txt", child), 0) << stderr_;
+    EXPECT_EQ(logLines("Empty or Single Series Encountered"), 0u) << file("errors.log");
+    const std::string line = lineOf("SaveResults.txt", "dated.txt");
+    EXPECT_NE(line.find(":  " + fixed(sum / 40, 4) + " ; "), std::string::npos) << line;
+}
+
 TEST_F(BatchRunTest, FilesThatCannotBeReadAreNamedWithTheReason) {
     stations(1);
     fs::create_directory(home_ / "data" / "folder.txt");
