@@ -13,6 +13,7 @@
 #include "core/transforms.h"
 #include "core/workspace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -124,16 +125,23 @@ bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, dou
         const int32_t first = series ? int32_t(std::trunc(series->X)) : 0;
         const int32_t n = int32_t(pairs.size());
 
+        // Values near the top of the number range are summed at a smaller
+        // scale, a power of two so that the scaling is exact: the mean and
+        // the deviation scaled back are reals whenever the true ones are,
+        // and skew and kurtosis do not depend on the scale.
+        double largest = 0.0;
+        for (const auto& p : pairs) largest = std::max(largest, std::fabs(p.X));
+        const int exponent = std::isfinite(largest) && largest > 0x1p500 ? std::ilogb(largest) : 0;
         double sum = 0.0;
-        for (const auto& p : pairs) sum += p.X;
-        mean = n < 1 ? Missing_Values : sum / n;
+        for (const auto& p : pairs) sum += std::ldexp(p.X, -exponent);
+        const double scaledMean = n < 1 ? Missing_Values : sum / n;
 
         double SS = 0.0, S3 = 0.0, S4 = 0.0;
         double maxValue = Missing_Values, minValue = Missing_Values;
         std::vector<int32_t> maxAt, minAt;
         for (int32_t i = 0; i < n; ++i) {
             const double x = pairs[i].X;
-            const double d = x - mean;
+            const double d = std::ldexp(x, -exponent) - scaledMean;
             SS += d * d;
             S3 += d * d * d;
             S4 += d * d * d * d;
@@ -158,6 +166,8 @@ bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, dou
         const int32_t divisor = n - int32_t(Stat_Pop);
         SD = divisor > 0 ? std::sqrt(SS / divisor) : 0.0;
         const bool sdUsable = SD > 0 && SD != Missing_Values;
+        mean = n < 1 ? Missing_Values : std::ldexp(scaledMean, exponent);
+        SD = std::ldexp(SD, exponent);
         const double nn = n;
         double skew = Missing_Values;
         if (sdUsable && (nn - 1) * (nn - 2) > 0) skew = nn * S3 / ((nn - 1) * (nn - 2) * s * s * s);
@@ -192,7 +202,10 @@ bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, dou
         if (mean == 0 || mean == Missing_Values) {
             add(" Coefficient of Variance:  - ");
         } else {
-            add(" Coefficient of Variance: " + num(std::fabs(100 * SD / mean), 1) + "%");
+            double cv = 100 * SD / mean;
+            // A deviation near the top of the number range: the ratio first.
+            if (!std::isfinite(cv)) cv = 100 * (SD / mean);
+            add(" Coefficient of Variance: " + num(std::fabs(cv), 1) + "%");
         }
         // Without spread, or with too few values, there is no skew or
         // kurtosis: marked like the coefficient of variance, not printed as

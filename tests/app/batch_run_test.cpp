@@ -12,10 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <map>
 #include <numeric>
 #include <regex>
@@ -557,6 +559,81 @@ TEST_F(BatchRunTest, ADateFileIsTakenByTheWindowAsItsReportLineSays) {
     EXPECT_EQ(logLines("Empty or Single Series Encountered"), 0u) << file("errors.log");
     const std::string line = lineOf("SaveResults.txt", "dated.txt");
     EXPECT_NE(line.find(":  " + fixed(sum / 40, 4) + " ; "), std::string::npos) << line;
+}
+
+TEST_F(BatchRunTest, StationValuesNearTheTopOfTheNumberRangeGiveNumbers) {
+    // Annual, monthly and dated stations whose values lie near 1e300 and
+    // 1.7e308: averages, deviations, extremes, trend, SNHT and the table of
+    // all statistics print numbers (or the missing code where no real holds
+    // the result), never INF, NAN or hundreds of digits; both ways of
+    // running the items give the same reports.
+    auto values = [](double base, int n) {
+        std::vector<double> v;
+        for (int i = 0; i < n; ++i) v.push_back(base * (1.0 + 0.3 * std::sin(i * 1.7) + (i >= n / 2 ? 0.4 : 0.0)));
+        return v;
+    };
+    auto sci = [](double v) {  // "1.23457E+0300", in no locale's form
+        char text[40];
+        const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, 5).ptr;
+        std::string s(text, end);
+        const size_t e = s.find('e');
+        return s.substr(0, e) + "E" + s[e + 1] + std::string(4 - (s.size() - e - 2), '0') + s.substr(e + 2);
+    };
+    const std::vector<double> big = values(1e300, 60), top = values(1e308, 60);
+    std::ostringstream annual, high, monthly, dated;
+    for (int i = 0; i < 60; ++i) {
+        annual << 1951 + i << " " << std::setprecision(17) << big[size_t(i)] << "\n";
+        high << 1951 + i << " " << std::setprecision(17) << top[size_t(i)] << "\n";
+    }
+    const std::vector<double> months = values(-1e308, 240);
+    for (int i = 0; i < 240; ++i) monthly << 1981 + i / 12 << " " << std::setprecision(17) << months[size_t(i)] << "\n";
+    dated << "1:05/03/01\n";
+    for (double v : big) dated << std::setprecision(17) << v << "\n";
+    WriteFile(home_ / "data" / "big.txt", annual.str());
+    WriteFile(home_ / "data" / "top.txt", high.str());
+    WriteFile(home_ / "data" / "months.txt", monthly.str());
+    WriteFile(home_ / "data" / "dated.txt", dated.str());
+    WriteFile(home_ / "list.txt", "data/big.txt\ndata/top.txt\ndata/months.txt\ndata/dated.txt\n");
+    settings({{"Set_automate_test1", "1,2,3,4,5,11,13"}, {"Include_seasons", "0"}, {"Dec_Places", "1"}});
+    auto mean = [](const std::vector<double>& v) {
+        long double sum = 0;
+        for (double x : v) sum += x;
+        return double(sum / v.size());
+    };
+    std::map<std::string, std::string> first;
+    for (const bool windows : {false, true}) {
+        SCOPED_TRACE(windows ? "through the window" : "without windows");
+        for (const std::string& r : reports()) fs::remove(home_ / r);
+        Child child;
+        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+        EXPECT_EQ(run("list.txt", child), 0) << stderr_ << file("errors.log");
+        std::map<std::string, std::string> texts;
+        for (const std::string& r : reports()) {
+            texts[r] = file(r);
+            for (const char* bad : {"INF", "NAN", "inf", "nan"})
+                EXPECT_EQ(texts[r].find(bad), std::string::npos) << r << "\n" << texts[r];
+            EXPECT_FALSE(std::regex_search(texts[r], std::regex("[0-9]{22}"))) << r << "\n" << texts[r];
+        }
+        EXPECT_EQ(lineOf("SaveResults_1-1.txt", "big.txt"), "big.txt (1951-2010):  " + sci(mean(big)) + " ; ");
+        EXPECT_EQ(lineOf("SaveResults_1-1.txt", "top.txt"), "top.txt (1951-2010):  " + sci(mean(top)) + " ; ");
+        EXPECT_EQ(lineOf("SaveResults_1-1.txt", "months.txt"), "months.txt (1981-2000):  " + sci(mean(months)) + " ; ");
+        EXPECT_NE(lineOf("SaveResults_1-1.txt", "dated.txt").find(":  " + sci(mean(big)) + " ; "), std::string::npos);
+        EXPECT_EQ(lineOf("SaveResults_1-3.txt", "top.txt"),
+                  "top.txt (1951-2010):  " + sci(*std::max_element(top.begin(), top.end())) + " ; ");
+        EXPECT_EQ(lineOf("SaveResults_1-4.txt", "big.txt"),
+                  "big.txt (1951-2010):  " + sci(*std::min_element(big.begin(), big.end())) + " ; ");
+        // The change after the middle is found at every scale.
+        std::smatch m;
+        const std::string snht = texts["SaveResults_A.txt"];
+        for (const char* station : {"big.txt", "top.txt", "months.txt"}) {
+            ASSERT_TRUE(std::regex_search(snht, m, std::regex(std::string(" > ") + station +
+                                                              ":  A\r?\n[^\n]*\n +1: +[0-9.]+ < ,")))
+                << station << "\n" << snht;
+        }
+        EXPECT_NE(texts["SaveResults_allstat.txt"].find(" Standard Deviation : "), std::string::npos);
+        if (first.empty()) first = texts;
+        else EXPECT_EQ(texts, first);
+    }
 }
 
 TEST_F(BatchRunTest, FilesThatCannotBeReadAreNamedWithTheReason) {

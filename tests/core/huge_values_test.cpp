@@ -1,0 +1,172 @@
+// Statistics of values near the top of the number range (station values of
+// 1e300 or 1.7e308, a unit error or a fill code): every result that a real
+// can hold comes out as that real, checked against twins in long double,
+// whose range makes the plain formulas safe; a result no real holds prints as
+// the missing-value code.
+
+#include "core/characteristics.h"
+#include "core/descriptive.h"
+#include "core/numtext.h"
+#include "core/settings.h"
+#include "core/stat_arrays.h"
+#include "homogeneity/snht.h"
+#include "series_builders.h"
+#include "test_support.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+using series_builders::Make;
+
+namespace {
+
+class HugeValuesTest : public testing_support::HomeTest {
+protected:
+    void TearDown() override {
+        for (Series& s : owned_) ZrusFrontu(s);
+        HomeTest::TearDown();
+    }
+    Series keep(Series s) {
+        owned_.push_back(s);
+        return s;
+    }
+    std::vector<Series> owned_;
+    Workspace ws;
+};
+
+// n values around `base` with a shift after the middle: the largest is
+// 1.7 base.
+std::vector<double> stationValues(double base, int n) {
+    std::vector<double> v;
+    for (int i = 0; i < n; ++i) v.push_back(base * (1.0 + 0.3 * std::sin(i * 1.7) + (i >= n / 2 ? 0.4 : 0.0)));
+    return v;
+}
+
+struct Twin {
+    long double mean = 0, sd = 0, slope = 0, skew = 0;
+};
+
+Twin twinOf(const std::vector<double>& v, double divisorLess) {
+    Twin t;
+    const long double n = v.size();
+    for (double x : v) t.mean += x;
+    t.mean /= n;
+    long double ss = 0, s3 = 0, stx = 0, stt = 0;
+    const long double tbar = (n + 1) / 2;
+    for (size_t i = 0; i < v.size(); ++i) {
+        const long double d = v[i] - t.mean;
+        ss += d * d;
+        s3 += d * d * d;
+        stx += (i + 1 - tbar) * v[i];
+        stt += (i + 1 - tbar) * (i + 1 - tbar);
+    }
+    t.sd = std::sqrt(ss / (n - divisorLess));
+    const long double s = std::sqrt(ss / (n - 1));
+    t.skew = n * s3 / ((n - 1) * (n - 2) * s * s * s);
+    t.slope = stx / stt;
+    return t;
+}
+
+void expectClose(double got, long double want, double relative, const char* what) {
+    ASSERT_TRUE(std::isfinite(got)) << what << " " << got;
+    EXPECT_LE(std::fabs((long double)got - want), relative * std::fabs(want)) << what << " " << got << " " << double(want);
+}
+
+} // namespace
+
+TEST_F(HugeValuesTest, MeansDeviationsTrendsAndExtremesStayReals) {
+    for (const double base : {1.0, 12.5, 1e300, -1e300, 1e308, -1e308}) {
+        for (const int n : {3, 60, 720}) {
+            SCOPED_TRACE(testing::Message() << base << " x " << n);
+            const std::vector<double> v = stationValues(base, n);
+            Series s = keep(Make(1951, v));
+            const Twin t = twinOf(v, Stat_Pop ? 1.0 : 0.0);
+            expectClose(Prumer_rozpt(0, 1, 1, n, s), t.mean, 1e-13, "mean");
+            expectClose(Prumer_rozpt(0, 3, 1, n, s), t.sd, 1e-12, "deviation");
+            const SeriesMoments m = MomentsOf(s);
+            expectClose(m.Mean, t.mean, 1e-13, "moments mean");
+            expectClose(m.SD, t.sd, 1e-12, "moments deviation");
+            double b0 = 0, b1 = 0;
+            LinRegrese(0, s, b0, b1);
+            expectClose(b1, t.slope, 1e-11, "slope");
+            expectClose(b0, t.mean - t.slope * (n + 1) / 2.0L, 1e-11, "intercept");
+            double max = 0, min = 0;
+            GetMinNax(0, 1, s, max, min);
+            EXPECT_EQ(max, *std::max_element(v.begin(), v.end()));
+            EXPECT_EQ(min, *std::min_element(v.begin(), v.end()));
+
+            // The characteristics report and its numbers.
+            double mean = 0, sd = 0;
+            std::vector<std::string> lines;
+            ws.SeriesMode = 1;
+            ASSERT_TRUE(Charakt1(s, s, 1, mean, sd, lines, ws));
+            expectClose(mean, t.mean, 1e-13, "report mean");
+            expectClose(sd, t.sd, 1e-12, "report deviation");
+            for (const std::string& line : lines) {
+                EXPECT_EQ(line.find("INF"), std::string::npos) << line;
+                EXPECT_EQ(line.find("NAN"), std::string::npos) << line;
+                EXPECT_LT(line.size(), 160u) << line;
+            }
+            if (n > 3) {
+                const std::string skew = " Coefficient of Skew     : " + StatNumber(double(t.skew), 3, 1);
+                EXPECT_NE(std::find(lines.begin(), lines.end(), skew), lines.end()) << skew;
+            }
+        }
+    }
+    // A series without values keeps the bounds that say so.
+    Series none = keep(Make(1951, {Missing_Values}));
+    double max = 0, min = 0;
+    GetMinNax(0, 1, none, max, min);
+    EXPECT_EQ(max, -1e30);
+    EXPECT_EQ(min, 1e30);
+}
+
+TEST_F(HugeValuesTest, AResultNoRealHoldsPrintsAsTheMissingCode) {
+    // The deviation of +-1.7e308 is 2.4e308: beyond the largest real.
+    const double top = 1.7e308;
+    Series s = keep(Make(1951, {top, -top, top, -top}));
+    EXPECT_EQ(FormatNumber(0, 4, Prumer_rozpt(0, 3, 1, 4, s), 1), "-999.0000");
+    EXPECT_EQ(FormatNumber(0, 4, Prumer_rozpt(0, 1, 1, 4, s), 1), "0.0000");
+}
+
+TEST_F(HugeValuesTest, CorrelationDoesNotDependOnTheScaleOfEitherColumn) {
+    const std::vector<double> x = stationValues(1.0, 40);
+    std::vector<double> y;
+    for (int i = 0; i < 40; ++i) y.push_back(std::cos(i * 0.9) + 0.01 * i);
+    const double plain = Korelace(keep(Make(1951, x, y)));
+    for (const double a : {1e300, -1e308}) {
+        for (const double b : {1.0, 1e305}) {
+            std::vector<double> xs = x, ys = y;
+            for (double& v : xs) v *= a / 1.7;
+            for (double& v : ys) v *= b;
+            const double r = Korelace(keep(Make(1951, xs, ys)));
+            EXPECT_NEAR(r, a < 0 ? -plain : plain, 1e-12) << a << " " << b;
+        }
+    }
+}
+
+TEST_F(HugeValuesTest, SnhtFindsTheSameChangeAtAnyScale) {
+    // The statistic does not depend on the scale; the spread and the amount
+    // of change are in the units of the data.
+    for (const uint8_t kind : {uint8_t(0), uint8_t(5), uint8_t(10), uint8_t(40), uint8_t(20), uint8_t(30)}) {
+        const std::vector<double> v = stationValues(1.0, 60);
+        SnhtOptions options;
+        SnhtComputation plain;
+        SnhtCompute(kind, v, options, plain);
+        ASSERT_GT(plain.T0, 0.0) << int(kind);
+        for (const double base : {1e300, -1e300, 1e308}) {
+            SCOPED_TRACE(testing::Message() << int(kind) << " " << base);
+            std::vector<double> huge = v;
+            for (double& x : huge) x *= base;
+            SnhtComputation big;
+            SnhtCompute(kind, huge, options, big);
+            EXPECT_EQ(big.K0, plain.K0);
+            EXPECT_EQ(big.K1, plain.K1);
+            EXPECT_NEAR(big.T0, plain.T0, 1e-9 * plain.T0);
+            expectClose(big.Spread, (long double)plain.Spread * std::fabs(base), 1e-12, "spread");
+            if (kind == 0 || kind == 5 || kind == 20)
+                expectClose(big.Amount, (long double)plain.Amount * base, 1e-9, "amount");
+        }
+    }
+}
