@@ -249,7 +249,7 @@ TimeTrend TrendOnTime(Series series, double mean) {
     // the sums of t; the other sums read the array, each in node order.
     std::vector<ValuePair>& tx = ScratchPairs();
     tx.clear();
-    double sumT = 0.0, st2 = 0.0, sumX = 0.0;
+    double sumT = 0.0, st2 = 0.0, sumX = 0.0, largest = 0.0;
     int32_t t = 0;
     for (SeriesNode* node = series ? series->Next : nullptr; node; node = node->Next) {
         ++t;
@@ -258,13 +258,20 @@ TimeTrend TrendOnTime(Series series, double mean) {
         sumT += double(t);
         st2 += double(t) * double(t);
         if (ownMean) sumX += node->X;
+        largest = std::max(largest, std::fabs(node->X));
     }
     const double n = double(tx.size());
     out.N = n;
     // Without a complete node there is no trend (and no division by 0).
     if (tx.empty()) return out;
+    const int exponent = scaleExponent(largest);
+    if (exponent != 0) {
+        sumX = 0.0;
+        for (ValuePair& p : tx) sumX += (p.Y = std::ldexp(p.Y, -exponent));
+        if (!ownMean) mean = std::ldexp(mean, -exponent);
+    }
     if (ownMean) mean = sumX / n;
-    out.Mean = mean;
+    out.Mean = std::ldexp(mean, exponent);
     const double tbar = sumT / n;
     double sxy = 0.0, stt = 0.0;
     for (const ValuePair& p : tx) {
@@ -290,13 +297,15 @@ TimeTrend TrendOnTime(Series series, double mean) {
         if (den > 0.0) se = std::sqrt(n * s2 / den);
     }
     out.Valid = true;
-    out.B0 = b0;
-    out.B1 = b1;
     out.T = se == 0.0 ? 0.0 : b1 / se;
-    out.Sres = sres / n;
-    out.Stot = stot / n;
-    out.Sreg = sreg / n;
-    out.R2 = out.Stot == 0.0 ? Missing_Values : out.Sreg / out.Stot;
+    out.R2 = stot == 0.0 ? Missing_Values : (sreg / n) / (stot / n);
+    // Back to the scale of the data: the variances (squares) may no longer
+    // be reals, and are then no values.
+    out.B0 = std::ldexp(b0, exponent);
+    out.B1 = std::ldexp(b1, exponent);
+    out.Sres = std::ldexp(sres / n, 2 * exponent);
+    out.Stot = std::ldexp(stot / n, 2 * exponent);
+    out.Sreg = std::ldexp(sreg / n, 2 * exponent);
     return out;
 }
 

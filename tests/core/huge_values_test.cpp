@@ -146,6 +146,25 @@ TEST_F(HugeValuesTest, CorrelationDoesNotDependOnTheScaleOfEitherColumn) {
     }
 }
 
+TEST_F(HugeValuesTest, TheTrendTestDoesNotDependOnTheScale) {
+    const std::vector<double> v = stationValues(1.0, 60);
+    const TimeTrend plain = TrendOnTime(keep(Make(1951, v)));
+    ASSERT_NE(plain.T, 0.0);
+    for (const double base : {1e300, -1e308}) {
+        std::vector<double> huge = v;
+        for (double& x : huge) x *= base;
+        Series s = keep(Make(1951, huge));
+        for (const TimeTrend& t : {TrendOnTime(s), TrendOnTime(s, Prumer_rozpt(0, 1, 1, 60, s))}) {
+            EXPECT_NEAR(t.T, base < 0 ? -plain.T : plain.T, 1e-9 * std::fabs(plain.T)) << base;
+            EXPECT_NEAR(t.R2, plain.R2, 1e-12) << base;
+            expectClose(t.B1, (long double)plain.B1 * base, 1e-9, "slope");
+            expectClose(t.Mean, (long double)plain.Mean * base, 1e-12, "mean");
+            // The variances are squares of 1e300 and more: no real holds them.
+            EXPECT_FALSE(std::isfinite(t.Stot)) << base;
+        }
+    }
+}
+
 TEST_F(HugeValuesTest, SnhtFindsTheSameChangeAtAnyScale) {
     // The statistic does not depend on the scale; the spread and the amount
     // of change are in the units of the data.
