@@ -204,10 +204,28 @@ void LeveneTest(Series series, int32_t k, double& F, double& Fcrit, int32_t& df1
     }
 }
 
-SerialRandomness SerialRandomnessOf(const std::vector<double>& x) {
+namespace {
+// The power of two that brings values near the top of the number range down
+// to about 1; 0 for ordinary values, which are taken as they stand.
+int scaleExponentOf(const std::vector<double>& x) {
+    double largest = 0.0;
+    for (double v : x) largest = std::max(largest, std::fabs(v));
+    return std::isfinite(largest) && largest > 0x1p500 ? std::ilogb(largest) : 0;
+}
+} // namespace
+
+SerialRandomness SerialRandomnessOf(const std::vector<double>& values) {
     SerialRandomness out;
-    const size_t n = x.size();
+    const size_t n = values.size();
     if (n < 2) return out;
+    // r1 and V do not depend on the scale: values near the top of the
+    // number range are taken at a smaller one (a power of two, exact), so
+    // that their sums of squares stay reals.
+    std::vector<double> scaled;
+    const int exponent = scaleExponentOf(values);
+    if (exponent != 0)
+        for (double v : values) scaled.push_back(std::ldexp(v, -exponent));
+    const std::vector<double>& x = exponent != 0 ? scaled : values;
     // r1 is the correlation of the pairs (x_i, x_i+1), from centred sums.
     // A series without variation (constant, all zeros included) has r1 = 0
     // and V = 0.
@@ -283,6 +301,19 @@ SerialRandomness SerialRandomnessOf(Series series, int32_t* missing) {
     }
     if (missing) *missing = absent;
     if (n < 2) return out;
+    if (const int exponent = scaleExponentOf(x); exponent != 0) {
+        // As in the form above: at a smaller scale, the sums taken again.
+        sum = sumA = sumB = 0.0;
+        for (size_t i = 0; i < n; ++i) {
+            x[i] = std::ldexp(x[i], -exponent);
+            if (i + 1 < n) sumA += x[i];
+            if (i > 0) sumB += x[i];
+            sum += x[i];
+        }
+        aLo = std::ldexp(aLo, -exponent), aHi = std::ldexp(aHi, -exponent);
+        bLo = std::ldexp(bLo, -exponent), bHi = std::ldexp(bHi, -exponent);
+        lo = std::ldexp(lo, -exponent), hi = std::ldexp(hi, -exponent);
+    }
     const double ma = sumA / double(n - 1), mb = sumB / double(n - 1);
     const double mean = sum / double(n);
     double saa = 0.0, sbb = 0.0, sab = 0.0, ss = 0.0, dsq = 0.0;

@@ -9,6 +9,7 @@
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "core/stat_arrays.h"
+#include "core/stat_tests.h"
 #include "homogeneity/snht.h"
 #include "series_builders.h"
 #include "test_support.h"
@@ -161,6 +162,20 @@ TEST_F(HugeValuesTest, TheTrendTestDoesNotDependOnTheScale) {
             expectClose(t.Mean, (long double)plain.Mean * base, 1e-12, "mean");
             // The variances are squares of 1e300 and more: no real holds them.
             EXPECT_FALSE(std::isfinite(t.Stot)) << base;
+        }
+    }
+}
+
+TEST_F(HugeValuesTest, SerialRandomnessDoesNotDependOnTheScale) {
+    const std::vector<double> v = stationValues(1.0, 60);
+    const SerialRandomness plain = SerialRandomnessOf(v);
+    ASSERT_NE(plain.R1, 0.0);
+    for (const double base : {1e300, -1e308}) {
+        std::vector<double> huge = v;
+        for (double& x : huge) x *= base;
+        for (const SerialRandomness& r : {SerialRandomnessOf(huge), SerialRandomnessOf(keep(Make(1951, huge)))}) {
+            EXPECT_NEAR(r.R1, plain.R1, 1e-12) << base;
+            EXPECT_NEAR(r.V, plain.V, 1e-12) << base;
         }
     }
 }
