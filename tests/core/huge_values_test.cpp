@@ -1,8 +1,8 @@
 // Statistics of values near the top of the number range (station values of
 // 1e300 or 1.7e308, a unit error or a fill code): every result that a real
 // can hold comes out as that real, checked against twins in long double,
-// whose range makes the plain formulas safe; a result no real holds prints as
-// the missing-value code.
+// whose range makes the plain formulas safe, or against the same values at an
+// ordinary scale; a result no real holds prints as the missing-value code.
 
 #include "core/characteristics.h"
 #include "core/descriptive.h"
@@ -10,7 +10,6 @@
 #include "core/settings.h"
 #include "core/stat_arrays.h"
 #include "core/stat_tests.h"
-#include "homogeneity/snht.h"
 #include "series_builders.h"
 #include "test_support.h"
 
@@ -176,31 +175,6 @@ TEST_F(HugeValuesTest, SerialRandomnessDoesNotDependOnTheScale) {
         for (const SerialRandomness& r : {SerialRandomnessOf(huge), SerialRandomnessOf(keep(Make(1951, huge)))}) {
             EXPECT_NEAR(r.R1, plain.R1, 1e-12) << base;
             EXPECT_NEAR(r.V, plain.V, 1e-12) << base;
-        }
-    }
-}
-
-TEST_F(HugeValuesTest, SnhtFindsTheSameChangeAtAnyScale) {
-    // The statistic does not depend on the scale; the spread and the amount
-    // of change are in the units of the data.
-    for (const uint8_t kind : {uint8_t(0), uint8_t(5), uint8_t(10), uint8_t(40), uint8_t(20), uint8_t(30)}) {
-        const std::vector<double> v = stationValues(1.0, 60);
-        SnhtOptions options;
-        SnhtComputation plain;
-        SnhtCompute(kind, v, options, plain);
-        ASSERT_GT(plain.T0, 0.0) << int(kind);
-        for (const double base : {1e300, -1e300, 1e308}) {
-            SCOPED_TRACE(testing::Message() << int(kind) << " " << base);
-            std::vector<double> huge = v;
-            for (double& x : huge) x *= base;
-            SnhtComputation big;
-            SnhtCompute(kind, huge, options, big);
-            EXPECT_EQ(big.K0, plain.K0);
-            EXPECT_EQ(big.K1, plain.K1);
-            EXPECT_NEAR(big.T0, plain.T0, 1e-9 * plain.T0);
-            expectClose(big.Spread, (long double)plain.Spread * std::fabs(base), 1e-12, "spread");
-            if (kind == 0 || kind == 5 || kind == 20)
-                expectClose(big.Amount, (long double)plain.Amount * base, 1e-9, "amount");
         }
     }
 }

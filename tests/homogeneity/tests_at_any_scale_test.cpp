@@ -1,0 +1,95 @@
+// The homogeneity tests of values near the top of the number range (station
+// values of 1e300 or 1.7e308): their statistics do not depend on the scale,
+// so the same values at an ordinary scale are their twins; means, spreads and
+// amounts of change come out in the units of the data.
+
+#include "core/stat_arrays.h"
+#include "homogeneity/change_point_tests.h"
+#include "homogeneity/snht.h"
+#include "test_support.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+class TestsAtAnyScale : public testing_support::HomeTest {};
+
+// n values around 1 with a shift after the middle.
+std::vector<double> stationValues(int n) {
+    std::vector<double> v;
+    for (int i = 0; i < n; ++i) v.push_back(1.0 + 0.3 * std::sin(i * 1.7) + (i >= n / 2 ? 0.4 : 0.0));
+    return v;
+}
+
+std::vector<double> times(std::vector<double> v, double base) {
+    for (double& x : v) x *= base;
+    return v;
+}
+
+void expectRelative(double got, double want, double relative, const char* what) {
+    ASSERT_TRUE(std::isfinite(got)) << what << " " << got;
+    EXPECT_LE(std::fabs(got - want), relative * std::fabs(want)) << what << " " << got << " " << want;
+}
+
+} // namespace
+
+TEST_F(TestsAtAnyScale, ChangePointTestsFindTheSameChange) {
+    const std::vector<double> v = stationValues(60);
+    for (const uint8_t kind : {uint8_t(4), uint8_t(5), uint8_t(6), uint8_t(7), uint8_t(8), uint8_t(9)}) {
+        ChangePointOptions options;
+        ChangePointComputation plain;
+        ChangePointCompute(kind, v, options, plain);
+        ASSERT_TRUE(plain.ChangePosition > 0 || plain.Value != 0.0) << int(kind);
+        for (const double base : {1e300, -1e300, 1e308}) {
+            SCOPED_TRACE(testing::Message() << int(kind) << " " << base);
+            ChangePointComputation big;
+            ChangePointCompute(kind, times(v, base), options, big);
+            EXPECT_EQ(big.ChangePosition, plain.ChangePosition);
+            EXPECT_NEAR(big.Value, plain.Value, 1e-9 * std::fabs(plain.Value) + 1e-12);
+            ASSERT_EQ(big.Statistic.size(), plain.Statistic.size());
+            for (size_t j = 0; j < plain.Statistic.size(); ++j)
+                EXPECT_NEAR(big.Statistic[j], plain.Statistic[j], 1e-9 * std::fabs(plain.Statistic[j]) + 1e-12) << j;
+            expectRelative(big.Mean, plain.Mean * base, 1e-12, "mean");
+            expectRelative(big.SD, plain.SD * std::fabs(base), 1e-12, "deviation");
+            if (kind == 5) {
+                // The split as the statistics library measures it, with its
+                // means and deviations in the units of the data.
+                EXPECT_NEAR(big.Split.T, plain.Split.T, 1e-9 * plain.Split.T);
+                EXPECT_NEAR(big.Split.F, plain.Split.F, 1e-9 * plain.Split.F);
+                EXPECT_NEAR(big.Split.LeveneF, plain.Split.LeveneF, 1e-9 * plain.Split.LeveneF);
+                EXPECT_EQ(big.Split.Df1, plain.Split.Df1);
+                const int32_t n1 = plain.ChangePosition - 1;
+                long double first = 0.0L;  // a sum no double holds
+                for (int32_t i = 0; i < n1; ++i) first += (long double)v[size_t(i)] * base;
+                const std::string x1 = "; x1=" + StatNumber(double(first / n1), 0, 1) + ",";
+                EXPECT_NE(big.Split.Text.find(x1), std::string::npos) << x1 << big.Split.Text;
+                EXPECT_EQ(big.Split.Text.find("-999"), std::string::npos) << big.Split.Text;
+            }
+        }
+    }
+}
+
+TEST_F(TestsAtAnyScale, SnhtFindsTheSameChange) {
+    // The statistic does not depend on the scale; the spread and the amount
+    // of change are in the units of the data.
+    for (const uint8_t kind : {uint8_t(0), uint8_t(5), uint8_t(10), uint8_t(40), uint8_t(20), uint8_t(30)}) {
+        const std::vector<double> v = stationValues(60);
+        SnhtOptions options;
+        SnhtComputation plain;
+        SnhtCompute(kind, v, options, plain);
+        ASSERT_GT(plain.T0, 0.0) << int(kind);
+        for (const double base : {1e300, -1e300, 1e308}) {
+            SCOPED_TRACE(testing::Message() << int(kind) << " " << base);
+            std::vector<double> huge = v;
+            for (double& x : huge) x *= base;
+            SnhtComputation big;
+            SnhtCompute(kind, huge, options, big);
+            EXPECT_EQ(big.K0, plain.K0);
+            EXPECT_EQ(big.K1, plain.K1);
+            EXPECT_NEAR(big.T0, plain.T0, 1e-9 * plain.T0);
+            expectRelative(big.Spread, plain.Spread * std::fabs(base), 1e-12, "spread");
+            if (kind == 0 || kind == 5 || kind == 20) expectRelative(big.Amount, plain.Amount * base, 1e-9, "amount");
+        }
+    }
+}
