@@ -191,6 +191,9 @@ double StrToValue(const std::string& text, int32_t k) {
 double RoundToStep(uint8_t k, double x) {
     const double f = double(k) * 10.0;
     if (f == 0.0) return std::nearbyint(x);
+    // Near the top of the number range every real is a whole number, a
+    // multiple of any step already.
+    if (!std::isfinite(f * x)) return x;
     return std::nearbyint(f * x) / f;
 }
 

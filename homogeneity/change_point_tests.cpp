@@ -193,13 +193,25 @@ void MeanAndDeviation(const std::vector<double>& x, bool sample, double& mean, d
         mean = x[0];
         return;
     }
+    // Values near the top of the number range are summed at a smaller scale
+    // (a power of two: exact), and the results scaled back.
+    const int exponent = std::isfinite(largest) && largest > 0x1p500 ? std::ilogb(largest) : 0;
+    if (exponent != 0) {
+        sum = 0.0;
+        for (double v : x) sum += std::ldexp(v, -exponent);
+    }
     mean = sum / double(n);
     double ss = 0.0;
-    for (double v : x) ss += (v - mean) * (v - mean);
+    for (double v : x) {
+        const double d = std::ldexp(v, -exponent) - mean;
+        ss += d * d;
+    }
     const double divisor = double(n) - (sample ? 1.0 : 0.0);
     if (divisor > 0.0) sd = std::sqrt(ss / divisor);
     // Only the rounding residue of equal values: no spread.
-    if (sd <= 1e-12 * largest) sd = 0.0;
+    if (sd <= 1e-12 * std::ldexp(largest, -exponent)) sd = 0.0;
+    mean = std::ldexp(mean, exponent);
+    sd = std::ldexp(sd, exponent);
 }
 
 

@@ -563,8 +563,8 @@ TEST_F(BatchRunTest, ADateFileIsTakenByTheWindowAsItsReportLineSays) {
 
 TEST_F(BatchRunTest, StationValuesNearTheTopOfTheNumberRangeGiveNumbers) {
     // Annual, monthly and dated stations whose values lie near 1e300 and
-    // 1.7e308: averages, deviations, extremes, trend, t-test, SNHT and the
-    // table of all statistics print numbers (or the missing code where no real holds
+    // 1.7e308: averages, deviations, extremes, trend, normal distribution,
+    // t-test, SNHT and the table of all statistics print numbers (or the missing code where no real holds
     // the result), never INF, NAN or hundreds of digits; both ways of
     // running the items give the same reports.
     auto values = [](double base, int n) {
@@ -594,7 +594,7 @@ TEST_F(BatchRunTest, StationValuesNearTheTopOfTheNumberRangeGiveNumbers) {
     WriteFile(home_ / "data" / "months.txt", monthly.str());
     WriteFile(home_ / "data" / "dated.txt", dated.str());
     WriteFile(home_ / "list.txt", "data/big.txt\ndata/top.txt\ndata/months.txt\ndata/dated.txt\n");
-    settings({{"Set_automate_test1", "1,2,3,4,5,10,11,13"}, {"Include_seasons", "0"}, {"Dec_Places", "1"}});
+    settings({{"Set_automate_test1", "1,2,3,4,5,9,10,11,12,13"}, {"Include_seasons", "0"}, {"Dec_Places", "1"}});
     auto mean = [](const std::vector<double>& v) {
         long double sum = 0;
         for (double x : v) sum += x;
@@ -635,6 +635,12 @@ TEST_F(BatchRunTest, StationValuesNearTheTopOfTheNumberRangeGiveNumbers) {
             EXPECT_TRUE(std::regex_search(t, m, std::regex(std::string(" > ") + station +
                                                            ":  t_F\r?\n[^\n]*\n +1: +[0-9]+ < , +[0-9.]+ \\(")))
                 << station << "\n" << t;
+        }
+        const std::string normal = texts["SaveResults.txt"];
+        for (const char* station : {"big.txt", "top.txt", "months.txt"}) {
+            EXPECT_TRUE(std::regex_search(normal, m, std::regex(std::string(" > ") + station +
+                                                                ":  ND\\r?\\n[^\\n]*\\n +1: +[0-9.]+, +[1-9][0-9]*;")))
+                << station << "\n" << normal;
         }
         EXPECT_NE(texts["SaveResults_allstat.txt"].find(" Standard Deviation : "), std::string::npos);
         if (first.empty()) first = texts;

@@ -5,6 +5,7 @@
 
 #include "core/stat_arrays.h"
 #include "homogeneity/change_point_tests.h"
+#include "homogeneity/normal_distribution.h"
 #include "homogeneity/snht.h"
 #include "test_support.h"
 
@@ -91,5 +92,36 @@ TEST_F(TestsAtAnyScale, SnhtFindsTheSameChange) {
             expectRelative(big.Spread, plain.Spread * std::fabs(base), 1e-12, "spread");
             if (kind == 0 || kind == 5 || kind == 20) expectRelative(big.Amount, plain.Amount * base, 1e-9, "amount");
         }
+    }
+}
+
+TEST_F(TestsAtAnyScale, NormalDistributionKeepsItsClassesAndStatistics) {
+    // 720 values: n times the class width is beyond the largest real there.
+    std::vector<double> v;
+    for (int i = 0; i < 720; ++i) v.push_back(1.0 + 0.2 * std::sin(i * 0.37) + 0.1 * std::cos(i * 1.3));
+    for (const double base : {1.0, 1e300, -1e300, 1e308}) {
+        SCOPED_TRACE(base);
+        const std::vector<double> x = times(v, base);
+        NormalDistrOptions options;
+        NormalDistrComputation out;
+        NormalDistrCompute(x, ProposeNormalClasses(x, options.MissingValue), options, out);
+        double mean = 0.0, ss = 0.0;
+        for (double y : v) mean += y;
+        mean /= 720;
+        for (double y : v) ss += (y - mean) * (y - mean);
+        expectRelative(out.Mean, mean * base, 1e-12, "mean");
+        expectRelative(out.SD, std::sqrt(ss / 719) * std::fabs(base), 1e-12, "deviation");
+        ASSERT_GT(out.Classes.size(), 5u);
+        double expected = 0.0;
+        for (const NormalClass& k : out.Classes) {
+            ASSERT_TRUE(std::isfinite(k.Expected)) << k.Middle;
+            expected += k.Expected;
+        }
+        // The expected frequencies share out the values.
+        EXPECT_NEAR(expected, 720.0, 0.05 * 720.0);
+        EXPECT_TRUE(std::isfinite(out.Chi) && out.Chi > 0.0) << out.Chi;
+        EXPECT_GT(out.Fused, 2);
+        EXPECT_GT(out.D, 0.0);
+        EXPECT_LT(out.D, 0.5);
     }
 }
