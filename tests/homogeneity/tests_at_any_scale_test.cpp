@@ -4,6 +4,7 @@
 // amounts of change come out in the units of the data.
 
 #include "core/stat_arrays.h"
+#include "homogeneity/bivariate.h"
 #include "homogeneity/change_point_tests.h"
 #include "homogeneity/normal_distribution.h"
 #include "homogeneity/snht.h"
@@ -123,5 +124,29 @@ TEST_F(TestsAtAnyScale, NormalDistributionKeepsItsClassesAndStatistics) {
         EXPECT_GT(out.Fused, 2);
         EXPECT_GT(out.D, 0.0);
         EXPECT_LT(out.D, 0.5);
+    }
+}
+
+TEST_F(TestsAtAnyScale, BivariateTestFindsTheSameChange) {
+    std::vector<ValuePair> p;
+    for (int i = 0; i < 60; ++i) {
+        const double x = 1.0 + 0.3 * std::sin(i * 1.7);
+        p.push_back({x, 0.2 + 0.8 * x + 0.1 * std::cos(i * 0.9) + (i >= 30 ? 0.2 : 0.0)});
+    }
+    BivariateComputation plain;
+    BivariateCompute(p, true, plain);
+    ASSERT_GT(plain.K0, 0);
+    for (const auto& [a, b] : std::vector<std::pair<double, double>>{{1e300, 1e300}, {1.0, 1e308}, {-1e305, 1e300}}) {
+        SCOPED_TRACE(testing::Message() << a << " " << b);
+        std::vector<ValuePair> huge(p);
+        for (ValuePair& q : huge) q = ValuePair{q.X * a, q.Y * b};
+        BivariateComputation big;
+        BivariateCompute(huge, true, big);
+        EXPECT_EQ(big.K0, plain.K0);
+        EXPECT_NEAR(big.T0, plain.T0, 1e-9 * plain.T0);
+        expectRelative(big.Amount, plain.Amount * b, 1e-9, "amount");
+        expectRelative(big.B, plain.B * b, 1e-9, "intercept");
+        expectRelative(big.C, plain.C * (b / a), 1e-9, "slope");
+        EXPECT_FALSE(big.Strange);
     }
 }
