@@ -342,13 +342,15 @@ void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, std::
 }
 
 void LinRegrese2(uint8_t print, Series series, double& r2, double mean1, double mean2, double sd1,
-                 double, double cov, std::vector<std::string>& lines, uint8_t seriesMode) {
+                 double, double cov, std::vector<std::string>& lines, uint8_t seriesMode, int exponent) {
     try {
         // A first column without variation has no slope; the regression is
         // then the mean of the second column.
         const double b1 = sd1 == 0.0 ? 0.0 : cov / (sd1 * sd1);
         const double b0 = mean2 - b1 * mean1;
-        const std::vector<ValuePair> pairs = completePairs(series);
+        std::vector<ValuePair> pairs = completePairs(series);
+        if (exponent != 0)
+            for (ValuePair& p : pairs) p = ValuePair{std::ldexp(p.X, -exponent), std::ldexp(p.Y, -exponent)};
         double sres = 0.0, stot = 0.0, sreg = 0.0;
         for (const ValuePair& p : pairs) {
             const double yhat = b1 * p.X + b0;
@@ -366,11 +368,13 @@ void LinRegrese2(uint8_t print, Series series, double& r2, double mean1, double 
         if (print != 1) return;
         lines.push_back("");
         lines.push_back(" Linear Regression Model:  ");
-        lines.push_back("   (y=b0+b1*x): " + StatNumber(b0, 3, seriesMode) + "+" + StatNumber(b1, 3, seriesMode) + "*x");
+        auto real2 = [exponent](double x) { return std::ldexp(x, 2 * exponent); };
+        lines.push_back("   (y=b0+b1*x): " + StatNumber(std::ldexp(b0, exponent), 3, seriesMode) + "+" +
+                        StatNumber(b1, 3, seriesMode) + "*x");
         lines.push_back("   Index of Determination (Correlation): " + StatNumber(r2, 3, seriesMode) + " (" +
                               StatNumber(std::sqrt(r2), 3, seriesMode) + ")");
-        lines.push_back("   Variance (Residuals+Estimates=Total) : " + StatNumber(sres, 3, seriesMode) + "+" +
-                              StatNumber(sreg, 3, seriesMode) + "=" + StatNumber(stot, 3, seriesMode));
+        lines.push_back("   Variance (Residuals+Estimates=Total) : " + StatNumber(real2(sres), 3, seriesMode) + "+" +
+                              StatNumber(real2(sreg), 3, seriesMode) + "=" + StatNumber(real2(stot), 3, seriesMode));
     } catch (const std::exception& e) {
         ReportException(true, "uvypocet.LinRegrese", e);
     }

@@ -178,3 +178,52 @@ TEST_F(HugeValuesTest, SerialRandomnessDoesNotDependOnTheScale) {
         }
     }
 }
+
+TEST_F(HugeValuesTest, TheTwoSeriesReportKeepsItsNumbers) {
+    // A candidate and its reference near 1e300 and 1.7e308: the numbers that
+    // do not depend on the scale are those of the same pairs at scale 1, the
+    // others are in the units of the data.
+    std::vector<double> x, y;
+    for (int i = 0; i < 60; ++i) {
+        x.push_back(1.0 + 0.3 * std::sin(i * 1.7));
+        y.push_back(x.back() + 0.2 * std::cos(i * 0.9) + (i >= 30 ? 0.4 : 0.0));
+    }
+    auto report = [&](double base, double& m1, double& sd1, double& cov) {
+        std::vector<double> xs = x, ys = y;
+        for (double& v : xs) v *= base;
+        for (double& v : ys) v *= base;
+        Series s = keep(Make(1951, xs, ys, 1951));
+        double m2 = 0, sd2 = 0;
+        std::vector<std::string> lines;
+        ws.SeriesMode = 2;
+        EXPECT_TRUE(Charakt(1, 1, s, m1, m2, sd1, sd2, cov, lines, ws));
+        return lines;
+    };
+    double m1 = 0, sd1 = 0, cov = 0;
+    const std::vector<std::string> plain = report(1.0, m1, sd1, cov);
+    auto line = [](const std::vector<std::string>& lines, const std::string& start) {
+        for (const std::string& l : lines)
+            if (l.rfind(start, 0) == 0) return l;
+        return std::string("<none>");
+    };
+    for (const double base : {1e300, 0.6e308}) {
+        SCOPED_TRACE(base);
+        double bm1 = 0, bsd1 = 0, bcov = 0;
+        const std::vector<std::string> big = report(base, bm1, bsd1, bcov);
+        expectClose(bm1, (long double)m1 * base, 1e-13, "mean");
+        expectClose(bsd1, (long double)sd1 * base, 1e-12, "deviation");
+        EXPECT_FALSE(std::isfinite(bcov));  // base^2: no real holds it
+        for (const char* scaleFree : {" Correlation  Coefficient", "   Coefficient of Variance", " Determination",
+                                      "            Coefficient of Variance", ":                          T = ",
+                                      "   Index of Determination"})
+            EXPECT_EQ(line(big, scaleFree), line(plain, scaleFree)) << scaleFree;
+        EXPECT_EQ(line(big, " Covariance  : "), " Covariance  : " + StatNumber(Missing_Values, 3, 2));
+        EXPECT_EQ(line(big, "1st Series> Arithmetic  Mean :  "),
+                  "1st Series> Arithmetic  Mean :  " + StatNumber(double((long double)m1 * base), 3, 2));
+        for (const std::string& l : big) {
+            EXPECT_EQ(l.find("INF"), std::string::npos) << l;
+            EXPECT_EQ(l.find("NAN"), std::string::npos) << l;
+            EXPECT_LT(l.size(), 200u) << l;
+        }
+    }
+}
