@@ -562,7 +562,7 @@ TEST_F(BatchRunTest, ADateFileIsTakenByTheWindowAsItsReportLineSays) {
 }
 
 TEST_F(BatchRunTest, StationValuesNearTheTopOfTheNumberRangeGiveNumbers) {
-    // Annual, monthly and dated stations whose values lie near 1e300 and
+    // Annual, monthly, daily and dated stations whose values lie near 1e300 and
     // 1.7e308: averages, deviations, extremes, trend, normal distribution,
     // t-test, SNHT and the table of all statistics print numbers (or the missing code where no real holds
     // the result), never INF, NAN or hundreds of digits; both ways of
@@ -589,11 +589,27 @@ TEST_F(BatchRunTest, StationValuesNearTheTopOfTheNumberRangeGiveNumbers) {
     for (int i = 0; i < 240; ++i) monthly << 1981 + i / 12 << " " << std::setprecision(17) << months[size_t(i)] << "\n";
     dated << "1:05/03/01\n";
     for (double v : big) dated << std::setprecision(17) << v << "\n";
+    // Daily rows: a year, the day and the twelve months; days a month does
+    // not have are missing.
+    std::ostringstream daily;
+    std::vector<double> january;
+    const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int y = 1991; y <= 1994; ++y)
+        for (int d = 1; d <= 31; ++d) {
+            daily << y << " " << d;
+            for (int m = 0; m < 12; ++m) {
+                const double v = -1e300 * (1.0 + 0.3 * std::sin(d * 12.0 + m) + (y >= 1993 ? 0.4 : 0.0));
+                if (m == 0) january.push_back(v);
+                daily << " " << std::setprecision(17) << (d <= lengths[m] ? v : -999.0);
+            }
+            daily << "\n";
+        }
+    WriteFile(home_ / "data" / "daily.txt", daily.str());
     WriteFile(home_ / "data" / "big.txt", annual.str());
     WriteFile(home_ / "data" / "top.txt", high.str());
     WriteFile(home_ / "data" / "months.txt", monthly.str());
     WriteFile(home_ / "data" / "dated.txt", dated.str());
-    WriteFile(home_ / "list.txt", "data/big.txt\ndata/top.txt\ndata/months.txt\ndata/dated.txt\n");
+    WriteFile(home_ / "list.txt", "data/big.txt\ndata/top.txt\ndata/months.txt\ndata/dated.txt\ndata/daily.txt\n");
     settings({{"Set_automate_test1", "1,2,3,4,5,9,10,11,12,13"}, {"Include_seasons", "0"}, {"Dec_Places", "1"}});
     auto mean = [](const std::vector<double>& v) {
         long double sum = 0;
@@ -618,6 +634,11 @@ TEST_F(BatchRunTest, StationValuesNearTheTopOfTheNumberRangeGiveNumbers) {
         EXPECT_EQ(lineOf("SaveResults_1-1.txt", "top.txt"), "top.txt (1951-2010):  " + sci(mean(top)) + " ; ");
         EXPECT_EQ(lineOf("SaveResults_1-1.txt", "months.txt"), "months.txt (1981-2000):  " + sci(mean(months)) + " ; ");
         EXPECT_NE(lineOf("SaveResults_1-1.txt", "dated.txt").find(":  " + sci(mean(big)) + " ; "), std::string::npos);
+        // The automation takes every column of a daily file as a series:
+        // the first is January's.
+        EXPECT_EQ(lineOf("SaveResults_1-1.txt", "daily.txt").rfind("daily.txt (1991-1994):  " + sci(mean(january)) + " ; ", 0),
+                  0u)
+            << lineOf("SaveResults_1-1.txt", "daily.txt");
         EXPECT_EQ(lineOf("SaveResults_1-3.txt", "top.txt"),
                   "top.txt (1951-2010):  " + sci(*std::max_element(top.begin(), top.end())) + " ; ");
         EXPECT_EQ(lineOf("SaveResults_1-4.txt", "big.txt"),
