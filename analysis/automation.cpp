@@ -5,12 +5,18 @@
 #include "core/modes.h"
 #include "core/numtext.h"
 #include "core/paths.h"
+#include "core/reader.h"
 #include "core/settings.h"
 #include "core/stat_tests.h"
 #include "core/workspace.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <memory>
+#include <string_view>
 
 namespace {
 
@@ -291,21 +297,135 @@ std::vector<int> AutomationItemNumbers(const std::string& text) {
     return numbers;
 }
 
-std::vector<std::string> BatchListNames(const std::string& listFile, const std::string& text) {
-    std::vector<std::string> names;
-    const std::string folder = FolderOf(listFile);
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = Trim(text.substr(start, end - start));
-        while (!line.empty() && line.back() == '\r') line = Trim(line.substr(0, line.size() - 1));
-        start = end + 1;
-        if (line.empty()) continue;
-        if (line.find(PathSeparator) == std::string::npos && !folder.empty()) line = folder + PathSeparator + line;
-        names.push_back(line);
+namespace {
+
+// Cuts the text of a list into names, piece by piece.
+class ListLines {
+public:
+    ListLines(const std::string& listFile, BatchList& out) : folder_(FolderOf(listFile)), out_(out) {}
+    void Feed(std::string_view piece) {
+        size_t start = 0;
+        while (start < piece.size()) {
+            size_t end = piece.find('\n', start);
+            const bool ends = end != std::string_view::npos;
+            if (!ends) end = piece.size();
+            const size_t length = end - start;
+            // Room for the "\r" of a "\r\n" line end.
+            if (!tooLong_ && current_.size() + length > MaxListLineLength + 1) {
+                tooLong_ = true;
+                current_.clear();
+                current_.shrink_to_fit();
+            }
+            if (!tooLong_) current_.append(piece.substr(start, length));
+            start = end + 1;
+            if (ends) endLine();
+        }
     }
-    return names;
+    void Finish() {
+        if (!current_.empty() || tooLong_) endLine();
+    }
+
+private:
+    void endLine() {
+        if (!current_.empty() && current_.back() == '\r') current_.pop_back();
+        if (current_.size() > MaxListLineLength) tooLong_ = true;
+        if (tooLong_) {
+            if (out_.LongLines.size() < MaxListedLongLines) out_.LongLines.push_back(line_);
+            ++out_.LongLineCount;
+        } else {
+            std::string name = Trim(current_);
+            while (!name.empty() && name.back() == '\r') name = Trim(name.substr(0, name.size() - 1));
+            if (!name.empty()) {
+                if (name.find(PathSeparator) == std::string::npos && !folder_.empty())
+                    name = folder_ + PathSeparator + name;
+                out_.Names.push_back(std::move(name));
+            }
+        }
+        current_.clear();
+        tooLong_ = false;
+        ++line_;
+    }
+
+    std::string folder_;
+    BatchList& out_;
+    std::string current_;
+    bool tooLong_ = false;
+    size_t line_ = 1;
+};
+
+// The length of the part of a piece that ends between two characters: a
+// UTF-8 sequence or a "\r\n" cut by the end of the piece waits for the next.
+size_t wholeCharacters(std::string_view piece) {
+    size_t end = piece.size();
+    if (end > 0 && piece[end - 1] == '\r') --end;
+    size_t lead = end;
+    while (lead > 0 && end - lead < 4 && (static_cast<unsigned char>(piece[lead - 1]) & 0xC0) == 0x80) --lead;
+    if (lead == 0) return end;
+    const unsigned char c = static_cast<unsigned char>(piece[lead - 1]);
+    const size_t needed = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return end - (lead - 1) < needed ? lead - 1 : end;
+}
+
+// Line ends as NotTextReason counts them: "\r", "\n" and "\r\n".
+size_t lineEnds(std::string_view text) {
+    size_t n = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\r' || (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))) ++n;
+    return n;
+}
+
+} // namespace
+
+std::vector<std::string> BatchListNames(const std::string& listFile, const std::string& text) {
+    BatchList list;
+    ListLines lines(listFile, list);
+    lines.Feed(text);
+    lines.Finish();
+    return std::move(list.Names);
+}
+
+BatchList ReadBatchList(const std::string& listFile) {
+    BatchList list;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(listFile.c_str(), "rb"), &std::fclose);
+    if (!in) {
+        list.Problem = std::strerror(errno);
+        return list;
+    }
+    ListLines lines(listFile, list);
+    constexpr size_t Block = 64 * 1024;
+    std::string pending;
+    size_t firstLine = 1;  // of pending, for the reason of a text that is no text
+    std::vector<char> block(Block);
+    bool end = false;
+    while (!end) {
+        const size_t got = std::fread(block.data(), 1, Block, in.get());
+        if (got < Block) {
+            if (std::ferror(in.get())) {
+                list = BatchList{};
+                list.Problem = std::strerror(errno);
+                return list;
+            }
+            end = true;
+        }
+        pending.append(block.data(), got);
+        // Whole lines where there are any, else up to the last whole
+        // character (a line too long for a name).
+        const size_t newline = pending.rfind('\n');
+        const size_t cut = end ? pending.size()
+                               : newline != std::string::npos ? newline + 1 : wholeCharacters(pending);
+        const std::string_view piece(pending.data(), cut);
+        if (std::string reason = NotTextReason(piece, 0, firstLine); !reason.empty()) {
+            list = BatchList{};
+            list.Problem = "not a text file: " + reason;
+            list.NotText = true;
+            return list;
+        }
+        lines.Feed(piece);
+        firstLine += lineEnds(piece);
+        pending.erase(0, cut);
+    }
+    lines.Finish();
+    return list;
 }
 
 std::vector<TransposedRow> TransposedRows(int32_t wholeStart, int32_t wholeEnd, int seriesMode) {

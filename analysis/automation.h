@@ -107,8 +107,27 @@ std::string MaskCaption(const std::string& mask);
 std::vector<int> AutomationItemNumbers(const std::string& text);
 
 // The data file names of a batch list: lines trimmed (also of "\r"), empty
-// lines dropped, a name without folder taken in the list file's folder.
+// lines dropped, a name without folder taken in the list file's folder; a
+// line longer than MaxListLineLength bytes is no name.
 std::vector<std::string> BatchListNames(const std::string& listFile, const std::string& text);
+constexpr size_t MaxListLineLength = 4096;
+
+// A batch list read from its file as the series reader reads a file: text
+// only (see NotTextReason), then the names as BatchListNames takes them. The
+// file is read in pieces: what is held is the names, however large the list.
+struct BatchList {
+    std::vector<std::string> Names;
+    // Why the list gives no names: the system's reason when it cannot be
+    // read, or why it is not a text file (NotText). Empty when it was read.
+    std::string Problem;
+    bool NotText = false;
+    // The lines longer than MaxListLineLength: the numbers of the first
+    // MaxListedLongLines of them, and how many there were.
+    std::vector<size_t> LongLines;
+    size_t LongLineCount = 0;
+};
+constexpr size_t MaxListedLongLines = 20;
+BatchList ReadBatchList(const std::string& listFile);
 
 // The transposed output: the row labels and time steps of the whole period
 // (a year a row for annual data; for monthly and daily data one row per

@@ -142,8 +142,9 @@ std::string AutomationReportFile::Finish(const std::string& suffix, const std::s
     }
     std::error_code ec;
     std::filesystem::remove(path_, ec);
+    // The item names the report: items without a suffix share a name.
     log.push_back(" Report " + join(folder_, finalName) + " could not be written: " + reason_ +
-                  "; an older report of that name is kept ");
+                  "; an older report of that name is kept" + (writer.empty() ? "" : " (item " + writer + ")") + " ");
     ++AutomationReportFailures();
     path_.clear();
     return {};

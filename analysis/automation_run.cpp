@@ -351,7 +351,7 @@ AutomationRunResult RunAutomationItem(Workspace& ws, const AutomationRunRequest&
     AutomationReportFile report;
     std::string error;
     if (!report.Create(request.Folder, request.Names, result.Log, error)) {
-        result.Log.push_back(error);
+        result.Log.push_back(error + "(item " + writer + ") ");
         ++AutomationReportFailures();
         return result;
     }

@@ -60,9 +60,23 @@ bool somethingSkipped = false;
 // file (a warning about the data of each) is written for the first file and
 // counted; its count follows at the end of the run. When errors.log cannot be
 // written the lines go to standard error.
+//
+// What the files of one list can put into errors.log is bounded: while a list
+// is taken (BeginList to EndList) at most ListLogLines new lines are written;
+// the others are counted, and EndList says how many were left out.
 class BatchLog {
 public:
+    static constexpr int ListLogLines = 100;
+
     void Line(const std::string& key, const std::string& files, const std::string& line) {
+        if (listBudget_ && *listBudget_ <= 0) {
+            // Nothing more is kept either, so that a list of any length
+            // needs no more memory here; a report already counted file by
+            // file is still counted.
+            if (auto it = repeats_.find(key); it != repeats_.end()) ++it->second;
+            else ++leftOut_;
+            return;
+        }
         const std::string file = files.substr(0, files.find(','));
         if (!seen_.insert(key + '\n' + file).second) return;
         auto [it, first] = repeats_.try_emplace(key, 0);
@@ -71,7 +85,17 @@ public:
             return;
         }
         order_.push_back(key);
+        if (listBudget_) --*listBudget_;
         write(line);
+    }
+    void BeginList() {
+        listBudget_ = ListLogLines;
+        leftOut_ = 0;
+    }
+    // The number of lines left out since BeginList.
+    int EndList() {
+        listBudget_.reset();
+        return leftOut_;
     }
     // The counts of the repeated reports.
     void Finish() {
@@ -105,6 +129,8 @@ private:
     std::map<std::string, int> repeats_;
     std::vector<std::string> order_;
     bool logFailureShown_ = false;
+    std::optional<int> listBudget_;
+    int leftOut_ = 0;
 };
 
 BatchLog& batchLog() {
@@ -211,6 +237,58 @@ std::string unreadableReason(const std::string& name) {
     if (!S_ISREG(st.st_mode)) return "it is not a regular file (a pipe, device or socket)";
     if (::access(name.c_str(), R_OK) != 0) return std::strerror(errno);
     return {};
+}
+
+// The lines a list puts into errors.log while its files are taken are
+// bounded (see BatchLog); the count of those left out follows.
+class ListLogBudget {
+public:
+    explicit ListLogBudget(const std::string& listFile) : listFile_(listFile) {
+        if (BatchRunning) batchLog().BeginList();
+    }
+    ~ListLogBudget() {
+        if (!BatchRunning) return;
+        if (const int n = batchLog().EndList(); n > 0)
+            reportAboutFile(listFile_, " " + std::to_string(n) + " more report" + (n == 1 ? "" : "s") +
+                                           " about the files of the list " + listFile_ +
+                                           " left out of errors.log ");
+    }
+
+private:
+    std::string listFile_;
+};
+
+// The lines of a list too long for a name, each an entry left out.
+void reportLongLines(const std::string& listFile, const BatchList& list) {
+    if (list.LongLineCount == 0) return;
+    somethingSkipped = true;
+    for (size_t line : list.LongLines)
+        reportAboutFile(listFile, " Line " + std::to_string(line) + " of the list " + listFile + " is longer than " +
+                                      std::to_string(MaxListLineLength) + " characters: no file name - skipped ");
+    if (list.LongLineCount > list.LongLines.size())
+        reportAboutFile(listFile, " " + std::to_string(list.LongLineCount - list.LongLines.size()) +
+                                      " more lines of the list " + listFile + " are longer than " +
+                                      std::to_string(MaxListLineLength) + " characters - skipped ");
+}
+
+// Why a list cannot be used as a list ("is a folder, not a file", "is not a
+// text file (...)"), for "The list X " + reason; empty when it can.
+std::string listProblem(const std::string& listFile, const BatchList* read) {
+    if (!read) {
+        if (const std::string reason = unreadableReason(listFile); !reason.empty()) {
+            if (reason == std::strerror(ENOENT)) return "does not exist";
+            struct stat st {};
+            if (::stat(listFile.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return "is a folder, not a file";
+            if (::stat(listFile.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+                return "is not a regular file (a pipe, device or socket)";
+            return "cannot be read (" + reason + ")";
+        }
+        return {};
+    }
+    if (read->Problem.empty()) return {};
+    if (read->NotText) return "is " + read->Problem.substr(0, read->Problem.find(':')) + " (" +
+                              Trim(read->Problem.substr(read->Problem.find(':') + 1)) + ")";
+    return "cannot be read (" + read->Problem + ")";
 }
 
 // Whether the settings file of the current folder names automation items:
@@ -325,10 +403,15 @@ std::string batchListFile;
 bool takeReadableFiles(const std::string& listFile) {
     Workspace& ws = ProgramWorkspace();
     passFiles.clear();
-    std::ifstream in(listFile, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    for (const std::string& listed : BatchListNames(listFile, all.str())) {
+    const BatchList list = ReadBatchList(listFile);
+    if (!list.Problem.empty()) {
+        // Go_batch has checked the list: it changed since.
+        reportAboutFile(listFile, " The list " + listFile + " " + listProblem(listFile, &list) + " ");
+        return false;
+    }
+    ListLogBudget budget(listFile);
+    reportLongLines(listFile, list);
+    for (const std::string& listed : list.Names) {
         if (const std::string reason = unreadableReason(listed); !reason.empty()) {
             somethingSkipped = true;
             reportAboutFile(listed, (reason == std::strerror(ENOENT) ? " File not found - skipped: "
@@ -471,15 +554,27 @@ void RemoveBatchDesktop() {
 
 bool OpenFilesFromList(const std::string& listFile) {
     Workspace& ws = ProgramWorkspace();
-    std::string text;
-    {
-        std::ifstream in(listFile, std::ios::binary);
-        std::ostringstream all;
-        all << in.rdbuf();
-        text = all.str();
+    // A pipe would wait for ever, and a list that is not text holds no
+    // names: neither is read as a list.
+    std::string problem = listProblem(listFile, nullptr);
+    BatchList list;
+    if (problem.empty()) {
+        list = ReadBatchList(listFile);
+        problem = listProblem(listFile, &list);
     }
-    FileListWindow window(text);
-    const std::vector<std::string> names = BatchListNames(listFile, text);
+    if (!problem.empty()) {
+        if (ws.InteractiveRun) ReportError(true, BatchTag, "", " The list " + listFile + " " + problem + " ", ws);
+        else reportAboutFile(listFile, " The list " + listFile + " " + problem + " ");
+        return false;
+    }
+    const std::vector<std::string>& names = list.Names;
+    std::string shown;
+    for (const std::string& name : names) shown += name + "\n";
+    FileListWindow window(shown);
+    shown.clear();
+    shown.shrink_to_fit();
+    ListLogBudget budget(listFile);
+    if (!ws.InteractiveRun) reportLongLines(listFile, list);
     if (names.empty()) return false;
     if (!ws.AutomationMode) {
         const auto answer = platform::MessageDlg(platform::DlgKind::Confirmation,
@@ -530,8 +625,10 @@ void endBatch(int code) {
         code = BatchSomeSkipped;
     if (AutomationReportFailures() > 0) {
         code = BatchNothingDone;
-        std::cerr << "vemtar: " << AutomationReportFailures()
-                  << " report(s) could not be written; errors.log says which and why" << std::endl;
+        const int n = AutomationReportFailures();
+        std::cerr << "vemtar: " << n << " report(s) could not be written; errors.log says which and why" << std::endl;
+        ReportError(false, BatchTag, "", " " + std::to_string(n) + " report" + (n == 1 ? "" : "s") +
+                                             " could not be written (each is named above with the reason) ", ws);
     }
     exitCode = code;
     batchLog().Finish();
@@ -556,12 +653,17 @@ void Go_batch(std::string listFile) {
     listFile = argumentWithoutQuotes(listFile);
     const bool items = !Trim(Set_automate_test1).empty() || !Trim(Set_automate_test2).empty();
     if (items) ws.AutomationMode = true;
-    if (!Trim(listFile).empty() && !FileExists(listFile)) listFile = HomePath(listFile, ws);
+    // A folder or a pipe given as the list is there, though no file.
+    auto present = [](const std::string& name) {
+        struct stat st {};
+        return !name.empty() && ::stat(name.c_str(), &st) == 0;
+    };
+    if (!Trim(listFile).empty() && !present(listFile)) listFile = HomePath(listFile, ws);
     if (Trim(listFile).empty()) {
         RemoveBatchDesktop();
         return;
     }
-    if (!FileExists(listFile) && !items) {
+    if (!present(listFile) && !items) {
         RemoveBatchDesktop();
         return;
     }
@@ -611,10 +713,18 @@ void Go_batch(std::string listFile) {
             break;
         }
     }
-    if (!FileExists(listFile)) {
-        batchFailure(" The list " + listFile + " does not exist: nothing to do. ");
-        endBatch(BatchNothingDone);
-        return;
+    {
+        // The list itself first: one line and the end when it is no list.
+        std::string problem = listProblem(listFile, nullptr);
+        if (problem.empty()) {
+            const BatchList list = ReadBatchList(listFile);
+            problem = listProblem(listFile, &list);
+        }
+        if (!problem.empty()) {
+            batchFailure(" The list " + listFile + " " + problem + ": nothing to do. ");
+            endBatch(BatchNothingDone);
+            return;
+        }
     }
     batchListFile = listFile;
     controllerHoldsFiles = !allItemsWithoutWindows();

@@ -13,6 +13,7 @@
 #include "core/transforms.h"
 #include "core/workspace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -124,16 +125,23 @@ bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, dou
         const int32_t first = series ? int32_t(std::trunc(series->X)) : 0;
         const int32_t n = int32_t(pairs.size());
 
+        // Values near the top of the number range are summed at a smaller
+        // scale, a power of two so that the scaling is exact: the mean and
+        // the deviation scaled back are reals whenever the true ones are,
+        // and skew and kurtosis do not depend on the scale.
+        double largest = 0.0;
+        for (const auto& p : pairs) largest = std::max(largest, std::fabs(p.X));
+        const int exponent = std::isfinite(largest) && largest > 0x1p500 ? std::ilogb(largest) : 0;
         double sum = 0.0;
-        for (const auto& p : pairs) sum += p.X;
-        mean = n < 1 ? Missing_Values : sum / n;
+        for (const auto& p : pairs) sum += std::ldexp(p.X, -exponent);
+        const double scaledMean = n < 1 ? Missing_Values : sum / n;
 
         double SS = 0.0, S3 = 0.0, S4 = 0.0;
         double maxValue = Missing_Values, minValue = Missing_Values;
         std::vector<int32_t> maxAt, minAt;
         for (int32_t i = 0; i < n; ++i) {
             const double x = pairs[i].X;
-            const double d = x - mean;
+            const double d = std::ldexp(x, -exponent) - scaledMean;
             SS += d * d;
             S3 += d * d * d;
             S4 += d * d * d * d;
@@ -158,6 +166,8 @@ bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, dou
         const int32_t divisor = n - int32_t(Stat_Pop);
         SD = divisor > 0 ? std::sqrt(SS / divisor) : 0.0;
         const bool sdUsable = SD > 0 && SD != Missing_Values;
+        mean = n < 1 ? Missing_Values : std::ldexp(scaledMean, exponent);
+        SD = std::ldexp(SD, exponent);
         const double nn = n;
         double skew = Missing_Values;
         if (sdUsable && (nn - 1) * (nn - 2) > 0) skew = nn * S3 / ((nn - 1) * (nn - 2) * s * s * s);
@@ -192,7 +202,10 @@ bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, dou
         if (mean == 0 || mean == Missing_Values) {
             add(" Coefficient of Variance:  - ");
         } else {
-            add(" Coefficient of Variance: " + num(std::fabs(100 * SD / mean), 1) + "%");
+            double cv = 100 * SD / mean;
+            // A deviation near the top of the number range: the ratio first.
+            if (!std::isfinite(cv)) cv = 100 * (SD / mean);
+            add(" Coefficient of Variance: " + num(std::fabs(cv), 1) + "%");
         }
         // Without spread, or with too few values, there is no skew or
         // kurtosis: marked like the coefficient of variance, not printed as
@@ -278,7 +291,7 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
         if (kind == 11 || kind == 31) kind = 1;
         if (kind == 12 || kind == 32) kind = 2;
         if (CountMissingValues(0, series) > 0) WarnMissingValues();
-        const std::vector<ValuePair> pairs = SeriesPairs(series);
+        std::vector<ValuePair> pairs = SeriesPairs(series);
         const int32_t n = int32_t(pairs.size());
         const int32_t first = SeriesFirstYear(series);
 
@@ -299,6 +312,31 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
             if (print == 1) lines.push_back(" Zero length of the series ...");
             return false;
         }
+        // Values near the top of the number range are taken at a smaller
+        // scale, one power of two for both columns so that the scaling is
+        // exact and differences and ratios keep their meaning. Means,
+        // deviations and the covariance are computed there; what is printed
+        // and given back is in the units of the data (a variance that no
+        // real holds prints as the missing code).
+        double largest = 0.0;
+        for (const auto& p : pairs) largest = std::max({largest, std::fabs(p.X), std::fabs(p.Y)});
+        const int exponent = std::isfinite(largest) && largest > 0x1p500 ? std::ilogb(largest) : 0;
+        if (exponent != 0)
+            for (auto& p : pairs) p = ValuePair{std::ldexp(p.X, -exponent), std::ldexp(p.Y, -exponent)};
+        auto real = [exponent](double x) { return std::ldexp(x, exponent); };
+        auto real2 = [exponent](double x) { return std::ldexp(x, 2 * exponent); };
+        struct InDataUnits {
+            double &m1, &m2, &s1, &s2, &c;
+            int e;
+            ~InDataUnits() {
+                if (e == 0) return;
+                m1 = std::ldexp(m1, e);
+                m2 = std::ldexp(m2, e);
+                s1 = std::ldexp(s1, e);
+                s2 = std::ldexp(s2, e);
+                c = std::ldexp(c, 2 * e);
+            }
+        } givenBack{mean1, mean2, SD1, SD2, cov, exponent};
 
         // The ratio of a pair, or nothing when the first value is 0 (a pair
         // 0, 0 counts as 1 when RatiosOne_00 is set).
@@ -359,20 +397,20 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
         auto add = [&lines](std::string line) { lines.push_back(std::move(line)); };
         // Numbers in the form of the data reported on, whatever is on screen.
         auto num = [mode = ws.SeriesMode](double x, int extra) { return StatNumber(x, extra, mode); };
-        add("1st Series> Arithmetic  Mean :  " + num(mean1, 3));
-        add("            Standard Deviation  : " + num(SD1, 3));
-        add("            Variance                : " + num(SD1 * SD1, 3));
+        add("1st Series> Arithmetic  Mean :  " + num(real(mean1), 3));
+        add("            Standard Deviation  : " + num(real(SD1), 3));
+        add("            Variance                : " + num(real2(SD1 * SD1), 3));
         add("            Coefficient of Variance: " +
             (mean1 == 0 ? std::string() : num(std::fabs(100 * SD1 / mean1), 1) + "%"));
-        add("2nd Series> Arithmetic  mean: " + num(mean2, 3));
-        add("            Standard deviation  : " + num(SD2, 3));
-        add("            Variance                : " + num(SD2 * SD2, 3));
+        add("2nd Series> Arithmetic  mean: " + num(real(mean2), 3));
+        add("            Standard deviation  : " + num(real(SD2), 3));
+        add("            Variance                : " + num(real2(SD2 * SD2), 3));
         add("            Coefficient of Variance: " +
             (mean2 == 0 ? std::string(" - ") : num(std::fabs(100 * SD2 / mean2), 1) + "%"));
         add(":");
         if (kind == 1) {
-            add(" Arithm. Mean of Differences (2-1 series): " + num(dm, 3));
-            add("   Standard Deviation of Diff.  : " + num(SDd, 3));
+            add(" Arithm. Mean of Differences (2-1 series): " + num(real(dm), 3));
+            add("   Standard Deviation of Diff.  : " + num(real(SDd), 3));
             add("   Coefficient of Variance : " + (dm == 0 ? std::string(" - ") : num(std::fabs(100 * SDd / dm), 1) + "%"));
         } else if (kind == 2) {
             add(" Arithm. Mean of Ratios (2/1 series): " + num(rm, 3));
@@ -398,7 +436,7 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
         const bool spread = SD1 != 0 && SD2 != 0;
         const double rRaw = spread ? cov / (SD1 * SD2) : 0.0;
         add(" Correlation  Coefficient  : " + (spread ? num(rRaw, 3) : std::string()));
-        add(" Covariance  : " + num(cov, 3));
+        add(" Covariance  : " + num(real2(cov), 3));
         add(" Determination Coefficient : " + (spread ? num(rRaw * rRaw, 3) : std::string()));
         double rDiff = 0.0;
         {
@@ -441,7 +479,7 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
             verdict(std::fabs(rs) > Rcrit));
 
         double regressionR2 = 0.0;
-        LinRegrese2(1, series, regressionR2, mean1, mean2, SD1, SD2, cov, lines, ws.SeriesMode);
+        LinRegrese2(1, series, regressionR2, mean1, mean2, SD1, SD2, cov, lines, ws.SeriesMode, exponent);
         add(LinePrefix);
 
         if (SDd == 0) SDd = 0.001;
@@ -492,16 +530,17 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
         if (Stat_Pop) add(" (Statistics are estimations of parameters of population");
         add("  Confidence Intervals  95% : ");
         const double root = std::sqrt(double(n));
-        add("            Arithm. Mean (1) : (" + num(mean1 - 1.96 * SD1 / root, 2) + " , " +
-            num(mean1 + 1.96 * SD1 / root, 2) + ")  ");
-        add("            Arithm. Mean (2) : (" + num(mean2 - 1.96 * SD2 / root, 2) + " , " + " " +
-            num(mean2 + 1.96 * SD2 / root, 2) + ") ");
+        add("            Arithm. Mean (1) : (" + num(real(mean1 - 1.96 * SD1 / root), 2) + " , " +
+            num(real(mean1 + 1.96 * SD1 / root), 2) + ")  ");
+        add("            Arithm. Mean (2) : (" + num(real(mean2 - 1.96 * SD2 / root), 2) + " , " + " " +
+            num(real(mean2 + 1.96 * SD2 / root), 2) + ") ");
         if (n >= 5 && n < 150) {
             const SdLimits l1 = sdLimits(n, SD1);
             const SdLimits l2 = sdLimits(n, SD2);
             if (l1.valid) {
-                add("            Stand. Dev. (1) : (" + num(l1.lower, 2) + " , " + FormatNumber(0, 3, l1.upper, ws.SeriesMode) + ") ");
-                add("            Stand. Dev. (2) : (" + num(l2.lower, 2) + " , " + num(l2.upper, 2) + ") ");
+                add("            Stand. Dev. (1) : (" + num(real(l1.lower), 2) + " , " +
+                    FormatNumber(0, 3, real(l1.upper), ws.SeriesMode) + ") ");
+                add("            Stand. Dev. (2) : (" + num(real(l2.lower), 2) + " , " + num(real(l2.upper), 2) + ") ");
             }
         }
         add("");

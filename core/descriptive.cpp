@@ -17,6 +17,13 @@ namespace {
 
 bool isMissing(double v) { return v == Missing_Values; }
 
+// Values near the top of the number range are summed at a smaller scale, a
+// power of two so that the scaling is exact: the exponent that brings the
+// largest magnitude down to about 1, or 0 for ordinary values (which are
+// computed as they stand). A mean, deviation or slope scaled back is a real
+// whenever the true result is one.
+int scaleExponent(double largest) { return std::isfinite(largest) && largest > 0x1p500 ? std::ilogb(largest) : 0; }
+
 // Scratch arrays of the thread, kept from one call to the next, so that a
 // statistic of many series allocates none per series.
 std::vector<double>& ScratchValues() {
@@ -90,15 +97,21 @@ double Prumer_rozpt(uint8_t, uint8_t kind, int32_t from, int32_t to, Series seri
         // reads the array.
         std::vector<double>& values = ScratchValues();
         values.clear();
-        double all = 0.0;
+        double all = 0.0, largest = 0.0;
         for (SeriesNode* node = series->Next; node; node = node->Next) {
             const double v = second ? node->Y : node->X;
             if (isMissing(v)) continue;
             values.push_back(v);
             all += v;
+            largest = std::max(largest, std::fabs(v));
         }
         const int32_t n = int32_t(values.size());
         if (n == 0) return Missing_Values;
+        const int exponent = scaleExponent(largest);
+        if (exponent != 0) {
+            all = 0.0;
+            for (double& v : values) all += (v = std::ldexp(v, -exponent));
+        }
         if (from <= 0) from = 1;
         if (to > n || to < 2) to = n;
         if (to < from) { from = 1; to = n; }
@@ -107,14 +120,14 @@ double Prumer_rozpt(uint8_t, uint8_t kind, int32_t from, int32_t to, Series seri
         if (from == 1 && to == n) sum = all;
         else for (int32_t i = from; i <= to; ++i) sum += values[size_t(i - 1)];
         const double mean = sum / count;
-        if (kind <= 2) return mean;
+        if (kind <= 2) return std::ldexp(mean, exponent);
         double ss = 0.0;
         for (int32_t i = from; i <= to; ++i) {
             const double d = values[size_t(i - 1)] - mean;
             ss += d * d;
         }
         const double divisor = double(count) - (Stat_Pop ? 1.0 : 0.0);
-        return divisor <= 0.0 ? 0.0 : std::sqrt(ss / divisor);
+        return divisor <= 0.0 ? 0.0 : std::ldexp(std::sqrt(ss / divisor), exponent);
     } catch (const std::exception& e) {
         ReportException(true, "uvypocet.Prumer_rozpt", e);
         return Missing_Values;
@@ -125,10 +138,13 @@ void GetMinNax(uint8_t, uint8_t column, Series series, double& max, double& min)
     max = -1e30;
     min = 1e30;
     try {
-        for (double v : columnWithoutMissing(series, column == 1 ? 1 : 2)) {
-            if (v > max) max = v;
-            if (v < min) min = v;
-        }
+        // The extremes of values beyond 1e30 too: the bounds above stand
+        // only for a series without values.
+        const std::vector<double> values = columnWithoutMissing(series, column == 1 ? 1 : 2);
+        if (values.empty()) return;
+        const auto [low, high] = std::minmax_element(values.begin(), values.end());
+        min = *low;
+        max = *high;
     } catch (const std::exception& e) {
         ReportException(true, "uvypocet.GetMinNax", e);
     }
@@ -160,17 +176,22 @@ void LinRegrese(uint8_t, Series series, double& b0, double& b1) {
         const std::vector<ValuePair> pairs = completePairs(series);
         const size_t n = pairs.size();
         const double tbar = (double(n) + 1.0) / 2.0;
+        double largest = 0.0;
+        for (const ValuePair& p : pairs) largest = std::max(largest, std::fabs(p.X));
+        const int exponent = scaleExponent(largest);
         double stt = 0.0, stx = 0.0, sum = 0.0;
         for (size_t i = 0; i < n; ++i) {
             const double dt = double(i + 1) - tbar;
+            const double x = exponent != 0 ? std::ldexp(pairs[i].X, -exponent) : pairs[i].X;
             stt += dt * dt;
-            stx += dt * pairs[i].X;
-            sum += pairs[i].X;
+            stx += dt * x;
+            sum += x;
         }
         if (stt == 0.0) stt = 0.001;
         b1 = stx / stt;
         const double xbar = n == 0 ? 0.0 : sum / double(n);
-        b0 = xbar - b1 * tbar;
+        b0 = std::ldexp(xbar - b1 * tbar, exponent);
+        b1 = std::ldexp(b1, exponent);
     } catch (const std::exception& e) {
         ReportException(true, "uvypocet.LinRegrese", e);
     }
@@ -190,24 +211,31 @@ SeriesMoments MomentsOf(Series series, uint8_t column) {
     // Room for the count the header gives; more only when it is short.
     if (series->Index > 0 && values.size() < size_t(series->Index)) values.resize(size_t(series->Index));
     size_t n = 0;
-    double sum = 0.0;
+    double sum = 0.0, largest = 0.0;
     for (SeriesNode* node = series->Next; node; node = node->Next) {
         const double v = second ? node->Y : node->X;
         if (v == missing) continue;
         if (n == values.size()) values.resize(2 * n + 16);
         values[n++] = v;
         sum += v;
+        largest = std::max(largest, std::fabs(v));
     }
     if (n == 0) return out;
+    const int exponent = scaleExponent(largest);
+    if (exponent != 0) {
+        sum = 0.0;
+        for (size_t i = 0; i < n; ++i) sum += (values[i] = std::ldexp(values[i], -exponent));
+    }
     out.N = int32_t(n);
-    out.Mean = sum / double(n);
+    const double mean = sum / double(n);
     double ss = 0.0;
     for (size_t i = 0; i < n; ++i) {
-        const double d = values[i] - out.Mean;
+        const double d = values[i] - mean;
         ss += d * d;
     }
     const double divisor = double(n) - (Stat_Pop ? 1.0 : 0.0);
-    out.SD = divisor <= 0.0 ? 0.0 : std::sqrt(ss / divisor);
+    out.Mean = std::ldexp(mean, exponent);
+    out.SD = divisor <= 0.0 ? 0.0 : std::ldexp(std::sqrt(ss / divisor), exponent);
     return out;
 }
 
@@ -221,7 +249,7 @@ TimeTrend TrendOnTime(Series series, double mean) {
     // the sums of t; the other sums read the array, each in node order.
     std::vector<ValuePair>& tx = ScratchPairs();
     tx.clear();
-    double sumT = 0.0, st2 = 0.0, sumX = 0.0;
+    double sumT = 0.0, st2 = 0.0, sumX = 0.0, largest = 0.0;
     int32_t t = 0;
     for (SeriesNode* node = series ? series->Next : nullptr; node; node = node->Next) {
         ++t;
@@ -230,13 +258,20 @@ TimeTrend TrendOnTime(Series series, double mean) {
         sumT += double(t);
         st2 += double(t) * double(t);
         if (ownMean) sumX += node->X;
+        largest = std::max(largest, std::fabs(node->X));
     }
     const double n = double(tx.size());
     out.N = n;
     // Without a complete node there is no trend (and no division by 0).
     if (tx.empty()) return out;
+    const int exponent = scaleExponent(largest);
+    if (exponent != 0) {
+        sumX = 0.0;
+        for (ValuePair& p : tx) sumX += (p.Y = std::ldexp(p.Y, -exponent));
+        if (!ownMean) mean = std::ldexp(mean, -exponent);
+    }
     if (ownMean) mean = sumX / n;
-    out.Mean = mean;
+    out.Mean = std::ldexp(mean, exponent);
     const double tbar = sumT / n;
     double sxy = 0.0, stt = 0.0;
     for (const ValuePair& p : tx) {
@@ -262,13 +297,15 @@ TimeTrend TrendOnTime(Series series, double mean) {
         if (den > 0.0) se = std::sqrt(n * s2 / den);
     }
     out.Valid = true;
-    out.B0 = b0;
-    out.B1 = b1;
     out.T = se == 0.0 ? 0.0 : b1 / se;
-    out.Sres = sres / n;
-    out.Stot = stot / n;
-    out.Sreg = sreg / n;
-    out.R2 = out.Stot == 0.0 ? Missing_Values : out.Sreg / out.Stot;
+    out.R2 = stot == 0.0 ? Missing_Values : (sreg / n) / (stot / n);
+    // Back to the scale of the data: the variances (squares) may no longer
+    // be reals, and are then no values.
+    out.B0 = std::ldexp(b0, exponent);
+    out.B1 = std::ldexp(b1, exponent);
+    out.Sres = std::ldexp(sres / n, 2 * exponent);
+    out.Stot = std::ldexp(stot / n, 2 * exponent);
+    out.Sreg = std::ldexp(sreg / n, 2 * exponent);
     return out;
 }
 
@@ -305,13 +342,15 @@ void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, std::
 }
 
 void LinRegrese2(uint8_t print, Series series, double& r2, double mean1, double mean2, double sd1,
-                 double, double cov, std::vector<std::string>& lines, uint8_t seriesMode) {
+                 double, double cov, std::vector<std::string>& lines, uint8_t seriesMode, int exponent) {
     try {
         // A first column without variation has no slope; the regression is
         // then the mean of the second column.
         const double b1 = sd1 == 0.0 ? 0.0 : cov / (sd1 * sd1);
         const double b0 = mean2 - b1 * mean1;
-        const std::vector<ValuePair> pairs = completePairs(series);
+        std::vector<ValuePair> pairs = completePairs(series);
+        if (exponent != 0)
+            for (ValuePair& p : pairs) p = ValuePair{std::ldexp(p.X, -exponent), std::ldexp(p.Y, -exponent)};
         double sres = 0.0, stot = 0.0, sreg = 0.0;
         for (const ValuePair& p : pairs) {
             const double yhat = b1 * p.X + b0;
@@ -329,11 +368,13 @@ void LinRegrese2(uint8_t print, Series series, double& r2, double mean1, double 
         if (print != 1) return;
         lines.push_back("");
         lines.push_back(" Linear Regression Model:  ");
-        lines.push_back("   (y=b0+b1*x): " + StatNumber(b0, 3, seriesMode) + "+" + StatNumber(b1, 3, seriesMode) + "*x");
+        auto real2 = [exponent](double x) { return std::ldexp(x, 2 * exponent); };
+        lines.push_back("   (y=b0+b1*x): " + StatNumber(std::ldexp(b0, exponent), 3, seriesMode) + "+" +
+                        StatNumber(b1, 3, seriesMode) + "*x");
         lines.push_back("   Index of Determination (Correlation): " + StatNumber(r2, 3, seriesMode) + " (" +
                               StatNumber(std::sqrt(r2), 3, seriesMode) + ")");
-        lines.push_back("   Variance (Residuals+Estimates=Total) : " + StatNumber(sres, 3, seriesMode) + "+" +
-                              StatNumber(sreg, 3, seriesMode) + "=" + StatNumber(stot, 3, seriesMode));
+        lines.push_back("   Variance (Residuals+Estimates=Total) : " + StatNumber(real2(sres), 3, seriesMode) + "+" +
+                              StatNumber(real2(sreg), 3, seriesMode) + "=" + StatNumber(real2(stot), 3, seriesMode));
     } catch (const std::exception& e) {
         ReportException(true, "uvypocet.LinRegrese", e);
     }
@@ -359,8 +400,17 @@ PairSums CentredPairSums(const std::vector<ValuePair>& pairs) {
 
 double Korelace(Series series) {
     try {
-        const std::vector<ValuePair> pairs = completePairs(series);
+        std::vector<ValuePair> pairs = completePairs(series);
         if (pairs.size() < 2) return 0.0;
+        // The correlation does not depend on the scale of either column.
+        double largestX = 0.0, largestY = 0.0;
+        for (const ValuePair& p : pairs) {
+            largestX = std::max(largestX, std::fabs(p.X));
+            largestY = std::max(largestY, std::fabs(p.Y));
+        }
+        const int ex = scaleExponent(largestX), ey = scaleExponent(largestY);
+        if (ex != 0 || ey != 0)
+            for (ValuePair& p : pairs) p = ValuePair{std::ldexp(p.X, -ex), std::ldexp(p.Y, -ey)};
         // The common divisor of covariance and deviations cancels.
         return CentredPairSums(pairs).Correlation();
     } catch (const std::exception& e) {

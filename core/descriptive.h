@@ -63,8 +63,11 @@ void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, doubl
                     Workspace& ws = ProgramWorkspace());
 // Regression of column 2 on column 1 from the caller's moments; print 1
 // appends the report lines to lines, numbers in the form of seriesMode.
+// Moments taken at the scale 2^-exponent (values near the top of the number
+// range) are matched by the values; the lines are in the units of the data.
 void LinRegrese2(uint8_t print, Series series, double& r2, double mean1, double mean2, double sd1,
-                 double ignored, double cov, std::vector<std::string>& lines, uint8_t seriesMode);
+                 double ignored, double cov, std::vector<std::string>& lines, uint8_t seriesMode,
+                 int exponent = 0);
 // Pearson correlation of the two columns of a pair series; 0 when either
 // column does not vary.
 double Korelace(Series series);

@@ -103,17 +103,33 @@ int decimalsFor(uint8_t decimals, double x, uint8_t seriesMode) {
 }
 } // namespace
 
+namespace {
+// From this size on the fixed form would print more digits than a real
+// holds (up to 309 of them): such numbers take the scientific form.
+constexpr double LongFixedLimit = 1e21;
+} // namespace
+
 void FormatNumber(uint8_t width, uint8_t decimals, std::string& text, double x, uint8_t seriesMode) {
-    const int dec = decimalsFor(decimals, x, seriesMode);
     if (!std::isfinite(x)) {
-        text = padLeft(std::isnan(x) ? "NAN" : (x < 0 ? "-INF" : "INF"), width);
+        // A result no real holds (an overflow, 0/0) is no value: it is
+        // printed as the missing-value code, as the data mark a missing value.
+        const double missing = std::isfinite(Missing_Values) ? Missing_Values : -999.0;
+        FormatNumber(width, decimals, text, missing, seriesMode);
         return;
     }
+    const int dec = decimalsFor(decimals, x, seriesMode);
     char buf[32];
     size_t len = 0;
     if (fastFixed(x, dec, buf, len) && (width == 0 || len <= width)) {
         text.assign(width > len ? width - len : 0, ' ');
         text.append(buf, len);
+        return;
+    }
+    if (width == 0 && std::fabs(x) >= LongFixedLimit) {
+        // Without a width to fill: the significant digits of the decimals
+        // asked for, at least six.
+        text = toScientific(x, std::clamp(dec + 1, 6, 17));
+        if (text[0] == ' ') text.erase(0, 1);
         return;
     }
     text = padLeft(toFixed(x, dec), width);
@@ -175,6 +191,9 @@ double StrToValue(const std::string& text, int32_t k) {
 double RoundToStep(uint8_t k, double x) {
     const double f = double(k) * 10.0;
     if (f == 0.0) return std::nearbyint(x);
+    // Near the top of the number range every real is a whole number, a
+    // multiple of any step already.
+    if (!std::isfinite(f * x)) return x;
     return std::nearbyint(f * x) / f;
 }
 

@@ -182,16 +182,13 @@ std::string yearText(double year) {
     return ExactRealText(year);
 }
 
-// Why a loaded file is not a text file, naming the line; empty when it is
-// text. Control bytes other than blanks and line ends (a NUL above all) mark
-// a program or picture renamed to .txt. The data lines must be UTF-8 (plain
-// ASCII for numbers); the skipped heading lines may be in any 8-bit code
-// page, as station names often are.
-std::string notTextReason(std::string_view text, int skipRows) {
+} // namespace
+
+std::string NotTextReason(std::string_view text, int skipRows, size_t firstLine) {
     const size_t n = text.size();
     // Lines are counted only up to a byte that needs its line, from where
     // the last count stopped; "\r\n" is one line end.
-    size_t countedTo = 0, line = 1;
+    size_t countedTo = 0, line = firstLine;
     auto lineAt = [&](size_t pos) {
         for (; countedTo < pos; ++countedTo) {
             const char c = text[countedTo];
@@ -257,6 +254,8 @@ std::string notTextReason(std::string_view text, int skipRows) {
     }
     return {};
 }
+
+namespace {
 
 // The text of one token for a message, cut when long.
 std::string tokenText(const std::string& source, size_t offset) {
@@ -1299,7 +1298,7 @@ bool VstupSoub(Workspace& ws, std::string& fileName, Series& series, SeriesListA
             return false;
         }
         // A program or picture renamed to .txt is refused before any question.
-        const std::string binary = notTextReason(text, no_skip_rows);
+        const std::string binary = NotTextReason(text, no_skip_rows);
         if (!binary.empty())
             return refuse("File is not suitable for this Software \r(not a text file: " + binary + ")");
         fixSeparatorsInText(ws, fileName, text);

@@ -41,6 +41,15 @@ bool VstupSoub(std::string& fileName, Series& series, SeriesListArray& list);
 // held either. The name becomes the saved copy's when the user saves one.
 bool FixSeparators(std::string& fileName);
 
+// Why a text is not a text file, naming the line; empty when it is text.
+// Control bytes other than blanks and line ends (a NUL above all) mark a
+// program or picture renamed to .txt. The lines after the first skipRows
+// must be UTF-8 (plain ASCII for numbers); the skipped heading lines may be
+// in any 8-bit code page, as station names often are. A text read in pieces
+// is checked piece by piece, each cut after a line end or between two
+// characters, with the number of its first line.
+std::string NotTextReason(std::string_view text, int skipRows = 0, size_t firstLine = 1);
+
 // Number of value columns after the year; 0 for the header-line layout or a
 // file that cannot be read.
 int32_t PocetRad(const std::string& fileName);

@@ -63,6 +63,16 @@ int64_t CountAscendingPairs(const std::vector<double>& values) {
     return count;
 }
 
+namespace {
+// The power of two that brings values near the top of the number range down
+// to about 1; 0 for ordinary values, which are taken as they stand.
+int scaleExponentOf(const std::vector<double>& x) {
+    double largest = 0.0;
+    for (double v : x) largest = std::max(largest, std::fabs(v));
+    return std::isfinite(largest) && largest > 0x1p500 ? std::ilogb(largest) : 0;
+}
+} // namespace
+
 double PooledTwoSampleT(const std::vector<double>& x, size_t first, size_t split, size_t last) {
     if (split <= first || split > last || last >= x.size()) return 0.0;
     const double n1 = double(split - first), n2 = double(last - split + 1);
@@ -90,13 +100,19 @@ void TTest(uint8_t kind, Series series, int32_t k, double& F, double& T, int32_t
         return;
     }
     try {
-        const std::vector<double> x = column1WithWarning(series);
+        std::vector<double> x = column1WithWarning(series);
         const int32_t n = int32_t(x.size());
         // A split that leaves a part empty has no test.
         if (k < 2 || k > n) {
             F = 0.0; T = 0.0; df1 = 0; df2 = 0;
             return;
         }
+        // t and F do not depend on the scale: values near the top of the
+        // number range are taken at a smaller one (a power of two, exact);
+        // the means and deviations of the text are scaled back.
+        const int exponent = scaleExponentOf(x);
+        if (exponent != 0)
+            for (double& v : x) v = std::ldexp(v, -exponent);
         const int32_t n1 = k - 1, n2 = n - k + 1;
         double sum1 = 0.0, sum2 = 0.0;
         for (int32_t i = 0; i < n1; ++i) sum1 += x[size_t(i)];
@@ -110,9 +126,10 @@ void TTest(uint8_t kind, Series series, int32_t k, double& F, double& T, int32_t
         const double ssp = ss1 + ss2;
         double s1 = std::sqrt(ss1 / n1);
         const double s2 = std::sqrt(ss2 / n2);
-        text = "  (n1=" + intText(n1) + ", n2=" + intText(n2) + "; x1=" + StatNumber(mean1, 0, seriesMode) +
-               ", x2=" + StatNumber(mean2, 0, seriesMode) + "; s1=" + StatNumber(s1, 0, seriesMode) + ", s2=" +
-               StatNumber(s2, 0, seriesMode) + ")";
+        auto real = [exponent](double v) { return std::ldexp(v, exponent); };
+        text = "  (n1=" + intText(n1) + ", n2=" + intText(n2) + "; x1=" + StatNumber(real(mean1), 0, seriesMode) +
+               ", x2=" + StatNumber(real(mean2), 0, seriesMode) + "; s1=" + StatNumber(real(s1), 0, seriesMode) +
+               ", s2=" + StatNumber(real(s2), 0, seriesMode) + ")";
         df1 = 0;
         df2 = 0;
         const double diff = std::fabs(mean1 - mean2);
@@ -166,12 +183,15 @@ void LeveneTest(Series series, int32_t k, double& F, double& Fcrit, int32_t& df1
     }
     try {
         if (CountMissingValues(1, series) > 0) WarnMissingValues();
-        const std::vector<double> x = SeriesColumn(series, 1);
+        std::vector<double> x = SeriesColumn(series, 1);
         const int32_t n = int32_t(x.size());
         if (k < 2 || k > n) {
             F = 0.0; Fcrit = 0.0; df1 = 0; df2 = 0;
             return;
         }
+        // F does not depend on the scale (see TTest).
+        if (const int exponent = scaleExponentOf(x); exponent != 0)
+            for (double& v : x) v = std::ldexp(v, -exponent);
         const int32_t n1 = k - 1, n2 = n - k + 1;
         double m1 = 0.0, m2 = 0.0;
         for (int32_t i = 0; i < n1; ++i) m1 += x[size_t(i)];
@@ -204,10 +224,18 @@ void LeveneTest(Series series, int32_t k, double& F, double& Fcrit, int32_t& df1
     }
 }
 
-SerialRandomness SerialRandomnessOf(const std::vector<double>& x) {
+SerialRandomness SerialRandomnessOf(const std::vector<double>& values) {
     SerialRandomness out;
-    const size_t n = x.size();
+    const size_t n = values.size();
     if (n < 2) return out;
+    // r1 and V do not depend on the scale: values near the top of the
+    // number range are taken at a smaller one (a power of two, exact), so
+    // that their sums of squares stay reals.
+    std::vector<double> scaled;
+    const int exponent = scaleExponentOf(values);
+    if (exponent != 0)
+        for (double v : values) scaled.push_back(std::ldexp(v, -exponent));
+    const std::vector<double>& x = exponent != 0 ? scaled : values;
     // r1 is the correlation of the pairs (x_i, x_i+1), from centred sums.
     // A series without variation (constant, all zeros included) has r1 = 0
     // and V = 0.
@@ -283,6 +311,19 @@ SerialRandomness SerialRandomnessOf(Series series, int32_t* missing) {
     }
     if (missing) *missing = absent;
     if (n < 2) return out;
+    if (const int exponent = scaleExponentOf(x); exponent != 0) {
+        // As in the form above: at a smaller scale, the sums taken again.
+        sum = sumA = sumB = 0.0;
+        for (size_t i = 0; i < n; ++i) {
+            x[i] = std::ldexp(x[i], -exponent);
+            if (i + 1 < n) sumA += x[i];
+            if (i > 0) sumB += x[i];
+            sum += x[i];
+        }
+        aLo = std::ldexp(aLo, -exponent), aHi = std::ldexp(aHi, -exponent);
+        bLo = std::ldexp(bLo, -exponent), bHi = std::ldexp(bHi, -exponent);
+        lo = std::ldexp(lo, -exponent), hi = std::ldexp(hi, -exponent);
+    }
     const double ma = sumA / double(n - 1), mb = sumB / double(n - 1);
     const double mean = sum / double(n);
     double saa = 0.0, sbb = 0.0, sab = 0.0, ss = 0.0, dsq = 0.0;

@@ -72,8 +72,10 @@ void Pass(const std::vector<ValuePair>& p, const PairMoments& m, std::vector<dou
 
 } // namespace
 
-void BivariateCompute(const std::vector<ValuePair>& pairs, bool statPop, BivariateComputation& out,
-                      const PairMomentsSource& moments) {
+namespace {
+
+void computeAsGiven(const std::vector<ValuePair>& pairs, bool statPop, BivariateComputation& out,
+                    const PairMomentsSource& moments) {
     out = BivariateComputation{};
     const int32_t n = int32_t(pairs.size());
     if (n == 0) return;
@@ -127,6 +129,36 @@ void BivariateCompute(const std::vector<ValuePair>& pairs, bool statPop, Bivaria
     out.Moments = momentsOf(z);
     Pass(z, out.Moments, out.Statistic, nullptr, nullptr);
     for (double t : out.Statistic) out.T0 = std::max(out.T0, t);
+}
+
+int scaleExponent(double largest) { return std::isfinite(largest) && largest > 0x1p500 ? std::ilogb(largest) : 0; }
+
+} // namespace
+
+void BivariateCompute(const std::vector<ValuePair>& pairs, bool statPop, BivariateComputation& out,
+                      const PairMomentsSource& moments) {
+    // The statistics do not depend on the scale of either column: values near
+    // the top of the number range are tested at a smaller one (a power of two
+    // per column, so that the scaling is exact), where their sums of squares
+    // are reals; shifts, intercepts and the slope are scaled back.
+    double largestX = 0.0, largestY = 0.0;
+    for (const ValuePair& p : pairs) {
+        largestX = std::max(largestX, std::fabs(p.X));
+        largestY = std::max(largestY, std::fabs(p.Y));
+    }
+    const int ex = scaleExponent(largestX), ey = scaleExponent(largestY);
+    if (ex == 0 && ey == 0) {
+        computeAsGiven(pairs, statPop, out, moments);
+        return;
+    }
+    std::vector<ValuePair> scaled(pairs);
+    for (ValuePair& p : scaled) p = ValuePair{std::ldexp(p.X, -ex), std::ldexp(p.Y, -ey)};
+    computeAsGiven(scaled, statPop, out, moments);
+    for (double& d : out.Shift) d = std::ldexp(d, ey);
+    out.Amount = std::ldexp(out.Amount, ey);
+    out.B = std::ldexp(out.B, ey);
+    out.B2 = std::ldexp(out.B2, ey);
+    out.C = std::ldexp(out.C, ey - ex);
 }
 
 double CritValBivar95(int32_t n) {

@@ -193,13 +193,25 @@ void MeanAndDeviation(const std::vector<double>& x, bool sample, double& mean, d
         mean = x[0];
         return;
     }
+    // Values near the top of the number range are summed at a smaller scale
+    // (a power of two: exact), and the results scaled back.
+    const int exponent = std::isfinite(largest) && largest > 0x1p500 ? std::ilogb(largest) : 0;
+    if (exponent != 0) {
+        sum = 0.0;
+        for (double v : x) sum += std::ldexp(v, -exponent);
+    }
     mean = sum / double(n);
     double ss = 0.0;
-    for (double v : x) ss += (v - mean) * (v - mean);
+    for (double v : x) {
+        const double d = std::ldexp(v, -exponent) - mean;
+        ss += d * d;
+    }
     const double divisor = double(n) - (sample ? 1.0 : 0.0);
     if (divisor > 0.0) sd = std::sqrt(ss / divisor);
     // Only the rounding residue of equal values: no spread.
-    if (sd <= 1e-12 * largest) sd = 0.0;
+    if (sd <= 1e-12 * std::ldexp(largest, -exponent)) sd = 0.0;
+    mean = std::ldexp(mean, exponent);
+    sd = std::ldexp(sd, exponent);
 }
 
 
@@ -256,8 +268,8 @@ void CumDevCompute(const std::vector<double>& x, ChangePointComputation& out) {
     out.ChangePosition = kStar > 0 ? std::min(kStar + 1, n) : 0;
 }
 
-void TTestCompute(const std::vector<double>& x, const ChangePointOptions& o, Stopper& stopped,
-                  ChangePointComputation& out) {
+void TTestCompute(const std::vector<double>& x, const std::vector<double>& values, const ChangePointOptions& o,
+                  Stopper& stopped, ChangePointComputation& out) {
     const int32_t n = out.N;
     const SplitT t(x, o.MissingValue);
     out.FirstPosition = 3;
@@ -274,7 +286,7 @@ void TTestCompute(const std::vector<double>& x, const ChangePointOptions& o, Sto
     out.ChangePosition = kStar;
     // The split found, measured again by the statistics library itself.
     SplitDetails& d = out.Split;
-    SeriesOwner series(SeriesOfValues(x));
+    SeriesOwner series(SeriesOfValues(values));
     TTest(1, series.get(), kStar, d.F, d.T, d.Df1, d.Df2, d.Text, o.SeriesMode);
     double welchF = 0.0;
     int32_t unused = 0;
@@ -381,23 +393,38 @@ void PmtCompute(const std::vector<double>& x, const ChangePointOptions& o, Stopp
 
 } // namespace
 
-void ChangePointCompute(uint8_t kind, const std::vector<double>& x, const ChangePointOptions& o,
+void ChangePointCompute(uint8_t kind, const std::vector<double>& values, const ChangePointOptions& o,
                         ChangePointComputation& out) {
     out = ChangePointComputation{};
-    out.N = int32_t(x.size());
+    out.N = int32_t(values.size());
+    // The statistics do not depend on the scale of the values: values near
+    // the top of the number range are tested at a smaller one (a power of
+    // two, so that the scaling is exact), where their sums of squares are
+    // reals; the mean and deviation are scaled back.
+    double largest = 0.0;
+    for (double v : values) largest = std::max(largest, std::fabs(v));
+    const int exponent = std::isfinite(largest) && largest > 0x1p500 ? std::ilogb(largest) : 0;
+    std::vector<double> scaled;
+    if (exponent != 0)
+        for (double v : values) scaled.push_back(std::ldexp(v, -exponent));
+    const std::vector<double>& x = exponent != 0 ? scaled : values;
     MeanAndDeviation(x, o.SampleDeviation, out.Mean, out.SD);
     Stopper stopped{o.Stop};
     if (o.Stop && o.Stop()) {
         out.Interrupted = true;
-        return;
+    } else {
+        switch (kind) {
+        case 4: CumDevCompute(x, out); break;
+        // The details of the split come from the statistics library, which
+        // takes the values as they are.
+        case 5: TTestCompute(x, values, o, stopped, out); break;
+        case 6:
+        case 7: WorsleyOrBayes(kind, x, o, out); break;
+        case 8: PettittCompute(x, o, out); break;
+        case 9: PmtCompute(x, o, stopped, out); break;
+        default: break;
+        }
     }
-    switch (kind) {
-    case 4: CumDevCompute(x, out); break;
-    case 5: TTestCompute(x, o, stopped, out); break;
-    case 6:
-    case 7: WorsleyOrBayes(kind, x, o, out); break;
-    case 8: PettittCompute(x, o, out); break;
-    case 9: PmtCompute(x, o, stopped, out); break;
-    default: break;
-    }
+    out.Mean = std::ldexp(out.Mean, exponent);
+    out.SD = std::ldexp(out.SD, exponent);
 }

@@ -56,6 +56,9 @@ double NormalClassFrequency(int32_t n, double sd, double mean, double width, dou
     if (!(sd > 0.0)) return 0.0;
     const double z = (middle - mean) / sd;
     if (z >= 50.0) return 0.0;
+    // Classes near the top of the number range: n times their width is no
+    // real, their ratio to the deviation is.
+    if (!std::isfinite(n * width)) return n * (width / (std::sqrt(2.0 * M_PI) * sd)) * std::exp(-z * z / 2.0);
     return n * width / (std::sqrt(2.0 * M_PI) * sd) * std::exp(-z * z / 2.0);
 }
 

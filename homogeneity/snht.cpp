@@ -247,22 +247,24 @@ void TrendSearch(int32_t n, const Prefix& p, uint8_t trendLength, const StopRequ
     }
 }
 
-double ShiftAmount(uint8_t kind, const std::vector<double>& q, int32_t k0, uint8_t relationKind) {
+// The values are summed at the scale 2^-exponent (see SnhtCompute); a
+// difference is scaled back, a ratio needs not.
+double ShiftAmount(uint8_t kind, const std::vector<double>& q, int32_t k0, uint8_t relationKind, int exponent) {
     const int32_t n = int32_t(q.size());
     if ((kind == 0 || kind == 1) && k0 == 0) return 0.0;
     double before = 0.0, after = 0.0;
     if (k0 > 0) {
         const int32_t from = std::max(1, k0 - 19);
-        for (int32_t i = from; i <= k0; ++i) before += q[i - 1];
+        for (int32_t i = from; i <= k0; ++i) before += std::ldexp(q[i - 1], -exponent);
         before /= (k0 >= 20 ? 20 : k0);
     }
     const int32_t to = std::min(k0 + 20, n);
     if (to > k0) {
-        for (int32_t i = k0 + 1; i <= to; ++i) after += q[i - 1];
+        for (int32_t i = k0 + 1; i <= to; ++i) after += std::ldexp(q[i - 1], -exponent);
         after /= (to - k0);
     }
     const bool differences = kind == 0 || (kind == 5 && relationKind == 2);
-    if (differences) return after - before;
+    if (differences) return std::ldexp(after - before, exponent);
     return before == 0.0 ? 1.0 : after / before;
 }
 
@@ -279,21 +281,30 @@ void SnhtCompute(uint8_t kind, const std::vector<double>& q, const SnhtOptions& 
     const int32_t n = int32_t(q.size());
     out.Z.assign(q.begin(), q.end());
     if (n == 0) return;
+    double largest = 0.0;
+    for (double v : q) largest = std::max(largest, std::fabs(v));
+    // Values near the top of the number range are standardised at a smaller
+    // scale, a power of two so that the scaling is exact: their mean and
+    // spread do not overflow, and z values do not depend on the scale.
+    const int exponent = std::isfinite(largest) && largest > 0x1p500 ? std::ilogb(largest) : 0;
+    if (exponent != 0) {
+        for (double& v : out.Z) v = std::ldexp(v, -exponent);
+        largest = std::ldexp(largest, -exponent);
+    }
     double mean = 0.0;
-    for (double v : q) mean += v;
+    for (double v : out.Z) mean += v;
     mean /= n;
     double ss = 0.0;
-    for (double v : q) ss += (v - mean) * (v - mean);
+    for (double v : out.Z) ss += (v - mean) * (v - mean);
     double s = n > 1 ? std::sqrt(ss / (n - 1)) : 0.0;
     // A spread that is only the rounding residue of the values (ten times
     // 0.7 does not sum to exactly 7; candidate minus a reference that is
     // the candidate plus a constant) is no spread: standardising it would
     // turn rounding noise into z values of size one and a false break.
-    double largest = 0.0;
-    for (double v : q) largest = std::max(largest, std::fabs(v));
     if (s <= 1e-12 * largest) s = 0.0;
     if (s != 0.0) {
         for (double& v : out.Z) v = (v - mean) / s;
+        s = std::ldexp(s, exponent);
     } else {
         // Without spread every value equals the mean: centred values are
         // all 0, so no split can show a change. Left uncentred, T(k) would
@@ -312,7 +323,7 @@ void SnhtCompute(uint8_t kind, const std::vector<double>& q, const SnhtOptions& 
         // Without spread there is no change: a single series says so (0, or
         // 1 for ratios) instead of comparing its first values with nothing.
         if (out.T0 == 0.0 && kind == 5) out.Amount = options.RelationKind == 2 ? 0.0 : 1.0;
-        else out.Amount = ShiftAmount(kind, q, out.K0, options.RelationKind);
+        else out.Amount = ShiftAmount(kind, q, out.K0, options.RelationKind, exponent);
         break;
     case SnhtVariant::VersionII:
         VersionIISearch(n, p, options.RelationKind, out);

@@ -484,7 +484,9 @@ void TRadyZjistiForm1::UtvRadyGo(bool batch) {
                 }
                 const std::string name = files[size_t(k - 1)];
                 const bool opened = openThroughFrame(name);
-                Series first = ws.SeriesCount > 0 ? ws.SeriesList[1] : nullptr;
+                // A file of one series read alone (a header-line or date
+                // file) holds it as the current series: the run gathers it.
+                Series first = opened ? FirstWorkspaceSeries(ws) : nullptr;
                 if (!opened || !first) {
                     // One empty or unreadable file does not stop the others.
                     tell("RadyZjistiForm.UtvRadyGo",
@@ -493,7 +495,8 @@ void TRadyZjistiForm1::UtvRadyGo(bool batch) {
                              name);
                     continue;
                 }
-                Scan.Add(ws.SeriesCount, int32_t(std::trunc(first->X)), SeriesYears(Velikost(first), ws.SeriesMode));
+                Scan.Add(int32_t(WorkspaceSeries(ws).size()), int32_t(std::trunc(first->X)),
+                         SeriesYears(Velikost(first), ws.SeriesMode));
             }
         }
         showScan();
@@ -635,6 +638,13 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
     }
     ScanDone = false;
     running_ = true;
+    // The item that writes the report, which names it in the batch's records
+    // and in a failure.
+    const std::string writer =
+        (mode == 3 ? "1-" + std::to_string(ComboBox1->currentIndex() + 1)
+                   : mode == 4 ? "2-" + std::to_string(ComboBox2->currentIndex() + 1)
+                               : mode == 1 ? std::string("year") : std::string("series")) +
+        (automationSeasonal ? "s" : "");
     const bool wasInteractive = ws.InteractiveRun;
     const bool inBatch = ws.AutomationMode && !wasInteractive;
     AutomationReportNames* names = inBatch ? &BatchReportNames() : nullptr;
@@ -649,7 +659,7 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
         if (!report_.Create(folder, names, log, error)) {
             flushLog();
             ++AutomationReportFailures();
-            tell("RadyZjistiForm.BtnOKClick", error);
+            tell("RadyZjistiForm.BtnOKClick", error + "(item " + writer + ") ");
             running_ = false;
             MayFree = true;
             return;
@@ -688,11 +698,6 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
         // 8.
         std::optional<BusyJob> job(std::in_place, this, windowTitle());
         ws.InteractiveRun = false;
-        const std::string writer =
-            (mode == 3 ? "1-" + std::to_string(ComboBox1->currentIndex() + 1)
-                       : mode == 4 ? "2-" + std::to_string(ComboBox2->currentIndex() + 1)
-                                   : mode == 1 ? std::string("year") : std::string("series")) +
-            (automationSeasonal ? "s" : "");
         bool early = false;
         if (mode == 2 && CheckBoxTranspose->isChecked()) {
             // 9.

@@ -255,6 +255,80 @@ TEST_F(AutomationTest, BatchListNamesTakeTheListFolder) {
     EXPECT_TRUE(BatchListNames("list.txt", "\r\n\n").empty());
 }
 
+TEST_F(AutomationTest, ListFilesAreReadAsTextInPieces) {
+    // The file is read in blocks of 64 KiB: names, "\r\n" line ends and
+    // UTF-8 characters cut by a block's end, and long lines across several
+    // blocks, read as in one piece.
+    const std::string folder = (home() / "lists").string();
+    std::filesystem::create_directories(folder);
+    const std::string list = folder + "/list.txt";
+    const size_t block = 64 * 1024;
+    auto padTo = [](std::string& text, size_t at) {
+        // Names of ten characters up to just before `at`.
+        while (text.size() + 11 <= at) text += "pad_00.txt\n";
+        text.append(at - text.size(), '\n');
+    };
+    for (size_t shift : {size_t(0), size_t(1), size_t(2), size_t(3)}) {
+        std::string text;
+        padTo(text, block - 3 + shift);
+        // Three bytes of UTF-8 ("\u00e9" and a "\r\n") across the block's end.
+        text += "st\xc3\xa9.txt\r\n";
+        std::string longLine(MaxListLineLength + 1, 'x');
+        text += longLine + "\n";
+        text += std::string(3 * block, 'y') + "\r\n";  // over several blocks
+        text += std::string(MaxListLineLength, 'z') + "\r\nlast.txt";
+        WriteFile(list, text);
+        const BatchList read = ReadBatchList(list);
+        SCOPED_TRACE(shift);
+        EXPECT_EQ(read.Problem, "");
+        ASSERT_GE(read.Names.size(), 3u);
+        const size_t pads = read.Names.size() - 3;
+        EXPECT_EQ(read.Names[pads], folder + "/st\xc3\xa9.txt");
+        EXPECT_EQ(read.Names[pads + 1], folder + "/" + std::string(MaxListLineLength, 'z'));
+        EXPECT_EQ(read.Names.back(), folder + "/last.txt");
+        EXPECT_EQ(read.LongLineCount, 2u);
+        ASSERT_EQ(read.LongLines.size(), 2u);
+        const size_t lines = size_t(std::count(text.begin(), text.begin() + long(block - 3 + shift), '\n'));
+        EXPECT_EQ(read.LongLines[0], lines + 2);
+        EXPECT_EQ(read.LongLines[1], lines + 3);
+        EXPECT_EQ(BatchListNames(list, text), read.Names);
+    }
+
+    // Not text: refused with the line, also far into the file, and no name
+    // comes out of it; only the first long lines are kept by number.
+    struct Refused {
+        std::string text;
+        std::string problem;
+    };
+    std::string late;
+    padTo(late, 3 * block + 5);
+    const size_t lateLine = size_t(std::count(late.begin(), late.end(), '\n')) + 1;
+    std::string many;
+    for (size_t i = 0; i < MaxListedLongLines + 5; ++i) many += std::string(MaxListLineLength + 1, 'x') + "\n";
+    const Refused refused[] = {
+        {"a.txt\n\x7f" "ELF\x02\x01", "not a text file: the control character 0x7F in line 2"},
+        {std::string("a.txt\nb\0c.txt\n", 14), "not a text file: a NUL byte in line 2"},
+        {"a.txt\n\xff\xfe.txt\n", "not a text file: characters that are not UTF-8 text in line 2"},
+        {late + "\x01", "not a text file: the control character 0x01 in line " + std::to_string(lateLine)},
+    };
+    for (const Refused& r : refused) {
+        WriteFile(list, r.text);
+        const BatchList read = ReadBatchList(list);
+        EXPECT_EQ(read.Problem, r.problem);
+        EXPECT_TRUE(read.NotText);
+        EXPECT_TRUE(read.Names.empty());
+    }
+    WriteFile(list, many + "a.txt\n");
+    const BatchList longOnes = ReadBatchList(list);
+    EXPECT_EQ(longOnes.LongLineCount, MaxListedLongLines + 5);
+    EXPECT_EQ(longOnes.LongLines.size(), MaxListedLongLines);
+    EXPECT_EQ(longOnes.Names, std::vector<std::string>{folder + "/a.txt"});
+
+    const BatchList missing = ReadBatchList(folder + "/none.txt");
+    EXPECT_FALSE(missing.Problem.empty());
+    EXPECT_FALSE(missing.NotText);
+}
+
 TEST_F(AutomationTest, OneToOneReferenceNames) {
     struct Case { const char* candidate; const char* mask; const char* expected; };
     const Case cases[] = {

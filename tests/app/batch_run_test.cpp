@@ -12,10 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <map>
 #include <numeric>
 #include <regex>
@@ -442,6 +444,229 @@ TEST_F(BatchRunTest, ListsThatGiveNothingToDoEndAtOnce) {
         for (const std::string& line : c.says) EXPECT_EQ(logLines(line), 1u) << line << "\n" << file("errors.log");
     }
     EXPECT_TRUE(reports().empty());
+}
+
+TEST_F(BatchRunTest, ListsThatAreNoListsAreRefusedAtOnceWithOneLine) {
+    // A program's bytes given as the list, a folder and a pipe (which would
+    // wait for ever if it were opened): one line, exit 1, on both ways of
+    // running the items, and no name of the list is taken.
+    stations(1);
+    settings({{"Set_automate_test1", "1"}, {"Include_seasons", "0"}});
+    std::string bytes = "data/s1.txt\n";
+    uint32_t seed = 7;
+    for (int i = 0; i < 8192; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        bytes += char(seed >> 24);
+    }
+    WriteFile(home_ / "program.txt", bytes);
+    fs::create_directory(home_ / "folder");
+    ASSERT_EQ(::mkfifo((home_ / "pipe").c_str(), 0666), 0);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"program.txt", "The list program.txt is not a text file (" + kReason + " in line 2): nothing to do."},
+        {"folder", "The list folder is a folder, not a file: nothing to do."},
+        {"pipe", "The list pipe is not a regular file (a pipe, device or socket): nothing to do."},
+    };
+    for (const bool windows : {false, true}) {
+        for (const auto& [list, message] : cases) {
+            SCOPED_TRACE(list + (windows ? " through the window" : ""));
+            fs::remove(home_ / "errors.log");
+            Child child;
+            child.seconds = 30;
+            if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+            EXPECT_EQ(run(list, child), 1) << stderr_;
+            EXPECT_TRUE(says(stderr_, message)) << stderr_;
+            EXPECT_EQ(lines("errors.log").size(), 1u) << file("errors.log");
+            EXPECT_EQ(logLines(message), 1u) << file("errors.log");
+            EXPECT_TRUE(reports().empty());
+        }
+    }
+}
+
+TEST_F(BatchRunTest, WhatAListPutsIntoErrorsLogIsBounded) {
+    // A list of one station, a line far too long for a name and hundreds of
+    // names that are not there: the station is done, the long line is one
+    // refused line, and errors.log takes the first hundred reports about
+    // the list and the count of the others.
+    stations(1);
+    settings({{"Set_automate_test1", "1"}, {"Include_seasons", "0"}});
+    std::string list = "data/s1.txt\n" + std::string(100000, 'x') + "\n";
+    for (int i = 1; i <= 300; ++i) list += "data/none" + std::to_string(i) + ".txt\n";
+    WriteFile(home_ / "list.txt", list);
+    for (const bool windows : {false, true}) {
+        SCOPED_TRACE(windows ? "through the window" : "without windows");
+        fs::remove(home_ / "errors.log");
+        Child child;
+        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+        EXPECT_EQ(run("list.txt", child), 2) << stderr_;
+        EXPECT_EQ(lines("SaveResults.txt").size(), 3u);
+        EXPECT_EQ(logLines("Line 2 of the list list.txt is longer than 4096 characters: no file name - skipped"), 1u)
+            << file("errors.log");
+        EXPECT_EQ(logLines("File not found - skipped: data/none"), 99u);
+        EXPECT_EQ(logLines("File not found - skipped: data/none99.txt ("), 1u);
+        EXPECT_EQ(logLines("File not found - skipped: data/none100.txt ("), 0u);
+        EXPECT_EQ(logLines(" 201 more reports about the files of the list list.txt left out of errors.log "), 1u)
+            << file("errors.log");
+        EXPECT_EQ(lines("errors.log").size(), 101u);
+    }
+}
+
+TEST_F(BatchRunTest, OnAFullDiskEveryReportNotWrittenIsNamedOnceWithTheCount) {
+    // Three hundred stations make every report larger than the 8 KB the
+    // process may write; four items write reports of the same name.
+    stations(300);
+    settings({{"Set_automate_test1", "1,2,3,5,11,12"}, {"Include_seasons", "0"}});
+    const std::vector<std::pair<std::string, std::string>> failed = {
+        {"SaveResults.txt", "1-1"}, {"SaveResults.txt", "1-2"}, {"SaveResults.txt", "1-3"},
+        {"SaveResults.txt", "1-5"}, {"SaveResults_A.txt", "1-11"}, {"SaveResults_MWP.txt", "1-12"}};
+    for (const bool windows : {false, true}) {
+        SCOPED_TRACE(windows ? "through the window" : "without windows");
+        fs::remove(home_ / "errors.log");
+        Child child;
+        child.fileSizeLimit = 8 * 1024;
+        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+        EXPECT_EQ(run("list.txt", child), 1) << stderr_;
+        EXPECT_TRUE(reports().empty());
+        for (const auto& [report, item] : failed)
+            EXPECT_EQ(logLines("Report " + (home_ / report).string() + " could not be written: " + kReason +
+                               "; an older report of that name is kept (item " + item + ") "),
+                      1u)
+                << report << " " << item << "\n" << file("errors.log");
+        EXPECT_EQ(logLines("could not be written: "), 6u) << file("errors.log");
+        EXPECT_EQ(logLines(" 6 reports could not be written (each is named above with the reason) "), 1u)
+            << file("errors.log");
+        EXPECT_NE(stderr_.find("6 report(s) could not be written"), std::string::npos) << stderr_;
+    }
+}
+
+TEST_F(BatchRunTest, ADateFileIsTakenByTheWindowAsItsReportLineSays) {
+    // A file of one dated series beside an annual station, through the
+    // automation window: the scan takes it as the run does, and errors.log
+    // says nothing against it.
+    stations(1);
+    std::string dated = "1:05/03/01\n";
+    double sum = 0.0;
+    for (int d = 0; d < 40; ++d) {
+        const double v = 5.0 + (d % 7) * 0.5;
+        sum += v;
+        dated += fixed(v, 1) + "\n";
+    }
+    WriteFile(home_ / "data" / "dated.txt", dated);
+    WriteFile(home_ / "list.txt", "data/s1.txt\ndata/dated.txt\n");
+    settings({{"Set_automate_test1", "1"}, {"Include_seasons", "0"}});
+    Child child;
+    child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+    EXPECT_EQ(run("list.txt", child), 0) << stderr_;
+    EXPECT_EQ(logLines("Empty or Single Series Encountered"), 0u) << file("errors.log");
+    const std::string line = lineOf("SaveResults.txt", "dated.txt");
+    EXPECT_NE(line.find(":  " + fixed(sum / 40, 4) + " ; "), std::string::npos) << line;
+}
+
+TEST_F(BatchRunTest, StationValuesNearTheTopOfTheNumberRangeGiveNumbers) {
+    // Annual, monthly, daily and dated stations whose values lie near 1e300 and
+    // 1.7e308: averages, deviations, extremes, trend, normal distribution,
+    // t-test, SNHT and the table of all statistics print numbers (or the missing code where no real holds
+    // the result), never INF, NAN or hundreds of digits; both ways of
+    // running the items give the same reports.
+    auto values = [](double base, int n) {
+        std::vector<double> v;
+        for (int i = 0; i < n; ++i) v.push_back(base * (1.0 + 0.3 * std::sin(i * 1.7) + (i >= n / 2 ? 0.4 : 0.0)));
+        return v;
+    };
+    auto sci = [](double v) {  // "1.23457E+0300", in no locale's form
+        char text[40];
+        const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, 5).ptr;
+        std::string s(text, end);
+        const size_t e = s.find('e');
+        return s.substr(0, e) + "E" + s[e + 1] + std::string(4 - (s.size() - e - 2), '0') + s.substr(e + 2);
+    };
+    const std::vector<double> big = values(1e300, 60), top = values(1e308, 60);
+    std::ostringstream annual, high, monthly, dated;
+    for (int i = 0; i < 60; ++i) {
+        annual << 1951 + i << " " << std::setprecision(17) << big[size_t(i)] << "\n";
+        high << 1951 + i << " " << std::setprecision(17) << top[size_t(i)] << "\n";
+    }
+    const std::vector<double> months = values(-1e308, 240);
+    for (int i = 0; i < 240; ++i) monthly << 1981 + i / 12 << " " << std::setprecision(17) << months[size_t(i)] << "\n";
+    dated << "1:05/03/01\n";
+    for (double v : big) dated << std::setprecision(17) << v << "\n";
+    // Daily rows: a year, the day and the twelve months; days a month does
+    // not have are missing.
+    std::ostringstream daily;
+    std::vector<double> january;
+    const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int y = 1991; y <= 1994; ++y)
+        for (int d = 1; d <= 31; ++d) {
+            daily << y << " " << d;
+            for (int m = 0; m < 12; ++m) {
+                const double v = -1e300 * (1.0 + 0.3 * std::sin(d * 12.0 + m) + (y >= 1993 ? 0.4 : 0.0));
+                if (m == 0) january.push_back(v);
+                daily << " " << std::setprecision(17) << (d <= lengths[m] ? v : -999.0);
+            }
+            daily << "\n";
+        }
+    WriteFile(home_ / "data" / "daily.txt", daily.str());
+    WriteFile(home_ / "data" / "big.txt", annual.str());
+    WriteFile(home_ / "data" / "top.txt", high.str());
+    WriteFile(home_ / "data" / "months.txt", monthly.str());
+    WriteFile(home_ / "data" / "dated.txt", dated.str());
+    WriteFile(home_ / "list.txt", "data/big.txt\ndata/top.txt\ndata/months.txt\ndata/dated.txt\ndata/daily.txt\n");
+    settings({{"Set_automate_test1", "1,2,3,4,5,9,10,11,12,13"}, {"Include_seasons", "0"}, {"Dec_Places", "1"}});
+    auto mean = [](const std::vector<double>& v) {
+        long double sum = 0;
+        for (double x : v) sum += x;
+        return double(sum / v.size());
+    };
+    std::map<std::string, std::string> first;
+    for (const bool windows : {false, true}) {
+        SCOPED_TRACE(windows ? "through the window" : "without windows");
+        for (const std::string& r : reports()) fs::remove(home_ / r);
+        Child child;
+        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+        EXPECT_EQ(run("list.txt", child), 0) << stderr_ << file("errors.log");
+        std::map<std::string, std::string> texts;
+        for (const std::string& r : reports()) {
+            texts[r] = file(r);
+            for (const char* bad : {"INF", "NAN", "inf", "nan"})
+                EXPECT_EQ(texts[r].find(bad), std::string::npos) << r << "\n" << texts[r];
+            EXPECT_FALSE(std::regex_search(texts[r], std::regex("[0-9]{22}"))) << r << "\n" << texts[r];
+        }
+        EXPECT_EQ(lineOf("SaveResults_1-1.txt", "big.txt"), "big.txt (1951-2010):  " + sci(mean(big)) + " ; ");
+        EXPECT_EQ(lineOf("SaveResults_1-1.txt", "top.txt"), "top.txt (1951-2010):  " + sci(mean(top)) + " ; ");
+        EXPECT_EQ(lineOf("SaveResults_1-1.txt", "months.txt"), "months.txt (1981-2000):  " + sci(mean(months)) + " ; ");
+        EXPECT_NE(lineOf("SaveResults_1-1.txt", "dated.txt").find(":  " + sci(mean(big)) + " ; "), std::string::npos);
+        // The automation takes every column of a daily file as a series:
+        // the first is January's.
+        EXPECT_EQ(lineOf("SaveResults_1-1.txt", "daily.txt").rfind("daily.txt (1991-1994):  " + sci(mean(january)) + " ; ", 0),
+                  0u)
+            << lineOf("SaveResults_1-1.txt", "daily.txt");
+        EXPECT_EQ(lineOf("SaveResults_1-3.txt", "top.txt"),
+                  "top.txt (1951-2010):  " + sci(*std::max_element(top.begin(), top.end())) + " ; ");
+        EXPECT_EQ(lineOf("SaveResults_1-4.txt", "big.txt"),
+                  "big.txt (1951-2010):  " + sci(*std::min_element(big.begin(), big.end())) + " ; ");
+        // The change after the middle is found at every scale.
+        std::smatch m;
+        const std::string snht = texts["SaveResults_A.txt"];
+        for (const char* station : {"big.txt", "top.txt", "months.txt"}) {
+            ASSERT_TRUE(std::regex_search(snht, m, std::regex(std::string(" > ") + station +
+                                                              ":  A\r?\n[^\n]*\n +1: +[0-9.]+ < ,")))
+                << station << "\n" << snht;
+        }
+        const std::string t = texts["SaveResults_t.txt"];
+        for (const char* station : {"big.txt", "top.txt"}) {
+            EXPECT_TRUE(std::regex_search(t, m, std::regex(std::string(" > ") + station +
+                                                           ":  t_F\r?\n[^\n]*\n +1: +[0-9]+ < , +[0-9.]+ \\(")))
+                << station << "\n" << t;
+        }
+        const std::string normal = texts["SaveResults.txt"];
+        for (const char* station : {"big.txt", "top.txt", "months.txt"}) {
+            EXPECT_TRUE(std::regex_search(normal, m, std::regex(std::string(" > ") + station +
+                                                                ":  ND\\r?\\n[^\\n]*\\n +1: +[0-9.]+, +[1-9][0-9]*;")))
+                << station << "\n" << normal;
+        }
+        EXPECT_NE(texts["SaveResults_allstat.txt"].find(" Standard Deviation : "), std::string::npos);
+        if (first.empty()) first = texts;
+        else EXPECT_EQ(texts, first);
+    }
 }
 
 TEST_F(BatchRunTest, FilesThatCannotBeReadAreNamedWithTheReason) {

@@ -48,7 +48,7 @@ TEST_F(NumTextTest, FixedFormAgreesWithTheExactConversion) {
     };
     std::vector<double> xs = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.375, 1.005, 2.675, 1e-9, -1e-9,
                               0.04999999999999999, 123456.785, 99999999999.5, 1e11, 1e15, -1e20,
-                              4503599627370497.0, 1.7976931348623157e308, 5e-324};
+                              -9.99999999999999e20, 4503599627370497.0, 5e-324};
     std::mt19937_64 gen(3);
     std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
     std::uniform_int_distribution<int> exponent(-8, 14);
@@ -65,8 +65,46 @@ TEST_F(NumTextTest, FixedFormAgreesWithTheExactConversion) {
     std::string padded;
     AppendNumber(padded, 10, 2, -3.14159);
     AppendNumber(padded, 6, 1, 1234567.0);  // too wide: the scientific form
-    AppendNumber(padded, 5, 1, std::nan(""));
-    EXPECT_EQ(padded, "     -3.14 1.2E+0006  NAN");
+    AppendNumber(padded, 7, 1, std::nan(""));  // no value: the missing-value code
+    EXPECT_EQ(padded, "     -3.14 1.2E+0006 -999.0");
+}
+
+// Near the top of the number range: a number stays a number a reader can
+// take in, and what no real holds is the missing-value code, never "INF",
+// "NAN" or hundreds of digits; in a field, with automatic decimals, and with
+// another missing-value code too.
+TEST_F(NumTextTest, HugeAndNonFiniteNumbers) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        uint8_t width, dec;
+        double x;
+        const char* expected;
+    } cases[] = {
+        {0, 4, 1.6733453666666667e298, "1.67335E+0298"},
+        {0, 4, -1.7976931348623157e308, "-1.79769E+0308"},
+        {0, 12, 1.7976931348623157e308, "1.797693134862E+0308"},
+        {0, 100, 1e300, "1.00000E+0300"},
+        {0, 0, 1e21, "1.00000E+0021"},
+        {0, 2, 9.5e20, "950000000000000000000.00"},  // below the limit: as before
+        {12, 3, 1e300, " 1.000E+0300"},                 // a field: as before
+        {0, 4, inf, "-999.0000"},
+        {0, 4, -inf, "-999.0000"},
+        {0, 1, std::nan(""), "-999.0"},
+        {9, 2, std::nan(""), "  -999.00"},
+        {0, 100, inf, "-999"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatNumber(c.width, c.dec, c.x, 1), c.expected) << c.x << " " << int(c.dec);
+        std::string appended;
+        AppendNumber(appended, c.width, c.dec, c.x, 1);
+        EXPECT_EQ(appended, c.expected) << c.x;
+    }
+    // Monthly data print whole numbers without decimals.
+    EXPECT_EQ(FormatNumber(0, 4, inf, 11), "-999");
+    const double saved = Missing_Values;
+    Missing_Values = -9999.5;
+    EXPECT_EQ(FormatNumber(0, 2, std::nan(""), 1), "-9999.50");
+    Missing_Values = saved;
 }
 
 TEST_F(NumTextTest, MonthlyAndDailyModesUseAutomaticDecimals) {

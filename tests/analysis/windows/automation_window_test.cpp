@@ -27,6 +27,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include <sys/stat.h>
+
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
@@ -324,6 +326,34 @@ TEST_F(AutomationWindowTest, WithoutItemsTheListOpensForTheUser) {
     EXPECT_EQ(controller->fileCount(), 2);
     ASSERT_TRUE(RadyZjistiForm1);
     EXPECT_TRUE(RadyZjistiForm1->ScanDone);
+}
+
+TEST_F(AutomationWindowTest, WithoutItemsAListThatIsNoListIsRefusedWithoutOpeningAnything) {
+    // Bytes of a program renamed to a list, a folder, and a pipe (which
+    // would wait for ever if it were opened): the user is told why, nothing
+    // is asked or opened, and the program stays interactive.
+    annual("a.txt", 1961, 1970);
+    std::string bytes = "a.txt\n";
+    for (int i = 0; i < 4096; ++i) bytes += char((i * 7919) % 256);
+    WriteFile(path("program.txt"), bytes);
+    std::filesystem::create_directory(path("folder.txt"));
+    ASSERT_EQ(::mkfifo(path("pipe.txt").c_str(), 0666), 0);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"program.txt", "program.txt is not a text file (a NUL byte in line 2) "},
+        {"folder.txt", "folder.txt is a folder, not a file "},
+        {"pipe.txt", "pipe.txt is not a regular file (a pipe, device or socket) "},
+    };
+    for (const auto& [list, says] : cases) {
+        QuitRequested = false;
+        // Each case is a start of its own: no report of the one before.
+        ws.LastErrorKey.clear();
+        desk.expect(says, platform::Answer::OK);
+        Go_batch(path(list));
+        EXPECT_FALSE(QuitRequested) << list;
+        EXPECT_TRUE(ws.InteractiveRun) << list;
+        EXPECT_EQ(controller->fileCount(), 0) << list;
+        EXPECT_FALSE(RadyZjistiForm1) << list;
+    }
 }
 
 TEST_F(AutomationWindowTest, WithItemsAListThatGivesNothingEndsTheRunWithoutAnArgumentItStaysInteractive) {
