@@ -59,6 +59,11 @@ int& AutomationReportFailures() {
     return failures;
 }
 
+int& AutomationPictureFailures() {
+    static int n = 0;
+    return n;
+}
+
 int& AutomationSkippedFiles() {
     static int skipped = 0;
     return skipped;

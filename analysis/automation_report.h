@@ -37,6 +37,9 @@ AutomationReportNames& BatchReportNames();
 // Reports of this process that could not be written (a batch ends with a
 // failure code when this is not 0).
 int& AutomationReportFailures();
+// Pictures of the graph items that could not be written (counted as the
+// reports are).
+int& AutomationPictureFailures();
 // Files (or pairs) of this process's runs that gave no report line because
 // they did not open or their reference was not found.
 int& AutomationSkippedFiles();

@@ -14,6 +14,7 @@
 #include "core/seasons.h"
 #include "core/settings.h"
 #include "homogeneity/bivariate.h"
+#include "homogeneity/pair_test_overviews.h"
 #include "homogeneity/single_series_report.h"
 #include "homogeneity/snht.h"
 
@@ -100,7 +101,7 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 bool AutomationRunsWithoutWindows(int list, int item) {
     if (list == 1) return item >= 1 && item <= 13;
-    return list == 2 && ((item >= 1 && item <= 6) || item == 10);
+    return list == 2 && item >= 1 && item <= 10;
 }
 
 bool ReadAutomationFile(Workspace& ws, const std::string& fileName, bool seasonal) {
@@ -324,6 +325,18 @@ std::string overviewOfItem(Workspace& ws, int list, int item) {
         ws.PairSecondFile = ws.CurrentFileName;
         return SnhtOverviewText(ws, 5);
     }
+    if (item >= 7 && item <= 9) {
+        if (!ws.CurrentSeries && ws.SeriesCount <= 0) return {};
+        // The test windows read their critical values beside the result and
+        // say when the table is missing.
+        const std::string table = item == 7 ? "TabEast.txt" : "TabDWstat.txt";
+        if (!FileExists(HomePath(table, ws)))
+            ReportError(true, "", "", " Can not find file \"" + table + "\" with critical values ", ws);
+        if (item == 7) return EasterlingOverviewText(ws);
+        // Item 8 the step model; item 9 model 1, followed up by the step
+        // model where it rejects a series.
+        return VincentOverviewText(ws, item == 8 ? 3 : 1);
+    }
     if (item == 6) {
         if (IsRatiosMode(ws.SeriesMode)) {
             ReportError(true, "mdizaklad.Bivar1Click...", "",
@@ -339,6 +352,10 @@ std::string overviewOfItem(Workspace& ws, int list, int item) {
 }
 
 } // namespace
+
+bool AutomationItemPaints(int list, int item) {
+    return (list == 1 && item == FirstListGraphItem) || (list == 2 && item == SecondListGraphItem);
+}
 
 AutomationRunResult RunAutomationItem(Workspace& ws, const AutomationRunRequest& request) {
     AutomationRunResult result;
@@ -381,7 +398,13 @@ AutomationRunResult RunAutomationItem(Workspace& ws, const AutomationRunRequest&
                 return std::nullopt;
             return AutomationLinePrefix(prefixFile, FirstWorkspaceSeries(ws), ws.SeriesMode) + part;
         }
-        ws.OverviewText = overviewOfItem(ws, request.List, request.Item);
+        if (AutomationItemPaints(request.List, request.Item)) {
+            // A report line without text, as the window leaves it.
+            ws.OverviewText.clear();
+            if (request.Pictures) request.Pictures(ws, request.List == 1 ? 100 : 101);
+        } else {
+            ws.OverviewText = overviewOfItem(ws, request.List, request.Item);
+        }
         suffix = it.Suffix;
         return " " + ws.OverviewText;
     };

@@ -9,6 +9,7 @@
 #include "core/workspace.h"
 #include "homogeneity/snht.h"  // StopRequest
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,10 +17,14 @@
 // Whether an item runs here: the first list's characteristics (1 to 8),
 // normal distribution (9), t-test (10), SNHT (11), Mann-Whitney-Pettitt (12)
 // and all the statistics (13), and the second list's SNHT kinds (1 to 5),
-// bivariate test (6) and all the statistics (10);
+// bivariate test (6), Easterling-Peterson (7), Vincent (8 the step model, 9
+// model 1 followed up by the step model) and all the statistics (10);
 // on the files themselves or, with merging (Set_Automatize), on each file
 // merged with its reference or with the comparative file.
 bool AutomationRunsWithoutWindows(int list, int item);
+// The graph items (the first list's 14, the second's 11): they run here too
+// when the request brings a painter for their pictures.
+bool AutomationItemPaints(int list, int item);
 
 // Reads a data file into ws as the automation opens it: every value column
 // a series, with the seasonal and annual aggregates when seasonal is set,
@@ -36,6 +41,10 @@ struct AutomationRunRequest {
     std::string Folder;              // where the report goes
     AutomationReportNames* Names = nullptr;  // the batch's report names
     StopRequest Stop;
+    // The graph items: writes the pictures of every series of the data in
+    // hand (graph kind 100 the series, 101 the differences or ratios),
+    // saying itself what could not be written.
+    std::function<void(Workspace&, uint8_t graphKind)> Pictures;
 };
 
 struct AutomationRunResult {

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "core/workspace.h"
 #include "app/frame_form.h"
+#include "app/open_data_graphs.h"
 #include "app/program.h"
 #include "app/series_controller.h"
 #include "platform/platform.h"
@@ -374,7 +375,7 @@ bool windowsForced() {
 }
 
 bool runsWithoutWindows(int list, int number) {
-    return !windowsForced() && AutomationRunsWithoutWindows(list, number);
+    return !windowsForced() && (AutomationRunsWithoutWindows(list, number) || AutomationItemPaints(list, number));
 }
 
 // Whether every item of the settings runs without windows: the files are
@@ -452,6 +453,8 @@ void runWithoutWindows(int list, int number) {
     request.Seasonal = BatchSeasonalPass;
     request.Folder = platform::desktop().currentDir();
     request.Names = &BatchReportNames();
+    // The graph items paint their pictures onto images, not windows.
+    request.Pictures = [](Workspace&, uint8_t graphKind) { WriteOpenDataPictures(graphKind); };
     const AutomationRunResult result = RunAutomationItem(ws, request);
     for (const std::string& line : result.Log) ReportError(false, "RadyZjistiForm.BtnOKClick", "", line, ws);
     for (const std::string& file : result.NotRead) {
@@ -630,6 +633,11 @@ void endBatch(int code) {
         ReportError(false, BatchTag, "", " " + std::to_string(n) + " report" + (n == 1 ? "" : "s") +
                                              " could not be written (each is named above with the reason) ", ws);
     }
+    if (AutomationPictureFailures() > 0) {
+        code = BatchNothingDone;
+        std::cerr << "vemtar: " << AutomationPictureFailures()
+                  << " picture(s) could not be written; errors.log says which and why" << std::endl;
+    }
     exitCode = code;
     batchLog().Finish();
     SetErrorLogSink(nullptr);
@@ -649,6 +657,7 @@ void Go_batch(std::string listFile) {
     exitCode.reset();
     somethingSkipped = false;
     AutomationReportFailures() = 0;
+    AutomationPictureFailures() = 0;
     AutomationSkippedFiles() = 0;
     listFile = argumentWithoutQuotes(listFile);
     const bool items = !Trim(Set_automate_test1).empty() || !Trim(Set_automate_test2).empty();

@@ -1,6 +1,8 @@
 #include "app/open_data_graphs.h"
 #include "ui/app_link.h"
 
+#include "analysis/automation_report.h"
+
 #include "core/copies.h"
 #include "core/descriptive.h"
 #include "core/errors.h"
@@ -16,7 +18,7 @@
 #include "app/series_controller.h"
 #include "platform/platform.h"
 
-#include <QSaveFile>
+#include <QBuffer>
 #include <QBoxLayout>
 #include <QEvent>
 #include <QGuiApplication>
@@ -24,6 +26,10 @@
 #include <QTabBar>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <climits>
 #include <cmath>
 
@@ -88,6 +94,14 @@ private:
     QTabBar* bar_;
 };
 
+// The tab a graph of several series opens on.
+int firstTab() {
+    const Workspace& ws = ProgramWorkspace();
+    if (ws.SelectedSeriesNo >= 1 && ws.SelectedSeriesNo <= ws.SeriesCount) return ws.SelectedSeriesNo - 1;
+    if (ws.UseSeasonalAggregates && ws.SeriesCount == 5) return 4;
+    return 0;
+}
+
 // One tab per series of the file, below the picture; selecting a tab plots
 // its series.
 void showTabs(TGrafForm1& g) {
@@ -107,15 +121,85 @@ void showTabs(TGrafForm1& g) {
     if (box) box->addWidget(bar);
     else new TabStripPlacer(&g, bar);
     bar->show();
-    int target = 0;
-    if (ws.SelectedSeriesNo >= 1 && ws.SelectedSeriesNo <= ws.SeriesCount) target = ws.SelectedSeriesNo - 1;
-    else if (ws.UseSeasonalAggregates && ws.SeriesCount == 5) target = 4;
+    const int target = firstTab();
     QPointer<TGrafForm1> guard(&g);
     QObject::connect(bar, &QTabBar::currentChanged, &g, [guard](int index) {
         if (guard && index >= 0) NaGrafTabs(*guard, index);
     });
     if (bar->currentIndex() == target) NaGrafTabs(g, target);
     else bar->setCurrentIndex(target);
+}
+
+// The graph of the data in hand before anything is drawn: its kind by the
+// series mode, its source, legends and caption.
+void prepareGraph(TGrafForm1& g, uint8_t GraphKind, const std::string& Legend1In, const std::string& Legend2In) {
+    Workspace& ws = ProgramWorkspace();
+    const std::string legend1 = CutLegend(Legend1In), legend2 = CutLegend(Legend2In);
+    g.GraphKind = GraphKind;
+    g.SourceFile = ws.CurrentFileName;
+    g.LegendNames[1] = legend1;
+    g.LegendNames[2] = legend2;
+    const std::string caption = OpenDataGraphCaption(GraphKind, legend1, legend2, ws.CurrentFileName);
+    g.setWindowTitle(QString::fromStdString(caption));
+    g.BaseCaption = caption;
+    g.CopyKind = GraphCopyKind(GraphKind, ws.SeriesMode);
+    if (GraphKind == 18) g.LegendNames[1] = " DMC ";
+    g.GraphKind = TimeGraphKind(GraphKind, ws.SeriesMode);
+}
+
+// The pictures of series 1 to SeriesCount of the data in hand are named by
+// the file they show: the candidate of a pair, else the file in hand (every
+// file of an automation its own).
+std::string pictureDataFile() {
+    const Workspace& ws = ProgramWorkspace();
+    return !ws.PairSecondFile.empty() ? ws.PairSecondFile : !ws.PairFirstFile.empty() ? ws.PairFirstFile
+                                                                                     : ws.CurrentFileName;
+}
+
+// Writes bytes whole under a temporary name beside name, then renames it
+// over name; empty, or the system's reason why not (the temporary file is
+// then removed).
+std::string writeWhole(const std::string& name, const QByteArray& bytes) {
+    const std::string temp = name + ".tmp~";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return std::strerror(errno);
+    const char* at = bytes.constData();
+    size_t left = size_t(bytes.size());
+    std::string reason;
+    while (left > 0 && reason.empty()) {
+        const ssize_t n = ::write(fd, at, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            reason = std::strerror(n < 0 ? errno : EIO);
+            break;
+        }
+        at += n;
+        left -= size_t(n);
+    }
+    if (::close(fd) != 0 && reason.empty()) reason = std::strerror(errno);
+    if (reason.empty() && ::rename(temp.c_str(), name.c_str()) != 0) reason = std::strerror(errno);
+    if (!reason.empty()) ::unlink(temp.c_str());
+    return reason;
+}
+
+// Writes a picture as BMP. The picture is encoded in memory and written
+// through a checked temporary file, so that a failure names the system's
+// own reason (a full disk, a folder without rights) and never leaves half a
+// picture; it is logged and counted as output that could not be written.
+void writePicture(const QImage& picture, const std::string& name) {
+    Workspace& ws = ProgramWorkspace();
+    std::string reason;
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "BMP"))
+            reason = "the picture could not be encoded";
+    }
+    if (reason.empty()) reason = writeWhole(name, bytes);
+    if (reason.empty()) return;
+    ++AutomationPictureFailures();
+    ReportError(ws.InteractiveRun, "mdigraf.SaveGraphPictures", "", " Cannot write the picture " + name + ": " + reason,
+                ws);
 }
 
 } // namespace
@@ -129,18 +213,8 @@ void graf(uint8_t GraphKind, const std::string& Legend1In, const std::string& Le
         TGrafForm1* g = CreateGraphWindow();
         guard = g;
         GrafForm1 = g;
-        const std::string legend1 = CutLegend(Legend1In), legend2 = CutLegend(Legend2In);
-        g->GraphKind = GraphKind;
-        g->SourceFile = ws.CurrentFileName;
-        g->LegendNames[1] = legend1;
-        g->LegendNames[2] = legend2;
-        const std::string caption = OpenDataGraphCaption(GraphKind, legend1, legend2, ws.CurrentFileName);
-        g->setWindowTitle(QString::fromStdString(caption));
-        g->BaseCaption = caption;
-        const int32_t h = GraphCopyKind(GraphKind, ws.SeriesMode);
-        g->CopyKind = h;
-        if (GraphKind == 18) g->LegendNames[1] = " DMC ";
-        g->GraphKind = TimeGraphKind(GraphKind, ws.SeriesMode);
+        prepareGraph(*g, GraphKind, Legend1In, Legend2In);
+        const int32_t h = g->CopyKind;
         const uint8_t kind = g->GraphKind;
 
         if (ws.SeriesCount > 0) {
@@ -386,11 +460,7 @@ void SaveGraphPictures(uint8_t GraphKind, const std::string& Legend1, const std:
     QTabBar* bar = GraphTabSet(*g);
     if (!bar || ws.SeriesCount <= 0) return;
     const int remembered = bar->currentIndex();
-    // The pictures are named by the file they show: the candidate of a
-    // pair, else the file in hand (every file of an automation its own).
-    const std::string data = !ws.PairSecondFile.empty() ? ws.PairSecondFile
-                             : !ws.PairFirstFile.empty() ? ws.PairFirstFile
-                                                         : ws.CurrentFileName;
+    const std::string data = pictureDataFile();
     auto select = [&](int index) {
         if (bar->currentIndex() == index) NaGrafTabs(*g, index);
         else bar->setCurrentIndex(index);
@@ -398,15 +468,30 @@ void SaveGraphPictures(uint8_t GraphKind, const std::string& Legend1, const std:
     for (int i = 1; i <= ws.SeriesCount && g; ++i) {
         select(i - 1);
         if (!g) return;
-        const std::string name = PictureFileName(data, i);
-        // Written whole under a temporary name, then renamed.
-        QSaveFile out(QString::fromStdString(name));
-        const bool saved = out.open(QIODevice::WriteOnly) && g->picture().save(&out, "BMP") && out.commit();
-        if (!saved)
-            ReportError(ws.InteractiveRun, "mdigraf.SaveGraphPictures", "",
-                        " Cannot write the picture " + name + ": " + out.errorString().toStdString(), ws);
+        writePicture(g->picture(), PictureFileName(data, i));
     }
     if (g) select(remembered);
+}
+
+void WriteOpenDataPictures(uint8_t GraphKind) {
+    Workspace& ws = ProgramWorkspace();
+    if (ws.CurrentFileName.empty() || ws.SeriesCount <= 0) return;
+    try {
+        // The graph is drawn onto its picture alone: it is never shown, and
+        // has the size a new graph window starts with.
+        TGrafForm1 g;
+        prepareGraph(g, GraphKind, "", "");
+        const int tab = firstTab();
+        const std::string data = pictureDataFile();
+        for (int i = 1; i <= ws.SeriesCount; ++i) {
+            NaGrafTabs(g, i - 1);
+            writePicture(g.picture(), PictureFileName(data, i));
+        }
+        // The series selected afterwards is that of the window's tabs.
+        ws.SelectedSeriesNo = static_cast<uint8_t>(tab + 1);
+    } catch (const std::exception& e) {
+        ReportException(true, "mdigraf.SaveGraphPictures", e, ws);
+    }
 }
 
 void RegisterOpenDataGraphCommands() {

@@ -27,7 +27,12 @@ void NaGrafTabs(TGrafForm1& form, int tab);
 // Plots series SeriesNo (0: the single series) of every open file.
 void PlotAllFiles(TGrafForm1& form, uint8_t SeriesNo);
 // Writes the picture of every series of the current file to <file>_<i>.bmp.
+// A picture that cannot be written is logged with the system's reason and
+// counted (AutomationPictureFailures).
 void SaveGraphPictures(uint8_t GraphKind, const std::string& Legend1, const std::string& Legend2);
+// The same pictures without a window: each series of the current file drawn
+// onto a picture the size of a new graph window and written.
+void WriteOpenDataPictures(uint8_t GraphKind);
 
 // Registers the graph items of the View and Homogeneity menus.
 void RegisterOpenDataGraphCommands();

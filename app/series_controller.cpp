@@ -342,9 +342,15 @@ void TFCForm1::showSelection() {
 
 void TFCForm1::showFiles() {
     const std::vector<std::string>& list = files();
-    bool same = ComboBoxFCa->count() == int(list.size()) && ComboBoxFCukaz->count() == int(list.size());
-    for (int i = 0; same && i < int(list.size()); ++i)
-        same = ComboBoxFCa->itemText(i).toStdString() == list[size_t(i)];
+    // The controller's own changes (insertAt, removeAt, renameAt, closing
+    // all) keep the lists in step entry by entry, so the lists are built
+    // again only for a list changed behind their back: one of another length
+    // or with other ends. Reading every entry back each time would make each
+    // opening cost as much as the files already open.
+    const int n = int(list.size());
+    const bool same = ComboBoxFCa->count() == n && ComboBoxFCukaz->count() == n &&
+                      (n == 0 || (ComboBoxFCa->itemText(0).toStdString() == list.front() &&
+                                  ComboBoxFCa->itemText(n - 1).toStdString() == list.back()));
     if (!same) {
         ComboBoxFCa->clear();
         ComboBoxFCukaz->clear();

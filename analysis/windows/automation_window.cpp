@@ -516,7 +516,7 @@ void TRadyZjistiForm1::UtvRadyGo(bool batch) {
 }
 
 void TRadyZjistiForm1::addLine(const std::string& line, bool write) {
-    ReportLines.push_back(line);
+    if (keepReport_) ReportLines.push_back(line);
     if (write) report_.Write(line);
 }
 
@@ -648,6 +648,7 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
     const bool wasInteractive = ws.InteractiveRun;
     const bool inBatch = ws.AutomationMode && !wasInteractive;
     AutomationReportNames* names = inBatch ? &BatchReportNames() : nullptr;
+    keepReport_ = !inBatch;
     std::vector<std::string> log;
     auto flushLog = [&log] {
         for (const std::string& l : log) ReportError(false, "RadyZjistiForm.BtnOKClick", "", l);

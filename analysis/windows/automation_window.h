@@ -126,6 +126,9 @@ private:
     bool itemAvailable(int list, int item) const;
     // Adds a line to the shown report and writes it to the report file.
     void addLine(const std::string& line, bool write = true);
+    // Whether the report is also kept for the memo: not in a batch, which
+    // nobody reads on the screen and whose report may be of any length.
+    bool keepReport_ = true;
     // One file (or pair) of the run: the value part of its line.
     std::string gather(int mode, bool& locked);
     void freeWindowsSince(const std::vector<QPointer<QMdiSubWindow>>& before);

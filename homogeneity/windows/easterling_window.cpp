@@ -5,6 +5,7 @@
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "core/workspace.h"
+#include "homogeneity/pair_test_overviews.h"
 #include "ui/commands.h"
 #include "platform/platform.h"
 
@@ -24,24 +25,6 @@ namespace {
 const char* const kTableMissing = " Can not find file \"%s\" with critical values ";
 const char* const kNone = " None ";
 const char* const kInterrupted = " ... interrupted! ";
-
-// Holds the missing-value lock while a series without its missing values
-// is being tested, so that no second computation compacts one meanwhile.
-class MissingLock {
-public:
-    MissingLock(Workspace& ws, int32_t count) : ws_(ws), held_(count > 0) {
-        if (held_) ws_.MissingInTest = count;
-    }
-    ~MissingLock() {
-        if (held_) ws_.MissingInTest = 0;
-    }
-    MissingLock(const MissingLock&) = delete;
-    MissingLock& operator=(const MissingLock&) = delete;
-
-private:
-    Workspace& ws_;
-    bool held_;
-};
 
 }  // namespace
 
@@ -101,29 +84,15 @@ bool TTestFormE::EasterlingPet(Series series) {
         CloseLater();
         return false;
     }
-    try {
-        std::vector<ValuePair> pairs;
-        const int32_t missing = GapFreePairs(series, StepsPerYear(ws.SeriesMode), Missing_Values, pairs, Axis);
-        TakeDates(Axis, ws);  // a date series lists its periods by date
-        HadMissing = missing > 0;
-        CheckBox1->setEnabled(!HadMissing);
-        MissingLock lock(ws, missing);
-        if (pairs.size() < size_t(EasterlingMinValues))
-            ReportError(true, "ftestE.EasterlingPet...", "", " The series is too short ");
-        Values.reserve(pairs.size());
-        for (const ValuePair& p : pairs) Values.push_back(EasterlingTestedValue(EpMode, p.X, p.Y, RatiosOne_00));
-        EasterlingOptions options;
-        options.ShowAll = ShowAll;
-        options.DecPlaces = Dec_Places;
-        options.SeriesMode = ws.SeriesMode;
-        options.Axis = Axis;
+    {
+        EasterlingSeriesTest test;
         WaitCursor wait;
-        RunStoppable([&](const std::function<bool()>& stop) {
-            options.Stop = stop;
-            EasterlingCompute(Values, options, Result);
-        });
-    } catch (const std::exception& e) {
-        ReportException(true, "ftestE.EasterlingPet...", e);
+        RunStoppable([&](const std::function<bool()>& stop) { EasterlingTestSeries(ws, EpMode, ShowAll, series, stop, test); });
+        Result = std::move(test.Result);
+        Values = std::move(test.Values);
+        Axis = test.Axis;
+        HadMissing = test.Missing > 0;
+        CheckBox1->setEnabled(!HadMissing);
     }
     {
         const QSignalBlocker block(ComboBox1);
@@ -191,9 +160,8 @@ void TTestFormE::CheckBox1Click() {
 }
 
 void TTestFormE::TestE12() {
-    const std::string first = "> " + FileNameOnly(ws.PairSecondFile) + ":  E" + (ws.UseSeasonalAggregates ? "s" : "");
     RunOverview(
-        first, " Series:  Change, period; Test values (U,t);  ",
+        EasterlingOverviewFirstLine(ws), EasterlingOverviewHeader,
         [this](int i, const std::string& label, std::vector<std::string>& lines) {
             Series s = ws.SeriesList[size_t(i)];
             // The overview reads every period of a series; the list the
@@ -202,14 +170,9 @@ void TTestFormE::TestE12() {
             const bool tested = EasterlingPet(s);
             ShowAll = !CheckBox1->isChecked();
             if (!tested || Closing()) return;
-            if (Result.Periods.empty()) return;
-            lines.push_back("  " + label + ":      , ; , ;" + " Correlation:  " +
-                            FormatNumber(uint8_t(Dec_Places + 5), uint8_t(Dec_Places + 2), Korelace(s)));
-            for (const EasterlingPeriod& p : Result.Periods)
-                if (p.Line.find('<') != std::string::npos)
-                    lines.push_back("     " + label + ":  " + EasterlingOverviewLine(p.Line));
+            EasterlingOverviewSeriesLines(label, Result, s, lines);
         },
-        "  (Mark \"<\" is used where U>2.60 and t>1.96 ...) ");
+        EasterlingOverviewLegend);
 }
 
 TTestFormE* Easter(uint8_t mode) {

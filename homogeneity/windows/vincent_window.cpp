@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "core/transforms.h"
 #include "core/workspace.h"
+#include "homogeneity/pair_test_overviews.h"
 #include "ui/commands.h"
 #include "ui/graph_form.h"
 #include "platform/platform.h"
@@ -50,28 +51,11 @@ Series CurveSeries(const ValuePair& header, int32_t count, const std::vector<Val
     return s;
 }
 
-// The period of a part as the overview writes it.
-std::string PartSuffix(uint8_t seriesMode, Series part) {
-    return " ; (" + PeriodText(seriesMode, part->X, Velikost(part)) + ",  n=" + std::to_string(Velikost(part)) + ")";
-}
-
 // The footer of the overview: the period of the last series and the legend,
 // without the relation text of the other tests.
 OverviewFrame VincentOverviewFrame() {
     OverviewFrame frame;
-    frame.Closing = [] {
-        const Workspace& ws = ProgramWorkspace();
-        std::vector<std::string> lines;
-        Series last = ws.SeriesCount > 0 ? ws.SeriesList[size_t(ws.SeriesCount)] : nullptr;
-        const int32_t count = last ? Velikost(last) : 0;
-        const double first = last ? (IsMonthlyCode(ws.SeriesMode) || IsDailyCode(ws.SeriesMode) ? last->X : std::trunc(last->X)) : 0.0;
-        lines.push_back(" ( " + PeriodText(ws.SeriesMode, first, count) + " ;  n = " + std::to_string(count) +
-                        " );   " +
-                        "  (Mark \"<\" after a Year is used where significant change was found; mark \"<\" before "
-                        "correlation means that at least 3 of 4 tests are significant (D,r1,V, No of lags) ");
-        lines.push_back("> Reference file: " + FileNameOnly(ws.PairFirstFile));
-        return lines;
-    };
+    frame.Closing = [] { return VincentOverviewClosing(ProgramWorkspace()); };
     return frame;
 }
 
@@ -162,17 +146,7 @@ void TTestFormE2::VincentProc(uint8_t model, Series series) {
     ZrusFrontu(TestValues);
     if (!series) return;
     try {
-        std::vector<ValuePair> pairs;
-        VincentOptions options;
-        options.MissingCount = GapFreePairs(series, StepsPerYear(ws.SeriesMode), Missing_Values, pairs, Axis);
-        options.Axis = Axis;
-        options.DecPlaces = Dec_Places;
-        options.SeriesMode = ws.SeriesMode;
-        options.MissingValue = Missing_Values;
-        RunStoppable([&](const std::function<bool()>& stop) {
-            options.Stop = stop;
-            VincentCompute(model, pairs, options, Result);
-        });
+        RunStoppable([&](const std::function<bool()>& stop) { VincentTestSeries(ws, model, series, stop, Result, Axis); });
         // The residuals on the full time axis: missing where the data were.
         std::vector<ValuePair> nodes;
         const int32_t full = Velikost(series);
@@ -346,56 +320,15 @@ void TTestFormE2::SplitTestClick() {
 }
 
 void TTestFormE2::TestE2_12() {
-    const std::string first = "> " + FileNameOnly(ws.PairSecondFile) + ":  V" + (ws.UseSeasonalAggregates ? "s" : "");
-    auto addFollowUp = [this](std::vector<std::string>& lines, uint8_t model, Series w, const std::string& head,
-                              bool part, const std::string& tail) {
-        VincentProc(model, w);
-        std::string line = head + Result.Summary;
-        if (part) {
-            line = "        " + line + PartSuffix(ws.SeriesMode, w);
-            if (line.find('<') == std::string::npos) line.clear();
-        }
-        if (line.find_first_not_of(' ') != std::string::npos) lines.push_back(line + tail);
+    const VincentRun run = [this](uint8_t model, Series s) -> const VincentComputation& {
+        VincentProc(model, s);
+        return Result;
     };
     RunOverview(
-        first, " Series: Year,Adjust; D, r1, No of lags; Correlation: ",
+        VincentOverviewFirstLine(ws), VincentOverviewHeader,
         [&](int r, const std::string& label, std::vector<std::string>& lines) {
-            Series whole = ws.SeriesList[size_t(r)];
-            if (!whole) return;
-            int32_t splitAt = 0;  // full position of the step found in the whole series
-            for (int pass = 1; pass <= 3 && !Closing(); ++pass) {
-                SeriesOwner w;
-                if (pass == 1) {
-                    CopyFrontu(1, whole, w.ref());
-                } else {
-                    if (splitAt == 0) break;
-                    if (!CopyCastFronty(uint8_t(pass - 1), splitAt, whole, w.ref()) || !w.get()) continue;
-                    if (Velikost(w.get()) < 10) continue;
-                }
-                const bool part = pass > 1;
-                VincentProc(VincentModel, w.get());
-                if (pass == 1 && Result.StepFullPosition > 0) splitAt = Result.StepFullPosition;
-                std::string line = "     " + label + ":   " + Result.Summary;
-                if (part) {
-                    line = "        " + line + PartSuffix(ws.SeriesMode, w.get());
-                    if (line.find('<') == std::string::npos) line.clear();
-                }
-                const std::string correlation =
-                    FormatNumber(uint8_t(Dec_Places + 5), uint8_t(Dec_Places + 2), Korelace(w.get()));
-                const bool rejected = VincentModel == 1 && line.find('<') != std::string::npos;
-                if (!line.empty()) {
-                    line += ";  " + correlation;
-                    if (VincentModel == 1) line += " :  Description of a homogeneous series";
-                    lines.push_back(line);
-                }
-                if (!rejected) continue;
-                if (ws.InteractiveRun && !OverviewOnlyStep) {
-                    addFollowUp(lines, 2, w.get(), "         " + label + ":   ", part, ";: Trend ");
-                    addFollowUp(lines, 4, w.get(), "         " + label + ": ", part, ";: Trends & Step ");
-                }
-                addFollowUp(lines, 3, w.get(), "         " + label + ": ", part, ";: Step ");
-                if (pass == 1) splitAt = Result.StepFullPosition;
-            }
+            VincentOverviewSeriesLines(ws, VincentModel, ws.InteractiveRun && !OverviewOnlyStep, ws.SeriesList[size_t(r)],
+                                       label, run, [this] { return Closing(); }, lines);
         },
         "", {}, VincentOverviewFrame());
     VincentModel = EntryModel;

@@ -795,39 +795,123 @@ TEST_F(BatchRunTest, ItemsRunWithoutWindowsGiveTheReportsOfTheWindows) {
         WriteFile(home_ / "data" / ("ref_" + name), reference.str());
         stationList += "data/" + name + "\n";
     }
+    // The four kinds of data (annual, monthly, daily, dated), each with a
+    // reference beside it that differs from it by more than a shift.
+    auto referenceOf = [](const std::string& text, size_t labels) {
+        std::istringstream in(text);
+        std::ostringstream out;
+        bool first = true;
+        for (std::string line; std::getline(in, line); first = false) {
+            if (line.find(':') != std::string::npos || (first && labels == 0)) {
+                out << line << "\n";  // the header of a dated file
+                continue;
+            }
+            std::istringstream fields(line);
+            std::string field;
+            for (size_t i = 0; fields >> field; ++i) {
+                if (i) out << " ";
+                const double v = std::stod(field);
+                out << (i < labels || v == -999.0 ? field : fixed(v * 0.9 + 0.5 + double(i % 3) * 0.1, 1));
+            }
+            out << "\n";
+        }
+        return out.str();
+    };
+    std::string kindList;
+    for (const auto& [name, labels] : std::vector<std::pair<std::string, size_t>>{
+             {"annual_temperature.txt", 1}, {"monthly_temperature.txt", 1}, {"daily_precipitation.txt", 2},
+             {"header_daily_dates.txt", 0}}) {
+        WriteFile(home_ / "data" / ("ref_" + name), referenceOf(file("data/" + name), labels));
+        kindList += "data/" + name + "\n";
+    }
     WriteFile(home_ / "samples.txt", samples + stationList);
     WriteFile(home_ / "stations.txt", stationList);
+    WriteFile(home_ / "kinds.txt", kindList);
     struct Case {
-        std::string list, merge, relation, second;
+        std::string list, merge, relation, first, second;
     };
+    const std::string everyFirst = "1,2,3,4,5,6,7,8,9,10,11,12,13";
+    // The graph items write a picture a series, the same names for both
+    // lists: a case has one of them.
     const std::vector<Case> cases = {
-        {"samples.txt", "000000", "2", ""},
-        {"stations.txt", "101000", "2", "1,2,3,4,5,6,10"},  // one-to-one: station minus reference
-        {"stations.txt", "100000", "2", "1,6"},          // every station against the comparative file
-        {"stations.txt", "111000", "3", "1,2,6"},        // ratios as differences of logarithms
+        {"samples.txt", "000000", "2", everyFirst + ",14", ""},
+        {"stations.txt", "101000", "2", everyFirst, "1,2,3,4,5,6,7,8,9,10,11"},  // one-to-one: station minus reference
+        {"stations.txt", "100000", "2", everyFirst, "1,6,7,8,9"},  // every station against the comparative file
+        {"stations.txt", "111000", "3", everyFirst, "1,2,6,7,8,9"},  // ratios as differences of logarithms
+        {"kinds.txt", "101000", "2", "1", "7,8,9,11"},
+        {"kinds.txt", "101000", "3", "1", "7,8,9"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.list + " " + c.merge);
-        settings({{"Set_automate_test1", "1,2,3,4,5,6,7,8,9,10,11,12,13"}, {"Set_automate_test2", c.second},
+        SCOPED_TRACE(c.list + " " + c.merge + " " + c.relation);
+        settings({{"Set_automate_test1", c.first}, {"Set_automate_test2", c.second},
                   {"Set_Automatize", c.merge}, {"Use_Series", c.relation}, {"Mask_refer", "1"},
                   {"Affix_reference_series", "ref_,.txt"}, {"Include_seasons", "1"}});
-        auto reportsOfRun = [this, &c](bool windows) {
+        // The reports and the pictures of a run, by name.
+        auto outputOfRun = [this, &c](bool windows) {
             for (const std::string& r : reports()) fs::remove(home_ / r);
             Child child;
             child.seconds = 300;
             if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
             EXPECT_EQ(run(c.list, child), 0) << stderr_;
-            std::map<std::string, std::string> texts;
-            for (const std::string& r : reports()) texts[r] = file(r);
-            return texts;
+            std::map<std::string, std::string> output;
+            for (const std::string& r : reports()) output[r] = file(r);
+            for (const auto& e : fs::directory_iterator(home_ / "data")) {
+                if (e.path().extension() != ".bmp") continue;
+                output["data/" + e.path().filename().string()] = ReadFile(e.path());
+                fs::remove(e.path());
+            }
+            return output;
         };
-        const auto without = reportsOfRun(false);
-        const auto with = reportsOfRun(true);
-        EXPECT_GE(without.size(), 24u);
+        const auto without = outputOfRun(false);
+        const auto with = outputOfRun(true);
+        EXPECT_GE(without.size(), c.list == "kinds.txt" ? 4u : 24u);
         ASSERT_EQ(with.size(), without.size());
         for (const auto& [name, text] : with) {
             ASSERT_TRUE(without.count(name)) << name;
-            EXPECT_EQ(without.at(name), text) << name;
+            // A picture is compared as bytes too: the same size, the same pixels.
+            EXPECT_TRUE(without.at(name) == text) << name << "\n" << without.at(name).substr(0, 2000) << "\n---\n"
+                                                  << text.substr(0, 2000);
+        }
+    }
+}
+
+TEST_F(BatchRunTest, PicturesThatCannotBeWrittenAreNamedWithTheirReasonAndFailTheRun) {
+    // The graph item into a station folder without rights, and onto a disk
+    // that is full for pictures (they are far larger than 64 KB; the report
+    // is not), both ways of running the item. Each picture is named with the
+    // system's reason, no part of one is left, and the run ends with the
+    // code of output that could not be written.
+    stations(3);
+    settings({{"Set_automate_test1", "14"}, {"Include_seasons", "0"}});
+    for (const bool windows : {false, true}) {
+        for (const bool fullDisk : {false, true}) {
+            SCOPED_TRACE(std::string(windows ? "windows " : "") + (fullDisk ? "full disk" : "folder without rights"));
+            fs::remove(home_ / "errors.log");
+            Child child;
+            if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+            if (fullDisk) {
+                child.fileSizeLimit = 64 * 1024;
+            } else {
+                child.ordinaryUser = true;
+                openToEveryone(home_);
+                fs::permissions(home_ / "data", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                                fs::perm_options::remove);
+            }
+            const int code = run("list.txt", child);
+            fs::permissions(home_ / "data", fs::perms::owner_write, fs::perm_options::add);
+            EXPECT_EQ(code, 1) << stderr_;
+            EXPECT_NE(stderr_.find("3 picture(s) could not be written; errors.log says which and why"), std::string::npos)
+                << stderr_;
+            for (int i = 1; i <= 3; ++i) {
+                const std::string name = "data/s" + std::to_string(i) + "_1.bmp";
+                EXPECT_EQ(logLines(" Cannot write the picture " + name + ": " + kReason), 1u) << file("errors.log");
+                EXPECT_FALSE(exists(name));
+            }
+            EXPECT_EQ(file("errors.log").find("Unknown error"), std::string::npos) << file("errors.log");
+            for (const auto& e : fs::directory_iterator(home_ / "data"))
+                EXPECT_EQ(e.path().extension(), ".txt") << e.path();
+            // The report itself was written.
+            EXPECT_EQ(lines("SaveResults.txt").size(), 5u);
         }
     }
 }
