@@ -13,6 +13,7 @@
 #include "core/workspace.h"
 #include "ui/busy_jobs.h"
 #include "ui/commands.h"
+#include "app/batch_mode.h"
 #include "app/frame_form.h"
 #include "ui/graph_form.h"
 #include "app/series_controller.h"
@@ -198,8 +199,17 @@ void writePicture(const QImage& picture, const std::string& name) {
     if (reason.empty()) reason = writeWhole(name, bytes);
     if (reason.empty()) return;
     ++AutomationPictureFailures();
-    ReportError(ws.InteractiveRun, "mdigraf.SaveGraphPictures", "", " Cannot write the picture " + name + ": " + reason,
-                ws);
+    // Two items of a batch write the same picture of a station (the plot of
+    // the series and that of the differences): the item is named, so that
+    // every picture not written has its own line beside the count.
+    std::string item;
+    if (BatchRunning) {
+        const int list = Set_Automatize[4] == 0 ? 1 : 2;
+        item = " (item " + std::to_string(list) + "-" + std::to_string(Set_Automatize[list == 1 ? 5 : 6] + 1) +
+               (BatchSeasonalPass ? "s" : "") + ")";
+    }
+    ReportError(ws.InteractiveRun, "mdigraf.SaveGraphPictures", "",
+                " Cannot write the picture " + name + ": " + reason + item, ws);
 }
 
 } // namespace

@@ -904,7 +904,8 @@ TEST_F(BatchRunTest, PicturesThatCannotBeWrittenAreNamedWithTheirReasonAndFailTh
                 << stderr_;
             for (int i = 1; i <= 3; ++i) {
                 const std::string name = "data/s" + std::to_string(i) + "_1.bmp";
-                EXPECT_EQ(logLines(" Cannot write the picture " + name + ": " + kReason), 1u) << file("errors.log");
+                EXPECT_EQ(logLines(" Cannot write the picture " + name + ": " + kReason + " (item 1-14)"), 1u)
+                    << file("errors.log");
                 EXPECT_FALSE(exists(name));
             }
             EXPECT_EQ(file("errors.log").find("Unknown error"), std::string::npos) << file("errors.log");
@@ -913,5 +914,31 @@ TEST_F(BatchRunTest, PicturesThatCannotBeWrittenAreNamedWithTheirReasonAndFailTh
             // The report itself was written.
             EXPECT_EQ(lines("SaveResults.txt").size(), 5u);
         }
+    }
+
+    // Both graph items on merged pairs draw the same picture of a station:
+    // every one not written has its line, with the item, beside the count.
+    for (int i = 1; i <= 3; ++i)
+        fs::copy_file(home_ / "data" / "annual_temperature.txt", home_ / "data" / ("ref_s" + std::to_string(i) + ".txt"));
+    settings({{"Set_automate_test1", "14"}, {"Set_automate_test2", "11"}, {"Set_Automatize", "101000"},
+              {"Mask_refer", "1"}, {"Affix_reference_series", "ref_,.txt"}});
+    for (const bool windows : {false, true}) {
+        SCOPED_TRACE(windows ? "windows, both items" : "both items");
+        fs::remove(home_ / "errors.log");
+        Child child;
+        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+        child.ordinaryUser = true;
+        openToEveryone(home_);
+        fs::permissions(home_ / "data", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        const int code = run("list.txt", child);
+        fs::permissions(home_ / "data", fs::perms::owner_write, fs::perm_options::add);
+        EXPECT_EQ(code, 1) << stderr_;
+        EXPECT_NE(stderr_.find("6 picture(s) could not be written"), std::string::npos) << stderr_;
+        for (int i = 1; i <= 3; ++i)
+            for (const char* item : {" (item 1-14)", " (item 2-11)"})
+                EXPECT_EQ(logLines(" Cannot write the picture data/s" + std::to_string(i) + "_1.bmp: " + kReason + item),
+                          1u)
+                    << file("errors.log");
     }
 }
