@@ -87,15 +87,6 @@ std::string partPeriod(const Workspace& ws, Series part) {
     return PeriodText(ws.SeriesMode, part->X, count) + ",  n=" + std::to_string(count);
 }
 
-std::string joinLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i) text += "\r\n";
-        text += lines[i];
-    }
-    return text;
-}
-
 
 } // namespace
 
@@ -201,7 +192,7 @@ std::string SingleSeriesOverviewText(Workspace& ws, uint8_t kindCode) {
         }
     }
     for (std::string& line : SingleSeriesOverviewClosing(ws, kind->Legend)) lines.push_back(std::move(line));
-    return joinLines(lines);
+    return JoinLines(lines, "\r\n");
 }
 
 namespace {
@@ -298,7 +289,7 @@ std::string SnhtOverviewText(Workspace& ws, uint8_t kind) {
         }
     }
     for (std::string& line : ReferenceOverviewClosing(ws, legend)) lines.push_back(std::move(line));
-    return joinLines(lines);
+    return JoinLines(lines, "\r\n");
 }
 
 namespace {
@@ -316,7 +307,7 @@ std::string overviewOfItem(Workspace& ws, int list, int item) {
             ReportException(true, "mdizaklad.StatisticalForAllSeries", e, ws);
             return {};
         }
-        return joinLines(lines);
+        return JoinLines(lines, "\r\n");
     }
     if (list == 1) {
         if (const uint8_t kind = singleKindOfItem(item)) return SingleSeriesOverviewText(ws, kind);

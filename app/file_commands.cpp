@@ -242,12 +242,6 @@ const char* const multiOpenFilters[][2] = {
     {"All Files        (*.*)", "*.*"},
 };
 
-std::string joinLines(const std::vector<std::string>& items) {
-    std::string out;
-    for (size_t i = 0; i < items.size(); ++i) out += (i ? "\n" : "") + items[i];
-    return out;
-}
-
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> out;
     size_t start = 0;
@@ -348,7 +342,7 @@ bool runMultiOpenForm(QWidget* parent, platform::FormModel& model) {
         if (files->item(i)->isSelected()) chosen.push_back(files->item(i)->text().toStdString());
     model.fields["Directory"] = folder.toStdString();
     model.fields["Mask"] = maskEdit->text().toStdString();
-    model.fields["Selected"] = joinLines(chosen);
+    model.fields["Selected"] = JoinLines(chosen, "\n");
     return true;
 }
 } // namespace
@@ -360,7 +354,7 @@ bool VyberSout() {
         platform::FormModel model;
         model.fields["Directory"] = platform::desktop().currentDir();
         model.fields["Mask"] = "*.txt; *.prn";
-        model.fields["Files"] = joinLines(FilesOfFolder(model.fields["Directory"], model.fields["Mask"]));
+        model.fields["Files"] = JoinLines(FilesOfFolder(model.fields["Directory"], model.fields["Mask"]), "\n");
         if (!platform::RunForm(MultiOpenForm, model)) return false;
         const std::string dir = model.get("Directory");
         const std::string mask = model.get("Mask");

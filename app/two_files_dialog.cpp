@@ -27,12 +27,6 @@ std::function<bool()> ChangeReferenceMask;
 namespace {
 
 
-std::string JoinLines(const std::vector<std::string>& items) {
-    std::string out;
-    for (size_t i = 0; i < items.size(); ++i) out += (i ? "\n" : "") + items[i];
-    return out;
-}
-
 std::optional<size_t> IndexOf(const std::vector<std::string>& items, const std::string& s) {
     for (size_t i = 0; i < items.size(); ++i)
         if (items[i] == s) return i;
@@ -159,8 +153,8 @@ bool Dotaz2Files(const std::vector<std::string>& fullNames,
         const std::vector<std::string>& shown = displayNames.size() == fullNames.size() ? displayNames
                                                                                          : fullNames;
         platform::FormModel model;
-        model.fields["ComboBox1.items"] = JoinLines(shown);
-        model.fields["ComboBox2.items"] = JoinLines(shown);
+        model.fields["ComboBox1.items"] = JoinLines(shown, "\n");
+        model.fields["ComboBox2.items"] = JoinLines(shown, "\n");
         // The remembered pair is preselected: by display name, else by full
         // name; the first (reference) or last (candidate) entry otherwise.
         auto preselect = [&](const std::string& name, size_t fallback) {

@@ -256,6 +256,15 @@ void StrField(const std::string& s, const std::string& separator, uint8_t n, std
     result = s.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+std::string JoinLines(const std::vector<std::string>& lines, std::string_view separator) {
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) text += separator;
+        text += lines[i];
+    }
+    return text;
+}
+
 void StrReplaceN(const std::string& s, const std::string& find, const std::string& replace,
                  uint8_t maxCount, std::string& result) {
     result = s;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Writes x into text: fixed point with the given decimals, right-aligned in
 // at least width characters; scientific notation when it does not fit, and
@@ -47,6 +48,8 @@ int32_t Str_poc_vyskytu(const std::string& s, char ch);
 void StrField(const std::string& s, const std::string& separator, uint8_t n, std::string& result);
 void StrReplaceN(const std::string& s, const std::string& find, const std::string& replace,
                  uint8_t maxCount, std::string& result);
+// Lines joined into one text, separator between them (none after the last).
+std::string JoinLines(const std::vector<std::string>& lines, std::string_view separator);
 
 // Locale-independent parsing of a whole (trimmed) token as a real or integer.
 std::optional<double> ParseReal(std::string_view text);

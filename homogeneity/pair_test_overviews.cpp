@@ -37,15 +37,6 @@ std::string seriesLabel(const Workspace& ws, int32_t i) {
                                     : FormatNumber(3, 0, double(i));
 }
 
-std::string joinLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i) text += "\r\n";
-        text += lines[i];
-    }
-    return text;
-}
-
 std::string correlationText(Series s) {
     return FormatNumber(uint8_t(Dec_Places + 5), uint8_t(Dec_Places + 2), Korelace(s));
 }
@@ -117,7 +108,7 @@ std::string EasterlingOverviewText(Workspace& ws) {
         EasterlingOverviewSeriesLines(seriesLabel(ws, i), test.Result, s, lines);
     }
     for (std::string& line : ReferenceOverviewClosing(ws, EasterlingOverviewLegend)) lines.push_back(std::move(line));
-    return joinLines(lines);
+    return JoinLines(lines, "\r\n");
 }
 
 // --- Vincent -----------------------------------------------------------------
@@ -221,5 +212,5 @@ std::string VincentOverviewText(Workspace& ws, uint8_t model) {
     for (int32_t i = 1; i <= ws.SeriesCount; ++i)
         VincentOverviewSeriesLines(ws, model, false, ws.SeriesList[size_t(i)], seriesLabel(ws, i), run, {}, lines);
     for (std::string& line : VincentOverviewClosing(ws)) lines.push_back(std::move(line));
-    return joinLines(lines);
+    return JoinLines(lines, "\r\n");
 }

@@ -3,6 +3,7 @@
 // for the length of a test, a scripted desktop, and fresh workspace and
 // settings.
 
+#include "core/series.h"
 #include "core/settings.h"
 #include "core/workspace.h"
 #include "platform/scripted_desktop.h"
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -74,6 +76,24 @@ protected:
 private:
     std::filesystem::path oldDir_;
     std::filesystem::path home_;
+};
+
+// A home test that owns the series handed to keep(): they are freed when the
+// test ends, whatever it asserted.
+class SeriesHomeTest : public HomeTest {
+protected:
+    void TearDown() override {
+        for (Series& s : owned_) ZrusFrontu(s);
+        HomeTest::TearDown();
+    }
+    Series keep(Series s) {
+        owned_.push_back(s);
+        return s;
+    }
+    Workspace ws;
+
+private:
+    std::vector<Series> owned_;
 };
 
 } // namespace testing_support

@@ -23,19 +23,7 @@ using testing_support::WriteFile;
 
 namespace {
 
-class AutomationTest : public testing_support::HomeTest {
-protected:
-    void TearDown() override {
-        for (Series& s : owned_) ZrusFrontu(s);
-        HomeTest::TearDown();
-    }
-    Series keep(Series s) {
-        owned_.push_back(s);
-        return s;
-    }
-    std::vector<Series> owned_;
-    Workspace ws;
-};
+class AutomationTest : public testing_support::SeriesHomeTest {};
 
 std::string fixed(double v, int decimals) { return FormatNumber(0, uint8_t(decimals), v); }
 

@@ -21,19 +21,7 @@ using series_builders::Make;
 
 namespace {
 
-class HugeValuesTest : public testing_support::HomeTest {
-protected:
-    void TearDown() override {
-        for (Series& s : owned_) ZrusFrontu(s);
-        HomeTest::TearDown();
-    }
-    Series keep(Series s) {
-        owned_.push_back(s);
-        return s;
-    }
-    std::vector<Series> owned_;
-    Workspace ws;
-};
+class HugeValuesTest : public testing_support::SeriesHomeTest {};
 
 // n values around `base` with a shift after the middle: the largest is
 // 1.7 base.
