@@ -90,18 +90,8 @@ protected:
             if (auto* w = qobject_cast<T*>(sub)) found = w;
         return found;
     }
-    std::vector<TGrafForm1*> graphs() {
-        std::vector<TGrafForm1*> out;
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* g = qobject_cast<TGrafForm1*>(w)) out.push_back(g);
-        return out;
-    }
-    TGrafForm1* graphAfter(const std::vector<TGrafForm1*>& before) {
-        const std::set<TGrafForm1*> old(before.begin(), before.end());
-        for (TGrafForm1* g : graphs())
-            if (!old.count(g)) return g;
-        return nullptr;
-    }
+    std::vector<TGrafForm1*> graphs() { return window_test::All<TGrafForm1>(); }
+    TGrafForm1* graphAfter(const std::vector<TGrafForm1*>& before) { return window_test::NewSince(before); }
     bool open(const DataFile& f, const std::string& name) {
         testing_support::WriteFile(path(name), f.text);
         desk.expectOpenFiles({path(name)});

@@ -40,19 +40,8 @@ using namespace four_kinds;
 
 namespace {
 
-std::vector<TGrafForm1*> Graphs() {
-    std::vector<TGrafForm1*> out;
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* g = qobject_cast<TGrafForm1*>(w)) out.push_back(g);
-    return out;
-}
-
-TGrafForm1* GraphAfter(const std::vector<TGrafForm1*>& before) {
-    const std::set<TGrafForm1*> old(before.begin(), before.end());
-    for (TGrafForm1* g : Graphs())
-        if (!old.count(g)) return g;
-    return nullptr;
-}
+std::vector<TGrafForm1*> Graphs() { return window_test::All<TGrafForm1>(); }
+TGrafForm1* GraphAfter(const std::vector<TGrafForm1*>& before) { return window_test::NewSince(before); }
 
 std::vector<ValuePair> CurveNodes(const TGrafForm1& g, int i) {
     std::vector<ValuePair> out;

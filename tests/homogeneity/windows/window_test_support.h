@@ -1,11 +1,12 @@
 #pragma once
-// What the result-window tests share: letting deferred deletes and posted
-// events run, and the lines of a memo.
+// What the window tests share: letting deferred deletes and posted events
+// run, the lines of a memo, and finding the windows a command opened.
 
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPointer>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,24 @@ void DeleteTopLevel() {
     for (auto& w : open)
         if (w) delete w.data();
     Settle();
+}
+
+// Every window of class T that exists now.
+template <class T>
+std::vector<T*> All() {
+    std::vector<T*> out;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* t = qobject_cast<T*>(w)) out.push_back(t);
+    return out;
+}
+
+// The window of class T that was not among before (the one a command just
+// opened), or null.
+template <class T>
+T* NewSince(const std::vector<T*>& before) {
+    for (T* t : All<T>())
+        if (std::find(before.begin(), before.end(), t) == before.end()) return t;
+    return nullptr;
 }
 
 } // namespace window_test
