@@ -6,6 +6,7 @@
 #include "core/copies.h"
 #include "core/descriptive.h"
 #include "core/errors.h"
+#include "core/graph_scale.h"
 #include "core/open_data_graphs_calc.h"
 #include "core/seasons.h"
 #include "core/settings.h"
@@ -395,7 +396,7 @@ void PlotAllFiles(TGrafForm1& g, uint8_t SeriesNo) {
         const uint8_t mode = ws.SeriesMode;
         if (!interrupted && !stopped && guard && !files.empty() && first <= last) {
             if (lo > hi) lo = hi = 0;
-            const uint8_t frameKind = IsMonthlyCode(mode) ? 112 : (IsDailyCode(mode) ? 131 : 100);
+            const uint8_t frameKind = TimePlotOf(mode).Axis;
             g.LegendNames[1] = "xx";
             g.LegendNames[2].clear();
             g.TempSeries.reset(AllFilesFrame(first, last, mode, lo, hi));
@@ -423,16 +424,10 @@ void PlotAllFiles(TGrafForm1& g, uint8_t SeriesNo) {
                 const bool widened = s && PridejCastFronty(first, last, s, period, ws);
                 g.TempSeries.reset(period);
                 SeriesOwner curve;
-                uint8_t curveKind = 100;
-                if (IsMonthlyCode(ws.SeriesMode)) {
-                    curve.reset(copyOf(12, g.TempSeries.get()));
-                    curveKind = 112;
-                } else if (IsDailyCode(ws.SeriesMode)) {
-                    curve.reset(copyOf(31, g.TempSeries.get()));
-                    curveKind = 131;
-                } else if (widened) {
-                    curve.reset(copyOf(1, g.TempSeries.get()));
-                }
+                // An annual file is drawn only where it could be widened to
+                // the common period; monthly and daily files always.
+                const auto [copyKind, curveKind] = TimePlotOf(ws.SeriesMode);
+                if (copyKind != 1 || widened) curve.reset(copyOf(copyKind, g.TempSeries.get()));
                 const int jj = static_cast<int>(j + 1);
                 g.GrafNorm(1, curveKind, curve.get(), static_cast<uint16_t>(1000 + jj),
                            static_cast<uint16_t>(jj % 5), CurveSpareFlag);
