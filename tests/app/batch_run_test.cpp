@@ -139,6 +139,18 @@ protected:
         }
     }
 
+    // Runs the program as an ordinary user with folder closed to writing for
+    // everyone; the folder is writable again afterwards, for TearDown.
+    int runWithFolderClosed(const fs::path& folder, const std::string& argument, Child child) {
+        child.ordinaryUser = true;
+        openToEveryone(home_);
+        fs::permissions(folder, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        const int code = run(argument, child);
+        fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+        return code;
+    }
+
     // The annual sample as `count` stations data/s1.txt ... and a list of them.
     void stations(int count, const std::string& list = "list.txt") {
         std::string names;
@@ -696,14 +708,7 @@ TEST_F(BatchRunTest, FilesThatCannotBeReadAreNamedWithTheReason) {
 TEST_F(BatchRunTest, AHomeThatCannotBeWrittenEndsTheRunWithItsReason) {
     stations(1);
     settings({{"Set_automate_test1", "1"}, {"Include_seasons", "0"}});
-    Child child;
-    child.ordinaryUser = true;
-    openToEveryone(home_);
-    fs::permissions(home_, fs::perms::others_write | fs::perms::group_write | fs::perms::owner_write,
-                    fs::perm_options::remove);
-    const int code = run("list.txt", child);
-    fs::permissions(home_, fs::perms::owner_write, fs::perm_options::add);
-    EXPECT_EQ(code, 1) << stderr_;
+    EXPECT_EQ(runWithFolderClosed(home_, "list.txt", Child()), 1) << stderr_;
     EXPECT_TRUE(says(stderr_, "can not be written: " + kReason)) << stderr_;
     EXPECT_TRUE(reports().empty());
 }
@@ -889,16 +894,8 @@ TEST_F(BatchRunTest, PicturesThatCannotBeWrittenAreNamedWithTheirReasonAndFailTh
             fs::remove(home_ / "errors.log");
             Child child;
             if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
-            if (fullDisk) {
-                child.fileSizeLimit = 64 * 1024;
-            } else {
-                child.ordinaryUser = true;
-                openToEveryone(home_);
-                fs::permissions(home_ / "data", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                                fs::perm_options::remove);
-            }
-            const int code = run("list.txt", child);
-            fs::permissions(home_ / "data", fs::perms::owner_write, fs::perm_options::add);
+            if (fullDisk) child.fileSizeLimit = 64 * 1024;
+            const int code = fullDisk ? run("list.txt", child) : runWithFolderClosed(home_ / "data", "list.txt", child);
             EXPECT_EQ(code, 1) << stderr_;
             EXPECT_NE(stderr_.find("3 picture(s) could not be written; errors.log says which and why"), std::string::npos)
                 << stderr_;
@@ -927,13 +924,7 @@ TEST_F(BatchRunTest, PicturesThatCannotBeWrittenAreNamedWithTheirReasonAndFailTh
         fs::remove(home_ / "errors.log");
         Child child;
         if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
-        child.ordinaryUser = true;
-        openToEveryone(home_);
-        fs::permissions(home_ / "data", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                        fs::perm_options::remove);
-        const int code = run("list.txt", child);
-        fs::permissions(home_ / "data", fs::perms::owner_write, fs::perm_options::add);
-        EXPECT_EQ(code, 1) << stderr_;
+        EXPECT_EQ(runWithFolderClosed(home_ / "data", "list.txt", child), 1) << stderr_;
         EXPECT_NE(stderr_.find("6 picture(s) could not be written"), std::string::npos) << stderr_;
         for (int i = 1; i <= 3; ++i)
             for (const char* item : {" (item 1-14)", " (item 2-11)"})

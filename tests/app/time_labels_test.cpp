@@ -85,10 +85,7 @@ protected:
     }
     template <class T>
     T* newest() {
-        T* found = nullptr;
-        for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
-            if (auto* w = qobject_cast<T*>(sub)) found = w;
-        return found;
+        return window_test::Newest<T>(frame->mdiArea());
     }
     std::vector<TGrafForm1*> graphs() { return window_test::All<TGrafForm1>(); }
     TGrafForm1* graphAfter(const std::vector<TGrafForm1*>& before) { return window_test::NewSince(before); }

@@ -102,10 +102,7 @@ protected:
     }
     template <class T>
     T* newest() {
-        T* found = nullptr;
-        for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
-            if (auto* w = qobject_cast<T*>(sub)) found = w;
-        return found;
+        return window_test::Newest<T>(frame->mdiArea());
     }
     TGrafForm1* newestGraph() {
         for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())

@@ -3,6 +3,8 @@
 // run, the lines of a memo, and finding the windows a command opened.
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 
@@ -53,6 +55,15 @@ T* NewSince(const std::vector<T*>& before) {
     for (T* t : All<T>())
         if (std::find(before.begin(), before.end(), t) == before.end()) return t;
     return nullptr;
+}
+
+// The last window of class T among the document area's windows, or null.
+template <class T>
+T* Newest(QMdiArea* area) {
+    T* found = nullptr;
+    for (QMdiSubWindow* sub : area->subWindowList())
+        if (auto* w = qobject_cast<T*>(sub)) found = w;
+    return found;
 }
 
 } // namespace window_test
