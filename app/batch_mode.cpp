@@ -626,17 +626,16 @@ void endBatch(int code) {
     Workspace& ws = ProgramWorkspace();
     if (code == BatchAllDone && (somethingSkipped || ws.Interrupted || AutomationSkippedFiles() > 0))
         code = BatchSomeSkipped;
-    if (AutomationReportFailures() > 0) {
+    // Output that could not be written: its count on standard error and,
+    // after the line of each, in errors.log.
+    for (const auto& [n, what] : {std::pair{AutomationReportFailures(), "report"},
+                                  std::pair{AutomationPictureFailures(), "picture"}}) {
+        if (n <= 0) continue;
         code = BatchNothingDone;
-        const int n = AutomationReportFailures();
-        std::cerr << "vemtar: " << n << " report(s) could not be written; errors.log says which and why" << std::endl;
-        ReportError(false, BatchTag, "", " " + std::to_string(n) + " report" + (n == 1 ? "" : "s") +
+        std::cerr << "vemtar: " << n << " " << what << "(s) could not be written; errors.log says which and why"
+                  << std::endl;
+        ReportError(false, BatchTag, "", " " + std::to_string(n) + " " + what + (n == 1 ? "" : "s") +
                                              " could not be written (each is named above with the reason) ", ws);
-    }
-    if (AutomationPictureFailures() > 0) {
-        code = BatchNothingDone;
-        std::cerr << "vemtar: " << AutomationPictureFailures()
-                  << " picture(s) could not be written; errors.log says which and why" << std::endl;
     }
     exitCode = code;
     batchLog().Finish();

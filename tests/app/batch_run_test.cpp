@@ -926,6 +926,8 @@ TEST_F(BatchRunTest, PicturesThatCannotBeWrittenAreNamedWithTheirReasonAndFailTh
         if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
         EXPECT_EQ(runWithFolderClosed(home_ / "data", "list.txt", child), 1) << stderr_;
         EXPECT_NE(stderr_.find("6 picture(s) could not be written"), std::string::npos) << stderr_;
+        EXPECT_EQ(logLines(" 6 pictures could not be written (each is named above with the reason)"), 1u)
+            << file("errors.log");
         for (int i = 1; i <= 3; ++i)
             for (const char* item : {" (item 1-14)", " (item 2-11)"})
                 EXPECT_EQ(logLines(" Cannot write the picture data/s" + std::to_string(i) + "_1.bmp: " + kReason + item),
