@@ -28,10 +28,6 @@
 #include <QTabBar>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 #include <climits>
 #include <cmath>
 
@@ -158,32 +154,6 @@ std::string pictureDataFile() {
                                                                                      : ws.CurrentFileName;
 }
 
-// Writes bytes whole under a temporary name beside name, then renames it
-// over name; empty, or the system's reason why not (the temporary file is
-// then removed).
-std::string writeWhole(const std::string& name, const QByteArray& bytes) {
-    const std::string temp = name + ".tmp~";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return std::strerror(errno);
-    const char* at = bytes.constData();
-    size_t left = size_t(bytes.size());
-    std::string reason;
-    while (left > 0 && reason.empty()) {
-        const ssize_t n = ::write(fd, at, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            reason = std::strerror(n < 0 ? errno : EIO);
-            break;
-        }
-        at += n;
-        left -= size_t(n);
-    }
-    if (::close(fd) != 0 && reason.empty()) reason = std::strerror(errno);
-    if (reason.empty() && ::rename(temp.c_str(), name.c_str()) != 0) reason = std::strerror(errno);
-    if (!reason.empty()) ::unlink(temp.c_str());
-    return reason;
-}
-
 // Writes a picture as BMP. The picture is encoded in memory and written
 // through a checked temporary file, so that a failure names the system's
 // own reason (a full disk, a folder without rights) and never leaves half a
@@ -197,7 +167,10 @@ void writePicture(const QImage& picture, const std::string& name) {
         if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "BMP"))
             reason = "the picture could not be encoded";
     }
-    if (reason.empty()) reason = writeWhole(name, bytes);
+    if (reason.empty()) {
+        const WholeFileWrite w = WriteFileWhole(name, std::string_view(bytes.constData(), size_t(bytes.size())));
+        if (w.FailedStep) reason = w.Reason.empty() ? "the file could not be written" : w.Reason;
+    }
     if (reason.empty()) return;
     ++AutomationPictureFailures();
     // Two items of a batch write the same picture of a station (the plot of

@@ -147,29 +147,40 @@ bool AppendErrorLog(const std::string& line, const Workspace& ws) {
     return true;
 }
 
-void WriteFileAtomically(const std::string& fileName, const std::string& contents) {
+WholeFileWrite WriteFileWhole(const std::string& fileName, std::string_view contents) {
     const std::string temp = fileName + ".tmp~";
+    auto reason = [] { return errno ? std::string(std::strerror(errno)) : std::string(); };
     {
         errno = 0;
         std::ofstream out(temp, std::ios::trunc | std::ios::binary);
-        if (!out) throw std::ios_base::failure("cannot create \"" + temp + "\"" + reasonText());
-        out << contents;
+        if (!out) return {"create", reason()};
+        out.write(contents.data(), std::streamsize(contents.size()));
         out.flush();
+        if (out) out.close();
         if (!out) {
-            const std::string reason = reasonText();
+            WholeFileWrite failed{"write", reason()};
             out.close();
             std::error_code ec;
             std::filesystem::remove(temp, ec);
-            throw std::ios_base::failure("cannot write \"" + fileName + "\"" + reason);
+            return failed;
         }
     }
     std::error_code ec;
     std::filesystem::rename(temp, fileName, ec);
     if (ec) {
-        const std::string reason = ": " + ec.message();
+        WholeFileWrite failed{"replace", ec.message()};
         std::filesystem::remove(temp, ec);
-        throw std::ios_base::failure("cannot replace \"" + fileName + "\"" + reason);
+        return failed;
     }
+    return {};
+}
+
+void WriteFileAtomically(const std::string& fileName, const std::string& contents) {
+    const WholeFileWrite w = WriteFileWhole(fileName, contents);
+    if (!w.FailedStep) return;
+    const std::string step = w.FailedStep;
+    throw std::ios_base::failure("cannot " + step + " \"" + (step == "create" ? fileName + ".tmp~" : fileName) + "\"" +
+                                 (w.Reason.empty() ? "" : ": " + w.Reason));
 }
 
 std::string HomeWriteProblem(const Workspace& ws) {

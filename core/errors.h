@@ -7,6 +7,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <string_view>
 
 // Shows a warning (unless dialogs are off or the same tag and class were
 // shown less than ten seconds ago), plays the warning signal, and appends a
@@ -53,6 +54,15 @@ std::string LongTime(platform::Clock::time_point t);
 // that a crash or a full disk never leaves a truncated file. Throws
 // std::ios_base::failure when it cannot write.
 void WriteFileAtomically(const std::string& fileName, const std::string& contents);
+// The same without throwing: which step failed ("create" the temporary file,
+// "write" it, "replace" the target; null when none did) and the system's
+// reason (empty when it gave none). On failure the temporary file is gone
+// and an older file of that name is as it was.
+struct WholeFileWrite {
+    const char* FailedStep = nullptr;
+    std::string Reason;
+};
+WholeFileWrite WriteFileWhole(const std::string& fileName, std::string_view contents);
 
 // Empty when files can be written in the home directory; otherwise the
 // warning for the user, naming the folder and the reason.
