@@ -4,6 +4,9 @@
 #include "core/modes.h"
 #include "core/numtext.h"
 
+#include <algorithm>
+#include <chrono>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -28,6 +31,57 @@ void TakeDates(GapFreeAxis& axis, const Workspace& ws) {
     axis.FirstDateValue = ws.FirstDateValue;
     axis.FirstDateDay = ws.FirstDateDay;
 }
+
+int32_t GapFreeAxis::Year(int32_t position) const {
+    const int64_t full = int64_t(FullPosition(position)) + FirstStep - 1;  // steps after the first year began
+    if (Dates) {
+        using namespace std::chrono;
+        const double serial = std::floor(Time(position) + FirstDateValue - FirstDateDay);
+        if (!std::isfinite(serial) || std::fabs(serial) > 1e8) return FirstYear;
+        const sys_days epoch = sys_days(year{1899} / December / 30);
+        return int32_t(int(year_month_day{epoch + days(static_cast<long long>(serial))}.year()));
+    }
+    const int64_t steps = StepsPerYear > 1 ? StepsPerYear : 1;
+    // Floor division: a position before the first one lies in an earlier year.
+    const int64_t years = full >= 0 ? full / steps : -((-full + steps - 1) / steps);
+    const int64_t y = int64_t(FirstYear) + years;
+    return int32_t(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX));
+}
+
+GapFreeAxis::Span GapFreeAxis::PositionsOfYears(int32_t fromYear, int32_t toYear, int32_t count) const {
+    Span span;
+    if (count <= 0 || fromYear > toYear) return span;
+    // The year never falls as the position rises: the first position at or
+    // after a year is found by halving.
+    auto firstAtOrAfter = [&](int64_t year) {
+        int32_t lo = 1, hi = count + 1;
+        while (lo < hi) {
+            const int32_t mid = lo + (hi - lo) / 2;
+            if (Year(mid) >= year) hi = mid;
+            else lo = mid + 1;
+        }
+        return lo;
+    };
+    span.First = firstAtOrAfter(fromYear);
+    span.Last = firstAtOrAfter(int64_t(toYear) + 1) - 1;
+    return span;
+}
+
+bool CalendarHasDay(int32_t year, int32_t month, int32_t day) {
+    if (month < 1 || month > 12 || day < 1) return false;
+    using namespace std::chrono;
+    const auto last = year_month_day_last{std::chrono::year{year}, month_day_last{std::chrono::month{unsigned(month)}}};
+    return unsigned(day) <= unsigned(last.day());
+}
+
+bool GapFreeAxis::DayExists(int32_t position, int32_t month) const {
+    if (StepsPerYear != 31 || Dates || month < 1 || month > 12) return true;
+    const int64_t full = int64_t(FullPosition(position)) + FirstStep - 1;
+    const int32_t day = int32_t(((full % 31) + 31) % 31) + 1;
+    return CalendarHasDay(Year(position), month, day);
+}
+
+std::string YearsText(int32_t first, int32_t last) { return std::to_string(first) + " - " + std::to_string(last); }
 
 GapFreeAxis AxisFrom(double firstTime, uint8_t seriesMode, const Workspace& ws) {
     GapFreeAxis axis;

@@ -44,7 +44,35 @@ struct GapFreeAxis {
     // decimal time with automatic decimals, or the date of a day number.
     std::string TimeText(double time) const;
     std::string Text(int32_t position) const { return TimeText(Time(position)); }
+
+    // Years and positions, one rule for every kind of data: a year covers
+    // the values that lie in it (one value of an annual series, twelve of a
+    // monthly one, 31 rows of a daily one, the days of that year of a date
+    // series), so a period of years chosen by the user picks the same values
+    // whatever the kind of data. The calendar year of a position:
+    int32_t Year(int32_t position) const;
+    // The first and last year of count values.
+    int32_t FirstDataYear() const { return Year(1); }
+    int32_t LastDataYear(int32_t count) const { return Year(count > 0 ? count : 1); }
+    // The positions 1..count whose values lie in the years fromYear..toYear;
+    // First > Last when no value lies there.
+    struct Span {
+        int32_t First = 1;
+        int32_t Last = 0;
+        bool Empty() const { return First > Last; }
+    };
+    Span PositionsOfYears(int32_t fromYear, int32_t toYear, int32_t count) const;
+    // Daily data hold 31 rows a month: false for a row of a day the
+    // calendar lacks (30 February, 31 April), which holds no value. month is
+    // 1..12 (the series of a daily file); other kinds of data always true.
+    bool DayExists(int32_t position, int32_t month) const;
 };
+
+// Whether the calendar has day 1..31 of month 1..12 of a year.
+bool CalendarHasDay(int32_t year, int32_t month, int32_t day);
+// "first - last": the years of a period, as period labels and reports show
+// them.
+std::string YearsText(int32_t first, int32_t last);
 
 // The axis of a series as it stands (nothing removed), from its first time
 // (header X) and the kind of data of ws (series mode, dates).

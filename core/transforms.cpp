@@ -320,17 +320,22 @@ bool AdjustSeriesPart(uint8_t part, bool showMessage, uint8_t op, uint8_t compon
 
 double GetAverage(bool pairMissing, uint8_t kind, int32_t fromYear, int32_t toYear,
                   Series series) {
+    GapFreeAxis annual;
+    annual.FirstYear = SeriesFirstYear(series);
+    return GetAverage(pairMissing, kind, fromYear, toYear, series, annual);
+}
+
+double GetAverage(bool pairMissing, uint8_t kind, int32_t fromYear, int32_t toYear, Series series,
+                  const GapFreeAxis& axis) {
     const double M = Missing_Values;
     if (!series || kind < 1 || kind > 4) return M;
     try {
-        const int32_t first = SeriesFirstYear(series);
-        const int64_t skip = std::max<int64_t>(0, int64_t(fromYear) - first);
-        const int64_t last = int64_t(toYear) - first; // position of toYear, from 0
+        const GapFreeAxis::Span span = axis.PositionsOfYears(fromYear, toYear, Velikost(series));
         const bool useY = kind == 2 || kind == 4;
         std::vector<double> used;
-        int64_t position = 0;
-        for (SeriesNode* n = series->Next; n && position <= last; n = n->Next, ++position) {
-            if (position < skip) continue;
+        int32_t position = 1;
+        for (SeriesNode* n = series->Next; n && position <= span.Last; n = n->Next, ++position) {
+            if (position < span.First) continue;
             const double v = useY ? n->Y : n->X;
             if (IsMissing(v)) continue;
             if (pairMissing && (IsMissing(n->X) || IsMissing(n->Y))) continue;

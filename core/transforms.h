@@ -11,6 +11,7 @@
 // passed (the program's unless a caller gives another).
 
 #include "core/series.h"
+#include "core/time_axis.h"
 #include "core/workspace.h"
 
 #include <cstddef>
@@ -85,6 +86,11 @@ bool AdjustSeriesPart(uint8_t part, bool showMessage, uint8_t op, uint8_t compon
 // Missing_Values when nothing was used or the divisor is not positive.
 double GetAverage(bool pairMissing, uint8_t kind, int32_t fromYear, int32_t toYear,
                   Series series);
+// The same over the values that the years fromYear..toYear cover on the
+// series' time axis (twelve a year of monthly data, 31 rows a year of daily
+// data, the days of those years of a date series).
+double GetAverage(bool pairMissing, uint8_t kind, int32_t fromYear, int32_t toYear, Series series,
+                  const GapFreeAxis& axis);
 
 // Replaces values beyond the limits: mode 1 the fixed limits of the settings
 // (Value_LowLimit when Exclude_LowLimit, Value_HighLimit when

@@ -10,6 +10,7 @@
 #include "series_builders.h"
 #include "test_support.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,72 @@ TEST_F(TimeAxisTest, YearsKeepTheirDigitsOutsideFourCharacters) {
     EXPECT_EQ(axis.Text(1), "-1000");
     axis.FirstYear = 12000;
     EXPECT_EQ(axis.Text(2), "12001");
+}
+
+// A period of years picks the values that lie in those years, and every
+// position lies in the year its time names, on every kind of data.
+TEST_F(TimeAxisTest, YearsAndThePositionsOfAPeriodAgreeOnEveryKindOfData) {
+    const double march1 = 38412.0;  // 2005-03-01, day 60 of the reader
+    struct Case {
+        const char* label;
+        uint8_t mode;
+        double firstTime;
+        bool dates;
+        int32_t count;
+        int32_t firstYear, lastYear;
+        int32_t from, to;            // a period
+        int32_t spanFirst, spanLast; // its positions
+    };
+    const Case cases[] = {
+        {"annual", 1, 1920, false, 20, 1920, 1939, 1925, 1930, 6, 11},
+        {"annual, period beyond both ends", 1, 1920, false, 20, 1920, 1939, 1900, 3500, 1, 20},
+        {"monthly", 11, 1920, false, 240, 1920, 1939, 1925, 1930, 61, 132},
+        {"monthly from March", 11, 1920 + 2 / 12.0, false, 22, 1920, 1921, 1921, 1921, 11, 22},
+        {"daily", 31, 1981, false, 62, 1981, 1982, 1982, 1982, 32, 62},
+        {"daily, one year", 31, 1981, false, 62, 1981, 1982, 1981, 1981, 1, 31},
+        // 1 March 2005 + 400 days: 2005 holds 306 of them (1 March - 31 December).
+        {"dates", 1, 60, true, 400, 2005, 2006, 2006, 2006, 307, 400},
+        {"period after the data", 11, 1920, false, 240, 1920, 1939, 1950, 1960, 241, 240},
+        {"period before the data", 31, 1981, false, 62, 1981, 1982, 1900, 1950, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ws.SeriesMode = c.mode;
+        ws.DateSeries = c.dates;
+        ws.FirstDateValue = c.dates ? march1 : 0.0;
+        ws.FirstDateDay = c.dates ? 60 : 0;
+        const GapFreeAxis axis = AxisFrom(c.firstTime, c.mode, ws);
+        EXPECT_EQ(axis.FirstDataYear(), c.firstYear);
+        EXPECT_EQ(axis.LastDataYear(c.count), c.lastYear);
+        const GapFreeAxis::Span span = axis.PositionsOfYears(c.from, c.to, c.count);
+        EXPECT_EQ(span.First, c.spanFirst);
+        EXPECT_EQ(span.Last, c.spanLast);
+        // Brute force: the year of every position against the period.
+        for (int32_t p = 1; p <= c.count; ++p) {
+            const int32_t y = axis.Year(p);
+            EXPECT_EQ(y >= c.from && y <= c.to, p >= span.First && p <= span.Last) << p;
+            if (!c.dates) {
+                EXPECT_EQ(y, int32_t(std::floor(axis.Time(p) + 1e-9))) << p;
+            }
+        }
+    }
+}
+
+TEST_F(TimeAxisTest, DailyRowsOfDaysTheCalendarLacksHoldNoDay) {
+    ws.SeriesMode = 31;
+    const GapFreeAxis axis = AxisFrom(1999, 31, ws);  // 1999, then the leap year 2000
+    struct Case { int32_t position, month; bool exists; };
+    const Case cases[] = {
+        {28, 2, true}, {29, 2, false}, {30, 2, false}, {31, 2, false},  // February 1999
+        {31 + 29, 2, true}, {31 + 30, 2, false},                        // February 2000
+        {30, 4, true}, {31, 4, false}, {31, 1, true}, {31 + 31, 11, false}, {31 + 31, 12, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(axis.DayExists(c.position, c.month), c.exists) << c.position << " " << c.month;
+    EXPECT_TRUE(CalendarHasDay(2000, 2, 29));
+    EXPECT_FALSE(CalendarHasDay(1900, 2, 29));
+    EXPECT_FALSE(CalendarHasDay(2001, 13, 1));
+    // Monthly data have no such rows.
+    EXPECT_TRUE(AxisFrom(1999, 11, ws).DayExists(31, 2));
 }
 
 }  // namespace

@@ -224,6 +224,41 @@ TEST_F(TransformsTest, GetAverage) {
     ZrusFrontu(s);
 }
 
+// A period of years averages the values of those years: twelve a year of
+// monthly data, 31 rows a year of daily data, the days of a date series.
+TEST_F(TransformsTest, GetAverageOverAPeriodTakesTheValuesOfItsYears) {
+    // Value = the year of the position, so the mean of a period is the mean
+    // of its years whatever the number of values a year.
+    Workspace ws;
+    struct Case { const char* label; uint8_t mode; double first; int32_t perYear; };
+    const Case cases[] = {{"annual", 1, 1951, 1}, {"monthly", 11, 1951, 12}, {"daily", 31, 1951, 31}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<double> values;
+        for (int32_t y = 1951; y <= 2010; ++y)
+            for (int32_t k = 0; k < c.perYear; ++k) values.push_back(y);
+        SeriesOwner s(series_builders::Make(c.first, values));
+        ws.SeriesMode = c.mode;
+        const GapFreeAxis axis = SeriesAxis(s.get(), ws);
+        EXPECT_NEAR(GetAverage(false, 1, 1961, 1990, s.get(), axis), 1975.5, 1e-9);
+        // The deviation of those values, brute force.
+        double ss = 0;
+        for (int32_t y = 1961; y <= 1990; ++y) ss += c.perYear * (y - 1975.5) * (y - 1975.5);
+        EXPECT_NEAR(GetAverage(false, 3, 1961, 1990, s.get(), axis),
+                    std::sqrt(ss / (30.0 * c.perYear - (Stat_Pop ? 1.0 : 0.0))), 1e-9);
+        EXPECT_EQ(GetAverage(false, 1, 2011, 2020, s.get(), axis), Missing_Values);
+    }
+    // A date series of 1 March 2005 + 400 days: the days of 2006 are 307..400.
+    ws.SeriesMode = 1;
+    ws.DateSeries = true;
+    ws.FirstDateValue = 38412.0;
+    ws.FirstDateDay = 60;
+    std::vector<double> days;
+    for (int32_t p = 1; p <= 400; ++p) days.push_back(p);
+    SeriesOwner d(series_builders::Make(60, days));
+    EXPECT_NEAR(GetAverage(false, 1, 2006, 2006, d.get(), SeriesAxis(d.get(), ws)), (307 + 400) / 2.0, 1e-9);
+}
+
 TEST_F(TransformsTest, ExcludeExtremesWithFixedLimits) {
     ws.SeriesMode = 1;
     Series s = Make(1961, {35, -50, 20, M});
