@@ -1,12 +1,14 @@
 #include "analysis/missing_completion.h"
 
 #include "core/errors.h"
+#include "core/modes.h"
 #include "core/numtext.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/transforms.h"
 #include "core/workspace.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -23,9 +25,10 @@ int32_t Truncated(double v) {
 
 } // namespace
 
-void ClampCompletionPeriod(int32_t firstYear, int32_t seriesLength, double begin, double end,
+void ClampCompletionPeriod(const GapFreeAxis& axis, int32_t seriesLength, double begin, double end,
                            int32_t& periodBegin, int32_t& periodEnd) {
-    const int32_t lastYear = firstYear + seriesLength - 1;
+    const int32_t firstYear = axis.FirstDataYear();
+    const int32_t lastYear = axis.LastDataYear(seriesLength);
     int32_t b = Truncated(begin);
     int32_t e = Truncated(end);
     if (b < firstYear || b > 3000) b = firstYear;
@@ -34,13 +37,35 @@ void ClampCompletionPeriod(int32_t firstYear, int32_t seriesLength, double begin
     periodEnd = e;
 }
 
+void ClampCompletionPeriod(int32_t firstYear, int32_t seriesLength, double begin, double end,
+                           int32_t& periodBegin, int32_t& periodEnd) {
+    GapFreeAxis annual;
+    annual.FirstYear = firstYear;
+    ClampCompletionPeriod(annual, seriesLength, begin, end, periodBegin, periodEnd);
+}
+
 int32_t Replace(Workspace& ws, int32_t periodBegin, int32_t periodEnd, Series source, Series& target,
                 int32_t seriesNo, std::vector<std::string>& lines) {
     try {
         if (!source) return 0;
-        const int32_t firstYear = Truncated(source->X);
-        const double avgRef = GetAverage(true, 1, periodBegin, periodEnd, source);
-        const double avgCan = GetAverage(true, 2, periodBegin, periodEnd, source);
+        const GapFreeAxis axis = SeriesAxis(source, ws);
+        auto dayExists = [&](int32_t position) { return axis.DayExists(position, seriesNo); };
+        // Rows of days the calendar lacks hold no values, whatever the file
+        // put there: the averages see them as missing.
+        SeriesOwner calendarDays;
+        Series averaged = source;
+        if (IsDailyCode(ws.SeriesMode)) {
+            SeriesCursor m;
+            Vytvor(source->Index, ValuePair{source->X, source->Y}, m);
+            calendarDays.reset(m.Current);
+            int32_t position = 1;
+            for (SeriesNode* n = source->Next; n; n = n->Next, ++position)
+                Vloz(n->Index, dayExists(position) ? ValuePair{n->X, n->Y} : ValuePair{Missing_Values, Missing_Values}, m);
+            averaged = calendarDays.get();
+        }
+        const double avgRef = GetAverage(true, 1, periodBegin, periodEnd, averaged, axis);
+        const double avgCan = GetAverage(true, 2, periodBegin, periodEnd, averaged, axis);
+        calendarDays.reset(nullptr);
         const bool ratios = ws.SeriesMode == 3;
         // A missing average would turn the missing-value code into data, and
         // a zero reference average into an infinite ratio.
@@ -53,22 +78,23 @@ int32_t Replace(Workspace& ws, int32_t periodBegin, int32_t periodEnd, Series so
         SeriesCursor c;
         Vytvor(source->Index, ValuePair{source->X, source->Y}, c);
         SeriesOwner built(c.Current);
-        int32_t positionNo = 0;
-        for (SeriesNode* n = source->Next; n; n = n->Next, ++positionNo) {
-            const int32_t year = firstYear + positionNo;
+        int32_t position = 1;
+        for (SeriesNode* n = source->Next; n; n = n->Next, ++position) {
             ValuePair p{n->X, n->Y};
             const std::string head = "> " + std::to_string(seriesNo);
-            if (IsMissing(p.X)) {
-                out.push_back(head + " ;  " + std::to_string(year) + " ;  missing value in Reference Series");
+            if (!dayExists(position)) {
+                // Not a day: nothing to complete and nothing to report.
+            } else if (IsMissing(p.X)) {
+                out.push_back(head + " ;  " + axis.Text(position) + " ;  missing value in Reference Series");
             } else if (IsMissing(p.Y)) {
                 if (usable) {
                     p.Y = ratios ? p.X * avgCan / avgRef : p.X + (avgCan - avgRef);
                     ++count;
-                    out.push_back(head + " ;   " + std::to_string(year) + " ;  " + averagesText +
+                    out.push_back(head + " ;   " + axis.Text(position) + " ;  " + averagesText +
                                   FormatNumber(12, Dec_Places, p.X, mode) + " ;  " +
                                   FormatNumber(12, Dec_Places, p.Y, mode) + " ;");
                 } else {
-                    out.push_back(head + " ;  " + std::to_string(year) +
+                    out.push_back(head + " ;  " + axis.Text(position) +
                                   " ;  no average for the period, value not completed");
                 }
             }
@@ -94,14 +120,15 @@ std::vector<std::string> CompleteMissingValues(Workspace& ws, int32_t periodBegi
                                        : "Completing Missing Values (differences):");
     lines.push_back("   Reference Series: " + FileNameOnly(ws.PairFirstFile));
     lines.push_back("   Candidate Series: " + FileNameOnly(ws.PairSecondFile));
-    lines.push_back(" Average taken from period " + std::to_string(periodBegin) + " - " +
-                    std::to_string(periodEnd));
+    lines.push_back(" Average taken from period " + YearsText(periodBegin, periodEnd));
     lines.push_back("");
     lines.push_back("Series: Year: AverageRef: AverageCan: ValueRef: NewValCan:");
     lines.push_back("");
     count = 0;
     if (ws.SeriesCount > 0) {
-        for (int32_t i = 1; i <= ws.SeriesCount; ++i)
+        // Daily data: the twelve months, not the day numbers behind them.
+        const int32_t last = IsDailyCode(ws.SeriesMode) ? std::min<int32_t>(ws.SeriesCount, 12) : ws.SeriesCount;
+        for (int32_t i = 1; i <= last; ++i)
             count += Replace(ws, periodBegin, periodEnd, ws.SeriesList[size_t(i)], ws.SeriesList[size_t(i)], i, lines);
     } else {
         count += Replace(ws, periodBegin, periodEnd, ws.CurrentSeries, ws.CurrentSeries, 1, lines);

@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <cmath>
 #include <exception>
 
 const char* const ReplaceFormName = "TReplaceForm1";
@@ -119,18 +118,18 @@ void RegisterForm() {
     platform::registerQtForm(ReplaceFormName, RunQtForm);
 }
 
-std::string PeriodText(int32_t b, int32_t e) { return std::to_string(b) + " - " + std::to_string(e); }
-
 } // namespace
 
 void TReplaceForm1::Prepare() {
     const Workspace& ws = ProgramWorkspace();
     Series s = ws.SeriesCount > 0 ? ws.SeriesList[1] : ws.CurrentSeries;
     SeriesLength = s ? s->Index : 0;
-    FirstYear = s ? int32_t(std::trunc(s->X)) : 0;
+    Axis = SeriesAxis(s, ws);
+    FirstYear = Axis.FirstDataYear();
+    LastYear = Axis.LastDataYear(SeriesLength);
     PeriodBegin = FirstYear;
-    PeriodEnd = FirstYear + SeriesLength - 1;
-    LabelYears = PeriodText(PeriodBegin, PeriodEnd);
+    PeriodEnd = LastYear;
+    LabelYears = YearsText(PeriodBegin, PeriodEnd);
     LabelRefSer = FileNameOnly(ws.PairFirstFile);
     LabelCompleteSer = FileNameOnly(ws.PairSecondFile);
 }
@@ -138,16 +137,16 @@ void TReplaceForm1::Prepare() {
 void TReplaceForm1::RadioButton4Click() {
     if (!CertainPeriod) {
         PeriodBegin = FirstYear;
-        PeriodEnd = FirstYear + SeriesLength - 1;
-        LabelYears = PeriodText(PeriodBegin, PeriodEnd);
+        PeriodEnd = LastYear;
+        LabelYears = YearsText(PeriodBegin, PeriodEnd);
     }
 }
 
 void TReplaceForm1::BitBtn2Click() {
     double v1 = PeriodBegin, v2 = PeriodEnd;
     if (!QueryTwoValues(10, v1, v2, TwoYearsRules())) return;
-    ClampCompletionPeriod(FirstYear, SeriesLength, v1, v2, PeriodBegin, PeriodEnd);
-    LabelYears = PeriodText(PeriodBegin, PeriodEnd);
+    ClampCompletionPeriod(Axis, SeriesLength, v1, v2, PeriodBegin, PeriodEnd);
+    LabelYears = YearsText(PeriodBegin, PeriodEnd);
 }
 
 void TReplaceForm1::BitBtnGoClick() {

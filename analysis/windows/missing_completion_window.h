@@ -6,6 +6,8 @@
 // "Whole", "Certain"); the window acts on it and shows the form again until
 // the form is closed.
 
+#include "core/time_axis.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,7 +16,11 @@ extern const char* const ReplaceFormName;
 
 class TReplaceForm1 {
 public:
+    // The years of the data on their axis: twelve values a year of monthly
+    // data, 31 rows of daily data, the years of the dates of a date series.
+    GapFreeAxis Axis;
     int32_t FirstYear = 0;
+    int32_t LastYear = 0;
     int32_t SeriesLength = 0;
     int32_t PeriodBegin = 0;
     int32_t PeriodEnd = 0;

@@ -122,6 +122,39 @@ TEST_F(MissingCompletionTest, PeriodIsClippedToTheData) {
     }
 }
 
+// Monthly, daily and date series offer and keep the years their values lie
+// in, not first year + number of values.
+TEST_F(MissingCompletionTest, PeriodIsClippedToTheYearsOfTheData) {
+    Workspace dates;
+    dates.DateSeries = true;
+    dates.FirstDateValue = 38657;  // 1 November 2005, day 305 of its year
+    dates.FirstDateDay = 305;
+    struct Case {
+        const char* what;
+        GapFreeAxis axis;
+        int32_t count;
+        double b, e;
+        int32_t wb, we;
+    };
+    const Case cases[] = {
+        {"monthly", AxisFrom(1920, 12, ws), 240, 1900, 2159, 1920, 1939},
+        {"monthly", AxisFrom(1920, 12, ws), 240, 1925.9, 1930.2, 1925, 1930},
+        {"monthly", AxisFrom(1920, 12, ws), 240, 3001, 1925, 1920, 1925},
+        {"monthly", AxisFrom(1920, 12, ws), 240, 1930, 1925, 1930, 1939},
+        {"monthly from March", AxisFrom(1920 + 2.0 / 12, 12, ws), 12, 1920, 1925, 1920, 1921},
+        {"daily", AxisFrom(1981, 32, ws), 62, 1981, 2042, 1981, 1982},
+        {"daily", AxisFrom(1981, 32, ws), 62, 1982, 1982, 1982, 1982},
+        {"dates", AxisFrom(305, 2, dates), 120, 300, 2100, 2005, 2006},
+        {"dates", AxisFrom(305, 2, dates), 120, 2006, 2006, 2006, 2006},
+    };
+    for (const Case& c : cases) {
+        int32_t b = 0, e = 0;
+        ClampCompletionPeriod(c.axis, c.count, c.b, c.e, b, e);
+        EXPECT_EQ(b, c.wb) << c.what << " " << c.b << " " << c.e;
+        EXPECT_EQ(e, c.we) << c.what << " " << c.b << " " << c.e;
+    }
+}
+
 TEST_F(MissingCompletionTest, ReportOverAllSeriesOfAFile) {
     ws.SeriesMode = 12;
     ws.PairFirstFile = path("ref.txt");
@@ -139,9 +172,10 @@ TEST_F(MissingCompletionTest, ReportOverAllSeriesOfAFile) {
     EXPECT_EQ(lines[4], " Average taken from period 1961 - 1963");
     EXPECT_EQ(lines[6], "Series: Year: AverageRef: AverageCan: ValueRef: NewValCan:");
     // Monthly data print their numbers with automatic decimals, whatever
-    // the data on screen.
-    EXPECT_EQ(lines[8], "> 1 ;   1963 ;             2 ;             3 ;             5 ;             6 ;");
-    EXPECT_EQ(lines[19].substr(0, 14), "> 12 ;   1963 ");
+    // the data on screen, and each value at its own month (the third month
+    // of 1961).
+    EXPECT_EQ(lines[8], "> 1 ;   1961.167 ;             2 ;             3 ;             5 ;             6 ;");
+    EXPECT_EQ(lines[19].substr(0, 18), "> 12 ;   1961.167 ");
     EXPECT_EQ(lines[lines.size() - 4], ">12 values have been replaced ");
     EXPECT_EQ(lines[lines.size() - 2], "> To make changes permanent  save the series into a file ");
     for (int i = 1; i <= 12; ++i) EXPECT_EQ(Ys(ws.SeriesList[size_t(i)])[2], 6.0) << i;  // 5 + (3 - 2)
