@@ -1,31 +1,81 @@
 #include "analysis/period_adjustment.h"
 
+#include "core/copies.h"
 #include "core/modes.h"
 #include "core/numtext.h"
 #include "core/settings.h"
+#include "core/time_axis.h"
 #include "core/transforms.h"
 #include "core/workspace.h"
 #include "homogeneity/adjustment.h"
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace {
 
 std::optional<double> Number(const std::string& text) { return ParseReal(Trim(text)); }
 
-std::string PeriodText(const PeriodAdjustOptions& o) {
-    return std::to_string(o.PeriodBegin) + " - " + std::to_string(o.PeriodEnd);
-}
+std::string PeriodText(const PeriodAdjustOptions& o) { return YearsText(o.PeriodBegin, o.PeriodEnd); }
 
 bool WithPeriodValue(const PeriodAdjustOptions& o) {
     return ((o.Choice == PeriodAdjustChoice::Add || o.Choice == PeriodAdjustChoice::Multiply) && o.Averages) ||
            (o.Choice == PeriodAdjustChoice::Normalize && o.CertainPeriod);
 }
 
-Series* ShownSeries(Workspace& ws, int32_t series) {
-    if (ws.SeriesCount > 0 && series >= 1 && series <= ws.SeriesCount) return &ws.SeriesList[size_t(series)];
-    return &ws.CurrentSeries;
+bool SeveralSeries(const Workspace& ws, int32_t series) {
+    return ws.SeriesCount > 0 && series >= 1 && series <= ws.SeriesCount;
 }
+
+Series ShownSeries(const Workspace& ws, int32_t series) {
+    return SeveralSeries(ws, series) ? ws.SeriesList[size_t(series)] : ws.CurrentSeries;
+}
+
+Series* ShownSeries(Workspace& ws, int32_t series) {
+    return SeveralSeries(ws, series) ? &ws.SeriesList[size_t(series)] : &ws.CurrentSeries;
+}
+
+// A daily file as the reader leaves it: twelve month series of 31 rows a
+// year, then the day numbers.
+bool DailyFile(const Workspace& ws) {
+    return ws.FileKind == 31 && IsDailyCode(ws.SeriesMode) && ws.SeriesCount > 12 && !ws.UseSeasonalAggregates;
+}
+
+// The month 1..12 of a month series of a daily file, else 0.
+int32_t DailyMonth(const Workspace& ws, int32_t series) {
+    return DailyFile(ws) && series >= 1 && series <= 12 ? series : 0;
+}
+
+int32_t Truncated(double v) {
+    if (!std::isfinite(v)) return 0;
+    if (v >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
+    if (v <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    return int32_t(std::trunc(v));
+}
+
+// The mean (kind 1) or standard deviation (kind 3) of the values that lie
+// in the period's years on the series' own time axis.
+double PeriodStatistic(uint8_t kind, const PeriodAdjustOptions& o, const Workspace& ws, int32_t seriesNo) {
+    const Series series = ShownSeries(ws, seriesNo);
+    const GapFreeAxis axis = SeriesAxis(series, ws);
+    const int32_t month = DailyMonth(ws, seriesNo);
+    if (month == 0) return GetAverage(false, kind, o.PeriodBegin, o.PeriodEnd, series, axis);
+    // The rows of days the calendar lacks (30 February, 31 April) hold no
+    // value, whatever number the file put there.
+    Series copy = nullptr;
+    if (!CopyFrontu(1, series, copy)) {
+        ZrusFrontu(copy);
+        return Missing_Values;
+    }
+    SeriesOwner owner(copy);
+    int32_t position = 0;
+    for (SeriesNode* n = copy->Next; n; n = n->Next)
+        if (!axis.DayExists(++position, month)) n->X = Missing_Values;
+    return GetAverage(false, kind, o.PeriodBegin, o.PeriodEnd, copy, axis);
+}
+
+const char* const DayNumbersText = " The day numbers of a daily file are not adjusted ";
 
 } // namespace
 
@@ -53,42 +103,74 @@ bool UsesValueField(PeriodAdjustChoice choice) {
     return choice == PeriodAdjustChoice::Add || choice == PeriodAdjustChoice::Multiply;
 }
 
-std::string PeriodValueText(const PeriodAdjustOptions& o, Series series, uint8_t seriesMode,
+void PeriodDataYears(const Workspace& ws, int32_t series, int32_t& firstYear, int32_t& lastYear) {
+    const Series s = ShownSeries(ws, series);
+    const GapFreeAxis axis = SeriesAxis(s, ws);
+    firstYear = axis.FirstDataYear();
+    lastYear = axis.LastDataYear(Velikost(s));
+}
+
+void ClampAdjustmentPeriod(int32_t firstYear, int32_t lastYear, double begin, double end, int32_t& periodBegin,
+                           int32_t& periodEnd) {
+    int32_t b = Truncated(begin);
+    int32_t e = Truncated(end);
+    if (b < firstYear || b > 3000) b = firstYear;
+    if (e < b || e > lastYear) e = lastYear;
+    periodBegin = b;
+    periodEnd = e;
+}
+
+bool IsDayNumberSeries(const Workspace& ws, int32_t series) {
+    return DailyFile(ws) && series == ws.SeriesCount;
+}
+
+std::string PeriodValueText(const PeriodAdjustOptions& o, const Workspace& ws, int32_t seriesNo,
                             std::string& problem) {
     problem.clear();
     if (!WithPeriodValue(o)) return o.ValueText;
+    if (IsDayNumberSeries(ws, seriesNo)) {
+        problem = DayNumbersText;
+        return {};
+    }
+    // The decimals asked for whatever the kind of data: a mean cut to the
+    // automatic decimals of monthly data would miss the period's mean.
     const uint8_t decimals = uint8_t(Dec_Places + 3);
+    auto text = [decimals](double v) { return FormatNumber(0, decimals, v, 1); };
     // A period without values gives the missing-value code as its mean,
     // which must never become an amount of change.
-    const double mean = GetAverage(false, 1, o.PeriodBegin, o.PeriodEnd, series);
+    const double mean = PeriodStatistic(1, o, ws, seriesNo);
     if (mean == Missing_Values) {
         problem = " No values in the period  " + PeriodText(o) + "  to calculate the average ";
         return {};
     }
     if (o.Choice == PeriodAdjustChoice::Normalize) {
-        const double sd = GetAverage(false, 3, o.PeriodBegin, o.PeriodEnd, series);
+        const double sd = PeriodStatistic(3, o, ws, seriesNo);
         if (sd == Missing_Values || sd == 0.0) {
             problem = " The standard deviation of the period  " + PeriodText(o) +
                       "  is 0 or cannot be calculated ";
             return {};
         }
-        return FormatNumber(0, decimals, mean, seriesMode) + ";" + FormatNumber(0, decimals, sd, seriesMode);
+        return text(mean) + ";" + text(sd);
     }
-    if (o.Choice == PeriodAdjustChoice::Add) return FormatNumber(0, decimals, -mean, seriesMode);
+    if (o.Choice == PeriodAdjustChoice::Add) return text(-mean);
     if (mean == 0.0) {
         problem = " The average of the period  " + PeriodText(o) + "  is 0: the series cannot be divided by it ";
         return {};
     }
-    return FormatNumber(0, decimals, 1.0 / mean, seriesMode);
+    return text(1.0 / mean);
 }
 
-bool PreparePeriodAdjustment(const PeriodAdjustOptions& o, Series series, uint8_t seriesMode,
+bool PreparePeriodAdjustment(const PeriodAdjustOptions& o, const Workspace& ws, int32_t seriesNo,
                              PreparedAdjustment& out, std::string& problem) {
     out = PreparedAdjustment{};
     problem.clear();
     out.Op = PeriodAdjustOperation(o);
-    if (out.Op == 100 || !series) return false;
-    out.ValueText = PeriodValueText(o, series, seriesMode, problem);
+    if (out.Op == 100 || !ShownSeries(ws, seriesNo)) return false;
+    if (IsDayNumberSeries(ws, seriesNo)) {
+        problem = DayNumbersText;
+        return false;
+    }
+    out.ValueText = PeriodValueText(o, ws, seriesNo, problem);
     if (!problem.empty()) return false;
     if (o.KeepValueField) out.ValueText = o.ValueText;
     switch (out.Op) {
@@ -161,7 +243,7 @@ void Finish(Workspace& ws, uint8_t op) {
 bool AdjustShownSeries(Workspace& ws, const PeriodAdjustOptions& options, int32_t series, std::string& problem) {
     Series& s = *ShownSeries(ws, series);
     PreparedAdjustment p;
-    if (!PreparePeriodAdjustment(options, s, ws.SeriesMode, p, problem)) return false;
+    if (!PreparePeriodAdjustment(options, ws, series, p, problem)) return false;
     if (!AdjustFrontu(true, p.Op, 1, p.Value1, p.Value2, s, ws)) return false;
     Finish(ws, p.Op);
     return true;
@@ -173,20 +255,21 @@ bool AdjustAllSeriesByPeriod(Workspace& ws, const PeriodAdjustOptions& options, 
     problem.clear();
     const int32_t count = ws.SeriesCount;
     if (count <= 0) return false;
+    // The day numbers of a daily file are its times, not data.
+    const int32_t last = IsDayNumberSeries(ws, count) ? count - 1 : count;
     // Every series first: either all of them change or none.
-    std::vector<PreparedAdjustment> prepared(static_cast<size_t>(count));
-    for (int32_t i = 1; i <= count; ++i) {
-        if (!PreparePeriodAdjustment(options, ws.SeriesList[size_t(i)], ws.SeriesMode, prepared[size_t(i - 1)],
-                                     problem)) {
+    std::vector<PreparedAdjustment> prepared(static_cast<size_t>(last));
+    for (int32_t i = 1; i <= last; ++i) {
+        if (!PreparePeriodAdjustment(options, ws, i, prepared[size_t(i - 1)], problem)) {
             if (!problem.empty()) problem = " Series " + std::to_string(i) + ": \r" + problem;
             return false;
         }
     }
-    for (int32_t i = 1; i <= count; ++i) {
+    for (int32_t i = 1; i <= last; ++i) {
         const PreparedAdjustment& p = prepared[size_t(i - 1)];
         if (p.Op == OpAdd || p.Op == OpMultiply || p.Op == OpScale)
             report.push_back(std::to_string(i) + ": " + p.ValueText);
-        AdjustFrontu(i == count, p.Op, 1, p.Value1, p.Value2, ws.SeriesList[size_t(i)], ws);
+        AdjustFrontu(i == last, p.Op, 1, p.Value1, p.Value2, ws.SeriesList[size_t(i)], ws);
     }
     Finish(ws, prepared.front().Op);
     return true;

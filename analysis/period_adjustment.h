@@ -47,12 +47,30 @@ uint8_t PeriodAdjustOperation(const PeriodAdjustOptions& options);
 // Operations whose value field the user fills or the period mean fills.
 bool UsesValueField(PeriodAdjustChoice choice);
 
-// The value field for a series: -mean (Add) or 1/mean (Multiply) of the
-// period with "Average(s)", "mean;SD" when normalising over the period,
-// with Dec_Places + 3 decimals as the series mode prints them. Empty, with
-// the reason in problem, when the period gives no usable value. Options
-// without a period value give the value field as it stands.
-std::string PeriodValueText(const PeriodAdjustOptions& options, Series series, uint8_t seriesMode,
+// The first and last year of the data of series `series` of ws
+// (SeriesList[series] for a file of several series, else CurrentSeries), on
+// its own time axis: the years of its months, of its days, of its dates.
+void PeriodDataYears(const Workspace& ws, int32_t series, int32_t& firstYear, int32_t& lastYear);
+
+// The period as the window keeps it from what was typed: a begin below the
+// first year of the data or beyond 3000 becomes the first year; an end below
+// the begin or beyond the last year of the data becomes the last year.
+void ClampAdjustmentPeriod(int32_t firstYear, int32_t lastYear, double begin, double end, int32_t& periodBegin,
+                           int32_t& periodEnd);
+
+// Whether series `series` of ws holds the day numbers of a daily file (its
+// last column), which are times and never adjusted.
+bool IsDayNumberSeries(const Workspace& ws, int32_t series);
+
+// The value field for series `series` of ws: -mean (Add) or 1/mean
+// (Multiply) of the values of the period's years with "Average(s)",
+// "mean;SD" when normalising over the period, with Dec_Places + 3 decimals.
+// The years are those of the series' own time axis (twelve values a year of
+// monthly data, the days of a month series of a daily file, the dates of a
+// date series). Empty, with the reason in problem, when the period gives no
+// usable value. Options without a period value give the value field as it
+// stands.
+std::string PeriodValueText(const PeriodAdjustOptions& options, const Workspace& ws, int32_t series,
                             std::string& problem);
 
 // One prepared adjustment: the operation and its two values.
@@ -63,9 +81,9 @@ struct PreparedAdjustment {
     std::string ValueText;  // what the report shows
 };
 
-// Prepares the adjustment of one series of the given mode. False, with the
-// message in problem, when it must not be done.
-bool PreparePeriodAdjustment(const PeriodAdjustOptions& options, Series series, uint8_t seriesMode,
+// Prepares the adjustment of series `series` of ws. False, with the message
+// in problem, when it must not be done.
+bool PreparePeriodAdjustment(const PeriodAdjustOptions& options, const Workspace& ws, int32_t series,
                              PreparedAdjustment& out, std::string& problem);
 
 // The mode after a pair has become one series of differences or ratios.
@@ -78,7 +96,8 @@ uint8_t ModeAfterPairOperation(uint8_t seriesMode);
 bool AdjustShownSeries(Workspace& ws, const PeriodAdjustOptions& options, int32_t series, std::string& problem);
 
 // Adjusts SeriesList[1..SeriesCount] of ws, each with its own period value, after
-// every series has been checked; report gets " Series:  Adjustment: " and a
+// every series has been checked (the day numbers of a daily file stay as
+// they are and have no line); report gets " Series:  Adjustment: " and a
 // line per series for the operations with a value. Writes "Adjusted.txt"
 // and marks the data modified. False, with the message in problem and
 // nothing changed, when any series cannot be adjusted.

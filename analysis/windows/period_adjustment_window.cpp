@@ -1,11 +1,11 @@
 #include "analysis/windows/period_adjustment_window.h"
 
-#include "analysis/missing_completion.h"
 #include "core/errors.h"
 #include "core/modes.h"
 #include "core/numtext.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/time_axis.h"
 #include "core/transforms.h"
 #include "core/workspace.h"
 #include "ui/commands.h"
@@ -75,9 +75,7 @@ std::string Flag(bool b) { return b ? "1" : "0"; }
 
 bool AddOrMultiply(C c) { return c == C::Add || c == C::Multiply; }
 
-std::string PeriodLabel(const PeriodAdjustOptions& o) {
-    return std::to_string(o.PeriodBegin) + " - " + std::to_string(o.PeriodEnd);
-}
+std::string PeriodLabel(const PeriodAdjustOptions& o) { return YearsText(o.PeriodBegin, o.PeriodEnd); }
 
 void ToModel(const TAdjustForm1& w, platform::FormModel& m) {
     const auto& o = w.Options;
@@ -261,12 +259,6 @@ void RegisterForm() {
     platform::registerQtForm(AdjustFormName, RunQtForm);
 }
 
-Series ShownSeries(int tab) {
-    Workspace& ws = ProgramWorkspace();
-    if (ws.SeriesCount > 0 && tab >= 0 && tab < ws.SeriesCount) return ws.SeriesList[size_t(tab + 1)];
-    return ws.CurrentSeries;
-}
-
 void Warn(const std::string& text) { platform::MessageDlg(platform::DlgKind::Warning, text, platform::Buttons::OK); }
 
 } // namespace
@@ -285,16 +277,15 @@ void TAdjustForm1::Prepare() {
         if (IsRatiosMode(ws.SeriesMode)) Options.Choice = C::PairRatios;
     }
     Tabs.clear();
-    Series limits = ws.CurrentSeries;
     if (ws.SeriesCount > 0) {
         for (int i = 1; i <= ws.SeriesCount; ++i) Tabs.push_back((i < 10 ? " " : "") + std::to_string(i));
-        limits = ws.SeriesList[size_t(ws.SeriesCount)];
         Tab = 0;
         if (ws.SelectedSeriesNo >= 1 && ws.SelectedSeriesNo <= ws.SeriesCount) Tab = ws.SelectedSeriesNo - 1;
         else if (ws.UseSeasonalAggregates && ws.SeriesCount == 5) Tab = 4;
     }
-    FirstYear = limits ? int32_t(std::trunc(limits->X)) : 0;
-    SeriesLength = limits ? limits->Index : 0;
+    // The years of the data (of the last series of a file), whatever the
+    // kind of data: a monthly series of 1951-2010 ends in 2010.
+    PeriodDataYears(ws, ws.SeriesCount > 0 ? ws.SeriesCount : 0, FirstYear, LastYear);
     RadioButtonClick();
 }
 
@@ -320,7 +311,7 @@ void TAdjustForm1::ShowAverageValue(int series) {
     std::string problem;
     // A period without a usable value leaves the field empty; "&Adjust"
     // then says why.
-    Options.ValueText = PeriodValueText(Options, ShownSeries(series - 1), ProgramWorkspace().SeriesMode, problem);
+    Options.ValueText = PeriodValueText(Options, ProgramWorkspace(), Tabs.empty() ? 0 : series, problem);
 }
 
 void TAdjustForm1::SetYears3Click() {
@@ -328,7 +319,7 @@ void TAdjustForm1::SetYears3Click() {
     if (!QueryTwoValues(10, v1, v2, TwoYearsRules())) return;
     NormBeg = int32_t(std::trunc(v1));
     NormEnd = int32_t(std::trunc(v2));
-    ClampCompletionPeriod(FirstYear, SeriesLength, v1, v2, Options.PeriodBegin, Options.PeriodEnd);
+    ClampAdjustmentPeriod(FirstYear, LastYear, v1, v2, Options.PeriodBegin, Options.PeriodEnd);
     CheckBox1Click();
 }
 

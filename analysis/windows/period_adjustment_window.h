@@ -17,8 +17,9 @@ extern const char* const AdjustFormName;
 class TAdjustForm1 {
 public:
     PeriodAdjustOptions Options;
+    // The first and last year of the data the period is clamped to.
     int32_t FirstYear = 0;
-    int32_t SeriesLength = 0;
+    int32_t LastYear = 0;
     std::string SourceFile;
     std::string Caption;
     bool PairMode = false;

@@ -127,7 +127,7 @@ TEST_F(PeriodAdjustment, NormalizingOverAPeriodUsesItsMeanAndDeviation) {
     o.PeriodBegin = 1961;
     o.PeriodEnd = 1964;
     std::string problem;
-    EXPECT_EQ(PeriodValueText(o, ws.CurrentSeries, ws.SeriesMode, problem), "2.5000;1.2910");
+    EXPECT_EQ(PeriodValueText(o, ws, 0, problem), "2.5000;1.2910");
     desk.expect(Changed, platform::Answer::OK);
     ASSERT_TRUE(AdjustShownSeries(ws, o, 0, problem)) << problem;
     const double sd = std::sqrt(5.0 / 3.0);
@@ -223,6 +223,56 @@ TEST_F(PeriodAdjustment, PairOperationsLeaveOneSeries) {
             EXPECT_EQ(Xs(ws.CurrentSeries), (std::vector<double>{1.5, 0.5, M}));
         }
         ZrusFrontu(ws.CurrentSeries);
+    }
+}
+
+// A daily file holds its day numbers as its last series: they are times,
+// and no operation of "Adjust A&ll Series" changes them, nor "&Adjust" on
+// their tab; the months are adjusted.
+TEST_F(PeriodAdjustment, DayNumbersOfADailyFileStayAsRead) {
+    using C = PeriodAdjustChoice;
+    struct Case {
+        const char* name;
+        C choice;
+        std::string value;
+    };
+    const Case cases[] = {
+        {"add", C::Add, "2"},
+        {"normalize", C::Normalize, ""},
+        {"logarithms", C::Logarithms, ""},
+        {"differencing", C::Differencing, ""},
+    };
+    std::vector<double> days;
+    for (int y = 0; y < 2; ++y)
+        for (int d = 1; d <= 31; ++d) days.push_back(d);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ws.FreeData();
+        ws.SeriesMode = 31;
+        ws.FileKind = 31;
+        ws.SeriesCount = 13;
+        for (int m = 1; m <= 12; ++m) {
+            std::vector<double> v;
+            for (size_t i = 0; i < days.size(); ++i) v.push_back(m + 0.5 * double(i % 7));
+            ws.SeriesList[size_t(m)] = Make(1991, v);
+        }
+        ws.SeriesList[13] = Make(1991, days);
+        const std::vector<double> january = Xs(ws.SeriesList[1]);
+        PeriodAdjustOptions o;
+        o.Choice = c.choice;
+        o.ValueText = c.value;
+        std::string problem;
+        EXPECT_FALSE(AdjustShownSeries(ws, o, 13, problem));
+        EXPECT_EQ(problem, " The day numbers of a daily file are not adjusted ");
+        EXPECT_FALSE(adjusted());
+        desk.expect(Changed, platform::Answer::OK);  // for the last month
+        desk.expect("Daily values saving", platform::Answer::OK);
+        std::vector<std::string> report;
+        ASSERT_TRUE(AdjustAllSeriesByPeriod(ws, o, report, problem)) << problem;
+        EXPECT_EQ(Xs(ws.SeriesList[13]), days);
+        EXPECT_NE(Xs(ws.SeriesList[1]), january);
+        EXPECT_EQ(report.size(), c.choice == C::Add ? 2u + 12u : 2u);  // a line a month for a value
+        std::filesystem::remove(path("Adjusted.txt"));
     }
 }
 
