@@ -16,25 +16,11 @@ namespace {
 
 bool IsMissing(double v) { return v == Missing_Values; }
 
-int32_t Truncated(double v) {
-    if (!std::isfinite(v)) return 0;
-    if (v > 2147483647.0) return 2147483647;
-    if (v < -2147483648.0) return -2147483647 - 1;
-    return int32_t(std::trunc(v));
-}
-
 } // namespace
 
 void ClampCompletionPeriod(const GapFreeAxis& axis, int32_t seriesLength, double begin, double end,
                            int32_t& periodBegin, int32_t& periodEnd) {
-    const int32_t firstYear = axis.FirstDataYear();
-    const int32_t lastYear = axis.LastDataYear(seriesLength);
-    int32_t b = Truncated(begin);
-    int32_t e = Truncated(end);
-    if (b < firstYear || b > 3000) b = firstYear;
-    if (e < b || e > lastYear) e = lastYear;
-    periodBegin = b;
-    periodEnd = e;
+    ClampYearsToData(axis.FirstDataYear(), axis.LastDataYear(seriesLength), begin, end, periodBegin, periodEnd);
 }
 
 void ClampCompletionPeriod(int32_t firstYear, int32_t seriesLength, double begin, double end,
@@ -51,21 +37,10 @@ int32_t Replace(Workspace& ws, int32_t periodBegin, int32_t periodEnd, Series so
         const GapFreeAxis axis = SeriesAxis(source, ws);
         auto dayExists = [&](int32_t position) { return axis.DayExists(position, seriesNo); };
         // Rows of days the calendar lacks hold no values, whatever the file
-        // put there: the averages see them as missing.
-        SeriesOwner calendarDays;
-        Series averaged = source;
-        if (IsDailyCode(ws.SeriesMode)) {
-            SeriesCursor m;
-            Vytvor(source->Index, ValuePair{source->X, source->Y}, m);
-            calendarDays.reset(m.Current);
-            int32_t position = 1;
-            for (SeriesNode* n = source->Next; n; n = n->Next, ++position)
-                Vloz(n->Index, dayExists(position) ? ValuePair{n->X, n->Y} : ValuePair{Missing_Values, Missing_Values}, m);
-            averaged = calendarDays.get();
-        }
-        const double avgRef = GetAverage(true, 1, periodBegin, periodEnd, averaged, axis);
-        const double avgCan = GetAverage(true, 2, periodBegin, periodEnd, averaged, axis);
-        calendarDays.reset(nullptr);
+        // put there: the averages pass them over.
+        const int32_t month = IsDailyCode(ws.SeriesMode) ? seriesNo : 0;
+        const double avgRef = GetAverage(true, 1, periodBegin, periodEnd, source, axis, month);
+        const double avgCan = GetAverage(true, 2, periodBegin, periodEnd, source, axis, month);
         const bool ratios = ws.SeriesMode == 3;
         // A missing average would turn the missing-value code into data, and
         // a zero reference average into an infinite ratio.

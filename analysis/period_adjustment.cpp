@@ -47,32 +47,14 @@ int32_t DailyMonth(const Workspace& ws, int32_t series) {
     return DailyFile(ws) && series >= 1 && series <= 12 ? series : 0;
 }
 
-int32_t Truncated(double v) {
-    if (!std::isfinite(v)) return 0;
-    if (v >= double(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-    if (v <= double(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
-    return int32_t(std::trunc(v));
-}
-
 // The mean (kind 1) or standard deviation (kind 3) of the values that lie
 // in the period's years on the series' own time axis.
 double PeriodStatistic(uint8_t kind, const PeriodAdjustOptions& o, const Workspace& ws, int32_t seriesNo) {
     const Series series = ShownSeries(ws, seriesNo);
     const GapFreeAxis axis = SeriesAxis(series, ws);
-    const int32_t month = DailyMonth(ws, seriesNo);
-    if (month == 0) return GetAverage(false, kind, o.PeriodBegin, o.PeriodEnd, series, axis);
     // The rows of days the calendar lacks (30 February, 31 April) hold no
     // value, whatever number the file put there.
-    Series copy = nullptr;
-    if (!CopyFrontu(1, series, copy)) {
-        ZrusFrontu(copy);
-        return Missing_Values;
-    }
-    SeriesOwner owner(copy);
-    int32_t position = 0;
-    for (SeriesNode* n = copy->Next; n; n = n->Next)
-        if (!axis.DayExists(++position, month)) n->X = Missing_Values;
-    return GetAverage(false, kind, o.PeriodBegin, o.PeriodEnd, copy, axis);
+    return GetAverage(false, kind, o.PeriodBegin, o.PeriodEnd, series, axis, DailyMonth(ws, seriesNo));
 }
 
 const char* const DayNumbersText = " The day numbers of a daily file are not adjusted ";
@@ -108,16 +90,6 @@ void PeriodDataYears(const Workspace& ws, int32_t series, int32_t& firstYear, in
     const GapFreeAxis axis = SeriesAxis(s, ws);
     firstYear = axis.FirstDataYear();
     lastYear = axis.LastDataYear(Velikost(s));
-}
-
-void ClampAdjustmentPeriod(int32_t firstYear, int32_t lastYear, double begin, double end, int32_t& periodBegin,
-                           int32_t& periodEnd) {
-    int32_t b = Truncated(begin);
-    int32_t e = Truncated(end);
-    if (b < firstYear || b > 3000) b = firstYear;
-    if (e < b || e > lastYear) e = lastYear;
-    periodBegin = b;
-    periodEnd = e;
 }
 
 bool IsDayNumberSeries(const Workspace& ws, int32_t series) {

@@ -52,12 +52,6 @@ bool UsesValueField(PeriodAdjustChoice choice);
 // its own time axis: the years of its months, of its days, of its dates.
 void PeriodDataYears(const Workspace& ws, int32_t series, int32_t& firstYear, int32_t& lastYear);
 
-// The period as the window keeps it from what was typed: a begin below the
-// first year of the data or beyond 3000 becomes the first year; an end below
-// the begin or beyond the last year of the data becomes the last year.
-void ClampAdjustmentPeriod(int32_t firstYear, int32_t lastYear, double begin, double end, int32_t& periodBegin,
-                           int32_t& periodEnd);
-
 // Whether series `series` of ws holds the day numbers of a daily file (its
 // last column), which are times and never adjusted.
 bool IsDayNumberSeries(const Workspace& ws, int32_t series);

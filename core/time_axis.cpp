@@ -81,6 +81,20 @@ bool GapFreeAxis::DayExists(int32_t position, int32_t month) const {
     return CalendarHasDay(Year(position), month, day);
 }
 
+void ClampYearsToData(int32_t firstYear, int32_t lastYear, double begin, double end, int32_t& periodBegin,
+                      int32_t& periodEnd) {
+    auto truncated = [](double v) -> int32_t {
+        if (!std::isfinite(v)) return 0;
+        return int32_t(std::clamp(std::trunc(v), double(INT32_MIN), double(INT32_MAX)));
+    };
+    int32_t b = truncated(begin);
+    int32_t e = truncated(end);
+    if (b < firstYear || b > 3000) b = firstYear;
+    if (e < b || e > lastYear) e = lastYear;
+    periodBegin = b;
+    periodEnd = e;
+}
+
 std::string YearsText(int32_t first, int32_t last) { return std::to_string(first) + " - " + std::to_string(last); }
 
 GapFreeAxis AxisFrom(double firstTime, uint8_t seriesMode, const Workspace& ws) {

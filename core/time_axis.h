@@ -70,6 +70,12 @@ struct GapFreeAxis {
 
 // Whether the calendar has day 1..31 of month 1..12 of a year.
 bool CalendarHasDay(int32_t year, int32_t month, int32_t day);
+// A period of years typed by the user, clipped to the years of the data:
+// the values are truncated; a start before the first year or after 3000
+// becomes the first year; an end before the start or after the last year
+// becomes the last year.
+void ClampYearsToData(int32_t firstYear, int32_t lastYear, double begin, double end, int32_t& periodBegin,
+                      int32_t& periodEnd);
 // "first - last": the years of a period, as period labels and reports show
 // them.
 std::string YearsText(int32_t first, int32_t last);

@@ -326,7 +326,7 @@ double GetAverage(bool pairMissing, uint8_t kind, int32_t fromYear, int32_t toYe
 }
 
 double GetAverage(bool pairMissing, uint8_t kind, int32_t fromYear, int32_t toYear, Series series,
-                  const GapFreeAxis& axis) {
+                  const GapFreeAxis& axis, int32_t month) {
     const double M = Missing_Values;
     if (!series || kind < 1 || kind > 4) return M;
     try {
@@ -336,6 +336,7 @@ double GetAverage(bool pairMissing, uint8_t kind, int32_t fromYear, int32_t toYe
         int32_t position = 1;
         for (SeriesNode* n = series->Next; n && position <= span.Last; n = n->Next, ++position) {
             if (position < span.First) continue;
+            if (month != 0 && !axis.DayExists(position, month)) continue;
             const double v = useY ? n->Y : n->X;
             if (IsMissing(v)) continue;
             if (pairMissing && (IsMissing(n->X) || IsMissing(n->Y))) continue;

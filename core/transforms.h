@@ -89,8 +89,10 @@ double GetAverage(bool pairMissing, uint8_t kind, int32_t fromYear, int32_t toYe
 // The same over the values that the years fromYear..toYear cover on the
 // series' time axis (twelve a year of monthly data, 31 rows a year of daily
 // data, the days of those years of a date series).
+// month 1..12 names the month series of daily data: its rows of days the
+// calendar lacks (30 February) hold no value, whatever number stands there.
 double GetAverage(bool pairMissing, uint8_t kind, int32_t fromYear, int32_t toYear, Series series,
-                  const GapFreeAxis& axis);
+                  const GapFreeAxis& axis, int32_t month = 0);
 
 // Replaces values beyond the limits: mode 1 the fixed limits of the settings
 // (Value_LowLimit when Exclude_LowLimit, Value_HighLimit when

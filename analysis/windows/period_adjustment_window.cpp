@@ -319,7 +319,7 @@ void TAdjustForm1::SetYears3Click() {
     if (!QueryTwoValues(10, v1, v2, TwoYearsRules())) return;
     NormBeg = int32_t(std::trunc(v1));
     NormEnd = int32_t(std::trunc(v2));
-    ClampAdjustmentPeriod(FirstYear, LastYear, v1, v2, Options.PeriodBegin, Options.PeriodEnd);
+    ClampYearsToData(FirstYear, LastYear, v1, v2, Options.PeriodBegin, Options.PeriodEnd);
     CheckBox1Click();
 }
 
