@@ -100,9 +100,13 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 // The open data file (either file of a merged pair) that name stands for;
-// empty when it stands for none.
+// empty when it stands for none. The active entry of the open files counts
+// too: a transformation in force decorates the current file name.
 std::string OpenDataFileOf(const Workspace& ws, const std::string& name) {
-    for (const std::string* open : {&ws.CurrentFileName, &ws.PairFirstFile, &ws.PairSecondFile})
+    static const std::string none;
+    const bool listed = ws.ActiveFile >= 0 && size_t(ws.ActiveFile) < ws.OpenFiles.size();
+    const std::string& active = listed ? ws.OpenFiles[size_t(ws.ActiveFile)] : none;
+    for (const std::string* open : {&ws.CurrentFileName, &active, &ws.PairFirstFile, &ws.PairSecondFile})
         if (SameFile(*open, name)) return *open;
     return {};
 }

@@ -264,6 +264,18 @@ TEST_F(WritersTest, DailyDataAndDateSeriesAreWrittenWithRowsCountedButNeverOverT
     EXPECT_FALSE(UlozDoSouboru(0, name, true, ws));
     EXPECT_EQ(ReadFile(data), "the data file");
 
+    // A transformation in force decorates the current name; the listed
+    // active file is still the data file.
+    ws.CurrentFileName = data + " (transf. ln)";
+    ws.OpenFiles = {path("other.txt"), data};
+    ws.ActiveFile = 1;
+    desk.expectSaveFile(data);
+    desk.expect(refused + data + "\" is the open data file", platform::Answer::OK);
+    name = data;
+    EXPECT_FALSE(UlozDoSouboru(0, name, true, ws));
+    EXPECT_EQ(ReadFile(data), "the data file");
+    ws.CurrentFileName = data;
+
     const std::string copy = (home() / "sub" / "copy.txt").string();
     desk.expectSaveFile((home() / "sub" / "copy").string());  // ".txt" is added
     desk.expect(lost, platform::Answer::OK);
