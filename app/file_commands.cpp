@@ -82,8 +82,9 @@ bool TFrameForm1::OpenDataFile(std::string& fileName) {
 }
 
 void TFrameForm1::New1Click() {
-    // Changed data are offered for saving before they go.
-    if (ws.DataModified && FCForm1) FCForm1->AskSaveModified();
+    // Changed data are offered for saving before they go; a save the user
+    // did not finish keeps them, and no new file is begun.
+    if (ws.DataModified && FCForm1 && !FCForm1->AskSaveModified()) return;
     // No current file and no data any more: the controller and the menus
     // say so before the editor of the new file opens (the open files stay
     // listed in the controller).
@@ -150,8 +151,12 @@ void TFrameForm1::CloseAll2Click() {
 
 void TFrameForm1::Save1Click() {
     std::string name = ws.CurrentFileName;
+    // A file of daily data or of a date series saved under another name has
+    // lost its dates: the data stay open as they were read, and the saved
+    // file is not opened in their place.
+    const bool timeLost = SavingLosesTime(ws);
     if (!UlozDoSouboru(0, name, 1, ws)) return;
-    if (name != ws.CurrentFileName && FileExists(name) && FCForm1) {
+    if (!timeLost && name != ws.CurrentFileName && FileExists(name) && FCForm1) {
         if (FCForm1->VyndejZComboBoxu(ws.CurrentFileName)) FCForm1->VlozDoComboBoxu(name);
     }
 }

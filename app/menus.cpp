@@ -34,6 +34,7 @@
 #include "core/descriptive.h"
 #include "core/errors.h"
 #include "core/graph_scale.h"
+#include "core/memory_info.h"
 #include "core/transforms.h"
 #include "core/writers.h"
 #include "ui/graph_form.h"
@@ -705,6 +706,12 @@ void PlotAllSeries1Click() {
     }
 }
 
+// Bytes one random value takes on its way: its node, its row of the saved
+// file and, when that file is opened, the reader's text, tokens, columns and
+// node. The peak measured near 250 a value; twice that leaves room for the
+// rest of the program.
+constexpr uint64_t BytesPerRandomValue = 512;
+
 // "Ge&nerate Random Series ": whole steps of the data's decimals up to a
 // maximum, saved and then opened as the active file.
 void RadomSeries1Click() {
@@ -715,6 +722,14 @@ void RadomSeries1Click() {
         // that a 64-bit count can hold.
         QueryTwoValuesRules rules;
         rules.first = FieldRule::Real("", 1, std::numeric_limits<int32_t>::max());
+        // Every value is held while the file is written and read back as
+        // the open data: a count the free memory cannot hold is refused
+        // before anything is allocated.
+        const uint64_t room = ItemsMemoryHolds(BytesPerRandomValue);
+        if (room < uint64_t(std::numeric_limits<int32_t>::max())) {
+            rules.first.hi = double(std::max<uint64_t>(room, 1));
+            rules.first.note = "\r The free memory of this computer holds no more values. ";
+        }
         rules.second = FieldRule::Real("", 0, 1e15);
         if (!QueryTwoValues(50, count, maximum, rules)) return;
         const double step = Dec_Places == 0 ? 1.0 : 0.1 * Dec_Places;

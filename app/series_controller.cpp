@@ -423,6 +423,15 @@ void TFCForm1::rememberRecent(const std::string& fileName) {
 
 // --- Saving modified data -----------------------------------------------
 
+std::string TFCForm1::NothingSavedText() const {
+    std::string text = " Nothing was saved: \"" + FileNameOnly(ws.CurrentFileName) +
+                       "\" stays open with its changed values, and the command that asked was not done.";
+    if (FileExists(ws.AdjustedFileName))
+        text += "\r The changed values are also in the working copy \"" + ws.AdjustedFileName + "\".";
+    text += "\r To go on without saving, answer No to \" Save changes ?\".";
+    return text;
+}
+
 bool TFCForm1::AskSaveModified() {
     // Unattended runs have nobody to choose a file name: the data stay
     // unsaved (the tools that changed them keep their working copy).
@@ -438,10 +447,13 @@ bool TFCForm1::AskSaveModified() {
     if (answer == platform::Answer::Yes) {
         std::string SaveFileName = ws.CurrentFileName;
         const bool saved = UlozDoSouboru(0, SaveFileName, 1, ws);
-        // A save that did not happen leaves the data marked as modified,
-        // and the command that asked does not replace them.
+        // A save that did not happen (cancelled, or a name the writer
+        // refused) leaves the data marked as modified, and the command that
+        // asked does not replace them; the user is told so, and how to go
+        // on without saving.
         if (!saved) {
             ws.DataModified = true;
+            platform::MessageDlg(platform::DlgKind::Information, NothingSavedText(), platform::Buttons::OK);
             return false;
         }
     }

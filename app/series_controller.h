@@ -47,7 +47,9 @@ public:
     bool MergeTwoFiles();
     // The save question for modified data. True when the caller may go on
     // (saved, or the user said No); false when the user answered Yes and then
-    // did not save: the data and DataModified stay.
+    // did not save (cancelled, or a name the writer refused): the data and
+    // DataModified stay, and a message says that nothing was saved, where
+    // the working copy is and that No goes on without saving.
     bool AskSaveModified();
     // Adds a name to both lists unless present.
     void AddFileToList(const std::string& fileName);
@@ -125,6 +127,7 @@ private:
     int indexOf(const std::string& fullName) const;
     bool firstIsMerged() const;
     bool readActive();
+    std::string NothingSavedText() const;
     void rememberRecent(const std::string& fileName);
     void setGroupUnchecked(QButtonGroup* group);
     void updateLabels();

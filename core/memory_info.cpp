@@ -28,6 +28,13 @@ int32_t AllocatedMemSize() {
     return static_cast<int32_t>(bytes > maxBytes ? maxBytes : bytes);
 }
 
+uint64_t ItemsMemoryHolds(uint64_t bytesPerItem) {
+    const auto& f = platform::desktop().availableMemory;
+    const uint64_t bytes = f ? f() : 0;
+    if (bytes == 0) return std::numeric_limits<uint64_t>::max();
+    return bytes / (bytesPerItem > 0 ? bytesPerItem : 1);
+}
+
 void MemoryInfoText(std::string& text) {
     const int32_t size = AllocatedMemSize();
     const std::string digits = cut(std::to_string(size));

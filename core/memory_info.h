@@ -13,6 +13,10 @@ void MemoryInfoText(std::string& text);
 // Bytes currently allocated, from the desktop's count; larger counts are
 // held at the largest 32-bit value.
 int32_t AllocatedMemSize();
+// How many items of the given size the memory the machine can still give
+// holds (the desktop's availableMemory); the largest count when the desktop
+// does not know.
+uint64_t ItemsMemoryHolds(uint64_t bytesPerItem);
 
 bool MarkDynMemoryBegin();
 // With freeForms, the frame's hook closes every free-standing window first.

@@ -372,7 +372,7 @@ std::string FieldRuleText(const FieldRule& rule) {
 
 std::string FieldRefusal(std::string_view text, const FieldRule& rule) {
     return " " + QuotedFieldText(text) + " is not a valid " + (rule.whole ? "value" : "number") + " for " + rule.name +
-           " \r (" + FieldRuleText(rule) + "). ";
+           " \r (" + FieldRuleText(rule) + "). " + rule.note;
 }
 
 std::optional<double> ReadTypedField(std::string_view text, const FieldRule& rule, std::string& refusal) {

@@ -63,6 +63,9 @@ struct FieldRule {
     double lo = -std::numeric_limits<double>::infinity();
     double hi = std::numeric_limits<double>::infinity();
     bool loOpen = false;
+    // Said after the rule's text when a text is refused: why the bound is
+    // where it is, when the bound alone does not tell.
+    std::string note;
 
     static FieldRule Whole(std::string name, long long lo = std::numeric_limits<int32_t>::min(),
                            long long hi = std::numeric_limits<int32_t>::max());

@@ -13,6 +13,7 @@
 #include <charconv>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -22,9 +23,7 @@ namespace {
 constexpr const char* DailyText =
     "Daily values saving not supported so far!\r The file was not created correctly - \r - time "
     "(date) information was lost.\rTry it with a new version of the software ...";
-// Said when such data are to be saved under a name the user chose: that may
-// be the data file itself, which must not lose its dates, so nothing is
-// written.
+// Said when computed daily series are to be saved: they have no layout yet.
 constexpr const char* DailyRefusedText =
     "Daily values saving not supported so far!\r Nothing was written: the file would lose the time "
     "(date) information.";
@@ -88,6 +87,45 @@ std::string TableCell(uint8_t width, uint8_t decimals, double v, uint8_t seriesM
     return PadLeft(text, width);
 }
 
+// True when both names stand for one file: the same file when both exist,
+// else the same absolute path.
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) return false;
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec)) return true;
+    std::error_code ea, eb;
+    const auto pa = std::filesystem::weakly_canonical(std::filesystem::absolute(a, ea), ea);
+    const auto pb = std::filesystem::weakly_canonical(std::filesystem::absolute(b, eb), eb);
+    return !ea && !eb && pa == pb;
+}
+
+// The open data file (either file of a merged pair) that name stands for;
+// empty when it stands for none. The active entry of the open files counts
+// too: a transformation in force decorates the current file name.
+std::string OpenDataFileOf(const Workspace& ws, const std::string& name) {
+    static const std::string none;
+    const bool listed = ws.ActiveFile >= 0 && size_t(ws.ActiveFile) < ws.OpenFiles.size();
+    const std::string& active = listed ? ws.OpenFiles[size_t(ws.ActiveFile)] : none;
+    for (const std::string* open : {&ws.CurrentFileName, &active, &ws.PairFirstFile, &ws.PairSecondFile})
+        if (SameFile(*open, name)) return *open;
+    return {};
+}
+
+// Why a file that lost its dates is not written over the data file, and
+// where the changed values are meanwhile.
+std::string DataFileRefusal(const Workspace& ws, const std::string& name) {
+    std::string text = " Nothing was written: \"" + OpenDataFileOf(ws, name) +
+                       "\" is the open data file, and the saved file would lose its time (date) "
+                       "information (rows counted instead of dates).";
+    std::error_code ec;
+    const bool copy = ws.DataModified && !ws.AdjustedFileName.empty() && !SameFile(ws.AdjustedFileName, name) &&
+                      std::filesystem::exists(ws.AdjustedFileName, ec);
+    if (copy) text += "\r The changed values are in the working copy \"" + ws.AdjustedFileName + "\".";
+    else if (ws.DataModified) text += "\r The changed values are only in the open data.";
+    text += "\r Choose another name to save them.";
+    return text;
+}
+
 // The folder of a file name, when it names one that exists; else empty.
 std::string ExistingFolderOf(const std::string& name) {
     const std::filesystem::path p(name);
@@ -98,15 +136,18 @@ std::string ExistingFolderOf(const std::string& name) {
 
 // The target file: through the save dialog (starting in the folder of
 // folderOf, else in the current directory; with the overwrite question) or
-// the proposed name in the current directory. False when cancelled.
+// the proposed name in the current directory. False when cancelled or when
+// refuse refused the name (and said why).
 bool ChooseFile(std::string& name, const std::string& proposed, bool dialog,
-                const std::string& overwritePrefix, const std::string& folderOf = {}) {
-    if (dialog) return ChooseSaveFile(name, proposed, ExistingFolderOf(folderOf), overwritePrefix);
+                const std::string& overwritePrefix, const std::string& folderOf = {},
+                const std::function<bool(const std::string&)>& refuse = {}) {
+    if (dialog) return ChooseSaveFile(name, proposed, ExistingFolderOf(folderOf), overwritePrefix, refuse);
     if (proposed.empty()) return false;
     std::string chosen;
     CurrentDirPath(chosen);
     chosen += proposed;
     if (std::filesystem::path(chosen).extension().empty()) chosen += ".txt";
+    if (refuse && refuse(chosen)) return false;
     name = chosen;
     return true;
 }
@@ -206,7 +247,8 @@ Collection collected;
 } // namespace
 
 bool ChooseSaveFile(std::string& name, const std::string& proposed, const std::string& folder,
-                    const std::string& overwritePrefix) {
+                    const std::string& overwritePrefix,
+                    const std::function<bool(const std::string&)>& refuse) {
     platform::FileDialogRequest request;
     request.title = "Save As";
     request.filter = "Text files (*.txt);;All files (*)";
@@ -222,6 +264,8 @@ bool ChooseSaveFile(std::string& name, const std::string& proposed, const std::s
         chosen.empty())
         return false;
     if (std::filesystem::path(chosen).extension().empty()) chosen += ".txt";
+    // A refused name is refused before its overwrite is offered.
+    if (refuse && refuse(chosen)) return false;
     std::error_code ec;
     if (std::filesystem::exists(chosen, ec)) {
         const auto answer = platform::MessageDlg(
@@ -234,18 +278,18 @@ bool ChooseSaveFile(std::string& name, const std::string& proposed, const std::s
     return true;
 }
 
+bool SavingLosesTime(const Workspace& ws) {
+    return ws.DateSeries || IsDailyCode(ws.FileKind) || IsDailyCode(ws.SeriesMode);
+}
+
 bool UlozDoSouboru(uint8_t valueKind, std::string& fileName, bool showDialog, Workspace& ws) {
     const char* tag = "tramok.UlozDoSouboru";
     try {
-        // Daily data and date series have no layout that reads back yet. A
-        // name the user chose may be the data file itself: refuse before
-        // anything is written. The working copy (no dialog) is written with
-        // rows counted instead of dates, and the user is told so.
-        const bool timeLost = ws.DateSeries || IsDailyCode(ws.FileKind) || IsDailyCode(ws.SeriesMode);
-        if (timeLost && showDialog) {
-            Warn(ws, tag, DailyRefusedText);
-            return false;
-        }
+        // Daily data and date series have no layout that reads back yet:
+        // they are written with rows counted instead of dates, and the user
+        // is told so, naming the file. Such a file never replaces the data
+        // file itself, whose dates would be gone for good.
+        const bool timeLost = SavingLosesTime(ws);
         int32_t count = ws.SeriesCount;
         if (count > MaxSeriesCount) {
             Warn(ws, tag, " Can save at most " + std::to_string(MaxSeriesCount) + " Series!");
@@ -264,12 +308,17 @@ bool UlozDoSouboru(uint8_t valueKind, std::string& fileName, bool showDialog, Wo
         // The dialog starts beside the data, so that Return saves over the
         // data file (after the overwrite question) and not a copy elsewhere.
         std::string name;
-        if (!ChooseFile(name, proposed, showDialog, " File \"", merged ? ws.PairSecondFile : fileName))
+        auto refuse = [&](const std::string& chosen) {
+            if (!timeLost || OpenDataFileOf(ws, chosen).empty()) return false;
+            Warn(ws, tag, DataFileRefusal(ws, chosen));
+            return true;
+        };
+        if (!ChooseFile(name, proposed, showDialog, " File \"", merged ? ws.PairSecondFile : fileName, refuse))
             return false;
         WriteFileAtomically(name, text);
         fileName = name;
         ws.DataModified = false;
-        if (timeLost) Warn(ws, tag, DailyText);
+        if (timeLost) Warn(ws, tag, std::string(DailyText) + "\r File written: \"" + name + "\"");
         return true;
     } catch (const std::exception& e) {
         ReportException(true, tag, e);

@@ -13,15 +13,22 @@
 #include "core/workspace.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 // The save dialog: starts in folder (the current directory when empty) with
-// the proposed name; a name without extension gets ".txt"; an existing file
-// needs the confirmation overwritePrefix + name + "\" already exists, \r
-// Overwrite ? ". False when cancelled at either step.
+// the proposed name; a name without extension gets ".txt"; a name that
+// refuse refuses (it has said why) ends here; an existing file needs the
+// confirmation overwritePrefix + name + "\" already exists, \r Overwrite ? ".
+// False when cancelled at any step or refused.
 bool ChooseSaveFile(std::string& name, const std::string& proposed, const std::string& folder,
-                    const std::string& overwritePrefix);
+                    const std::string& overwritePrefix,
+                    const std::function<bool(const std::string&)>& refuse = {});
+
+// True when a save of the open data cannot keep their times: daily data and
+// date series are written with rows counted instead of dates.
+bool SavingLosesTime(const Workspace& ws);
 
 // Writes the open data of the workspace (CurrentSeries, or
 // SeriesList[1..SeriesCount]) as a series file. Value kinds: 0 automatic (single series: X, with the second
@@ -31,13 +38,16 @@ bool ChooseSaveFile(std::string& name, const std::string& proposed, const std::s
 // name, or "_" + the candidate's name for merged files) and an existing file
 // needs the overwrite confirmation; without it the given name's file name is
 // written in the current directory. A name without extension gets ".txt".
-// Daily data and date series are refused with the dialog (nothing written:
-// the chosen file may be the data file, which must keep its dates); without
-// it they are written with row-counting labels (a daily file as an annual
-// file of its columns, the day column last) and a warning that the dates
-// were lost. Columns that cannot be aligned are refused before anything is
-// written. On success fileName becomes the name written, DataModified is
-// cleared and the result is true.
+// Daily data and date series (SavingLosesTime) are written with
+// row-counting labels (a daily file as an annual file of its columns, the
+// day column last; a date series as a single series), followed by a warning
+// that the dates were lost which names the file written. Such a file never
+// replaces the open data file (either file of a merged pair): that name is
+// refused with a message that says why and where the changed values are
+// (the working copy AdjustedFileName), and nothing is written. Columns that
+// cannot be aligned are refused before anything is written. On success
+// fileName becomes the name written, DataModified is cleared and the result
+// is true.
 bool UlozDoSouboru(uint8_t valueKind, std::string& fileName, bool showDialog,
                    Workspace& ws = ProgramWorkspace());
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <malloc.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -13,6 +14,21 @@ Desktop& slot() {
 }
 
 } // namespace
+
+uint64_t MachineAvailableMemory() {
+    // The kernel's own estimate of what can be had without swapping.
+    if (std::FILE* f = std::fopen("/proc/meminfo", "r")) {
+        char line[256];
+        unsigned long long kb = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, f))
+            found = std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1;
+        std::fclose(f);
+        if (found) return static_cast<uint64_t>(kb) * 1024u;
+    }
+    const long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+    return pages > 0 && size > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(size) : 0;
+}
 
 Answer SafestAnswer(Buttons b) {
     switch (b) {
@@ -59,6 +75,7 @@ Desktop headlessDesktop() {
         struct mallinfo2 mi = mallinfo2();
         return static_cast<uint64_t>(mi.uordblks + mi.hblkhd);
     };
+    d.availableMemory = [] { return MachineAvailableMemory(); };
     d.processEvents = [] {};
     return d;
 }
@@ -89,6 +106,7 @@ void install(const Desktop& d) {
     fill(base.beep, d.beep);
     fill(base.media, d.media);
     fill(base.allocatedMemory, d.allocatedMemory);
+    fill(base.availableMemory, d.availableMemory);
     fill(base.processEvents, d.processEvents);
     slot() = base;
 }

@@ -97,6 +97,9 @@ struct Desktop {
     std::function<bool(MediaAction action, const std::string& file)> media;
     // Bytes currently allocated by the process.
     std::function<uint64_t()> allocatedMemory;
+    // Bytes of memory the machine can still give the process: its free
+    // physical memory with the caches it can drop (0 when not known).
+    std::function<uint64_t()> availableMemory;
     // Lets pending events (repaints, Esc) be handled during a long job.
     std::function<void()> processEvents;
 };
@@ -106,6 +109,9 @@ struct Desktop {
 Desktop& desktop();
 void install(const Desktop& d);
 Desktop headlessDesktop();
+// What the operating system says the machine can still give (see
+// Desktop::availableMemory); the desktops use it.
+uint64_t MachineAvailableMemory();
 
 // The answer that changes nothing: Cancel when offered, else No, else OK.
 Answer SafestAnswer(Buttons buttons);

@@ -268,6 +268,7 @@ Desktop qtDesktop() {
         struct mallinfo2 mi = mallinfo2();
         return static_cast<uint64_t>(mi.uordblks + mi.hblkhd);
     };
+    d.availableMemory = [] { return MachineAvailableMemory(); };
     d.processEvents = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 50); };
     return d;
 }

@@ -200,6 +200,7 @@ Desktop ScriptedDesktop::build() {
         return mediaPlayable;
     };
     d.allocatedMemory = [this] { return memory; };
+    d.availableMemory = [this] { return availableMemory; };
     d.processEvents = [this] {
         if (onProcessEvents) onProcessEvents();
     };

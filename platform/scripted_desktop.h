@@ -62,6 +62,9 @@ public:
     bool mediaPlayable = true;
     bool shellSucceeds = true;
     uint64_t memory = 1024 * 1024;
+    // What the machine can still give, as availableMemory reports it; 0
+    // says it is not known, so that no test depends on this machine.
+    uint64_t availableMemory = 0;
 
     const std::vector<RecordedDialog>& dialogs() const { return dialogs_; }
     // The open and save requests, as the program made them.

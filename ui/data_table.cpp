@@ -464,9 +464,12 @@ void TGridForm1::SaveEdit1Click() {
         ws.DataModified = true;
         return;
     }
-    if (!name.empty()) ws.CurrentFileName = name;
     Modified = false;
     ws.DataModified = false;
+    // A date series saved under any name has lost its dates: the data stay
+    // open as they are, and the saved file is not read in their place.
+    if (SavingLosesTime(ws)) return;
+    if (!name.empty()) ws.CurrentFileName = name;
     RenameOpenFile(name, name);
 }
 

@@ -165,13 +165,15 @@ TEST_F(AdjustedFileFrameTest, UserDefinedAdjustmentWritesTheWorkingFile) {
         // The warning about the dates came after the file was written.
         if (c.datesLost) {
             EXPECT_EQ(desk.dialogs().back().text.find("Daily values saving"), 0u);
-            // Saving the adjusted data under a chosen name (the dialog would
-            // start at the data file) is refused before anything is written,
-            // and the message says so.
+            // Saving the adjusted data over the data file is refused before
+            // anything is written, and the message says where they are.
             const std::string data = path(std::string(c.name) + ".txt");
             const std::string before = ReadFile(data);
-            desk.expect("Daily values saving not supported so far!\r Nothing was written", platform::Answer::OK);
+            desk.expectSaveFile(data);
+            desk.expect(" Nothing was written: \"" + data + "\" is the open data file", platform::Answer::OK);
             ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&File", "&Save Series as ..."}));
+            EXPECT_NE(desk.dialogs().back().text.find("working copy \"" + path("Adjusted.txt") + "\""),
+                      std::string::npos);
             EXPECT_TRUE(desk.queueEmpty());
             EXPECT_EQ(ReadFile(data), before);
             EXPECT_TRUE(ProgramWorkspace().DataModified);

@@ -19,10 +19,12 @@ protected:
         WriteFile(path("a.txt"), annual);
         WriteFile(path("b.txt"), annual);
     }
-    // The answer Yes to the save question, and the save dialog cancelled.
+    // The answer Yes to the save question, the save dialog cancelled, and
+    // the message that nothing was saved.
     void yesThenCancelTheSave() {
         desk.expect("has been modified", platform::Answer::Yes);
         desk.expectSaveFile("");
+        desk.expect(" Nothing was saved: \"a.txt", platform::Answer::OK);
     }
 };
 

@@ -1,6 +1,8 @@
 #include "core/memory_info.h"
 #include "test_support.h"
 
+#include <limits>
+
 using testing_support::HomeTest;
 
 class MemoryInfoTest : public HomeTest {};
@@ -24,6 +26,20 @@ TEST_F(MemoryInfoTest, TextGroupsTheDigitsInThrees) {
     }
     desk.memory = 4096;
     EXPECT_EQ(AllocatedMemSize(), 4096);
+}
+
+// Items of a size in the memory the desktop says is free: whole items only;
+// a desktop that does not know sets no bound.
+TEST_F(MemoryInfoTest, ItemsTheFreeMemoryHolds) {
+    struct Case {
+        uint64_t freeBytes, itemBytes, items;
+    };
+    for (const Case& c : {Case{1000, 512, 1}, Case{1024, 512, 2}, Case{511, 512, 0},
+                          Case{uint64_t(16) << 30, 512, uint64_t(32) << 20}, Case{100, 0, 100},
+                          Case{0, 512, std::numeric_limits<uint64_t>::max()}}) {
+        desk.availableMemory = c.freeBytes;
+        EXPECT_EQ(ItemsMemoryHolds(c.itemBytes), c.items) << c.freeBytes << " / " << c.itemBytes;
+    }
 }
 
 TEST_F(MemoryInfoTest, EmptyRegistryOperations) {

@@ -201,13 +201,14 @@ TEST_F(WritersTest, MergedMultiColumnPairsWriteTheCandidate) {
     EXPECT_EQ(SaveQuietly(1), "1961    1.0     3.0 \n1962    2.0     4.0 \n");
 }
 
-// Daily data and date series: a file the user names (which may be the data
-// file itself) is refused before anything is written, and the message says
-// so; the working copy is written with rows counted instead of dates, and
-// only then the warning says that the dates were lost.
-TEST_F(WritersTest, DailyDataAndDateSeriesLoseTheirDatesOnlyInTheWorkingCopy) {
-    const std::string refused = "Daily values saving not supported so far!\r Nothing was written";
+// Daily data and date series are written with rows counted instead of
+// dates, under any name but the data file's (either file of a merged pair):
+// that one is refused before its overwrite is offered, nothing is written,
+// and the message says why and where the changed values are. After a write
+// the warning that the dates were lost names the file written.
+TEST_F(WritersTest, DailyDataAndDateSeriesAreWrittenWithRowsCountedButNeverOverTheDataFile) {
     const std::string lost = "Daily values saving not supported so far!\r The file was not created correctly";
+    const std::string refused = " Nothing was written: \"";
     // One year of a daily file: twelve months of 31 days, the day column last.
     ws.FileKind = 31;
     ws.SeriesMode = 31;
@@ -217,50 +218,128 @@ TEST_F(WritersTest, DailyDataAndDateSeriesLoseTheirDatesOnlyInTheWorkingCopy) {
         for (int d = 1; d <= 31; ++d) v.push_back(m == 13 ? d : m * 100 + d);
         ws.SeriesList[size_t(m)] = Make(1961, v);
     }
+    const std::string data = (home() / "daily.txt").string();
+    WriteFile(data, "the data file");
+    ws.CurrentFileName = data;
     ws.DataModified = true;
-    WriteFile(home() / "daily.txt", "the data file");
-    std::string name = "daily.txt";
-    desk.expect(refused, platform::Answer::OK);
-    EXPECT_FALSE(UlozDoSouboru(0, name, true, ws));  // no save dialog is shown
-    EXPECT_EQ(ReadFile(home() / "daily.txt"), "the data file");
-    EXPECT_TRUE(ws.DataModified);
+    std::filesystem::create_directory(home() / "sub");
+    // The data file, however its name is spelled; the working copy does not
+    // exist yet, so the message says the values are only in the open data.
+    for (const std::string& chosen : {data, (home() / "sub" / ".." / "daily.txt").string(), std::string("daily.txt")}) {
+        SCOPED_TRACE(chosen);
+        desk.expectSaveFile(chosen);
+        desk.expect(refused + data + "\" is the open data file", platform::Answer::OK);
+        std::string name = data;
+        EXPECT_FALSE(UlozDoSouboru(0, name, true, ws));
+        EXPECT_NE(desk.dialogs().back().text.find("time (date) information"), std::string::npos);
+        EXPECT_NE(desk.dialogs().back().text.find("only in the open data"), std::string::npos);
+        EXPECT_EQ(ReadFile(data), "the data file");
+        EXPECT_EQ(name, data);
+        EXPECT_TRUE(ws.DataModified);
+    }
 
+    // The working copy, then a name of the user's: the same rows.
+    const std::string firstRow =
+        "1961    101     201     301     401     501     601     701     801     901    1001    1101    1201       1 ";
+    auto expectRows = [&](const std::string& file) {
+        const std::string text = ReadFile(file);
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 31);
+        EXPECT_EQ(text.substr(0, text.find('\n')), firstRow);
+        EXPECT_NE(text.find("\n1991    131 "), std::string::npos);  // day 31: the 31st row
+    };
     desk.expect(lost, platform::Answer::OK);
-    name = "Adjusted.txt";
+    std::string name = "Adjusted.txt";
     ASSERT_TRUE(UlozDoSouboru(0, name, false, ws));
-    ASSERT_FALSE(desk.dialogs().empty());
-    EXPECT_NE(desk.dialogs().back().text.find("time (date) information was lost"), std::string::npos);
-    const std::string text = ReadFile(home() / "Adjusted.txt");
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 31);
-    EXPECT_EQ(text.substr(0, text.find('\n')),
-              "1961    101     201     301     401     501     601     701     801     901    1001    1101    1201       1 ");
-    EXPECT_NE(text.find("\n1991    131 "), std::string::npos);  // day 31: the 31st row
+    const std::string adjusted = (home() / "Adjusted.txt").string();
+    EXPECT_EQ(desk.dialogs().back().text.substr(desk.dialogs().back().text.size() - adjusted.size() - 1),
+              adjusted + "\"");
+    expectRows(adjusted);
     EXPECT_FALSE(ws.DataModified);
 
+    ws.DataModified = true;
+    ws.AdjustedFileName = adjusted;
+    desk.expectSaveFile(data);
+    desk.expect("The changed values are in the working copy \"" + adjusted + "\"", platform::Answer::OK);
+    name = data;
+    EXPECT_FALSE(UlozDoSouboru(0, name, true, ws));
+    EXPECT_EQ(ReadFile(data), "the data file");
+
+    // A transformation in force decorates the current name; the listed
+    // active file is still the data file.
+    ws.CurrentFileName = data + " (transf. ln)";
+    ws.OpenFiles = {path("other.txt"), data};
+    ws.ActiveFile = 1;
+    desk.expectSaveFile(data);
+    desk.expect(refused + data + "\" is the open data file", platform::Answer::OK);
+    name = data;
+    EXPECT_FALSE(UlozDoSouboru(0, name, true, ws));
+    EXPECT_EQ(ReadFile(data), "the data file");
+    ws.CurrentFileName = data;
+
+    const std::string copy = (home() / "sub" / "copy.txt").string();
+    desk.expectSaveFile((home() / "sub" / "copy").string());  // ".txt" is added
+    desk.expect(lost, platform::Answer::OK);
+    name = data;
+    ASSERT_TRUE(UlozDoSouboru(0, name, true, ws));
+    EXPECT_NE(desk.dialogs().back().text.find("File written: \"" + copy + "\""), std::string::npos);
+    EXPECT_EQ(name, copy);
+    expectRows(copy);
+    EXPECT_FALSE(ws.DataModified);
+    EXPECT_EQ(ReadFile(data), "the data file");
+    EXPECT_TRUE(desk.queueEmpty());
+
+    // A date series: the day of the year counted on, under a new name; its
+    // data file refused.
     for (int m = 1; m <= 13; ++m) ZrusFrontu(ws.SeriesList[size_t(m)]);
     ws.SeriesCount = 0;
     ws.FileKind = 1;
     ws.SeriesMode = 1;
     ws.DateSeries = true;
     ws.CurrentSeries = Make(15, {1, 2});
-    name = "dated.txt";
-    desk.expect(refused, platform::Answer::OK);
+    const std::string dated = (home() / "dated.txt").string();
+    WriteFile(dated, "1:05/01/15\n1\n2\n");
+    ws.CurrentFileName = dated;
+    desk.expectSaveFile(dated);
+    desk.expect(refused + dated, platform::Answer::OK);
+    name = dated;
     EXPECT_FALSE(UlozDoSouboru(0, name, true, ws));
-    EXPECT_FALSE(std::filesystem::exists(home() / "dated.txt"));
+    EXPECT_EQ(ReadFile(dated), "1:05/01/15\n1\n2\n");
+    desk.expectSaveFile(path("dated_copy.txt"));
     desk.expect(lost, platform::Answer::OK);
-    name = "Adjusted.txt";
-    ASSERT_TRUE(UlozDoSouboru(0, name, false, ws));
-    EXPECT_EQ(ReadFile(home() / "Adjusted.txt"), "15    1.0 \n16    2.0 \n");
-    // Unattended, the warnings go to the error log instead of a dialog.
-    ws.InteractiveRun = false;
-    name = "dated.txt";
+    ASSERT_TRUE(UlozDoSouboru(0, name, true, ws));
+    EXPECT_EQ(ReadFile(path("dated_copy.txt")), "15    1.0 \n16    2.0 \n");
+
+    // A merged pair of daily files: both of its files are data files. The
+    // working copy never replaces one either.
+    ZrusFrontu(ws.CurrentSeries);
+    ws.DateSeries = false;
+    ws.FileKind = 33;
+    ws.SeriesMode = 32;
+    ws.CurrentSeries = Make(1961, {1, 2}, {3, 4}, 1961);
+    ws.CurrentFileName = "> Merged  series: ref.txt, Adjusted.txt";
+    ws.PairFirstFile = path("ref.txt");
+    ws.PairSecondFile = path("Adjusted.txt");
+    WriteFile(path("ref.txt"), "reference");
+    WriteFile(path("Adjusted.txt"), "candidate");
+    desk.expectSaveFile(path("ref.txt"));
+    desk.expect(refused + path("ref.txt"), platform::Answer::OK);
     EXPECT_FALSE(UlozDoSouboru(0, name, true, ws));
-    EXPECT_FALSE(std::filesystem::exists(home() / "dated.txt"));
+    desk.expect(refused + path("Adjusted.txt"), platform::Answer::OK);
     name = "Adjusted.txt";
+    EXPECT_FALSE(UlozDoSouboru(0, name, false, ws));
+    EXPECT_EQ(ReadFile(path("ref.txt")), "reference");
+    EXPECT_EQ(ReadFile(path("Adjusted.txt")), "candidate");
+
+    // Unattended, the messages go to the error log instead of a dialog.
+    ws.InteractiveRun = false;
+    name = "Adjusted.txt";
+    EXPECT_FALSE(UlozDoSouboru(0, name, false, ws));
+    name = "other.txt";
     EXPECT_TRUE(UlozDoSouboru(0, name, false, ws));
     const std::string log = ReadFile(home() / "errors.log");
     EXPECT_NE(log.find("Nothing was written"), std::string::npos);
     EXPECT_NE(log.find("The file was not created correctly"), std::string::npos);
+    EXPECT_EQ(ReadFile(path("Adjusted.txt")), "candidate");
     ws.InteractiveRun = true;
 }
 

@@ -211,6 +211,37 @@ TEST_F(DataWindowsTest, SaveGridWritesTheEditedFileAndReadsItAgain) {
     EXPECT_DOUBLE_EQ(Values(ws.CurrentSeries)[1].X, 9.5);
 }
 
+// A date series saved from the table has lost its dates: under a new name
+// it is written (rows counted) and the data file stays open with the edits;
+// over the data file nothing is written.
+TEST_F(DataWindowsTest, SaveGridOfADateSeriesNeverReplacesTheDataFile) {
+    Workspace& ws = ProgramWorkspace();
+    load("dated.txt", 1, makeSeries(60, {1, 2, 3}));
+    ws.DateSeries = true;
+    const std::string data = path("dated.txt"), before = ReadFile(data);
+    TGridForm1* t = openTable();
+    ASSERT_NE(t, nullptr);
+    Edit(t, 2, 1 + t->ColumnOffset, "9.5");
+    desk.expectSaveFile(data);
+    desk.expect(" Nothing was written: \"" + data + "\" is the open data file", Answer::OK);
+    t->SaveEdit1Click();
+    FlushDeletes();
+    EXPECT_EQ(ReadFile(data), before);
+    EXPECT_TRUE(ws.DataModified);
+
+    desk.expectSaveFile(path("copy.txt"));
+    desk.expect("time (date) information was lost", Answer::OK);
+    t->SaveEdit1Click();
+    FlushDeletes();
+    EXPECT_EQ(ReadFile(path("copy.txt")), "60    1.0 \n61    9.5 \n62    3.0 \n");
+    EXPECT_EQ(ws.CurrentFileName, data);
+    EXPECT_TRUE(ws.DateSeries);
+    EXPECT_FALSE(ws.DataModified);
+    ASSERT_NE(ws.CurrentSeries, nullptr);
+    EXPECT_DOUBLE_EQ(Values(ws.CurrentSeries)[1].X, 9.5);
+    ws.DateSeries = false;
+}
+
 TEST_F(DataWindowsTest, UnwrittenSaveKeepsTheEditsInTheWorkspace) {
     Workspace& ws = ProgramWorkspace();
     struct Case {
