@@ -935,3 +935,48 @@ TEST_F(BatchRunTest, PicturesThatCannotBeWrittenAreNamedWithTheirReasonAndFailTh
                     << file("errors.log");
     }
 }
+
+// --- Lists, errors.log and the two ways of running an item ------------------
+
+TEST_F(BatchRunTest, ListsNameTheirFilesInAnyCodePage) {
+    // Lists written on other systems name stations in Latin-1, CP1250 or
+    // UTF-8: a name is the bytes of its line, the file opens, and reports and
+    // errors.log name it as it is. A NUL byte makes a list no list.
+    const std::vector<std::string> names = {"Brno_\xe9.txt", "\x8e" "atec_\x9aum.txt", "Plze\xc5\x88.txt"};
+    std::string list;
+    for (const std::string& name : names) {
+        fs::copy_file(home_ / "data" / "annual_temperature.txt", home_ / "data" / name);
+        list += "data/" + name + "\r\n";
+    }
+    const std::string gone = "data/Hradec_Kr\xe1lov\xe9.txt";
+    WriteFile(home_ / "list.txt", list + gone + "\r\n");
+    WriteFile(home_ / "nul.txt", "data/" + names[0] + "\n" + std::string("b\0c.txt\n", 8));
+    settings({{"Set_automate_test1", "1,11"}, {"Include_seasons", "0"}});
+    const Sample s = readSample(home_ / "data" / "annual_temperature.txt");
+    const std::string period = " (" + std::to_string(s.first) + "-" + std::to_string(s.first + int(s.values.size()) - 1) + "):  ";
+    for (const bool windows : {false, true}) {
+        SCOPED_TRACE(windows ? "through the window" : "without windows");
+        for (const std::string& r : reports()) fs::remove(home_ / r);
+        fs::remove(home_ / "errors.log");
+        Child child;
+        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+        EXPECT_EQ(run("list.txt", child), 2) << stderr_ << file("errors.log");
+        const std::string averages = lineOf("SaveResults.txt", "Brno_");
+        EXPECT_EQ(averages.substr(0, averages.find('(') - 1), "Brno_\xe9.txt") << averages;
+        for (const std::string& name : names) {
+            EXPECT_EQ(lineOf("SaveResults.txt", name + period), lineOf("SaveResults.txt", names[0] + period)
+                                                                     .replace(0, names[0].size(), name))
+                << name;
+            EXPECT_NE(file("SaveResults_A.txt").find(" > " + name + ":  A"), std::string::npos) << name;
+        }
+        EXPECT_EQ(logLines("File not found - skipped: " + gone + " (" + kReason + ") (" + gone + ",,)"), 1u)
+            << file("errors.log");
+        EXPECT_EQ(lines("errors.log").size(), 1u) << file("errors.log");
+
+        fs::remove(home_ / "errors.log");
+        EXPECT_EQ(run("nul.txt", child), 1) << stderr_;
+        const std::string refusal = "The list nul.txt is not a text file (a NUL byte in line 2): nothing to do.";
+        EXPECT_NE(stderr_.find(refusal), std::string::npos) << stderr_;
+        EXPECT_EQ(logLines(refusal), 1u) << file("errors.log");
+    }
+}
