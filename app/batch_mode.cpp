@@ -455,7 +455,23 @@ void runWithoutWindows(int list, int number) {
     request.Names = &BatchReportNames();
     // The graph items paint their pictures onto images, not windows.
     request.Pictures = [](Workspace&, uint8_t graphKind) { WriteOpenDataPictures(graphKind); };
+    const std::string inHand = request.Comparative;
     const AutomationRunResult result = RunAutomationItem(ws, request);
+    // The run leaves the last file or pair it read in the workspace. The
+    // window puts the file in hand back when its run ends, and what follows
+    // (the lines of the run below, the seasonal pass, the next item) must
+    // find the same: no stale pair to merge again, no pair of names in the
+    // brackets of errors.log beside a report about another file.
+    if (controllerHoldsFiles) {
+        if (FileExists(inHand)) OpenForAutomation(inHand, BatchSeasonalPass);
+    } else {
+        ws.FreeData();
+        ws.SeriesCount = 0;
+        ws.FileKind = 0;
+        ws.CurrentFileName = inHand;
+        ws.PairFirstFile.clear();
+        ws.PairSecondFile.clear();
+    }
     for (const std::string& line : result.Log) ReportError(false, "RadyZjistiForm.BtnOKClick", "", line, ws);
     for (const std::string& file : result.NotRead) {
         ++AutomationSkippedFiles();
@@ -754,8 +770,11 @@ void Go_batch(std::string listFile) {
         OwnSeasons = false;
         if (FCForm1) {
             FCForm1->CheckBox2->setChecked(true);
-            FCForm1->EventsEnabled = true;
-            FCForm1->CheckBox2Click();
+            // Without windows the controller holds no file to read again.
+            if (controllerHoldsFiles) {
+                FCForm1->EventsEnabled = true;
+                FCForm1->CheckBox2Click();
+            }
         }
         BatchSeasonalPass = true;
         if (controllerHoldsFiles ? OpenFilesFromList(listFile) : takeReadableFiles(listFile)) runBothLists();

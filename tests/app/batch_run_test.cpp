@@ -980,3 +980,60 @@ TEST_F(BatchRunTest, ListsNameTheirFilesInAnyCodePage) {
         EXPECT_EQ(logLines(refusal), 1u) << file("errors.log");
     }
 }
+
+TEST_F(BatchRunTest, SeasonalRunsOfMergedPairsLogTheSameBothWays) {
+    // Monthly stations with a reference beside each, merged one to one, the
+    // SNHT of the series and the averages on both passes. Both ways of
+    // running the items write the same errors.log (but for the time): no
+    // pair is merged again between the passes, and a report about a file
+    // names that file alone, not the last pair of the list.
+    std::string list;
+    uint32_t seed = 5;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return double((seed >> 8) % 1000) / 1000.0;
+    };
+    for (int f = 1; f <= 5; ++f) {
+        std::ostringstream text, reference;
+        for (int y = 1961; y <= 2000; ++y)
+            for (int m = 1; m <= 12; ++m) {
+                const double r = 10 * std::sin(m / 2.0) + 12 + 3 * next();
+                text << y << " " << fixed(r + next() + (y > 1975 + f ? 0.8 : 0.0), 1) << "\n";
+                reference << y << " " << fixed(r, 1) << "\n";
+            }
+        const std::string name = "st" + std::to_string(f) + ".txt";
+        WriteFile(home_ / "data" / name, text.str());
+        WriteFile(home_ / "data" / ("ref_" + name), reference.str());
+        list += "data/" + name + "\n";
+    }
+    WriteFile(home_ / "list.txt", list);
+    auto logOfRun = [this](bool windows) {
+        fs::remove(home_ / "errors.log");
+        for (const std::string& r : reports()) fs::remove(home_ / r);
+        Child child;
+        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+        EXPECT_EQ(run("list.txt", child), 0) << stderr_ << file("errors.log");
+        std::vector<std::string> log;
+        for (const std::string& line : lines("errors.log"))
+            log.push_back(std::regex_replace(line, std::regex("^[0-9]{2}/[0-9]{2}/[0-9]{2}: [0-9]{2}:[0-9]{2}:[0-9]{2}>"), ""));
+        return log;
+    };
+    // The averages alone leave the last pair merged; the SNHT leaves it as
+    // its own candidate.
+    for (const char* items : {"1", "1,11"}) {
+        SCOPED_TRACE(items);
+        settings({{"Set_automate_test1", items}, {"Set_automate_test2", ""}, {"Set_Automatize", "101000"},
+                  {"Mask_refer", "1"}, {"Affix_reference_series", "ref_,.txt"}, {"Include_seasons", "1"},
+                  {"Use_Series", "2"}});
+        const std::vector<std::string> without = logOfRun(false);
+        const std::vector<std::string> with = logOfRun(true);
+        EXPECT_EQ(without, with);
+        const std::vector<std::string> expected = {
+            "tramok.VstupSoub.../;    Averages for seasons and year can NOT be calculated  (data/st1.txt,,)",
+            "RadyZjistiForm.BtnOKClick/;    Report SaveResults.txt of item 1-1 kept as SaveResults_1-1.txt "
+            "(data/st5.txt,,)",
+            "tramok.VstupSoub.../;    Averages for seasons and year can NOT be calculated  (the same for 4 more "
+            "files)"};
+        EXPECT_EQ(without, expected);
+    }
+}
