@@ -113,6 +113,9 @@ public:
     }
     // The next line is on standard error already.
     bool OnStandardError = false;
+    // Whether a line could not be written to errors.log (it went to
+    // standard error instead).
+    bool Failed() const { return logFailureShown_; }
 
 private:
     void write(const std::string& line) {
@@ -648,10 +651,14 @@ void endBatch(int code) {
                                   std::pair{AutomationPictureFailures(), "picture"}}) {
         if (n <= 0) continue;
         code = BatchNothingDone;
-        std::cerr << "vemtar: " << n << " " << what << "(s) could not be written; errors.log says which and why"
-                  << std::endl;
         ReportError(false, BatchTag, "", " " + std::to_string(n) + " " + what + (n == 1 ? "" : "s") +
                                              " could not be written (each is named above with the reason) ", ws);
+        // A full errors.log holds only some of the lines that say which and
+        // why: the others are on standard error, above this one.
+        std::cerr << "vemtar: " << n << " " << what << "(s) could not be written; "
+                  << (batchLog().Failed() ? "errors.log cannot take more: the lines it could not take are above"
+                                          : "errors.log says which and why")
+                  << std::endl;
     }
     exitCode = code;
     batchLog().Finish();

@@ -751,6 +751,10 @@ TEST_F(BatchRunTest, ErrorsLogSaysEachThingOnce) {
     EXPECT_EQ(run("list.txt"), 2) << stderr_;
     EXPECT_TRUE(says(stderr_, "File not found - skipped: data/gone.txt (" + kReason + ")"))
         << stderr_;
+    // Why errors.log cannot take them ends with the system's reason.
+    EXPECT_TRUE(std::regex_search(stderr_, std::regex("vemtar: cannot open \"[^\"\n]*/errors\\.log\" for appending: "
+                                                      "[^:\n]+\n")))
+        << stderr_;
 }
 
 TEST_F(BatchRunTest, PlotSeriesLeavesThePicturesOfEveryFile) {
@@ -1035,5 +1039,50 @@ TEST_F(BatchRunTest, SeasonalRunsOfMergedPairsLogTheSameBothWays) {
             "tramok.VstupSoub.../;    Averages for seasons and year can NOT be calculated  (the same for 4 more "
             "files)"};
         EXPECT_EQ(without, expected);
+    }
+}
+
+TEST_F(BatchRunTest, ErrorsLogTakesWholeLinesAndStandardErrorTheRest) {
+    // The process may write 8 KB: the reports of three hundred stations are
+    // larger, and errors.log, nearly full already, has room for one more
+    // line at most. Every line in errors.log is whole, and standard error
+    // says where the lines that did not fit are instead of pointing to
+    // errors.log.
+    stations(300);
+    std::string list = file("list.txt");
+    for (int i = 1; i <= 5; ++i) list += "data/missing_station_" + std::to_string(i) + ".txt\n";
+    WriteFile(home_ / "list.txt", list);
+    settings({{"Set_automate_test1", "1"}, {"Include_seasons", "0"}});
+    const size_t limit = 8 * 1024;
+    const std::string before = std::string(limit - 200 - 1, '#') + "\n";
+    for (const bool windows : {false, true}) {
+        SCOPED_TRACE(windows ? "through the window" : "without windows");
+        WriteFile(home_ / "errors.log", before);
+        Child child;
+        child.fileSizeLimit = limit;
+        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+        EXPECT_EQ(run("list.txt", child), 1) << stderr_;
+        const std::string log = file("errors.log");
+        ASSERT_EQ(log.rfind(before, 0), 0u);
+        ASSERT_EQ(log.back(), '\n');
+        const std::vector<std::string> added = lines("errors.log");
+        EXPECT_LE(added.size(), 2u) << log;
+        for (size_t i = 1; i < added.size(); ++i)
+            EXPECT_TRUE(std::regex_match(added[i], std::regex("[0-9/]{8}: [0-9:]{8}>.* \\([^()]*\\)"))) << added[i];
+        // What errors.log did not take is on standard error, whole.
+        for (int i = 1; i <= 5; ++i) {
+            const std::string name = "data/missing_station_" + std::to_string(i) + ".txt";
+            const std::string piece = "File not found - skipped: " + name + " (" + kReason + ") (" + name + ",,)";
+            EXPECT_TRUE(says(log, piece) != says(stderr_, piece)) << name << "\n" << stderr_;
+        }
+        EXPECT_TRUE(says(stderr_, "Report " + (home_ / "SaveResults.txt").string() + " could not be written: " + kReason))
+            << stderr_;
+        EXPECT_TRUE(says(stderr_, "cannot write \"" + (home_ / "errors.log").string() + "\": " + kReason)) << stderr_;
+        EXPECT_NE(stderr_.find("1 report(s) could not be written; errors.log cannot take more: the lines it could not "
+                               "take are above"),
+                  std::string::npos)
+            << stderr_;
+        EXPECT_EQ(stderr_.find("errors.log says which and why"), std::string::npos) << stderr_;
+        EXPECT_EQ(stderr_.find("iostream error"), std::string::npos) << stderr_;
     }
 }
