@@ -364,6 +364,36 @@ private:
     QPointer<QMdiSubWindow> window_;
 };
 
+// The question before the files of a list are opened for the user: it
+// counts the files that will be opened and names those that will be skipped
+// (not there, or not readable); a list of which none can be opened is only
+// said. True when the files are to be opened.
+bool askToOpen(const std::string& listFile, const std::vector<std::string>& names) {
+    constexpr size_t MaxNamed = 10;
+    size_t readable = 0, skipped = 0;
+    std::string named;
+    for (const std::string& name : names) {
+        const std::string reason = unreadableReason(name);
+        if (reason.empty()) {
+            ++readable;
+            continue;
+        }
+        if (++skipped <= MaxNamed) named += "\r   " + name + " (" + reason + ")";
+    }
+    if (skipped > MaxNamed) named += "\r   and " + std::to_string(skipped - MaxNamed) + " more";
+    const std::string files = [](size_t n) { return std::to_string(n) + (n == 1 ? " file" : " files"); }(skipped);
+    if (readable == 0) {
+        platform::MessageDlg(platform::DlgKind::Warning,
+                             " None of the " + files + " of the list " + listFile + " can be opened:" + named,
+                             platform::Buttons::OK);
+        return false;
+    }
+    std::string question = "Open all the " + std::to_string(readable) + " files?";
+    if (skipped > 0) question += "\r" + files + " of the list will be skipped:" + named;
+    return platform::MessageDlg(platform::DlgKind::Confirmation, question, platform::Buttons::YesNo) ==
+           platform::Answer::Yes;
+}
+
 // --- Items without windows -------------------------------------------------
 //
 // The items the automation's core runs by itself read each file, compute and
@@ -598,12 +628,7 @@ bool OpenFilesFromList(const std::string& listFile) {
     ListLogBudget budget(listFile);
     if (!ws.InteractiveRun) reportLongLines(listFile, list);
     if (names.empty()) return false;
-    if (!ws.AutomationMode) {
-        const auto answer = platform::MessageDlg(platform::DlgKind::Confirmation,
-                                                 "Open all the " + std::to_string(names.size()) + " files?",
-                                                 platform::Buttons::YesNo);
-        if (answer != platform::Answer::Yes) return false;
-    }
+    if (!ws.AutomationMode && !askToOpen(listFile, names)) return false;
     if (LD_closeopenfiles && FrameForm1) FrameForm1->CloseAll2Click();
     const bool seasonal = ws.UseSeasonalAggregates;
     int opened = 0;
