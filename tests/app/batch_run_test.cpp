@@ -100,7 +100,9 @@ protected:
     // did not end within the time limit.
     int run(const std::string& argument, Child child = Child()) {
         QProcess p;
-        p.setWorkingDirectory(QString::fromStdString(home_.string()));
+        // The child changes into the home itself: a QString would not keep
+        // the bytes of a folder named in an 8-bit code page.
+        const std::string home = home_.string();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         // The test opens the home to everyone (openToEveryone) before it
@@ -109,7 +111,8 @@ protected:
         for (const auto& [key, value] : child.environment) env.insert(key, value);
         p.setProcessEnvironment(env);
         const bool dropRoot = child.ordinaryUser && ::geteuid() == 0;
-        p.setChildProcessModifier([child, dropRoot] {
+        p.setChildProcessModifier([child, dropRoot, home] {
+            if (::chdir(home.c_str()) != 0) ::_exit(98);
             if (child.fileSizeLimit != RLIM_INFINITY) {
                 rlimit limit{child.fileSizeLimit, child.fileSizeLimit};
                 ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -945,7 +948,17 @@ TEST_F(BatchRunTest, PicturesThatCannotBeWrittenAreNamedWithTheirReasonAndFailTh
 TEST_F(BatchRunTest, ListsNameTheirFilesInAnyCodePage) {
     // Lists written on other systems name stations in Latin-1, CP1250 or
     // UTF-8: a name is the bytes of its line, the file opens, and reports and
-    // errors.log name it as it is. A NUL byte makes a list no list.
+    // errors.log name it as it is. A NUL byte makes a list no list. The
+    // home folder itself is named in Latin-1, as an operator's folders are.
+    struct HomeBack {
+        fs::path& home;
+        fs::path outer;
+        ~HomeBack() { home = outer; }
+    } back{home_, home_};
+    home_ = back.outer / "St\xe1tions";
+    fs::create_directory(home_);
+    for (const auto& e : fs::directory_iterator(back.outer))
+        if (e.path() != home_) fs::rename(e.path(), home_ / e.path().filename());
     const std::vector<std::string> names = {"Brno_\xe9.txt", "\x8e" "atec_\x9aum.txt", "Plze\xc5\x88.txt"};
     std::string list;
     for (const std::string& name : names) {
