@@ -161,7 +161,8 @@ bool AppendErrorLog(const std::string& line, const Workspace& ws) {
     if (out) return true;
     const int code = errno;
     out.close();
-    std::filesystem::resize_file(name, existed ? before : 0, ec);
+    if (existed) std::filesystem::resize_file(name, before, ec);
+    else std::filesystem::remove(name, ec);
     throwFileFailure("cannot write \"" + name + "\"", code);
 }
 
