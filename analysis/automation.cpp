@@ -414,7 +414,12 @@ BatchList ReadBatchList(const std::string& listFile) {
         const size_t cut = end ? pending.size()
                                : newline != std::string::npos ? newline + 1 : wholeCharacters(pending);
         const std::string_view piece(pending.data(), cut);
-        if (std::string reason = NotTextReason(piece, 0, firstLine); !reason.empty()) {
+        // A name is the bytes of its line: lists written on other systems
+        // name stations in their own 8-bit code page, as the heading lines
+        // of series files do. Only control bytes (a NUL above all) mark a
+        // file that holds no names.
+        constexpr int namesInAnyCodePage = std::numeric_limits<int>::max();
+        if (std::string reason = NotTextReason(piece, namesInAnyCodePage, firstLine); !reason.empty()) {
             list = BatchList{};
             list.Problem = "not a text file: " + reason;
             list.NotText = true;

@@ -112,9 +112,11 @@ std::vector<int> AutomationItemNumbers(const std::string& text);
 std::vector<std::string> BatchListNames(const std::string& listFile, const std::string& text);
 constexpr size_t MaxListLineLength = 4096;
 
-// A batch list read from its file as the series reader reads a file: text
-// only (see NotTextReason), then the names as BatchListNames takes them. The
-// file is read in pieces: what is held is the names, however large the list.
+// A batch list read from its file: a name is the bytes of its line, in any
+// code page (UTF-8, Latin-1, CP1250, ...); only control bytes make the file
+// no list (see NotTextReason). The names are taken as BatchListNames takes
+// them. The file is read in pieces: what is held is the names, however large
+// the list.
 struct BatchList {
     std::vector<std::string> Names;
     // Why the list gives no names: the system's reason when it cannot be

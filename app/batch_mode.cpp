@@ -113,6 +113,9 @@ public:
     }
     // The next line is on standard error already.
     bool OnStandardError = false;
+    // Whether a line could not be written to errors.log (it went to
+    // standard error instead).
+    bool Failed() const { return logFailureShown_; }
 
 private:
     void write(const std::string& line) {
@@ -361,6 +364,36 @@ private:
     QPointer<QMdiSubWindow> window_;
 };
 
+// The question before the files of a list are opened for the user: it
+// counts the files that will be opened and names those that will be skipped
+// (not there, or not readable); a list of which none can be opened is only
+// said. True when the files are to be opened.
+bool askToOpen(const std::string& listFile, const std::vector<std::string>& names) {
+    constexpr size_t MaxNamed = 10;
+    size_t readable = 0, skipped = 0;
+    std::string named;
+    for (const std::string& name : names) {
+        const std::string reason = unreadableReason(name);
+        if (reason.empty()) {
+            ++readable;
+            continue;
+        }
+        if (++skipped <= MaxNamed) named += "\r   " + name + " (" + reason + ")";
+    }
+    if (skipped > MaxNamed) named += "\r   and " + std::to_string(skipped - MaxNamed) + " more";
+    const std::string files = [](size_t n) { return std::to_string(n) + (n == 1 ? " file" : " files"); }(skipped);
+    if (readable == 0) {
+        platform::MessageDlg(platform::DlgKind::Warning,
+                             " None of the " + files + " of the list " + listFile + " can be opened:" + named,
+                             platform::Buttons::OK);
+        return false;
+    }
+    std::string question = "Open all the " + std::to_string(readable) + " files?";
+    if (skipped > 0) question += "\r" + files + " of the list will be skipped:" + named;
+    return platform::MessageDlg(platform::DlgKind::Confirmation, question, platform::Buttons::YesNo) ==
+           platform::Answer::Yes;
+}
+
 // --- Items without windows -------------------------------------------------
 //
 // The items the automation's core runs by itself read each file, compute and
@@ -455,7 +488,23 @@ void runWithoutWindows(int list, int number) {
     request.Names = &BatchReportNames();
     // The graph items paint their pictures onto images, not windows.
     request.Pictures = [](Workspace&, uint8_t graphKind) { WriteOpenDataPictures(graphKind); };
+    const std::string inHand = request.Comparative;
     const AutomationRunResult result = RunAutomationItem(ws, request);
+    // The run leaves the last file or pair it read in the workspace. The
+    // window puts the file in hand back when its run ends, and what follows
+    // (the lines of the run below, the seasonal pass, the next item) must
+    // find the same: no stale pair to merge again, no pair of names in the
+    // brackets of errors.log beside a report about another file.
+    if (controllerHoldsFiles) {
+        if (FileExists(inHand)) OpenForAutomation(inHand, BatchSeasonalPass);
+    } else {
+        ws.FreeData();
+        ws.SeriesCount = 0;
+        ws.FileKind = 0;
+        ws.CurrentFileName = inHand;
+        ws.PairFirstFile.clear();
+        ws.PairSecondFile.clear();
+    }
     for (const std::string& line : result.Log) ReportError(false, "RadyZjistiForm.BtnOKClick", "", line, ws);
     for (const std::string& file : result.NotRead) {
         ++AutomationSkippedFiles();
@@ -579,12 +628,7 @@ bool OpenFilesFromList(const std::string& listFile) {
     ListLogBudget budget(listFile);
     if (!ws.InteractiveRun) reportLongLines(listFile, list);
     if (names.empty()) return false;
-    if (!ws.AutomationMode) {
-        const auto answer = platform::MessageDlg(platform::DlgKind::Confirmation,
-                                                 "Open all the " + std::to_string(names.size()) + " files?",
-                                                 platform::Buttons::YesNo);
-        if (answer != platform::Answer::Yes) return false;
-    }
+    if (!ws.AutomationMode && !askToOpen(listFile, names)) return false;
     if (LD_closeopenfiles && FrameForm1) FrameForm1->CloseAll2Click();
     const bool seasonal = ws.UseSeasonalAggregates;
     int opened = 0;
@@ -632,10 +676,14 @@ void endBatch(int code) {
                                   std::pair{AutomationPictureFailures(), "picture"}}) {
         if (n <= 0) continue;
         code = BatchNothingDone;
-        std::cerr << "vemtar: " << n << " " << what << "(s) could not be written; errors.log says which and why"
-                  << std::endl;
         ReportError(false, BatchTag, "", " " + std::to_string(n) + " " + what + (n == 1 ? "" : "s") +
                                              " could not be written (each is named above with the reason) ", ws);
+        // A full errors.log holds only some of the lines that say which and
+        // why: the others are on standard error, above this one.
+        std::cerr << "vemtar: " << n << " " << what << "(s) could not be written; "
+                  << (batchLog().Failed() ? "errors.log cannot take more: the lines it could not take are above"
+                                          : "errors.log says which and why")
+                  << std::endl;
     }
     exitCode = code;
     batchLog().Finish();
@@ -754,8 +802,11 @@ void Go_batch(std::string listFile) {
         OwnSeasons = false;
         if (FCForm1) {
             FCForm1->CheckBox2->setChecked(true);
-            FCForm1->EventsEnabled = true;
-            FCForm1->CheckBox2Click();
+            // Without windows the controller holds no file to read again.
+            if (controllerHoldsFiles) {
+                FCForm1->EventsEnabled = true;
+                FCForm1->CheckBox2Click();
+            }
         }
         BatchSeasonalPass = true;
         if (controllerHoldsFiles ? OpenFilesFromList(listFile) : takeReadableFiles(listFile)) runBothLists();

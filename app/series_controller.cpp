@@ -346,11 +346,13 @@ void TFCForm1::showFiles() {
     // all) keep the lists in step entry by entry, so the lists are built
     // again only for a list changed behind their back: one of another length
     // or with other ends. Reading every entry back each time would make each
-    // opening cost as much as the files already open.
+    // opening cost as much as the files already open. The entries are
+    // compared as shown: a name in an 8-bit code page is no UTF-8 and does
+    // not come back from its entry as it went in.
     const int n = int(list.size());
     const bool same = ComboBoxFCa->count() == n && ComboBoxFCukaz->count() == n &&
-                      (n == 0 || (ComboBoxFCa->itemText(0).toStdString() == list.front() &&
-                                  ComboBoxFCa->itemText(n - 1).toStdString() == list.back()));
+                      (n == 0 || (ComboBoxFCa->itemText(0) == qs(list.front()) &&
+                                  ComboBoxFCa->itemText(n - 1) == qs(list.back())));
     if (!same) {
         ComboBoxFCa->clear();
         ComboBoxFCukaz->clear();

@@ -134,31 +134,53 @@ std::string reasonText() {
     const int code = errno;
     return code ? std::string(": ") + std::strerror(code) : std::string();
 }
+
+// A failed file operation, its text ending in the system's reason (and not
+// in the stream's own words after that reason).
+[[noreturn]] void throwFileFailure(const std::string& what, int code) {
+    if (code) throw std::ios_base::failure(what, std::error_code(code, std::generic_category()));
+    throw std::ios_base::failure(what);
+}
 } // namespace
 
 bool AppendErrorLog(const std::string& line, const Workspace& ws) {
     const std::string name = HomePath("errors.log", ws);
+    // A line is in the log whole or not at all: a write that stops part way
+    // (a full disk, the file-size limit) is taken back to where it began, so
+    // that the next line does not continue a cut one.
+    std::error_code ec;
+    const std::uintmax_t before = std::filesystem::file_size(name, ec);
+    const bool existed = !ec;
     errno = 0;
     std::ofstream out(name, std::ios::app | std::ios::binary);
-    if (!out) throw std::ios_base::failure("cannot open \"" + name + "\" for appending" + reasonText());
-    out << line << '\n';
+    if (!out) throwFileFailure("cannot open \"" + name + "\" for appending", errno);
+    std::string whole = line;
+    whole += '\n';
+    out.write(whole.data(), std::streamsize(whole.size()));
     out.flush();
-    if (!out) throw std::ios_base::failure("cannot write \"" + name + "\"" + reasonText());
-    return true;
+    if (out) return true;
+    const int code = errno;
+    out.close();
+    if (existed) std::filesystem::resize_file(name, before, ec);
+    else std::filesystem::remove(name, ec);
+    throwFileFailure("cannot write \"" + name + "\"", code);
 }
 
 WholeFileWrite WriteFileWhole(const std::string& fileName, std::string_view contents) {
     const std::string temp = fileName + ".tmp~";
-    auto reason = [] { return errno ? std::string(std::strerror(errno)) : std::string(); };
+    auto failure = [](const char* step) {
+        const int code = errno;
+        return WholeFileWrite{step, code ? std::string(std::strerror(code)) : std::string(), code};
+    };
     {
         errno = 0;
         std::ofstream out(temp, std::ios::trunc | std::ios::binary);
-        if (!out) return {"create", reason()};
+        if (!out) return failure("create");
         out.write(contents.data(), std::streamsize(contents.size()));
         out.flush();
         if (out) out.close();
         if (!out) {
-            WholeFileWrite failed{"write", reason()};
+            WholeFileWrite failed = failure("write");
             out.close();
             std::error_code ec;
             std::filesystem::remove(temp, ec);
@@ -168,7 +190,7 @@ WholeFileWrite WriteFileWhole(const std::string& fileName, std::string_view cont
     std::error_code ec;
     std::filesystem::rename(temp, fileName, ec);
     if (ec) {
-        WholeFileWrite failed{"replace", ec.message()};
+        WholeFileWrite failed{"replace", ec.message(), ec.value()};
         std::filesystem::remove(temp, ec);
         return failed;
     }
@@ -179,8 +201,7 @@ void WriteFileAtomically(const std::string& fileName, const std::string& content
     const WholeFileWrite w = WriteFileWhole(fileName, contents);
     if (!w.FailedStep) return;
     const std::string step = w.FailedStep;
-    throw std::ios_base::failure("cannot " + step + " \"" + (step == "create" ? fileName + ".tmp~" : fileName) + "\"" +
-                                 (w.Reason.empty() ? "" : ": " + w.Reason));
+    throwFileFailure("cannot " + step + " \"" + (step == "create" ? fileName + ".tmp~" : fileName) + "\"", w.Code);
 }
 
 std::string HomeWriteProblem(const Workspace& ws) {

@@ -61,6 +61,7 @@ void WriteFileAtomically(const std::string& fileName, const std::string& content
 struct WholeFileWrite {
     const char* FailedStep = nullptr;
     std::string Reason;
+    int Code = 0;  // the system's error number behind Reason
 };
 WholeFileWrite WriteFileWhole(const std::string& fileName, std::string_view contents);
 

@@ -23,6 +23,7 @@
 #include <QSoundEffect>
 #include <QUrl>
 
+#include <filesystem>
 #include <malloc.h>
 
 namespace platform {
@@ -215,8 +216,18 @@ Desktop qtDesktop() {
         return it != forms().end() && it->second(parent(), model);
     };
     d.now = [] { return Clock::now(); };
-    d.currentDir = [] { return QDir::currentPath().toStdString(); };
-    d.setCurrentDir = [](const std::string& dir) { return QDir::setCurrent(qs(dir)); };
+    // The folder's name as the system has it: a QString would turn the bytes
+    // of a name in an 8-bit code page into replacement characters, and the
+    // home, its settings and every report beside them would not be found.
+    d.currentDir = [] {
+        std::error_code ec;
+        return std::filesystem::current_path(ec).string();
+    };
+    d.setCurrentDir = [](const std::string& dir) {
+        std::error_code ec;
+        std::filesystem::current_path(dir, ec);
+        return !ec;
+    };
     d.shellOpen = [](const std::string& target) {
         QString t = qs(target);
         QUrl url = (t.contains("://") || t.startsWith("mailto:")) ? QUrl(t)

@@ -245,7 +245,7 @@ TEST_F(AutomationTest, BatchListNamesTakeTheListFolder) {
 
 TEST_F(AutomationTest, ListFilesAreReadAsTextInPieces) {
     // The file is read in blocks of 64 KiB: names, "\r\n" line ends and
-    // UTF-8 characters cut by a block's end, and long lines across several
+    // characters cut by a block's end, and long lines across several
     // blocks, read as in one piece.
     const std::string folder = (home() / "lists").string();
     std::filesystem::create_directories(folder);
@@ -296,7 +296,6 @@ TEST_F(AutomationTest, ListFilesAreReadAsTextInPieces) {
     const Refused refused[] = {
         {"a.txt\n\x7f" "ELF\x02\x01", "not a text file: the control character 0x7F in line 2"},
         {std::string("a.txt\nb\0c.txt\n", 14), "not a text file: a NUL byte in line 2"},
-        {"a.txt\n\xff\xfe.txt\n", "not a text file: characters that are not UTF-8 text in line 2"},
         {late + "\x01", "not a text file: the control character 0x01 in line " + std::to_string(lateLine)},
     };
     for (const Refused& r : refused) {
@@ -305,6 +304,22 @@ TEST_F(AutomationTest, ListFilesAreReadAsTextInPieces) {
         EXPECT_EQ(read.Problem, r.problem);
         EXPECT_TRUE(read.NotText);
         EXPECT_TRUE(read.Names.empty());
+    }
+    // Names in an 8-bit code page are their bytes, also where a byte looks
+    // like the start of a UTF-8 character cut by the block's end or the line's.
+    {
+        std::string text;
+        padTo(text, block - 1);
+        text += "\xc3\n";
+        text += "Brno_\xe9.txt\r\n\x8e" "atec_\x9aum.txt\nx\xe2\x82\nst\xc3\xa9.txt\n";
+        WriteFile(list, text);
+        const BatchList read = ReadBatchList(list);
+        EXPECT_EQ(read.Problem, "");
+        ASSERT_GE(read.Names.size(), 5u);
+        const std::vector<std::string> last(read.Names.end() - 5, read.Names.end());
+        EXPECT_EQ(last, (std::vector<std::string>{folder + "/\xc3", folder + "/Brno_\xe9.txt",
+                                                  folder + "/\x8e" "atec_\x9aum.txt", folder + "/x\xe2\x82",
+                                                  folder + "/st\xc3\xa9.txt"}));
     }
     WriteFile(list, many + "a.txt\n");
     const BatchList longOnes = ReadBatchList(list);

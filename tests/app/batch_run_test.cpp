@@ -100,7 +100,9 @@ protected:
     // did not end within the time limit.
     int run(const std::string& argument, Child child = Child()) {
         QProcess p;
-        p.setWorkingDirectory(QString::fromStdString(home_.string()));
+        // The child changes into the home itself: a QString would not keep
+        // the bytes of a folder named in an 8-bit code page.
+        const std::string home = home_.string();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         // The test opens the home to everyone (openToEveryone) before it
@@ -109,7 +111,8 @@ protected:
         for (const auto& [key, value] : child.environment) env.insert(key, value);
         p.setProcessEnvironment(env);
         const bool dropRoot = child.ordinaryUser && ::geteuid() == 0;
-        p.setChildProcessModifier([child, dropRoot] {
+        p.setChildProcessModifier([child, dropRoot, home] {
+            if (::chdir(home.c_str()) != 0) ::_exit(98);
             if (child.fileSizeLimit != RLIM_INFINITY) {
                 rlimit limit{child.fileSizeLimit, child.fileSizeLimit};
                 ::setrlimit(RLIMIT_FSIZE, &limit);
@@ -751,6 +754,10 @@ TEST_F(BatchRunTest, ErrorsLogSaysEachThingOnce) {
     EXPECT_EQ(run("list.txt"), 2) << stderr_;
     EXPECT_TRUE(says(stderr_, "File not found - skipped: data/gone.txt (" + kReason + ")"))
         << stderr_;
+    // Why errors.log cannot take them ends with the system's reason.
+    EXPECT_TRUE(std::regex_search(stderr_, std::regex("vemtar: cannot open \"[^\"\n]*/errors\\.log\" for appending: "
+                                                      "[^:\n]+\n")))
+        << stderr_;
 }
 
 TEST_F(BatchRunTest, PlotSeriesLeavesThePicturesOfEveryFile) {
@@ -933,5 +940,162 @@ TEST_F(BatchRunTest, PicturesThatCannotBeWrittenAreNamedWithTheirReasonAndFailTh
                 EXPECT_EQ(logLines(" Cannot write the picture data/s" + std::to_string(i) + "_1.bmp: " + kReason + item),
                           1u)
                     << file("errors.log");
+    }
+}
+
+// --- Lists, errors.log and the two ways of running an item ------------------
+
+TEST_F(BatchRunTest, ListsNameTheirFilesInAnyCodePage) {
+    // Lists written on other systems name stations in Latin-1, CP1250 or
+    // UTF-8: a name is the bytes of its line, the file opens, and reports and
+    // errors.log name it as it is. A NUL byte makes a list no list. The
+    // home folder itself is named in Latin-1, as an operator's folders are.
+    struct HomeBack {
+        fs::path& home;
+        fs::path outer;
+        ~HomeBack() { home = outer; }
+    } back{home_, home_};
+    home_ = back.outer / "St\xe1tions";
+    fs::create_directory(home_);
+    for (const auto& e : fs::directory_iterator(back.outer))
+        if (e.path() != home_) fs::rename(e.path(), home_ / e.path().filename());
+    const std::vector<std::string> names = {"Brno_\xe9.txt", "\x8e" "atec_\x9aum.txt", "Plze\xc5\x88.txt"};
+    std::string list;
+    for (const std::string& name : names) {
+        fs::copy_file(home_ / "data" / "annual_temperature.txt", home_ / "data" / name);
+        list += "data/" + name + "\r\n";
+    }
+    const std::string gone = "data/Hradec_Kr\xe1lov\xe9.txt";
+    WriteFile(home_ / "list.txt", list + gone + "\r\n");
+    WriteFile(home_ / "nul.txt", "data/" + names[0] + "\n" + std::string("b\0c.txt\n", 8));
+    settings({{"Set_automate_test1", "1,11"}, {"Include_seasons", "0"}});
+    const Sample s = readSample(home_ / "data" / "annual_temperature.txt");
+    const std::string period = " (" + std::to_string(s.first) + "-" + std::to_string(s.first + int(s.values.size()) - 1) + "):  ";
+    for (const bool windows : {false, true}) {
+        SCOPED_TRACE(windows ? "through the window" : "without windows");
+        for (const std::string& r : reports()) fs::remove(home_ / r);
+        fs::remove(home_ / "errors.log");
+        Child child;
+        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+        EXPECT_EQ(run("list.txt", child), 2) << stderr_ << file("errors.log");
+        const std::string averages = lineOf("SaveResults.txt", "Brno_");
+        EXPECT_EQ(averages.substr(0, averages.find('(') - 1), "Brno_\xe9.txt") << averages;
+        for (const std::string& name : names) {
+            EXPECT_EQ(lineOf("SaveResults.txt", name + period), lineOf("SaveResults.txt", names[0] + period)
+                                                                     .replace(0, names[0].size(), name))
+                << name;
+            EXPECT_NE(file("SaveResults_A.txt").find(" > " + name + ":  A"), std::string::npos) << name;
+        }
+        EXPECT_EQ(logLines("File not found - skipped: " + gone + " (" + kReason + ") (" + gone + ",,)"), 1u)
+            << file("errors.log");
+        EXPECT_EQ(lines("errors.log").size(), 1u) << file("errors.log");
+
+        fs::remove(home_ / "errors.log");
+        EXPECT_EQ(run("nul.txt", child), 1) << stderr_;
+        const std::string refusal = "The list nul.txt is not a text file (a NUL byte in line 2): nothing to do.";
+        EXPECT_NE(stderr_.find(refusal), std::string::npos) << stderr_;
+        EXPECT_EQ(logLines(refusal), 1u) << file("errors.log");
+    }
+}
+
+TEST_F(BatchRunTest, SeasonalRunsOfMergedPairsLogTheSameBothWays) {
+    // Monthly stations with a reference beside each, merged one to one, the
+    // SNHT of the series and the averages on both passes. Both ways of
+    // running the items write the same errors.log (but for the time): no
+    // pair is merged again between the passes, and a report about a file
+    // names that file alone, not the last pair of the list.
+    std::string list;
+    uint32_t seed = 5;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return double((seed >> 8) % 1000) / 1000.0;
+    };
+    for (int f = 1; f <= 5; ++f) {
+        std::ostringstream text, reference;
+        for (int y = 1961; y <= 2000; ++y)
+            for (int m = 1; m <= 12; ++m) {
+                const double r = 10 * std::sin(m / 2.0) + 12 + 3 * next();
+                text << y << " " << fixed(r + next() + (y > 1975 + f ? 0.8 : 0.0), 1) << "\n";
+                reference << y << " " << fixed(r, 1) << "\n";
+            }
+        const std::string name = "st" + std::to_string(f) + ".txt";
+        WriteFile(home_ / "data" / name, text.str());
+        WriteFile(home_ / "data" / ("ref_" + name), reference.str());
+        list += "data/" + name + "\n";
+    }
+    WriteFile(home_ / "list.txt", list);
+    auto logOfRun = [this](bool windows) {
+        fs::remove(home_ / "errors.log");
+        for (const std::string& r : reports()) fs::remove(home_ / r);
+        Child child;
+        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+        EXPECT_EQ(run("list.txt", child), 0) << stderr_ << file("errors.log");
+        std::vector<std::string> log;
+        for (const std::string& line : lines("errors.log"))
+            log.push_back(std::regex_replace(line, std::regex("^[0-9]{2}/[0-9]{2}/[0-9]{2}: [0-9]{2}:[0-9]{2}:[0-9]{2}>"), ""));
+        return log;
+    };
+    // The averages alone leave the last pair merged; the SNHT leaves it as
+    // its own candidate.
+    for (const char* items : {"1", "1,11"}) {
+        SCOPED_TRACE(items);
+        settings({{"Set_automate_test1", items}, {"Set_automate_test2", ""}, {"Set_Automatize", "101000"},
+                  {"Mask_refer", "1"}, {"Affix_reference_series", "ref_,.txt"}, {"Include_seasons", "1"},
+                  {"Use_Series", "2"}});
+        const std::vector<std::string> without = logOfRun(false);
+        const std::vector<std::string> with = logOfRun(true);
+        EXPECT_EQ(without, with);
+        const std::vector<std::string> expected = {
+            "tramok.VstupSoub.../;    Averages for seasons and year can NOT be calculated  (data/st1.txt,,)",
+            "RadyZjistiForm.BtnOKClick/;    Report SaveResults.txt of item 1-1 kept as SaveResults_1-1.txt "
+            "(data/st5.txt,,)",
+            "tramok.VstupSoub.../;    Averages for seasons and year can NOT be calculated  (the same for 4 more "
+            "files)"};
+        EXPECT_EQ(without, expected);
+    }
+}
+
+TEST_F(BatchRunTest, ErrorsLogTakesWholeLinesAndStandardErrorTheRest) {
+    // The process may write 8 KB: the reports of three hundred stations are
+    // larger, and errors.log, nearly full already, has room for one more
+    // line at most. Every line in errors.log is whole, and standard error
+    // says where the lines that did not fit are instead of pointing to
+    // errors.log.
+    stations(300);
+    std::string list = file("list.txt");
+    for (int i = 1; i <= 5; ++i) list += "data/missing_station_" + std::to_string(i) + ".txt\n";
+    WriteFile(home_ / "list.txt", list);
+    settings({{"Set_automate_test1", "1"}, {"Include_seasons", "0"}});
+    const size_t limit = 8 * 1024;
+    const std::string before = std::string(limit - 200 - 1, '#') + "\n";
+    for (const bool windows : {false, true}) {
+        SCOPED_TRACE(windows ? "through the window" : "without windows");
+        WriteFile(home_ / "errors.log", before);
+        Child child;
+        child.fileSizeLimit = limit;
+        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+        EXPECT_EQ(run("list.txt", child), 1) << stderr_;
+        const std::string log = file("errors.log");
+        ASSERT_EQ(log.rfind(before, 0), 0u);
+        ASSERT_EQ(log.back(), '\n');
+        const std::vector<std::string> added = lines("errors.log");
+        EXPECT_LE(added.size(), 2u) << log;
+        for (size_t i = 1; i < added.size(); ++i)
+            EXPECT_TRUE(std::regex_match(added[i], std::regex("[0-9/]{8}: [0-9:]{8}>.* \\([^()]*\\)"))) << added[i];
+        // What errors.log did not take is on standard error, whole.
+        for (int i = 1; i <= 5; ++i) {
+            const std::string name = "data/missing_station_" + std::to_string(i) + ".txt";
+            const std::string piece = "File not found - skipped: " + name + " (" + kReason + ") (" + name + ",,)";
+            EXPECT_TRUE(says(log, piece) != says(stderr_, piece)) << name << "\n" << stderr_;
+        }
+        EXPECT_TRUE(says(stderr_, "Report " + (home_ / "SaveResults.txt").string() + " could not be written: " + kReason))
+            << stderr_;
+        EXPECT_TRUE(says(stderr_, "cannot write \"" + (home_ / "errors.log").string() + "\": " + kReason)) << stderr_;
+        EXPECT_NE(stderr_.find("1 report(s) could not be written; errors.log cannot take more: the lines it could not "
+                               "take are above"),
+                  std::string::npos)
+            << stderr_;
+        EXPECT_EQ(stderr_.find("errors.log says which and why"), std::string::npos) << stderr_;
+        EXPECT_EQ(stderr_.find("iostream error"), std::string::npos) << stderr_;
     }
 }
