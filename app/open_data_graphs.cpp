@@ -155,10 +155,6 @@ std::string pictureDataFile() {
                                                                                      : ws.CurrentFileName;
 }
 
-// Writes a picture as BMP. The picture is encoded in memory and written
-// through a checked temporary file, so that a failure names the system's
-// own reason (a full disk, a folder without rights) and never leaves half a
-// picture; it is logged and counted as output that could not be written.
 // The item of the batch that is running ("1-14", "2-11s"); empty outside a
 // batch.
 std::string batchItem() {
@@ -202,6 +198,11 @@ bool keepEarlierPicture(const std::string& name, const std::string& item, Worksp
     return true;
 }
 
+// Writes a picture as BMP. The picture is encoded in memory and written
+// through a checked temporary file, so that a failure names the system's
+// own reason (a full disk, a folder without rights) and never leaves half a
+// picture; it is logged and counted as output that could not be written.
+// In a batch a picture never replaces one that an earlier item wrote.
 void writePicture(const QImage& picture, const std::string& name) {
     Workspace& ws = ProgramWorkspace();
     const std::string item = batchItem();
