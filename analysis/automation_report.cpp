@@ -70,11 +70,12 @@ int& AutomationSkippedFiles() {
 }
 
 std::string KeptReportName(const std::string& name, const std::string& writer) {
-    const std::string ext = ".txt";
-    std::string stem = name;
-    if (stem.size() > ext.size() && stem.compare(stem.size() - ext.size(), ext.size(), ext) == 0)
-        stem.resize(stem.size() - ext.size());
-    return stem + "_" + writer + ext;
+    // The item goes before the extension of the file's own name.
+    const size_t folder = name.find_last_of(PathSeparator);
+    const size_t dot = name.find_last_of('.');
+    const bool hasExtension = dot != std::string::npos && dot > (folder == std::string::npos ? 0 : folder + 1);
+    if (!hasExtension) return name + "_" + writer;
+    return name.substr(0, dot) + "_" + writer + name.substr(dot);
 }
 
 AutomationReportFile::~AutomationReportFile() { Close(); }

@@ -16,19 +16,27 @@
 // seasonal pass), and a log line says so.
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 // The final names written so far in one batch, with the item that wrote
-// each ("1-3", "2-1s").
+// each ("1-3", "2-1s"): the reports and the pictures of the graph items
+// (which are kept the same way).
 class AutomationReportNames {
 public:
     std::string WriterOf(const std::string& name) const;
     void Record(const std::string& name, const std::string& writer);
-    void Clear() { names_.clear(); }
+    // True the first time a note is given in this batch: what is said once.
+    bool FirstTime(const std::string& note) { return notes_.insert(note).second; }
+    void Clear() {
+        names_.clear();
+        notes_.clear();
+    }
 
 private:
     std::map<std::string, std::string> names_;
+    std::set<std::string> notes_;
 };
 
 // The names of the running batch; empty outside a batch.
@@ -44,7 +52,8 @@ int& AutomationPictureFailures();
 // they did not open or their reference was not found.
 int& AutomationSkippedFiles();
 
-// "SaveResults_A.txt" kept for writer "1-11" becomes "SaveResults_A_1-11.txt".
+// "SaveResults_A.txt" kept for writer "1-11" becomes "SaveResults_A_1-11.txt";
+// a picture "data/s1_1.bmp" kept for "1-14" becomes "data/s1_1_1-14.bmp".
 std::string KeptReportName(const std::string& name, const std::string& writer);
 
 class AutomationReportFile {

@@ -386,8 +386,24 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
         double SDd = 0.0, SDr = 0.0;
         if (n > 1) {
             const double d = n - int32_t(Stat_Pop);
-            SD1 = std::sqrt(SS1 / d);
-            SD2 = std::sqrt(SS2 / d);
+            // A column far below the other (a reference of 12 beside a
+            // station of 1e300) is tiny at the common scale, and the squares
+            // of its deviations fall below the smallest real: its spread is
+            // then taken at its own scale, the largest deviation.
+            auto spread = [&pairs, d](double ValuePair::*column, double mean, double ss) {
+                if (ss >= 0x1p-600) return std::sqrt(ss / d);
+                double largest = 0.0;
+                for (const auto& p : pairs) largest = std::max(largest, std::fabs(p.*column - mean));
+                if (largest == 0.0) return 0.0;
+                double sum = 0.0;
+                for (const auto& p : pairs) {
+                    const double q = (p.*column - mean) / largest;
+                    sum += q * q;
+                }
+                return largest * std::sqrt(sum / d);
+            };
+            SD1 = xConstant ? 0.0 : spread(&ValuePair::X, mean1, SS1);
+            SD2 = yConstant ? 0.0 : spread(&ValuePair::Y, mean2, SS2);
             SDd = std::sqrt(SSd / d);
             SDr = std::sqrt(SSr / d);
             cov = C / d;
@@ -397,14 +413,18 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
         auto add = [&lines](std::string line) { lines.push_back(std::move(line)); };
         // Numbers in the form of the data reported on, whatever is on screen.
         auto num = [mode = ws.SeriesMode](double x, int extra) { return StatNumber(x, extra, mode); };
+        // A variance in the units of the data: the square of the deviation
+        // there, which neither underflows with a tiny column at the common
+        // scale nor is a real when the deviation is near the top of the range.
+        auto variance = [&real](double sd) { return real(sd) * real(sd); };
         add("1st Series> Arithmetic  Mean :  " + num(real(mean1), 3));
         add("            Standard Deviation  : " + num(real(SD1), 3));
-        add("            Variance                : " + num(real2(SD1 * SD1), 3));
+        add("            Variance                : " + num(variance(SD1), 3));
         add("            Coefficient of Variance: " +
             (mean1 == 0 ? std::string() : num(std::fabs(100 * SD1 / mean1), 1) + "%"));
         add("2nd Series> Arithmetic  mean: " + num(real(mean2), 3));
         add("            Standard deviation  : " + num(real(SD2), 3));
-        add("            Variance                : " + num(real2(SD2 * SD2), 3));
+        add("            Variance                : " + num(variance(SD2), 3));
         add("            Coefficient of Variance: " +
             (mean2 == 0 ? std::string(" - ") : num(std::fabs(100 * SD2 / mean2), 1) + "%"));
         add(":");

@@ -443,9 +443,8 @@ void OutLiers(uint8_t column, uint8_t showValues, Series series, float c, double
             FormatTimeOfGapFreeIndex(series, 0, 0, first + double(i), label, ws);
             text += label;
             if (showValues != 0) {
-                std::string value = " (" + FormatNumber(0, Dec_Places, v, ws.SeriesMode) + ")";
-                if (value.size() > 24) value.resize(24);
-                text += value;
+                // The value whole, however long its form.
+                text += " (" + FormatNumber(0, Dec_Places, v, ws.SeriesMode) + ")";
             }
             text += ", ";
         }

@@ -104,9 +104,22 @@ int decimalsFor(uint8_t decimals, double x, uint8_t seriesMode) {
 } // namespace
 
 namespace {
-// From this size on the fixed form would print more digits than a real
-// holds (up to 309 of them): such numbers take the scientific form.
-constexpr double LongFixedLimit = 1e21;
+// A real holds 17 significant decimal digits. A fixed form that needs more
+// (a number of 1e21 and more, up to 309 digits; a coefficient of variation
+// of 10^18 % with its two decimals) prints digits that mean nothing: such
+// numbers take the scientific form.
+constexpr size_t RealDigits = 17;
+constexpr double LongFixedLimit = 1e21;  // certainly more than RealDigits
+
+// The digits of a fixed form from its first one that is not 0.
+size_t significantDigits(const std::string& fixed) {
+    size_t n = 0;
+    for (char c : fixed) {
+        if (c < '0' || c > '9' || (n == 0 && c == '0')) continue;
+        ++n;
+    }
+    return n;
+}
 } // namespace
 
 void FormatNumber(uint8_t width, uint8_t decimals, std::string& text, double x, uint8_t seriesMode) {
@@ -125,15 +138,18 @@ void FormatNumber(uint8_t width, uint8_t decimals, std::string& text, double x, 
         text.append(buf, len);
         return;
     }
-    if (width == 0 && std::fabs(x) >= LongFixedLimit) {
+    std::string fixed;
+    if (std::fabs(x) < LongFixedLimit) fixed = toFixed(x, dec);
+    const bool tooManyDigits = fixed.empty() || significantDigits(fixed) > RealDigits;
+    if (width == 0 && tooManyDigits) {
         // Without a width to fill: the significant digits of the decimals
         // asked for, at least six.
-        text = toScientific(x, std::clamp(dec + 1, 6, 17));
+        text = toScientific(x, std::clamp(dec + 1, 6, int(RealDigits)));
         if (text[0] == ' ') text.erase(0, 1);
         return;
     }
-    text = padLeft(toFixed(x, dec), width);
-    if (width > 0 && text.size() > width) {
+    text = padLeft(fixed, width);
+    if (width > 0 && (text.size() > width || tooManyDigits)) {
         int digits = std::clamp(int(width) - 8, 2, 18);
         text = padLeft(toScientific(x, digits), width);
     }

@@ -11,9 +11,10 @@
 
 // Writes x into text: fixed point with the given decimals, right-aligned in
 // at least width characters; scientific notation when it does not fit, and
-// without a width for a number of 1e21 and more (whose fixed form would run
-// to hundreds of digits). An infinity or NaN is no value: it is written as
-// the missing-value code. Decimals 100 means automatic decimals, and so does
+// when its fixed form would need more significant digits than a real holds
+// (17: a number of 1e21 and more, whose fixed form would run to hundreds of
+// digits, or 10^15 with three decimals). An infinity or NaN is no value: it
+// is written as the missing-value code. Decimals 100 means automatic decimals, and so does
 // every call for the data of a monthly or daily series mode (11..13, 31..33).
 void FormatNumber(uint8_t width, uint8_t decimals, std::string& text, double x, uint8_t seriesMode);
 std::string FormatNumber(uint8_t width, uint8_t decimals, double x, uint8_t seriesMode);

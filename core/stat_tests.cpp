@@ -392,8 +392,7 @@ void SpearWildMKend(uint8_t kind, Series series, std::string& text, std::vector<
                                  ? rs * std::sqrt((nn - 2.0) / (1.0 - rs * rs))
                                  : Missing_Values;
             const double tcrit = tCrit95(nn - 2.0);
-            std::string tText = StatNumber(t, 2, seriesMode);
-            if (tText.size() > 24) tText.resize(24);
+            const std::string tText = StatNumber(t, 2, seriesMode);
             const std::string line = LinePrefix + "    rs = " + StatNumber(rs, 2, seriesMode) + ",  t = " + tText +
                                      " <? Tkrit_97.5% = " + StatNumber(tcrit, 2, seriesMode);
             lines.push_back(" Test of Randomness (against Trend): ");

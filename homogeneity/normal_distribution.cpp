@@ -9,15 +9,23 @@
 namespace {
 
 // 10^n by repeated multiplication or division, so that small powers are the
-// exact decimal steps the class limits are built from.
+// exact decimal steps the class limits are built from. Beyond 10^+-400 the
+// result is infinite or 0 anyway.
 double TenToPower(int n) {
+    n = std::clamp(n, -400, 400);
     double r = 1.0;
     for (int i = 0; i < n; ++i) r *= 10.0;
     for (int i = 0; i > n; --i) r /= 10.0;
     return r;
 }
 
-int Magnitude(double x) { return int(std::trunc(std::log10(std::fabs(x)))); }
+// The decimal exponent of x cut toward zero; 0 for 0 and for a value that
+// is no real (an infinite width would otherwise give the smallest int, and
+// 10 to that power two billion divisions).
+int Magnitude(double x) {
+    const double m = std::trunc(std::log10(std::fabs(x)));
+    return std::isfinite(m) ? int(m) : 0;
+}
 
 } // namespace
 
@@ -126,7 +134,10 @@ void NormalDistrCompute(const std::vector<double>& x, const NormalClassChoice& c
     // otherwise build classes without end (R + w == R for tiny w).
     const double wanted = std::ceil((end - choice.Start) / w);
     if (!(wanted <= options.MaxClasses)) {
-        out.ClassesWanted = std::isfinite(wanted) && wanted < 2e9 ? int32_t(wanted) : INT32_MAX;
+        // Values whose range no real holds give no count at all.
+        out.ClassesWanted = std::isnan(wanted) ? NormalClassesUncountable
+                            : wanted < 2e9     ? int32_t(wanted)
+                                               : INT32_MAX;
         return;
     }
     std::vector<double> sorted(x);

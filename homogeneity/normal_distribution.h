@@ -43,8 +43,13 @@ struct NormalDistrComputation {
     int32_t Fused = 0;     // h': classes of the chi-square after fusing
     double Chi = 0.0;
     double D = 0.0;
-    int32_t ClassesWanted = 0;  // set when more than MaxClasses were asked for
+    // Set when more than MaxClasses were asked for (INT32_MAX: that many or
+    // more).
+    int32_t ClassesWanted = 0;
 };
+// ClassesWanted when the classes cannot be counted: the range of the values
+// or the width is beyond the largest real.
+constexpr int32_t NormalClassesUncountable = -1;
 
 // Counts the values into the classes of choice (one sweep over the sorted
 // values) and computes both statistics. A width of 0 or less becomes 0.5.

@@ -468,9 +468,18 @@ PartsOutcome kMNC_parts(Series series, const PartsOptions& options, PartsResult&
         for (size_t k = 0; k + 1 < out.P.size(); ++k) {
             std::string coefs;
             for (double b : out.Coefficients[k]) coefs += num(b, 3) + ", ";
+            // The summary keeps the first 24 characters, but never a part of
+            // a number: a cut inside one goes back to the end of the one
+            // before (the first stays whole).
+            std::string shortCoefs = coefs.substr(0, 24);
+            auto inNumber = [](char c) { return c != ',' && c != ' '; };
+            if (coefs.size() > 24 && inNumber(coefs[23]) && inNumber(coefs[24])) {
+                const size_t before = coefs.rfind(", ", 23);
+                shortCoefs = before == std::string::npos ? coefs.substr(0, coefs.find(", ")) : coefs.substr(0, before);
+            }
             const std::string range = axis.Text(out.P[k]) + "-" + axis.Text(out.P[k + 1] - 1);
             lines.push_back("      > " + range + ": " + coefs);
-            partTexts.push_back("{" + range + ": " + coefs.substr(0, 24) + "}, ");
+            partTexts.push_back("{" + range + ": " + shortCoefs + "}, ");
         }
         lines.push_back("");
 

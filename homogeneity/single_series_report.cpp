@@ -300,9 +300,12 @@ void NormalReport(Workspace& ws, const std::vector<double>& x, const SingleTestO
     options.MissingValue = Missing_Values;
     NormalDistrComputation c;
     NormalDistrCompute(x, choice, options, c);
-    if (c.ClassesWanted > 0) {
-        const std::string text = " Too many intervals (" + Int(c.ClassesWanted) + ", at most " +
-                                 Int(options.MaxClasses) + ") - choose a wider interval ";
+    if (c.ClassesWanted != 0) {
+        const std::string text =
+            c.ClassesWanted == NormalClassesUncountable
+                ? " The values span more than the largest number: no intervals can be drawn "
+                : " Too many intervals (" + std::string(c.ClassesWanted == INT32_MAX ? "more than " : "") +
+                      Int(c.ClassesWanted) + ", at most " + Int(options.MaxClasses) + ") - choose a wider interval ";
         ReportError(true, TagOf(2), "", text, ws);
         d.push_back(text);
     }
@@ -339,8 +342,8 @@ void NormalReport(Workspace& ws, const std::vector<double>& x, const SingleTestO
     // A constant series leaves no class for the chi-square: 0 degrees of
     // freedom, not -1.
     const int32_t df = std::max(c.Fused - 1, 0);
-    r.MarkText = (Fixed(0, uint8_t(dp + 1), c.Width) + ", " + Fixed(0, uint8_t(dp + 1), c.Start))
-                     .substr(0, 24);
+    // Both numbers whole, however long their form.
+    r.MarkText = Fixed(0, uint8_t(dp + 1), c.Width) + ", " + Fixed(0, uint8_t(dp + 1), c.Start);
     r.Label = {"", "Intervals: " + Fixed(0, uint8_t(dp + 1), c.Width), "Degrees of freedom: ",
                " " + Int(df), "Chi - square: ", " " + Num(chi), "                 N = ", Int(c.N),
                "K&S test:   D = ", Num(D), ""};

@@ -239,7 +239,7 @@ void TTestForm1::TakeReport(SingleTestReport& r) {
     ChangeYear = r.ChangeYear;
     CriticalValue = r.Critical;
     SummaryText = r.SummaryText;
-    MarkText = r.MarkText.substr(0, 24);
+    MarkText = r.MarkText;
     ZrusFrontu(TestValues);
     TestValues = r.TestValues.release();
     AuxValues.reset(r.AuxValues.release());

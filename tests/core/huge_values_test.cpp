@@ -215,3 +215,40 @@ TEST_F(HugeValuesTest, TheTwoSeriesReportKeepsItsNumbers) {
         }
     }
 }
+
+TEST_F(HugeValuesTest, AReferenceBesideAStationNearTheTopKeepsItsSpread) {
+    // A reference of about 12 beside a candidate of about 1e300: the
+    // reference's mean, deviation, variance and coefficient of variation are
+    // those it has beside a candidate of ordinary size, and so is the
+    // correlation of the two.
+    std::vector<double> x, y;
+    for (int i = 0; i < 60; ++i) {
+        x.push_back(12.0 + 0.3 * std::sin(i * 0.9));
+        y.push_back(1.0 + 0.3 * std::sin(i * 1.7) + 0.1 * x.back() + (i >= 30 ? 0.4 : 0.0));
+    }
+    auto report = [&](double base) {
+        std::vector<double> ys = y;
+        for (double& v : ys) v *= base;
+        Series s = keep(Make(1951, x, ys, 1951));
+        double m1 = 0, m2 = 0, sd1 = 0, sd2 = 0, cov = 0;
+        std::vector<std::string> lines;
+        ws.SeriesMode = 2;
+        EXPECT_TRUE(Charakt(1, 1, s, m1, m2, sd1, sd2, cov, lines, ws));
+        return lines;
+    };
+    const std::vector<std::string> plain = report(1.0);
+    auto after = [](const std::vector<std::string>& lines, const std::string& start, int k) {
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].rfind(start, 0) == 0 && i + size_t(k) < lines.size()) return lines[i + size_t(k)];
+        return std::string("<none>");
+    };
+    for (const double base : {1e300, 0.5e308}) {
+        SCOPED_TRACE(base);
+        const std::vector<std::string> big = report(base);
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(after(big, "1st Series>", k), after(plain, "1st Series>", k));
+        EXPECT_NE(after(big, "1st Series>", 1).find(StatNumber(0.2, 3, 2).substr(0, 3)), std::string::npos)
+            << after(big, "1st Series>", 1);
+        EXPECT_EQ(after(big, " Correlation  Coefficient", 0), after(plain, " Correlation  Coefficient", 0));
+        EXPECT_EQ(after(big, " Determination", 0), after(plain, " Determination", 0));
+    }
+}

@@ -1,6 +1,7 @@
 #include "core/numtext.h"
 #include "test_support.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -54,9 +55,20 @@ TEST_F(NumTextTest, FixedFormAgreesWithTheExactConversion) {
     std::uniform_int_distribution<int> exponent(-8, 14);
     for (int i = 0; i < 5000; ++i) xs.push_back(mantissa(gen) * std::pow(10.0, exponent(gen)));
     for (int i = -2000; i <= 2000; ++i) xs.push_back(i / 1000.0 + 0.0005);  // near halves
+    // A fixed form of more significant digits than a real holds (17) is
+    // not printed: such a number takes the scientific form.
+    auto significant = [](const std::string& fixed) {
+        const size_t first = fixed.find_first_of("123456789");
+        if (first == std::string::npos) return size_t(0);
+        return size_t(std::count_if(fixed.begin() + long(first), fixed.end(), [](char c) { return c >= '0' && c <= '9'; }));
+    };
     for (double x : xs)
         for (int dec = 0; dec <= 12; ++dec) {
-            const std::string want = exact(x, dec);
+            std::string want = exact(x, dec);
+            if (significant(want) > 17) {
+                want = FormatNumber(0, uint8_t(dec), x);
+                ASSERT_NE(want.find("E"), std::string::npos) << x << " " << dec << " " << want;
+            }
             ASSERT_EQ(FormatNumber(0, uint8_t(dec), x), want) << x << " " << dec;
             std::string appended = "a";
             AppendNumber(appended, 0, uint8_t(dec), x);
@@ -85,8 +97,16 @@ TEST_F(NumTextTest, HugeAndNonFiniteNumbers) {
         {0, 12, 1.7976931348623157e308, "1.797693134862E+0308"},
         {0, 100, 1e300, "1.00000E+0300"},
         {0, 0, 1e21, "1.00000E+0021"},
-        {0, 2, 9.5e20, "950000000000000000000.00"},  // below the limit: as before
-        {12, 3, 1e300, " 1.000E+0300"},                 // a field: as before
+        // A fixed form of more digits than a real holds (17) would print
+        // digits that mean nothing: the scientific form too.
+        {0, 2, 9.5e20, "9.50000E+0020"},
+        {0, 2, 3681255540152481792.0, "3.68126E+0018"},
+        {0, 3, 476977859243115.812, "4.76978E+0014"},
+        {0, 3, -16217247214265950.0, "-1.62172E+0016"},
+        {0, 2, 123456789012345.67, "123456789012345.67"},  // 17 digits: fixed
+        {0, 0, 12345678901234567.0, "12345678901234568"},
+        {20, 3, 476977859243115.812, " 4.76977859243E+0014"},
+        {12, 3, 1e300, " 1.000E+0300"},  // a field: as before
         {0, 4, inf, "-999.0000"},
         {0, 4, -inf, "-999.0000"},
         {0, 1, std::nan(""), "-999.0"},

@@ -75,7 +75,22 @@ TEST(NormalClasses, TooManyClassesAreRefusedAtOnce) {
     NormalClassChoice tiny{1e-300, 1e6, 1e6, 2e6};
     NormalDistrCompute({1e6, 2e6}, tiny, o, r);
     EXPECT_TRUE(r.Classes.empty());
-    EXPECT_GT(r.ClassesWanted, 0);
+    EXPECT_EQ(r.ClassesWanted, INT32_MAX);  // 1e306 classes: that many or more
+
+    // Values whose range no real holds (+-1.7e308, or an overflowed
+    // difference): the classes cannot be counted. The proposal keeps finite
+    // decimal steps (it once took 10 to the smallest int, two billion
+    // divisions) and the computation refuses.
+    for (const Vec& v : {Vec(30, 1.7e308), Vec{1.7e308, -1.7e308, 1.7e308, -1.7e308},
+                         Vec{0.0, HUGE_VAL, 1.0}}) {
+        Vec x = v;
+        if (x.size() == 30) x.insert(x.end(), 30, -1.7e308);
+        const NormalClassChoice c = ProposeNormalClasses(x, -999);
+        EXPECT_FALSE(std::isfinite(c.Width));
+        NormalDistrCompute(x, c, o, r);
+        EXPECT_TRUE(r.Classes.empty());
+        EXPECT_EQ(r.ClassesWanted, NormalClassesUncountable);
+    }
 }
 
 TEST(NormalClasses, ConstantAndEmptySeries) {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,39 @@ TEST_F(SeveralParts, TraceLinesFollowTheEnumerationAndAreBounded) {
     EXPECT_TRUE(Has(". ... 126 further splits searched (not listed)"));
     EXPECT_EQ(r.Memo.end(), std::find_if(r.Memo.begin(), r.Memo.end(),
                                          [](const std::string& l) { return !l.empty() && l[0] == '.'; }));
+}
+
+TEST_F(SeveralParts, TheSummaryKeepsItsCoefficientsWhole) {
+    // The summary gives the first 24 characters of a part's coefficients:
+    // a line and a parabola at an ordinary scale and at 1e15, where each
+    // coefficient is long. A cut falls between two of them, never inside one.
+    for (const double base : {1.0, 1e15}) {
+        for (const uint8_t degree : {uint8_t(1), uint8_t(2)}) {
+            SCOPED_TRACE(testing::Message() << base << " degree " << int(degree));
+            std::vector<double> v;
+            for (int i = 0; i < 40; ++i)
+                v.push_back(base * (123.456 + 7.89 * i - 0.0123 * i * i + (i < 20 ? 0.0 : 30.0) + std::sin(i)));
+            series = stat_test::MakeSeries(v, 1961);
+            PartsOptions o;
+            o.Parts = 2;
+            o.MinValues = 5;
+            o.Degree = degree;
+            ASSERT_EQ(kMNC_parts(series, o, r), PartsOutcome::Done);
+            std::smatch m;
+            std::string rest = r.SummaryText;
+            int parts = 0;
+            while (std::regex_search(rest, m, std::regex("\\{[0-9]+-[0-9]+: ([^}]*)\\}"))) {
+                ++parts;
+                const std::string coefs = m[1].str();
+                EXPECT_LE(coefs.size(), 24u) << coefs;
+                EXPECT_TRUE(std::regex_match(coefs, std::regex("(-?[0-9]+\\.[0-9]+(E[+-][0-9]{4})?(, )?)+")))
+                    << r.SummaryText;
+                rest = m.suffix();
+            }
+            EXPECT_EQ(parts, 2) << r.SummaryText;
+            ZrusFrontu(series);
+        }
+    }
 }
 
 TEST_F(SeveralParts, CurvesAndStatisticsOfTheBestSplit) {
