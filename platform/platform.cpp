@@ -55,6 +55,8 @@ Desktop headlessDesktop() {
     d.printSetupDlg = [](PageSetup&) { return false; };
     d.runForm = [](const std::string&, FormModel&) { return false; };
     d.now = [] { return Clock::now(); };
+    // The folder's name as the system has it: the home, its settings and
+    // every report beside them are found whatever code page names them.
     d.currentDir = [] {
         std::error_code ec;
         return std::filesystem::current_path(ec).string();

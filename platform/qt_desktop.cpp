@@ -23,7 +23,6 @@
 #include <QSoundEffect>
 #include <QUrl>
 
-#include <filesystem>
 #include <malloc.h>
 
 namespace platform {
@@ -216,18 +215,11 @@ Desktop qtDesktop() {
         return it != forms().end() && it->second(parent(), model);
     };
     d.now = [] { return Clock::now(); };
-    // The folder's name as the system has it: a QString would turn the bytes
-    // of a name in an 8-bit code page into replacement characters, and the
-    // home, its settings and every report beside them would not be found.
-    d.currentDir = [] {
-        std::error_code ec;
-        return std::filesystem::current_path(ec).string();
-    };
-    d.setCurrentDir = [](const std::string& dir) {
-        std::error_code ec;
-        std::filesystem::current_path(dir, ec);
-        return !ec;
-    };
+    // The folder's name as the system has it (a QString would turn the bytes
+    // of a name in an 8-bit code page into replacement characters).
+    const Desktop plain = headlessDesktop();
+    d.currentDir = plain.currentDir;
+    d.setCurrentDir = plain.setCurrentDir;
     d.shellOpen = [](const std::string& target) {
         QString t = qs(target);
         QUrl url = (t.contains("://") || t.startsWith("mailto:")) ? QUrl(t)
