@@ -8,6 +8,7 @@
 #include "core/reader.h"
 #include "core/settings.h"
 #include "core/stat_tests.h"
+#include "core/time_axis.h"
 #include "core/workspace.h"
 
 #include <cerrno>
@@ -169,10 +170,39 @@ std::string AutomationLinePrefix(const std::string& fileName, Series first, int 
 
 std::string YearValuesPart(const std::vector<Series>& series, int32_t year, int seriesMode) {
     std::string part;
-    for (Series s : series) {
-        ValuePair p;
-        ReadYear(s, year, p);
-        part += FormatNumber(0, Dec_Places, p.X, uint8_t(seriesMode)) + " ; ";
+    const int per = StepsPerYear(seriesMode);
+    if (per == 1) {
+        for (Series s : series) {
+            ValuePair p;
+            ReadYear(s, year, p);
+            part += FormatNumber(0, Dec_Places, p.X, uint8_t(seriesMode)) + " ; ";
+        }
+        return part;
+    }
+    // Monthly and daily data: the year covers twelve months or the days of
+    // its months, each series gives all of them in order (-999 for a step
+    // outside the series), so that the lines of all files keep their
+    // columns. A daily file's series 1..12 are its months: the rows of days
+    // the calendar lacks hold no value and are left out.
+    static const Workspace noDates;
+    const bool daily = IsDailyCode(seriesMode);
+    for (size_t i = 0; i < series.size(); ++i) {
+        Series s = series[i];
+        std::vector<double> values;
+        if (s)
+            for (SeriesNode* n = s->Next; n; n = n->Next) values.push_back(n->X);
+        const int32_t count = int32_t(values.size());
+        const GapFreeAxis axis = AxisFrom(s ? s->X : 0.0, uint8_t(seriesMode), noDates);
+        const GapFreeAxis::Span span = axis.PositionsOfYears(year, year, count);
+        // The step within the year of the span's first value.
+        const int32_t firstStep = !span.Empty() && year == axis.FirstDataYear() ? axis.FirstStep : 0;
+        const int32_t month = int32_t(i) + 1;
+        for (int32_t step = 0; step < per; ++step) {
+            if (daily && month <= 12 && !CalendarHasDay(year, month, step + 1)) continue;
+            const int32_t p = span.First + (step - firstStep);
+            const double v = !span.Empty() && p >= span.First && p <= span.Last ? values[size_t(p - 1)] : -999.0;
+            part += FormatNumber(0, Dec_Places, v, uint8_t(seriesMode)) + " ; ";
+        }
     }
     return part;
 }
@@ -428,11 +458,13 @@ BatchList ReadBatchList(const std::string& listFile) {
     return list;
 }
 
-std::vector<TransposedRow> TransposedRows(int32_t wholeStart, int32_t wholeEnd, int seriesMode) {
+std::vector<TransposedRow> TransposedRows(int32_t wholeStart, int32_t wholeEnd, int seriesMode, int32_t month) {
     std::vector<TransposedRow> rows;
     const int per = StepsPerYear(seriesMode);
+    const bool daysOfMonth = IsDailyCode(seriesMode) && month >= 1 && month <= 12;
     for (int32_t year = wholeStart; year <= wholeEnd; ++year) {
         for (int step = 0; step < per; ++step) {
+            if (daysOfMonth && !CalendarHasDay(year, month, step + 1)) continue;
             std::string label = std::to_string(year);
             if (per > 1) label += (step + 1 < 10 ? "/0" : "/") + std::to_string(step + 1);
             rows.push_back(TransposedRow{label, year, step});

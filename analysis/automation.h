@@ -71,7 +71,10 @@ std::string AutomationLinePrefix(const std::string& fileName, Series first, int 
 // Numbers are printed as the series mode of the file's data prints them.
 //
 // Mode 1: the value of the year in every series, each followed by " ; ";
-// -999 (the missing-value code) for a year outside a series.
+// -999 (the missing-value code) for a year outside a series. Monthly and
+// daily data give every month or day of the year in every series (-999 for
+// one outside it); the series 1..12 of a daily file are months, whose days
+// the calendar lacks are left out.
 std::string YearValuesPart(const std::vector<Series>& series, int32_t year, int seriesMode);
 // Mode 2: " >n.:" and the start year and every value of the series, or
 // " Not Available " when the file has no series of that number.
@@ -131,13 +134,14 @@ BatchList ReadBatchList(const std::string& listFile);
 
 // The transposed output: the row labels and time steps of the whole period
 // (a year a row for annual data; for monthly and daily data one row per
-// month or day, labelled "year/step").
+// month or day, labelled "year/step"). month 1..12: the series is that
+// month of a daily file, and the days the calendar lacks get no row.
 struct TransposedRow {
     std::string Label;
     int32_t Year = 0;
     int32_t Step = 0;  // 0-based position within the year
 };
-std::vector<TransposedRow> TransposedRows(int32_t wholeStart, int32_t wholeEnd, int seriesMode);
+std::vector<TransposedRow> TransposedRows(int32_t wholeStart, int32_t wholeEnd, int seriesMode, int32_t month = 0);
 // The column of one file: for every row the value of the series' node at
 // (year - first year) * steps per year + step + 1, or -999 outside it.
 std::vector<double> TransposedColumn(Series series, const std::vector<TransposedRow>& rows, int seriesMode);

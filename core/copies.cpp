@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/settings.h"
+#include "core/time_axis.h"
 #include "core/workspace.h"
 #include "platform/platform.h"
 
@@ -121,11 +122,17 @@ bool CopyCastFronty(uint8_t part, int32_t n, Series source, Series& result, cons
                 node = node->Next;
             }
         } else {
-            const double first = SeriesFirstYear(source);
-            double time = first + (n - 1);
-            if (IsMonthlyCode(ws.SeriesMode)) time = first + (n - 1) / 12.0;
-            else if (IsDailyCode(ws.SeriesMode)) time = first + (n - 1) / 31.0;
-            b.header(time, source->Y + (n - 1));
+            // The part starts at the time of position n, counted from the
+            // source's own first step (a part of a part may start in any
+            // month).
+            const GapFreeAxis axis = SeriesAxis(source, ws);
+            if (axis.StepsPerYear > 1) {
+                // The second component's first time (a pair) moves with it.
+                const double time = axis.Time(n);
+                b.header(time, source->Y >= 1.0 ? source->Y + (time - source->X) : source->Y);
+            } else {
+                b.header(SeriesFirstYear(source) + double(n - 1), source->Y + (n - 1));
+            }
             for (int32_t pos = 1; pos < n && node; ++pos) node = node->Next;
             if (!node) CopyWarning("tramok.CopyCastFronty");
             for (int32_t pos = 1; node; node = node->Next) b.add(pos++, node->X, node->Y);

@@ -277,6 +277,18 @@ bool UtvRaduMesHodn(bool anomalies, bool save, Workspace& ws) {
             ReportError(true, tag, "", " There should be 12 Series in the file! ");
             return false;
         }
+        // The twelve series are taken as the months of annual rows: the
+        // series of a monthly file (twelve rows a year) or of a daily file
+        // (31 rows a year) are not months of one year each, and joining
+        // them would put their values at made-up years.
+        if (StepsPerYear(ws.SeriesMode) != 1 || StepsPerYear(ws.FileKind) != 1 || ws.DateSeries) {
+            ReportError(true, tag, "",
+                        " A series of monthly values is made of twelve annual series (a year column and a "
+                        "column for each month); the data in hand already hold one value for each " +
+                            std::string(IsDailyCode(ws.SeriesMode) || IsDailyCode(ws.FileKind) ? "day" : "month") +
+                            " ");
+            return false;
+        }
         Series last = ws.SeriesList[std::min(ws.SeriesCount, MaxSeriesCount)];
         if (!last || !ws.SeriesList[1]) return false;
         const double firstYear = std::trunc(last->X);

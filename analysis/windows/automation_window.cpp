@@ -582,7 +582,7 @@ bool TRadyZjistiForm1::transposedOutput(BusyJob& job) {
     std::vector<std::vector<double>> columns;
     for (int32_t k = 1; k <= FileCount && k <= int32_t(files.size()); ++k) {
         const bool opened = openThroughFrame(files[size_t(k - 1)]);
-        if (k == 1) rows = TransposedRows(Scan.WholeStartYear, Scan.WholeEndYear, ws.SeriesMode);
+        if (k == 1) rows = TransposedRows(Scan.WholeStartYear, Scan.WholeEndYear, ws.SeriesMode, ChosenSeriesNo);
         Series s = opened && ChosenSeriesNo >= 1 && ChosenSeriesNo <= ws.SeriesCount
                        ? ws.SeriesList[size_t(ChosenSeriesNo)]
                        : nullptr;
