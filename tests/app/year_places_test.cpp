@@ -1,0 +1,281 @@
+// Years and positions on annual, monthly, daily and date data, reached
+// through the frame's menu bar: the list window labels every value at its
+// own time, the automation's year gives the months or days of that year,
+// one series of monthly deviations takes its means from the years typed
+// (and refuses monthly and daily files, whose series are no months of a
+// year), and two date files pair up by date. Every value is checked
+// against one worked out here from the data written.
+
+#include "analysis/windows/automation_window.h"
+#include "app/frame_fixture.h"
+#include "app/four_kinds_data.h"
+#include "app/menu_bar_path.h"
+#include "app/two_files_dialog.h"
+#include "core/numtext.h"
+#include "core/settings.h"
+#include "ui/query_dialogs.h"
+#include "ui/series_list.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+using namespace four_kinds;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+class YearPlacesTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        frame->show();
+    }
+    void TearDown() override {
+        if (RadyZjistiForm1) delete RadyZjistiForm1.data();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TListForm1*>(w)) delete w;
+        FrameTest::TearDown();
+    }
+    bool open(const std::string& name, const std::string& text) {
+        WriteFile(path(name), text);
+        desk.expectOpenFiles({path(name)});
+        return menu_bar_path::Choose(*frame, {"&File", "&Open ..."}) &&
+               ProgramWorkspace().CurrentFileName == path(name);
+    }
+    template <class T>
+    T* newest() {
+        T* found = nullptr;
+        for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
+            if (auto* t = qobject_cast<T*>(sub)) found = t;
+        return found;
+    }
+    // Replaces the text of a field by typing, as a user does.
+    static void type(QLineEdit* edit, const QString& text) {
+        edit->setFocus();
+        QKeyEvent all(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+        QApplication::sendEvent(edit, &all);
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(edit, &del);
+        for (QChar c : text) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &key);
+        }
+    }
+    std::vector<std::string> lines(const std::string& name) {
+        std::vector<std::string> out;
+        std::istringstream in(ReadFile(path(name)));
+        for (std::string l; std::getline(in, l);) out.push_back(l);
+        return out;
+    }
+};
+
+// The first word of every line of the list window and the value after it.
+std::vector<Row> ListRows(const std::vector<std::string>& lines) {
+    std::vector<Row> rows;
+    for (const std::string& line : lines) {
+        std::istringstream fields(line);
+        Row r;
+        std::string value;
+        fields >> r.label >> value;
+        r.value = ParseReal(value).value_or(-1.0);
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST_F(YearPlacesTest, ListWindowShowsEveryValueAtItsOwnTime) {
+    // One decimal for values: times take two, as the other windows write them.
+    Dec_Places = 1;
+    int fileNo = 0;
+    for (Kind kind : {Kind::Annual, Kind::Monthly, Kind::Daily, Kind::Dates}) {
+        SCOPED_TRACE(KindName(kind));
+        const DataFile f = MakeFile(kind, false);
+        ASSERT_TRUE(open("list" + std::to_string(++fileNo) + ".txt", f.text));
+        ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&View", "&List Series Individually"}));
+        TListForm1* w = newest<TListForm1>();
+        ASSERT_NE(w, nullptr);
+        // The daily file shows its months under tabs: January is the first.
+        const std::vector<Row> rows = ListRows(w->Lines());
+        ASSERT_EQ(int(rows.size()), f.n());
+        std::istringstream data(f.text);
+        for (int32_t p = 1; p <= f.n(); ++p) {
+            EXPECT_EQ(rows[size_t(p - 1)].label, f.labels[size_t(p - 1)]) << p;
+            const int32_t stepAt = kind == Kind::Annual ? 21 : kind == Kind::Daily ? 32 : 31;
+            EXPECT_NEAR(rows[size_t(p - 1)].value, StepValue(p, stepAt), 0.056) << p;  // written with two decimals, shown with one
+        }
+        delete w;
+    }
+}
+
+// Twelve month columns of annual rows 1961..1990 with a trend: the
+// deviations are taken from the means of the years typed (1971-1980), not
+// from the first rows of the file. A monthly file of twelve columns and a
+// daily file are refused: their series are no months of one year each.
+TEST_F(YearPlacesTest, MonthlyDeviationsTakeTheMeansOfTheYearsTyped) {
+    Dec_Places = 2;
+    auto value = [](int year, int month) { return 10.0 * month + 0.25 * (year - 1960) + 0.01 * (year % 7); };
+    std::string text;
+    for (int y = 1961; y <= 1990; ++y) {
+        text += std::to_string(y);
+        for (int m = 1; m <= 12; ++m) text += " " + Fixed(value(y, m));
+        text += "\n";
+    }
+    ASSERT_TRUE(open("months.txt", text));
+    desk.expectForm(QueryTwoValuesForm, [](platform::FormModel& m) {
+        EXPECT_EQ(m.get("Edit1"), "1961");
+        EXPECT_EQ(m.get("Edit2"), "1990");
+        m.fields["Edit1"] = "1971";
+        m.fields["Edit2"] = "1980";
+    });
+    desk.expectSaveFile(path("deviations.txt"));
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Tools", "One Series of Monthly &Deviations"}));
+    const std::vector<Row> rows = ReadRows(path("deviations.txt"));
+    ASSERT_EQ(rows.size(), 360u);
+    for (int y = 1961; y <= 1990; ++y)
+        for (int m = 1; m <= 12; ++m) {
+            double mean = 0.0;
+            for (int k = 1971; k <= 1980; ++k) mean += ParseReal(Fixed(value(k, m))).value_or(0.0);
+            mean /= 10.0;
+            const Row& r = rows[size_t((y - 1961) * 12 + m - 1)];
+            EXPECT_EQ(r.label, std::to_string(y));
+            EXPECT_NEAR(r.value, ParseReal(Fixed(value(y, m))).value_or(0.0) - mean, 0.0051) << y << "/" << m;
+        }
+    EXPECT_TRUE(desk.queueEmpty());
+
+    // Twelve columns of monthly rows, and the daily file.
+    std::string monthlyRows;
+    for (int y = 1961; y <= 1962; ++y)
+        for (int m = 1; m <= 12; ++m) {
+            monthlyRows += std::to_string(y);
+            for (int c = 1; c <= 12; ++c) monthlyRows += " " + std::to_string(y * 100 + m + c);
+            monthlyRows += "\n";
+        }
+    const struct {
+        const char* name;
+        std::string text;
+        const char* unit;
+    } refused[] = {{"stations.txt", monthlyRows, "month"}, {"days.txt", MakeFile(Kind::Daily, false).text, "day"}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(open(c.name, c.text));
+        for (const char* item : {"One Series of Monthly &Deviations", "One Series of &Montly Values"}) {
+            desk.advance(std::chrono::seconds(11));
+            desk.expect(std::string("already hold one value for each ") + c.unit, platform::Answer::OK);
+            ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Tools", item}));
+            EXPECT_TRUE(desk.queueEmpty());
+        }
+        EXPECT_FALSE(std::filesystem::exists(path(std::string("Monthly_Val_") + c.name)));
+    }
+}
+
+// The automation's year on monthly and daily files: every month (every day
+// the calendar has) of that year in every series, -999 for a month outside
+// a file; annual files keep one value a series.
+TEST_F(YearPlacesTest, AutomationYearGivesEveryStepOfThatYear) {
+    Dec_Places = 2;
+    auto runYear = [&](const std::string& year) {
+        EXPECT_TRUE(menu_bar_path::Choose(*frame, {"&Tools", "Automation - &Gather from All Files ..."}));
+        TRadyZjistiForm1* w = RadyZjistiForm1.data();
+        EXPECT_NE(w, nullptr);
+        if (!w) return std::vector<std::string>{};
+        w->RBYear1->click();
+        type(w->Edit1, QString::fromStdString(year));
+        w->BitBtn1OK->click();
+        const std::vector<std::string> report = lines("SaveResults.txt");
+        delete w;
+        return report;
+    };
+    auto fieldsOf = [](double v, int mode) { return FormatNumber(0, 2, v, uint8_t(mode)) + " ; "; };
+
+    // Monthly: 1961..1963 and 1962..1964, value = year * 100 + month.
+    auto monthly = [](int first, int last) {
+        std::string text;
+        for (int y = first; y <= last; ++y)
+            for (int m = 1; m <= 12; ++m) text += std::to_string(y) + " " + std::to_string(y * 100 + m) + "\n";
+        return text;
+    };
+    ASSERT_TRUE(open("m1.txt", monthly(1961, 1963)));
+    ASSERT_TRUE(open("m2.txt", monthly(1962, 1964)));
+    std::string m1, m2;
+    for (int m = 1; m <= 12; ++m) {
+        m1 += fieldsOf(-999.0, 11);
+        m2 += fieldsOf(1964 * 100 + m, 11);
+    }
+    EXPECT_EQ(runYear("1964"), (std::vector<std::string>{"Selecting Year > 1964 < from all open files:", "",
+                                                         "m1.txt (1961-1963):  " + m1,
+                                                         "m2.txt (1962-1964):  " + m2}));
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&File", "C&lose All"}));
+
+    // Daily: the months of 1992 (a leap year) with their own days, then the
+    // day column; the file's rows of 30 and 31 February are no days.
+    const DataFile daily = MakeFile(Kind::Daily, false);
+    ASSERT_TRUE(open("d1.txt", daily.text));
+    std::map<std::pair<int, int>, double> fileValue;  // (month, row) of 1992
+    {
+        std::istringstream in(daily.text);
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream f(line);
+            int year = 0, day = 0;
+            f >> year >> day;
+            for (int m = 1; m <= 12; ++m) {
+                std::string v;
+                f >> v;
+                if (year == 1992) fileValue[{m, day}] = ParseReal(v).value_or(0.0);
+            }
+        }
+    }
+    const int days1992[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    std::string part;
+    for (int m = 1; m <= 12; ++m)
+        for (int d = 1; d <= days1992[m - 1]; ++d) part += fieldsOf(fileValue[{m, d}], 31);
+    for (int d = 1; d <= 31; ++d) part += fieldsOf(d, 31);
+    const std::vector<std::string> report = runYear("1992");
+    ASSERT_EQ(report.size(), 3u);
+    EXPECT_EQ(report[2], "d1.txt (1991-1992):  " + part);
+}
+
+// Two date files of different years: the pairs are values of the same
+// date, and the pair's dates start at the later file's first date.
+TEST_F(YearPlacesTest, DateFilesPairUpByDate) {
+    Dec_Places = 2;
+    std::string ref = "1:04/12/01\n", cand = "1:05/03/01\n";
+    for (int k = 0; k < 120; ++k) ref += std::to_string(1000 + k) + "\n";
+    for (int k = 0; k < 40; ++k) cand += std::to_string(2000 + k) + "\n";
+    ASSERT_TRUE(open("ref.txt", ref));
+    ASSERT_TRUE(open("cand.txt", cand));
+    desk.expectForm(TwoFilesForm, [](platform::FormModel& m) {
+        m.fields["ComboBox1"] = "0";
+        m.fields["ComboBox2"] = "1";
+        m.fields["lab_usemask"] = "0";
+    });
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&File", "&Merge Two Files ..."}));
+    Workspace& ws = ProgramWorkspace();
+    ASSERT_NE(ws.CurrentSeries, nullptr);
+    EXPECT_TRUE(ws.DateSeries);
+    // 1 March 2005 is 90 days after 1 December 2004; the reference reaches
+    // 30 March.
+    std::vector<std::pair<double, double>> pairs, want;
+    for (SeriesNode* n = ws.CurrentSeries->Next; n; n = n->Next) pairs.push_back({n->X, n->Y});
+    for (int k = 0; k < 30; ++k) want.push_back({1000.0 + 90 + k, 2000.0 + k});
+    EXPECT_EQ(pairs, want);
+    // The list labels the pairs with their dates.
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&View", "&List Series Individually"}));
+    TListForm1* w = newest<TListForm1>();
+    ASSERT_NE(w, nullptr);
+    const std::vector<Row> rows = ListRows(w->Lines());
+    ASSERT_EQ(rows.size(), 30u);
+    EXPECT_EQ(rows.front().label, "05/03/01");
+    EXPECT_EQ(rows.back().label, "05/03/30");
+}
