@@ -7,6 +7,8 @@
 // against one worked out here from the data written.
 
 #include "analysis/windows/automation_window.h"
+#include "analysis/windows/period_adjustment_window.h"
+#include "homogeneity/windows/adjust_dialog.h"
 #include "app/frame_fixture.h"
 #include "app/four_kinds_data.h"
 #include "app/menu_bar_path.h"
@@ -278,4 +280,51 @@ TEST_F(YearPlacesTest, DateFilesPairUpByDate) {
     ASSERT_EQ(rows.size(), 30u);
     EXPECT_EQ(rows.front().label, "05/03/01");
     EXPECT_EQ(rows.back().label, "05/03/30");
+}
+
+// Differencing drops the first value: a monthly series of 1961..1965 then
+// starts in February 1961. The user-defined adjustment before 1963 changes
+// the 23 months before January 1963, the months its estimate is taken from,
+// and the dialog shows the years 1961 - 1965.
+TEST_F(YearPlacesTest, UserAdjustmentOfAMonthlySeriesThatStartsInFebruary) {
+    Dec_Places = 2;
+    // Rising by 1 a month before 1963 and by 3 a month from January 1963 on:
+    // the differences are 1 (February 1961 .. December 1962) and 3.
+    std::string text;
+    double level = 0.0;
+    for (int k = 0; k < 60; ++k) {
+        const int year = 1961 + k / 12;
+        if (k > 0) level += year < 1963 ? 1.0 : 3.0;
+        text += std::to_string(year) + " " + Fixed(level) + "\n";
+    }
+    ASSERT_TRUE(open("rising.txt", text));
+    desk.expectForm(AdjustFormName, [](platform::FormModel& m) {
+        m.fields["Choice"] = "RadioButton7";
+        m.fields["Action"] = "Adjust";
+    });
+    desk.expect("The series has/have been changed", platform::Answer::OK);
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Tools", "&Adjust Series "}));
+    Workspace& ws = ProgramWorkspace();
+    ASSERT_NE(ws.CurrentSeries, nullptr);
+    ASSERT_EQ(ws.CurrentSeries->Index, 59);
+
+    std::string shownPeriod, estimate;
+    desk.expectForm(UserAdjustmentForm, [&](platform::FormModel& m) {
+        shownPeriod = m.get("Label5");
+        m.fields["Edit1"] = "1963";
+        m.fields["Edit2"] = "1";
+        m.fields["Action"] = "Estimate";
+    });
+    desk.expectForm(UserAdjustmentForm, [&](platform::FormModel& m) {
+        estimate = m.get("Edit3");
+        m.fields["Action"] = "Adjust";
+    });
+    desk.expect("The series has/have been changed", platform::Answer::OK);
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"Homog &1", "&User Defined Homogenization"}));
+    EXPECT_EQ(shownPeriod, "1961 - 1965");
+    // Means of the 12 months on each side: 3 after, 1 before.
+    EXPECT_NEAR(ParseReal(estimate).value_or(0.0), 2.0, 1e-9);
+    std::vector<double> values;
+    for (SeriesNode* n = ws.CurrentSeries->Next; n; n = n->Next) values.push_back(n->X);
+    EXPECT_EQ(values, std::vector<double>(59, 3.0));
 }
