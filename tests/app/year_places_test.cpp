@@ -9,6 +9,8 @@
 #include "analysis/windows/automation_window.h"
 #include "analysis/windows/period_adjustment_window.h"
 #include "homogeneity/windows/adjust_dialog.h"
+#include "homogeneity/windows/snht_window.h"
+#include "homogeneity/windows/window_test_support.h"
 #include "app/frame_fixture.h"
 #include "app/four_kinds_data.h"
 #include "app/menu_bar_path.h"
@@ -43,6 +45,7 @@ protected:
     }
     void TearDown() override {
         if (RadyZjistiForm1) delete RadyZjistiForm1.data();
+        window_test::DeleteTopLevel<TTestFormAB>();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<TListForm1*>(w)) delete w;
         FrameTest::TearDown();
@@ -327,4 +330,58 @@ TEST_F(YearPlacesTest, UserAdjustmentOfAMonthlySeriesThatStartsInFebruary) {
     std::vector<double> values;
     for (SeriesNode* n = ws.CurrentSeries->Next; n; n = n->Next) values.push_back(n->X);
     EXPECT_EQ(values, std::vector<double>(59, 3.0));
+}
+
+// SNHT's "Split&Test" of a part: a monthly series of 1961..1972 with a
+// large shift in July 1964 and a smaller one in April 1969. The part from
+// July 1964 is tested on its own and split again at April 1969: its first
+// part holds the 57 months July 1964 .. March 1969, the second starts in
+// April 1969.
+TEST_F(YearPlacesTest, SplitOfAMonthlyPartFallsAtTheMonthOfItsChange) {
+    Dec_Places = 2;
+    std::string text;
+    std::vector<double> values;
+    for (int p = 1; p <= 144; ++p) {
+        const double v = (p >= 43 ? 10.0 : 0.0) + (p >= 100 ? 2.0 : 0.0) + 0.2 * std::sin(p * 2.3);
+        values.push_back(ParseReal(Fixed(v)).value_or(0.0));
+        text += std::to_string(1961 + (p - 1) / 12) + " " + Fixed(v) + "\n";
+    }
+    WriteFile(path("TabAlex.txt"), "table\n");
+    ASSERT_TRUE(open("shifts.txt", text));
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"Homog &1", "&SNHT - Single Series (shift)"}));
+    TTestFormAB* whole = newest<TTestFormAB>();
+    ASSERT_NE(whole, nullptr);
+    EXPECT_NEAR(whole->ChangeYear, 1961 + 42 / 12.0, 1e-9);  // July 1964
+    // The parts of the whole series, then the parts of its second part.
+    auto split = [](TTestFormAB* w) {
+        const auto before = window_test::All<TTestFormAB>();
+        w->BitBtn5->click();
+        window_test::Settle();
+        std::vector<TTestFormAB*> parts;
+        for (TTestFormAB* t : window_test::All<TTestFormAB>())
+            if (std::find(before.begin(), before.end(), t) == before.end()) parts.push_back(t);
+        return parts;
+    };
+    auto valuesOf = [](TTestFormAB* w) {
+        std::vector<double> v;
+        for (SeriesNode* n = w->SeriesCopy.get()->Next; n; n = n->Next) v.push_back(n->X);
+        return v;
+    };
+    auto slice = [&](int from, int to) {  // positions from..to of the file
+        return std::vector<double>(values.begin() + (from - 1), values.begin() + to);
+    };
+    const std::vector<TTestFormAB*> parts = split(whole);
+    ASSERT_EQ(parts.size(), 2u);
+    TTestFormAB* second = valuesOf(parts[0]) == slice(43, 144) ? parts[0] : parts[1];
+    ASSERT_EQ(valuesOf(second), slice(43, 144));
+    EXPECT_NEAR(second->ChangeYear, 1961 + 99 / 12.0, 1e-9);  // April 1969
+    const std::vector<TTestFormAB*> inner = split(second);
+    ASSERT_EQ(inner.size(), 2u);
+    TTestFormAB* later = valuesOf(inner[0]).size() < valuesOf(inner[1]).size() ? inner[0] : inner[1];
+    TTestFormAB* earlier = later == inner[0] ? inner[1] : inner[0];
+    EXPECT_EQ(valuesOf(earlier), slice(43, 99));
+    EXPECT_EQ(valuesOf(later), slice(100, 144));
+    // Each part starts at the time of its first month.
+    EXPECT_NEAR(earlier->SeriesCopy.get()->X, 1964.5, 1e-9);
+    EXPECT_NEAR(later->SeriesCopy.get()->X, 1969.25, 1e-9);
 }
