@@ -322,7 +322,14 @@ std::string DateValueText(double dateValue) {
 
 void FormatTimeOfGapFreeIndex(Series series, uint8_t width, uint8_t decimals, double label,
                               std::string& text, const Workspace& ws) {
-    const double t = TimeOfGapFreeIndex(series, label, ws);
+    double t = TimeOfGapFreeIndex(series, label, ws);
+    // A monthly or daily series that starts after January (a part cut from
+    // a longer one) carries the steps of its first year before its first
+    // value, as the tests' own labels do.
+    if (!ws.DateSeries && StepsPerYear(ws.SeriesMode) > 1 && series) {
+        const GapFreeAxis axis = SeriesAxis(series, ws);
+        if (axis.FirstStep > 0 && axis.FirstStep < axis.StepsPerYear) t += double(axis.FirstStep) / axis.StepsPerYear;
+    }
     if (ws.DateSeries) {
         text = DateValueText(std::nearbyint(t) + ws.FirstDateValue - SeriesFirstYear(series));
     } else {
