@@ -153,6 +153,17 @@ std::vector<SeasonRun> ParseSeasonsDefinition(const std::string& definition) {
 bool Zprum(int32_t /*save*/, SeriesArray& source, SeriesArray& result, Workspace& ws) {
     const char* tag = "tramok.Zprum...";
     try {
+        // Seasons gather the months of annual rows. The series of a monthly
+        // file (twelve rows a year) or of a daily file (31 rows a year) are
+        // no months: aggregated node by node they would give seasons of
+        // single months or days, at made-up years.
+        if (StepsPerYear(ws.FileKind) != 1) {
+            ReportError(true, tag, "",
+                        " Averages for seasons and year can NOT be calculated: they are made of twelve annual "
+                        "month series, and the file holds " +
+                            std::string(IsDailyCode(ws.FileKind) ? "daily" : "monthly") + " rows ");
+            return false;
+        }
         const int32_t count = std::clamp(ws.SeriesCount, 0, MaxSeriesCount);
         double firstYear = 0.0;
         bool first = true;
