@@ -9,6 +9,7 @@
 #include "analysis/windows/automation_window.h"
 #include "analysis/windows/period_adjustment_window.h"
 #include "homogeneity/windows/adjust_dialog.h"
+#include "homogeneity/windows/single_series_window.h"
 #include "homogeneity/windows/snht_window.h"
 #include "homogeneity/windows/window_test_support.h"
 #include "app/frame_fixture.h"
@@ -45,7 +46,7 @@ protected:
     }
     void TearDown() override {
         if (RadyZjistiForm1) delete RadyZjistiForm1.data();
-        window_test::DeleteTopLevel<TTestFormAB>();
+        window_test::DeleteTopLevel<TTestFormAB, TTestForm1>();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<TListForm1*>(w)) delete w;
         FrameTest::TearDown();
@@ -384,4 +385,41 @@ TEST_F(YearPlacesTest, SplitOfAMonthlyPartFallsAtTheMonthOfItsChange) {
     // Each part starts at the time of its first month.
     EXPECT_NEAR(earlier->SeriesCopy.get()->X, 1964.5, 1e-9);
     EXPECT_NEAR(later->SeriesCopy.get()->X, 1969.25, 1e-9);
+}
+
+// The saved values of the t-test (from the third value) and of the
+// penalized maximal t-test (from the second) of a monthly series that
+// starts in February (differenced): each at the time of its own month.
+TEST_F(YearPlacesTest, SavedTestValuesOfAMonthlySeriesThatStartsInFebruary) {
+    Dec_Places = 1;
+    for (const char* table : {"TabTtest.txt", "TabPMT.txt"}) WriteFile(path(table), "table\n");
+    std::string text;
+    for (int k = 0; k < 60; ++k)
+        text += std::to_string(1961 + k / 12) + " " + Fixed(k * (k < 30 ? 1.0 : 1.5) + 0.3 * std::sin(k)) + "\n";
+    ASSERT_TRUE(open("rising.txt", text));
+    desk.expectForm(AdjustFormName, [](platform::FormModel& m) {
+        m.fields["Choice"] = "RadioButton7";
+        m.fields["Action"] = "Adjust";
+    });
+    desk.expect("The series has/have been changed", platform::Answer::OK);
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Tools", "&Adjust Series "}));
+    ASSERT_EQ(ProgramWorkspace().CurrentSeries->Index, 59);
+    for (const auto& [caption, first] : {std::pair{"T - &test", 3}, std::pair{"Penalized maximal t-test (PMT)", 2}}) {
+        SCOPED_TRACE(caption);
+        ASSERT_TRUE(menu_bar_path::Choose(*frame, {"Homog &1", caption}));
+        TTestForm1* w = newest<TTestForm1>();
+        ASSERT_NE(w, nullptr);
+        std::filesystem::remove(path("TkValues.txt"));
+        desk.expectSaveFile(path("TkValues.txt"));
+        w->BitBtn3->click();
+        const std::vector<Row> rows = ReadRows(path("TkValues.txt"));
+        ASSERT_FALSE(rows.empty());
+        // Position p of the differenced series is month p + 1 of the file:
+        // its time is 1961 + p / 12.
+        for (size_t j = 0; j < rows.size(); ++j) {
+            const double t = 1961 + double(first + int(j)) / 12.0;
+            EXPECT_NEAR(ParseReal(rows[j].label).value_or(0.0), t, 0.0051) << j;
+        }
+        delete w;
+    }
 }
