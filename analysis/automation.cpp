@@ -11,7 +11,10 @@
 #include "core/time_axis.h"
 #include "core/workspace.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -166,6 +169,47 @@ std::string AutomationLinePrefix(const std::string& fileName, Series first, int 
         if (n > 1) period = std::to_string(y0) + "-" + std::to_string(y0 + (n - 1) / StepsPerYear(seriesMode));
     }
     return FileNameOnly(fileName) + " (" + period + "):  ";
+}
+
+bool SeriesYearsOf(Series series, const Workspace& ws, int32_t& firstYear, int32_t& lastYear) {
+    firstYear = lastYear = 0;
+    const int32_t n = series ? Velikost(series) : 0;
+    if (!series) return false;
+    if (!ws.DateSeries && StepsPerYear(ws.SeriesMode) == 1) {
+        // Annual data: whole years from the first one.
+        firstYear = int32_t(std::trunc(series->X));
+        lastYear = int32_t(std::clamp<int64_t>(int64_t(firstYear) + n - 1, INT32_MIN, INT32_MAX));
+        return n > 0;
+    }
+    const GapFreeAxis axis = SeriesAxis(series, ws);
+    firstYear = axis.FirstDataYear();
+    lastYear = axis.LastDataYear(n);
+    return n > 0;
+}
+
+std::string AutomationLinePrefix(const std::string& fileName, Series first, const Workspace& ws) {
+    if (!ws.DateSeries) return AutomationLinePrefix(fileName, first, ws.SeriesMode);
+    std::string period = "/";
+    int32_t y0 = 0, y1 = 0;
+    if (first && Velikost(first) > 1 && SeriesYearsOf(first, ws, y0, y1))
+        period = std::to_string(y0) + "-" + std::to_string(y1);
+    return FileNameOnly(fileName) + " (" + period + "):  ";
+}
+
+std::string YearValuesPart(const std::vector<Series>& series, int32_t year, const Workspace& ws) {
+    if (!ws.DateSeries) return YearValuesPart(series, year, ws.SeriesMode);
+    std::string part;
+    const uint8_t mode = ws.SeriesMode;
+    for (Series s : series) {
+        std::vector<double> values;
+        if (s)
+            for (SeriesNode* n = s->Next; n; n = n->Next) values.push_back(n->X);
+        const GapFreeAxis::Span span = SeriesAxis(s, ws).PositionsOfYears(year, year, int32_t(values.size()));
+        if (span.Empty()) part += FormatNumber(0, Dec_Places, -999.0, mode) + " ; ";
+        for (int32_t p = span.First; p <= span.Last; ++p)
+            part += FormatNumber(0, Dec_Places, values[size_t(p - 1)], mode) + " ; ";
+    }
+    return part;
 }
 
 std::string YearValuesPart(const std::vector<Series>& series, int32_t year, int seriesMode) {
@@ -483,6 +527,39 @@ std::vector<double> TransposedColumn(Series series, const std::vector<Transposed
     for (size_t r = 0; r < rows.size(); ++r) {
         const int64_t position = (int64_t(rows[r].Year) - first) * per + rows[r].Step + 1;
         if (position >= 1 && position <= int64_t(values.size())) column[r] = values[size_t(position - 1)];
+    }
+    return column;
+}
+
+std::vector<TransposedRow> TransposedDateRows(int32_t wholeStart, int32_t wholeEnd) {
+    using namespace std::chrono;
+    std::vector<TransposedRow> rows;
+    if (wholeEnd < wholeStart) return rows;
+    const sys_days epoch = sys_days(year{1899} / December / 30);
+    for (int32_t y = wholeStart; y <= wholeEnd; ++y) {
+        const sys_days start = sys_days(year{y} / January / 1);
+        const sys_days end = sys_days(year{y} / December / 31);
+        for (sys_days d = start; d <= end; d += days{1}) {
+            const double serial = double((d - epoch).count());
+            rows.push_back(TransposedRow{DateValueText(serial), y, int32_t((d - start).count()), serial});
+        }
+    }
+    return rows;
+}
+
+std::vector<double> TransposedDateColumn(Series series, const std::vector<TransposedRow>& rows, const Workspace& ws) {
+    std::vector<double> column(rows.size(), -999.0);
+    if (!series) return column;
+    std::vector<double> values;
+    for (SeriesNode* n = series->Next; n; n = n->Next) values.push_back(n->X);
+    if (values.empty()) return column;
+    // Position 1 stands for the series' first date; each later position is
+    // the next day.
+    const GapFreeAxis axis = SeriesAxis(series, ws);
+    const double firstSerial = std::nearbyint(axis.Time(1)) + axis.FirstDateValue - axis.FirstDateDay;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const double position = rows[r].Serial - firstSerial + 1.0;
+        if (position >= 1.0 && position <= double(values.size())) column[r] = values[size_t(position) - 1];
     }
     return column;
 }

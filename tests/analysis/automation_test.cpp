@@ -257,6 +257,54 @@ TEST_F(AutomationTest, YearOfMonthlyAndDailyDataGivesEveryStepOfThatYear) {
     EXPECT_EQ(YearValuesPart({keep(Make(1961, {1.5, 2.0}))}, 1962, 1), "2.0 ; ");
 }
 
+// Date series: the year typed is a calendar year; the series gives the
+// value of every date of that year it holds. 20 December 2004 is day 355 of
+// 2004 and serial day 38341 (from 30 December 1899).
+TEST_F(AutomationTest, YearOfADateSeriesIsACalendarYear) {
+    Dec_Places = 1;
+    Workspace dates;
+    dates.SeriesMode = 1;
+    dates.DateSeries = true;
+    dates.FirstDateValue = 38341.0;
+    dates.FirstDateDay = 355;
+    std::vector<double> v;
+    for (int k = 0; k < 20; ++k) v.push_back(100 + k);  // 20 December 2004 .. 8 January 2005
+    Series s = keep(Make(355, v));
+    auto part = [&](const std::vector<double>& values) {
+        std::string t;
+        for (double x : values) t += FormatNumber(0, 1, x, 1) + " ; ";
+        return t;
+    };
+    EXPECT_EQ(YearValuesPart({s}, 2004, dates), part({100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111}));
+    EXPECT_EQ(YearValuesPart({s}, 2005, dates), part({112, 113, 114, 115, 116, 117, 118, 119}));
+    EXPECT_EQ(YearValuesPart({s, nullptr}, 2006, dates), part({-999, -999}));
+    // The day numbers are no years.
+    EXPECT_EQ(YearValuesPart({s}, 355, dates), part({-999}));
+    EXPECT_EQ(AutomationLinePrefix("/d/dates.txt", s, dates), "dates.txt (2004-2005):  ");
+    int32_t y0 = 0, y1 = 0;
+    ASSERT_TRUE(SeriesYearsOf(s, dates, y0, y1));
+    EXPECT_EQ(std::make_pair(y0, y1), std::make_pair(2004, 2005));
+
+    // The transposed output: a row for each date of 2004 and 2005, the
+    // series' values at theirs.
+    const auto rows = TransposedDateRows(2004, 2005);
+    ASSERT_EQ(rows.size(), 366u + 365u);
+    EXPECT_EQ(rows.front().Label, "04/01/01");
+    EXPECT_EQ(rows.back().Label, "05/12/31");
+    const auto column = TransposedDateColumn(s, rows, dates);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        // Row r is 1 January 2004 + r days; 20 December 2004 is row 354.
+        const double expected = r >= 354 && r < 374 ? 100.0 + double(r - 354) : -999.0;
+        EXPECT_EQ(column[r], expected) << rows[r].Label;
+    }
+    // Annual data keep their whole years.
+    Workspace annual;
+    annual.SeriesMode = 1;
+    Series a = keep(Make(1961, {1.0, 2.0, 3.0}));
+    EXPECT_EQ(AutomationLinePrefix("/d/a.txt", a, annual), "a.txt (1961-1963):  ");
+    EXPECT_EQ(YearValuesPart({a}, 1962, annual), "2.0 ; ");
+}
+
 TEST_F(AutomationTest, LinePrefixNamesFileAndPeriod) {
     std::vector<double> forty(40, 1.0), monthly(480, 1.0);
     Series annual = keep(Make(1961, forty));

@@ -250,6 +250,37 @@ TEST_F(YearPlacesTest, AutomationYearGivesEveryStepOfThatYear) {
     const std::vector<std::string> report = runYear("1992");
     ASSERT_EQ(report.size(), 3u);
     EXPECT_EQ(report[2], "d1.txt (1991-1992):  " + part);
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&File", "C&lose All"}));
+
+    // Date files: the year is a calendar year. The first file holds 20 days
+    // from 20 December 2004, the second 10 days from 5 January 2005.
+    std::string a = "1:04/12/20\n", b = "1:05/01/05\n";
+    for (int k = 0; k < 20; ++k) a += std::to_string(100 + k) + "\n";
+    for (int k = 0; k < 10; ++k) b += std::to_string(200 + k) + "\n";
+    ASSERT_TRUE(open("a.txt", a));
+    ASSERT_TRUE(open("b.txt", b));
+    std::string partA, partB;
+    for (int k = 12; k < 20; ++k) partA += fieldsOf(100 + k, 1);  // 1 .. 8 January 2005
+    for (int k = 0; k < 10; ++k) partB += fieldsOf(200 + k, 1);
+    EXPECT_EQ(runYear("2005"), (std::vector<std::string>{"Selecting Year > 2005 < from all open files:", "",
+                                                         "a.txt (2004-2005):  " + partA,
+                                                         "b.txt (2005-2005):  " + partB}));
+    // The transposed output of series 1: a row for every date of 2004 and
+    // 2005, each file's value at its own date.
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Tools", "Automation - &Gather from All Files ..."}));
+    TRadyZjistiForm1* w = RadyZjistiForm1.data();
+    ASSERT_NE(w, nullptr);
+    w->RBSer2->click();
+    w->CheckBoxTranspose->click();
+    w->BitBtn1OK->click();
+    const std::vector<std::string> rows = lines("SaveResults.txt");
+    ASSERT_EQ(rows.size(), 4u + 366u + 365u);
+    EXPECT_EQ(rows[2], "a ; b ; ");
+    EXPECT_EQ(rows[4], "04/01/01  " + fieldsOf(-999, 1) + fieldsOf(-999, 1));
+    EXPECT_EQ(rows[4 + 354], "04/12/20  " + fieldsOf(100, 1) + fieldsOf(-999, 1));
+    EXPECT_EQ(rows[4 + 366 + 4], "05/01/05  " + fieldsOf(116, 1) + fieldsOf(200, 1));
+    EXPECT_EQ(rows[4 + 366 + 8], "05/01/09  " + fieldsOf(-999, 1) + fieldsOf(204, 1));
+    delete w;
 }
 
 // Two date files of different years: the pairs are values of the same
