@@ -260,6 +260,14 @@ std::string SeriesValuesPart(Series series, int32_t number, int seriesMode) {
     return part;
 }
 
+std::string SeriesValuesPart(Series series, int32_t number, const Workspace& ws) {
+    if (!ws.DateSeries || !series) return SeriesValuesPart(series, number, ws.SeriesMode);
+    const uint8_t mode = ws.SeriesMode;
+    std::string part = " >" + std::to_string(number) + ".: Start year: " + SeriesAxis(series, ws).Text(1) + ": ";
+    for (SeriesNode* n = series->Next; n; n = n->Next) part += FormatNumber(0, Dec_Places, n->X, mode) + " ; ";
+    return part;
+}
+
 std::string SpearmanValueText(double rs, int32_t n, int seriesMode) {
     const uint8_t d = uint8_t(Dec_Places + 3);
     const int32_t m = n - 2;

@@ -88,6 +88,9 @@ std::string YearValuesPart(const std::vector<Series>& series, int32_t year, cons
 // Mode 2: " >n.:" and the start year and every value of the series, or
 // " Not Available " when the file has no series of that number.
 std::string SeriesValuesPart(Series series, int32_t number, int seriesMode);
+// The same for the data of ws: a date series starts at the date of its
+// first value.
+std::string SeriesValuesPart(Series series, int32_t number, const Workspace& ws);
 
 // Items 1 to 8 over every series of a file. Each series is computed on a
 // copy without its missing values (the missing-value protocol, whose lock

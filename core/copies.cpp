@@ -269,13 +269,18 @@ void RokySouboru(int32_t& years, std::string& text, const Workspace& ws) {
                                        : ws.SeriesList[size_t(std::clamp(ws.SeriesCount, 1, MaxSeriesCount))];
         const int32_t count = Velikost(s, ws);
         years = count;
-        if (count > 0 && IsMonthlyCode(ws.SeriesMode)) years = (count - 1) / 12 + 1;
-        else if (count > 0 && IsDailyCode(ws.SeriesMode)) years = (count - 1) / 31 + 1;
+        int32_t first = SeriesFirstYear(s);
+        if (count > 0 && StepsPerYear(ws.SeriesMode) > 1) {
+            // The years that hold the values, counted from the first value's
+            // own month or day.
+            const GapFreeAxis axis = SeriesAxis(s, ws);
+            first = axis.FirstDataYear();
+            years = axis.LastDataYear(count) - first + 1;
+        }
         if (!s || years <= 1) {
             text = "/";
             return;
         }
-        const int32_t first = SeriesFirstYear(s);
         text = std::to_string(first) + " - " + std::to_string(first + years - 1) + "  (n=" +
                std::to_string(years) + ")";
     } catch (const std::exception& e) {

@@ -552,7 +552,9 @@ std::string TRadyZjistiForm1::gather(int mode, bool& locked) {
     if (mode == 2) {
         Series s =
             ChosenSeriesNo >= 1 && ChosenSeriesNo <= ws.SeriesCount ? ws.SeriesList[size_t(ChosenSeriesNo)] : nullptr;
-        return SeriesValuesPart(s, ChosenSeriesNo, ws.SeriesMode);
+        // A date file holds its one series as the current series: series 1.
+        if (!s && ws.DateSeries && ChosenSeriesNo == 1 && ws.SeriesCount == 0) s = ws.CurrentSeries;
+        return SeriesValuesPart(s, ChosenSeriesNo, ws);
     }
     const int list = mode == 3 ? 1 : 2;
     const int index = (mode == 3 ? ComboBox1 : ComboBox2)->currentIndex();

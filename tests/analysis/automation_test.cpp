@@ -297,6 +297,8 @@ TEST_F(AutomationTest, YearOfADateSeriesIsACalendarYear) {
         const double expected = r >= 354 && r < 374 ? 100.0 + double(r - 354) : -999.0;
         EXPECT_EQ(column[r], expected) << rows[r].Label;
     }
+    // The series of a date file starts at its first date.
+    EXPECT_EQ(SeriesValuesPart(s, 1, dates).substr(0, 35), " >1.: Start year: 04/12/20: 100.0 ;");
     // Annual data keep their whole years.
     Workspace annual;
     annual.SeriesMode = 1;

@@ -265,6 +265,20 @@ TEST_F(YearPlacesTest, AutomationYearGivesEveryStepOfThatYear) {
     EXPECT_EQ(runYear("2005"), (std::vector<std::string>{"Selecting Year > 2005 < from all open files:", "",
                                                          "a.txt (2004-2005):  " + partA,
                                                          "b.txt (2005-2005):  " + partB}));
+    // Series 1 of each file: the date file's one series, from its first date.
+    {
+        ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Tools", "Automation - &Gather from All Files ..."}));
+        TRadyZjistiForm1* w = RadyZjistiForm1.data();
+        ASSERT_NE(w, nullptr);
+        w->RBSer2->click();
+        w->BitBtn1OK->click();
+        std::string valuesB;
+        for (int k = 0; k < 10; ++k) valuesB += fieldsOf(200 + k, 1);
+        const std::vector<std::string> report = lines("SaveResults.txt");
+        ASSERT_EQ(report.size(), 4u);
+        EXPECT_EQ(report[3], "b.txt (2005-2005):   >1.: Start year: 05/01/05: " + valuesB);
+        delete w;
+    }
     // The transposed output of series 1: a row for every date of 2004 and
     // 2005, each file's value at its own date.
     ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Tools", "Automation - &Gather from All Files ..."}));

@@ -271,6 +271,18 @@ TEST_F(CopiesTest, CountsAndPeriodLabel) {
     ws.SeriesList[2] = Make(1961, Range(12));
     RokySouboru(years, text, ws);
     EXPECT_EQ(text, "/");
+
+    // Twelve months from July 1961 reach into 1962; 31 days of a daily month
+    // series from its 5th row too.
+    ZrusFrontu(ws.SeriesList[2]);
+    ws.SeriesList[2] = Make(1961.5, Range(12));
+    RokySouboru(years, text, ws);
+    EXPECT_EQ(text, "1961 - 1962  (n=2)");
+    ws.SeriesMode = 31;
+    ZrusFrontu(ws.SeriesList[2]);
+    ws.SeriesList[2] = Make(1961 + 4.0 / 31.0, Range(31));
+    RokySouboru(years, text, ws);
+    EXPECT_EQ(text, "1961 - 1962  (n=2)");
 }
 
 TEST_F(CopiesTest, RebuildFromAWorkArray) {
