@@ -397,9 +397,21 @@ PartsOutcome kMNC_parts(Series series, const PartsOptions& options, PartsResult&
                 ReportError(true, PartsTag, "", " The period around the year must hold at least one value ");
                 return PartsOutcome::Refused;
             }
-            const int64_t period = std::min<int64_t>(options.Period, N);
-            start = int32_t(std::max<int64_t>(1, c - period));
-            P = {start, int32_t(c), int32_t(std::min<int64_t>(c + period, int64_t(N) + 1))};
+            if (axis.perYear > 1) {
+                // The period counts years, as the year of change does: the
+                // months or days of that many years on each side.
+                auto yearAt = [](int64_t y) { return int32_t(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX)); };
+                const GapFreeAxis::Span before =
+                    axis.steps.PositionsOfYears(yearAt(int64_t(options.Year) - options.Period), options.Year - 1, N);
+                const GapFreeAxis::Span after =
+                    axis.steps.PositionsOfYears(options.Year, yearAt(int64_t(options.Year) + options.Period - 1), N);
+                start = before.Empty() ? int32_t(c) : before.First;
+                P = {start, int32_t(c), (after.Empty() ? int32_t(c) - 1 : after.Last) + 1};
+            } else {
+                const int64_t period = std::min<int64_t>(options.Period, N);
+                start = int32_t(std::max<int64_t>(1, c - period));
+                P = {start, int32_t(c), int32_t(std::min<int64_t>(c + period, int64_t(N) + 1))};
+            }
         } else {
             for (int32_t k = 1; k < parts; ++k) {
                 if (1 + k * L > N + 1 - L) {

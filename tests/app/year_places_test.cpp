@@ -9,6 +9,7 @@
 #include "analysis/windows/automation_window.h"
 #include "analysis/windows/period_adjustment_window.h"
 #include "homogeneity/windows/adjust_dialog.h"
+#include "homogeneity/windows/regression_window.h"
 #include "homogeneity/windows/single_series_window.h"
 #include "homogeneity/windows/snht_window.h"
 #include "homogeneity/windows/window_test_support.h"
@@ -46,7 +47,7 @@ protected:
     }
     void TearDown() override {
         if (RadyZjistiForm1) delete RadyZjistiForm1.data();
-        window_test::DeleteTopLevel<TTestFormAB, TTestForm1>();
+        window_test::DeleteTopLevel<TTestFormAB, TTestForm1, TRegressionForm>();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (qobject_cast<TListForm1*>(w)) delete w;
         FrameTest::TearDown();
@@ -465,6 +466,48 @@ TEST_F(YearPlacesTest, SavedTestValuesOfAMonthlySeriesThatStartsInFebruary) {
             const double t = 1961 + double(first + int(j)) / 12.0;
             EXPECT_NEAR(ParseReal(rows[j].label).value_or(0.0), t, 0.0051) << j;
         }
+        delete w;
+    }
+}
+
+// Two means around a year ("Plot (Visualize) Adjustments"): the period
+// before and after counts years on every kind of data; on annual data one
+// year is one value.
+TEST_F(YearPlacesTest, TwoMeansAroundAYearCountYearsOfMonthsAndDays) {
+    Dec_Places = 2;
+    std::string monthly;
+    for (int k = 0; k < 120; ++k) monthly += std::to_string(1961 + k / 12) + " " + Fixed(k < 60 ? 5.0 : 7.0) + "\n";
+    std::string annual;
+    for (int y = 1961; y <= 2000; ++y) annual += std::to_string(y) + " " + Fixed(y < 1981 ? 5.0 : 7.0) + "\n";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* year;
+        const char* period;
+        const char* shownYear;  // the year the dialog offers: the middle one
+        const char* solution;
+    } cases[] = {
+        // 1964..1965 are positions 37..60, 1966..1967 61..84.
+        {"monthly.txt", monthly, "1966", "2", "1966", " Solution for: (37)-61-(84)"},
+        // January of 1991 and of 1992: 31 rows each.
+        {"daily.txt", MakeFile(Kind::Daily, false).text, "1992", "1", "1992", " Solution for: (1)-32-(62)"},
+        {"annual.txt", annual, "1981", "10", "1981", " Solution for: (11)-21-(30)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(open(c.name, c.text));
+        std::string offered;
+        desk.expectForm(QueryTwoValuesForm, [&](platform::FormModel& m) {
+            offered = m.get("Edit1");
+            m.fields["Edit1"] = c.year;
+            m.fields["Edit2"] = c.period;
+        });
+        ASSERT_TRUE(menu_bar_path::Choose(*frame, {"Homog &1", "Plot (Visualize) Adjustments "}));
+        EXPECT_EQ(offered, c.shownYear);
+        TRegressionForm* w = newest<TRegressionForm>();
+        ASSERT_NE(w, nullptr);
+        const std::vector<std::string> memo = window_test::MemoLines(w->Memo1);
+        EXPECT_NE(std::find(memo.begin(), memo.end(), c.solution), memo.end()) << testing::PrintToString(memo);
         delete w;
     }
 }

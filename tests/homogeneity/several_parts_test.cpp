@@ -288,7 +288,8 @@ TEST_F(SeveralParts, TwoMeansAroundAYear) {
 }
 
 // A monthly series that starts in April (a part cut from a longer one):
-// the year of change begins at its January, nine months after the start.
+// the year of change begins at its January, nine months after the start,
+// and the period around it counts years of twelve months.
 TEST_F(SeveralParts, TwoMeansOfAMonthlySeriesThatStartsInApril) {
     std::vector<double> v;
     // April 1961 .. March 1965; the months before 1963 (9 + 12 = 21) are 5.
@@ -299,7 +300,7 @@ TEST_F(SeveralParts, TwoMeansOfAMonthlySeriesThatStartsInApril) {
     o.Mode = 10;
     o.SeriesMode = 11;
     o.Year = 1963;
-    o.Period = 12;
+    o.Period = 1;
     ASSERT_EQ(kMNC_parts(series, o, r), PartsOutcome::Done);
     EXPECT_EQ(r.P, (std::vector<int32_t>{10, 22, 34}));
     ASSERT_EQ(r.Coefficients.size(), 2u);
@@ -310,6 +311,15 @@ TEST_F(SeveralParts, TwoMeansOfAMonthlySeriesThatStartsInApril) {
     // Numbers as monthly data print them.
     EXPECT_TRUE(Has("      > 1962-1962.92: 5, ")) << testing::PrintToString(r.Lines);
     EXPECT_TRUE(Has("      > 1963-1963.92: 7, "));
+    // Two years on each side: from April 1961 (the first value) to December
+    // 1964; periods longer than the data end at its ends.
+    for (const auto& [period, want] : {std::pair{2, std::vector<int32_t>{1, 22, 46}},
+                                       std::pair{1000000, std::vector<int32_t>{1, 22, 49}},
+                                       std::pair{std::numeric_limits<int32_t>::max(), std::vector<int32_t>{1, 22, 49}}}) {
+        o.Period = period;
+        ASSERT_EQ(kMNC_parts(series, o, r), PartsOutcome::Done) << period;
+        EXPECT_EQ(r.P, want) << period;
+    }
 }
 
 TEST_F(SeveralParts, TwoMeansOfAMonthlyPairWorkOnTheirDifferences) {
