@@ -8,9 +8,13 @@
 #include "core/reader.h"
 #include "core/settings.h"
 #include "core/stat_tests.h"
+#include "core/time_axis.h"
 #include "core/workspace.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -167,12 +171,82 @@ std::string AutomationLinePrefix(const std::string& fileName, Series first, int 
     return FileNameOnly(fileName) + " (" + period + "):  ";
 }
 
+bool SeriesYearsOf(Series series, const Workspace& ws, int32_t& firstYear, int32_t& lastYear) {
+    firstYear = lastYear = 0;
+    const int32_t n = series ? Velikost(series) : 0;
+    if (!series) return false;
+    if (!ws.DateSeries && StepsPerYear(ws.SeriesMode) == 1) {
+        // Annual data: whole years from the first one.
+        firstYear = int32_t(std::trunc(series->X));
+        lastYear = int32_t(std::clamp<int64_t>(int64_t(firstYear) + n - 1, INT32_MIN, INT32_MAX));
+        return n > 0;
+    }
+    const GapFreeAxis axis = SeriesAxis(series, ws);
+    firstYear = axis.FirstDataYear();
+    lastYear = axis.LastDataYear(n);
+    return n > 0;
+}
+
+std::string AutomationLinePrefix(const std::string& fileName, Series first, const Workspace& ws) {
+    if (!ws.DateSeries) return AutomationLinePrefix(fileName, first, ws.SeriesMode);
+    std::string period = "/";
+    int32_t y0 = 0, y1 = 0;
+    if (first && Velikost(first) > 1 && SeriesYearsOf(first, ws, y0, y1))
+        period = std::to_string(y0) + "-" + std::to_string(y1);
+    return FileNameOnly(fileName) + " (" + period + "):  ";
+}
+
+std::string YearValuesPart(const std::vector<Series>& series, int32_t year, const Workspace& ws) {
+    if (!ws.DateSeries) return YearValuesPart(series, year, ws.SeriesMode);
+    std::string part;
+    const uint8_t mode = ws.SeriesMode;
+    for (Series s : series) {
+        std::vector<double> values;
+        if (s)
+            for (SeriesNode* n = s->Next; n; n = n->Next) values.push_back(n->X);
+        const GapFreeAxis::Span span = SeriesAxis(s, ws).PositionsOfYears(year, year, int32_t(values.size()));
+        if (span.Empty()) part += FormatNumber(0, Dec_Places, -999.0, mode) + " ; ";
+        for (int32_t p = span.First; p <= span.Last; ++p)
+            part += FormatNumber(0, Dec_Places, values[size_t(p - 1)], mode) + " ; ";
+    }
+    return part;
+}
+
 std::string YearValuesPart(const std::vector<Series>& series, int32_t year, int seriesMode) {
     std::string part;
-    for (Series s : series) {
-        ValuePair p;
-        ReadYear(s, year, p);
-        part += FormatNumber(0, Dec_Places, p.X, uint8_t(seriesMode)) + " ; ";
+    const int per = StepsPerYear(seriesMode);
+    if (per == 1) {
+        for (Series s : series) {
+            ValuePair p;
+            ReadYear(s, year, p);
+            part += FormatNumber(0, Dec_Places, p.X, uint8_t(seriesMode)) + " ; ";
+        }
+        return part;
+    }
+    // Monthly and daily data: the year covers twelve months or the days of
+    // its months, each series gives all of them in order (-999 for a step
+    // outside the series), so that the lines of all files keep their
+    // columns. A daily file's series 1..12 are its months: the rows of days
+    // the calendar lacks hold no value and are left out.
+    static const Workspace noDates;
+    const bool daily = IsDailyCode(seriesMode);
+    for (size_t i = 0; i < series.size(); ++i) {
+        Series s = series[i];
+        std::vector<double> values;
+        if (s)
+            for (SeriesNode* n = s->Next; n; n = n->Next) values.push_back(n->X);
+        const int32_t count = int32_t(values.size());
+        const GapFreeAxis axis = AxisFrom(s ? s->X : 0.0, uint8_t(seriesMode), noDates);
+        const GapFreeAxis::Span span = axis.PositionsOfYears(year, year, count);
+        // The step within the year of the span's first value.
+        const int32_t firstStep = !span.Empty() && year == axis.FirstDataYear() ? axis.FirstStep : 0;
+        const int32_t month = int32_t(i) + 1;
+        for (int32_t step = 0; step < per; ++step) {
+            if (daily && month <= 12 && !CalendarHasDay(year, month, step + 1)) continue;
+            const int32_t p = span.First + (step - firstStep);
+            const double v = !span.Empty() && p >= span.First && p <= span.Last ? values[size_t(p - 1)] : -999.0;
+            part += FormatNumber(0, Dec_Places, v, uint8_t(seriesMode)) + " ; ";
+        }
     }
     return part;
 }
@@ -182,6 +256,14 @@ std::string SeriesValuesPart(Series series, int32_t number, int seriesMode) {
     if (!series) return part + " Not Available ";
     const uint8_t mode = uint8_t(seriesMode);
     part += " Start year: " + FormatNumber(0, 0, series->X, mode) + ": ";
+    for (SeriesNode* n = series->Next; n; n = n->Next) part += FormatNumber(0, Dec_Places, n->X, mode) + " ; ";
+    return part;
+}
+
+std::string SeriesValuesPart(Series series, int32_t number, const Workspace& ws) {
+    if (!ws.DateSeries || !series) return SeriesValuesPart(series, number, ws.SeriesMode);
+    const uint8_t mode = ws.SeriesMode;
+    std::string part = " >" + std::to_string(number) + ".: Start year: " + SeriesAxis(series, ws).Text(1) + ": ";
     for (SeriesNode* n = series->Next; n; n = n->Next) part += FormatNumber(0, Dec_Places, n->X, mode) + " ; ";
     return part;
 }
@@ -433,11 +515,13 @@ BatchList ReadBatchList(const std::string& listFile) {
     return list;
 }
 
-std::vector<TransposedRow> TransposedRows(int32_t wholeStart, int32_t wholeEnd, int seriesMode) {
+std::vector<TransposedRow> TransposedRows(int32_t wholeStart, int32_t wholeEnd, int seriesMode, int32_t month) {
     std::vector<TransposedRow> rows;
     const int per = StepsPerYear(seriesMode);
+    const bool daysOfMonth = IsDailyCode(seriesMode) && month >= 1 && month <= 12;
     for (int32_t year = wholeStart; year <= wholeEnd; ++year) {
         for (int step = 0; step < per; ++step) {
+            if (daysOfMonth && !CalendarHasDay(year, month, step + 1)) continue;
             std::string label = std::to_string(year);
             if (per > 1) label += (step + 1 < 10 ? "/0" : "/") + std::to_string(step + 1);
             rows.push_back(TransposedRow{label, year, step});
@@ -456,6 +540,39 @@ std::vector<double> TransposedColumn(Series series, const std::vector<Transposed
     for (size_t r = 0; r < rows.size(); ++r) {
         const int64_t position = (int64_t(rows[r].Year) - first) * per + rows[r].Step + 1;
         if (position >= 1 && position <= int64_t(values.size())) column[r] = values[size_t(position - 1)];
+    }
+    return column;
+}
+
+std::vector<TransposedRow> TransposedDateRows(int32_t wholeStart, int32_t wholeEnd) {
+    using namespace std::chrono;
+    std::vector<TransposedRow> rows;
+    if (wholeEnd < wholeStart) return rows;
+    const sys_days epoch = sys_days(year{1899} / December / 30);
+    for (int32_t y = wholeStart; y <= wholeEnd; ++y) {
+        const sys_days start = sys_days(year{y} / January / 1);
+        const sys_days end = sys_days(year{y} / December / 31);
+        for (sys_days d = start; d <= end; d += days{1}) {
+            const double serial = double((d - epoch).count());
+            rows.push_back(TransposedRow{DateValueText(serial), y, int32_t((d - start).count()), serial});
+        }
+    }
+    return rows;
+}
+
+std::vector<double> TransposedDateColumn(Series series, const std::vector<TransposedRow>& rows, const Workspace& ws) {
+    std::vector<double> column(rows.size(), -999.0);
+    if (!series) return column;
+    std::vector<double> values;
+    for (SeriesNode* n = series->Next; n; n = n->Next) values.push_back(n->X);
+    if (values.empty()) return column;
+    // Position 1 stands for the series' first date; each later position is
+    // the next day.
+    const GapFreeAxis axis = SeriesAxis(series, ws);
+    const double firstSerial = std::nearbyint(axis.Time(1)) + axis.FirstDateValue - axis.FirstDateDay;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const double position = rows[r].Serial - firstSerial + 1.0;
+        if (position >= 1.0 && position <= double(values.size())) column[r] = values[size_t(position) - 1];
     }
     return column;
 }

@@ -67,15 +67,30 @@ Series FirstWorkspaceSeries(const Workspace& ws);
 // The prefix of a line of modes 1 to 3 (items 1 to 8): the file name
 // without folder and the period of the first series.
 std::string AutomationLinePrefix(const std::string& fileName, Series first, int seriesMode);
+// The same for the data of ws: a date series gives the calendar years of
+// its first and last dates.
+std::string AutomationLinePrefix(const std::string& fileName, Series first, const Workspace& ws);
+// The first and last year of a series of the data of ws (the calendar years
+// of its dates for a date series); false for a series without values.
+bool SeriesYearsOf(Series series, const Workspace& ws, int32_t& firstYear, int32_t& lastYear);
 
 // Numbers are printed as the series mode of the file's data prints them.
 //
 // Mode 1: the value of the year in every series, each followed by " ; ";
-// -999 (the missing-value code) for a year outside a series.
+// -999 (the missing-value code) for a year outside a series. Monthly and
+// daily data give every month or day of the year in every series (-999 for
+// one outside it); the series 1..12 of a daily file are months, whose days
+// the calendar lacks are left out.
 std::string YearValuesPart(const std::vector<Series>& series, int32_t year, int seriesMode);
+// The same for the data of ws: a date series gives the value of every date
+// of that calendar year it holds (one -999 when it holds none).
+std::string YearValuesPart(const std::vector<Series>& series, int32_t year, const Workspace& ws);
 // Mode 2: " >n.:" and the start year and every value of the series, or
 // " Not Available " when the file has no series of that number.
 std::string SeriesValuesPart(Series series, int32_t number, int seriesMode);
+// The same for the data of ws: a date series starts at the date of its
+// first value.
+std::string SeriesValuesPart(Series series, int32_t number, const Workspace& ws);
 
 // Items 1 to 8 over every series of a file. Each series is computed on a
 // copy without its missing values (the missing-value protocol, whose lock
@@ -133,13 +148,20 @@ BatchList ReadBatchList(const std::string& listFile);
 
 // The transposed output: the row labels and time steps of the whole period
 // (a year a row for annual data; for monthly and daily data one row per
-// month or day, labelled "year/step").
+// month or day, labelled "year/step"). month 1..12: the series is that
+// month of a daily file, and the days the calendar lacks get no row.
 struct TransposedRow {
     std::string Label;
     int32_t Year = 0;
     int32_t Step = 0;  // 0-based position within the year
+    double Serial = 0.0;  // date series: the serial day of the row's date
 };
-std::vector<TransposedRow> TransposedRows(int32_t wholeStart, int32_t wholeEnd, int seriesMode);
+std::vector<TransposedRow> TransposedRows(int32_t wholeStart, int32_t wholeEnd, int seriesMode, int32_t month = 0);
 // The column of one file: for every row the value of the series' node at
 // (year - first year) * steps per year + step + 1, or -999 outside it.
 std::vector<double> TransposedColumn(Series series, const std::vector<TransposedRow>& rows, int seriesMode);
+// Date series: a row for every date of the years wholeStart..wholeEnd,
+// labelled by its date, and the column of a date series of ws: the value of
+// each row's date, or -999 where the series holds no such date.
+std::vector<TransposedRow> TransposedDateRows(int32_t wholeStart, int32_t wholeEnd);
+std::vector<double> TransposedDateColumn(Series series, const std::vector<TransposedRow>& rows, const Workspace& ws);

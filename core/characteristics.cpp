@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "core/stat_arrays.h"
 #include "core/stat_tests.h"
+#include "core/time_axis.h"
 #include "core/transforms.h"
 #include "core/workspace.h"
 
@@ -24,11 +25,11 @@ namespace {
 
 // The last time label of a report's period: the values left after the
 // removal of missing values plus the removed ones, in whole years.
-int32_t lastYear(const Workspace& ws, int32_t first, int32_t n) {
-    int32_t steps = ws.MissingInTest + n - 1;
-    if (IsMonthlyCode(ws.SeriesMode)) return first + steps / 12;
-    if (IsDailyCode(ws.SeriesMode)) return first + steps / 31;
-    return first + steps;
+int32_t lastYear(const Workspace& ws, Series series, int32_t first, int32_t n) {
+    // Monthly and daily steps are counted from the first value's own month
+    // or day (a series may start after January).
+    if (StepsPerYear(ws.SeriesMode) > 1) return SeriesAxis(series, ws).LastDataYear(ws.MissingInTest + n);
+    return first + ws.MissingInTest + n - 1;
 }
 
 // The time label of position p (1..n) of a series without its gaps, on the
@@ -191,7 +192,7 @@ bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, dou
             period = DateValueText(ws.FirstDateValue) + "-" +
                      DateValueText(ws.FirstDateValue + n + ws.MissingInTest - 1);
         } else {
-            period = std::to_string(first) + "-" + std::to_string(lastYear(ws, first, n));
+            period = std::to_string(first) + "-" + std::to_string(lastYear(ws, series, first, n));
         }
         add("> " + FileNameOnly(ws.CurrentFileName) + " (" + period + ") : ");
         add(" Length of the Series : " + std::to_string(n) +
@@ -300,7 +301,7 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
             lines.push_back("");
             lines.push_back("Statistical Characteristics of TWO Series:");
             lines.push_back("> " + FileNameOnly(ws.PairFirstFile) + " + " + FileNameOnly(ws.PairSecondFile) +
-                            " (" + std::to_string(first) + " - " + std::to_string(lastYear(ws, first, n)) +
+                            " (" + std::to_string(first) + " - " + std::to_string(lastYear(ws, series, first, n)) +
                             ") : ");
             lines.push_back(
                 "Length of the series: " + std::to_string(n) +

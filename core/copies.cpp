@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/settings.h"
+#include "core/time_axis.h"
 #include "core/workspace.h"
 #include "platform/platform.h"
 
@@ -121,11 +122,17 @@ bool CopyCastFronty(uint8_t part, int32_t n, Series source, Series& result, cons
                 node = node->Next;
             }
         } else {
-            const double first = SeriesFirstYear(source);
-            double time = first + (n - 1);
-            if (IsMonthlyCode(ws.SeriesMode)) time = first + (n - 1) / 12.0;
-            else if (IsDailyCode(ws.SeriesMode)) time = first + (n - 1) / 31.0;
-            b.header(time, source->Y + (n - 1));
+            // The part starts at the time of position n, counted from the
+            // source's own first step (a part of a part may start in any
+            // month).
+            const GapFreeAxis axis = SeriesAxis(source, ws);
+            if (axis.StepsPerYear > 1) {
+                // The second component's first time (a pair) moves with it.
+                const double time = axis.Time(n);
+                b.header(time, source->Y >= 1.0 ? source->Y + (time - source->X) : source->Y);
+            } else {
+                b.header(SeriesFirstYear(source) + double(n - 1), source->Y + (n - 1));
+            }
             for (int32_t pos = 1; pos < n && node; ++pos) node = node->Next;
             if (!node) CopyWarning("tramok.CopyCastFronty");
             for (int32_t pos = 1; node; node = node->Next) b.add(pos++, node->X, node->Y);
@@ -262,13 +269,18 @@ void RokySouboru(int32_t& years, std::string& text, const Workspace& ws) {
                                        : ws.SeriesList[size_t(std::clamp(ws.SeriesCount, 1, MaxSeriesCount))];
         const int32_t count = Velikost(s, ws);
         years = count;
-        if (count > 0 && IsMonthlyCode(ws.SeriesMode)) years = (count - 1) / 12 + 1;
-        else if (count > 0 && IsDailyCode(ws.SeriesMode)) years = (count - 1) / 31 + 1;
+        int32_t first = SeriesFirstYear(s);
+        if (count > 0 && StepsPerYear(ws.SeriesMode) > 1) {
+            // The years that hold the values, counted from the first value's
+            // own month or day.
+            const GapFreeAxis axis = SeriesAxis(s, ws);
+            first = axis.FirstDataYear();
+            years = axis.LastDataYear(count) - first + 1;
+        }
         if (!s || years <= 1) {
             text = "/";
             return;
         }
-        const int32_t first = SeriesFirstYear(s);
         text = std::to_string(first) + " - " + std::to_string(first + years - 1) + "  (n=" +
                std::to_string(years) + ")";
     } catch (const std::exception& e) {
@@ -315,7 +327,14 @@ std::string DateValueText(double dateValue) {
 
 void FormatTimeOfGapFreeIndex(Series series, uint8_t width, uint8_t decimals, double label,
                               std::string& text, const Workspace& ws) {
-    const double t = TimeOfGapFreeIndex(series, label, ws);
+    double t = TimeOfGapFreeIndex(series, label, ws);
+    // A monthly or daily series that starts after January (a part cut from
+    // a longer one) carries the steps of its first year before its first
+    // value, as the tests' own labels do.
+    if (!ws.DateSeries && StepsPerYear(ws.SeriesMode) > 1 && series) {
+        const GapFreeAxis axis = SeriesAxis(series, ws);
+        if (axis.FirstStep > 0 && axis.FirstStep < axis.StepsPerYear) t += double(axis.FirstStep) / axis.StepsPerYear;
+    }
     if (ws.DateSeries) {
         text = DateValueText(std::nearbyint(t) + ws.FirstDateValue - SeriesFirstYear(series));
     } else {

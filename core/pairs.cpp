@@ -64,6 +64,10 @@ struct ReadFile {
     std::unique_ptr<SeriesListArray> list = std::make_unique<SeriesListArray>();
     int32_t count = 0;
     uint8_t kind = 0;
+    // A date series: the date of its first value and that day's number.
+    bool dates = false;
+    double firstDateValue = 0.0;
+    int32_t firstDateDay = 0;
     ReadFile() { list->fill(nullptr); }
     ~ReadFile() {
         ZrusFrontu(series);
@@ -75,6 +79,9 @@ struct ReadFile {
         const bool ok = VstupSoub(ws, fileName, series, *list, TwoColumnRead::Apart);
         count = ws.SeriesCount;
         kind = ws.FileKind;
+        dates = ws.DateSeries;
+        firstDateValue = ws.FirstDateValue;
+        firstDateDay = ws.FirstDateDay;
         return ok;
     }
 };
@@ -178,8 +185,10 @@ bool SlucSoubory(Series& series, SeriesListArray& list, Workspace& ws) {
         bool fit = first.read(ws, ws.PairFirstFile) && second.read(ws, ws.PairSecondFile);
         if (fit) {
             const bool firstMulti = first.count > 0, secondMulti = second.count > 0;
+            // A date series pairs only with another one: its day numbers
+            // are no years.
             if (firstMulti != secondMulti || (first.kind == 11) != (second.kind == 11) ||
-                (first.kind == 31) != (second.kind == 31))
+                (first.kind == 31) != (second.kind == 31) || first.dates != second.dates)
                 fit = false;
         }
         if (fit && first.count > 0) {
@@ -197,6 +206,21 @@ bool SlucSoubory(Series& series, SeriesListArray& list, Workspace& ws) {
             ws.SeriesCount = 0;
             Series a = std::exchange(first.series, nullptr);
             Series b = std::exchange(second.series, nullptr);
+            if (first.dates && a && b) {
+                // Each date series numbers its days from 1 January of its
+                // own first year: both are put on the day numbers of the
+                // later one, so that values of the same date pair up and the
+                // pair's dates are counted from that file's first date.
+                const bool firstLater = first.firstDateValue > second.firstDateValue;
+                const ReadFile& later = firstLater ? first : second;
+                const ReadFile& earlier = firstLater ? second : first;
+                Series earlierSeries = firstLater ? b : a;
+                earlierSeries->X = double(later.firstDateDay) - (later.firstDateValue - earlier.firstDateValue);
+                if (earlierSeries->Y >= 1.0) earlierSeries->Y = earlierSeries->X;
+                ws.DateSeries = true;
+                ws.FirstDateValue = later.firstDateValue;
+                ws.FirstDateDay = later.firstDateDay;
+            }
             merged = Sluc2Fronty(a, b, series, ws);
         }
         if (!fit) {

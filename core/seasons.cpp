@@ -153,6 +153,17 @@ std::vector<SeasonRun> ParseSeasonsDefinition(const std::string& definition) {
 bool Zprum(int32_t /*save*/, SeriesArray& source, SeriesArray& result, Workspace& ws) {
     const char* tag = "tramok.Zprum...";
     try {
+        // Seasons gather the months of annual rows. The series of a monthly
+        // file (twelve rows a year) or of a daily file (31 rows a year) are
+        // no months: aggregated node by node they would give seasons of
+        // single months or days, at made-up years.
+        if (StepsPerYear(ws.FileKind) != 1) {
+            ReportError(true, tag, "",
+                        " Averages for seasons and year can NOT be calculated: they are made of twelve annual "
+                        "month series, and the file holds " +
+                            std::string(IsDailyCode(ws.FileKind) ? "daily" : "monthly") + " rows ");
+            return false;
+        }
         const int32_t count = std::clamp(ws.SeriesCount, 0, MaxSeriesCount);
         double firstYear = 0.0;
         bool first = true;
@@ -275,6 +286,18 @@ bool UtvRaduMesHodn(bool anomalies, bool save, Workspace& ws) {
     try {
         if (ws.SeriesCount < 12) {
             ReportError(true, tag, "", " There should be 12 Series in the file! ");
+            return false;
+        }
+        // The twelve series are taken as the months of annual rows: the
+        // series of a monthly file (twelve rows a year) or of a daily file
+        // (31 rows a year) are not months of one year each, and joining
+        // them would put their values at made-up years.
+        if (StepsPerYear(ws.SeriesMode) != 1 || StepsPerYear(ws.FileKind) != 1 || ws.DateSeries) {
+            ReportError(true, tag, "",
+                        " A series of monthly values is made of twelve annual series (a year column and a "
+                        "column for each month); the data in hand already hold one value for each " +
+                            std::string(IsDailyCode(ws.SeriesMode) || IsDailyCode(ws.FileKind) ? "day" : "month") +
+                            " ");
             return false;
         }
         Series last = ws.SeriesList[std::min(ws.SeriesCount, MaxSeriesCount)];

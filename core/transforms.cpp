@@ -6,6 +6,7 @@
 #include "core/descriptive.h"
 #include "core/errors.h"
 #include "core/settings.h"
+#include "core/time_axis.h"
 #include "core/workspace.h"
 #include "platform/platform.h"
 
@@ -290,8 +291,14 @@ bool AdjustFrontu(bool showMessage, uint8_t op, uint8_t component, double value1
 bool AdjustSeriesPart(uint8_t part, bool showMessage, uint8_t op, uint8_t component, int32_t year,
                       double amount, Series& series, const Workspace& ws) {
     if (!series) return false;
-    const int64_t years = int64_t(year) - SeriesFirstYear(series);
-    const int64_t before = years * StepsPerYear(ws.SeriesMode);
+    // The values before the year: whole years of 12 or 31 steps from the
+    // first year, less the steps of the first year that lie before the
+    // first value (a series that starts in a later month), so that the
+    // split falls where the estimate of the amount puts it. A date series
+    // counts its day numbers.
+    const GapFreeAxis axis = SeriesAxis(series, ws);
+    const int64_t years = int64_t(year) - (axis.StepsPerYear > 1 ? axis.FirstYear : SeriesFirstYear(series));
+    const int64_t before = std::max<int64_t>(0, years * axis.StepsPerYear - axis.FirstStep);
     if (years < 0 || before > series->Index) {
         if (showMessage) Warn(ws, " Can not adjust series ");
         return false;

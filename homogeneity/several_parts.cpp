@@ -7,10 +7,12 @@
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "core/stat_arrays.h"
+#include "core/time_axis.h"
 #include "core/transforms.h"
 #include "core/workspace.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -270,14 +272,17 @@ PartsSplit BestSplit(const PartsProblem& problem, int32_t start, int32_t parts,
 
 namespace {
 
+// Annual series and date series count whole steps (years, day numbers)
+// from their first one; monthly and daily series take the time of a
+// position from the series' own first month or day.
 struct TimeAxis {
     int32_t first = 0;
     int32_t perYear = 1;
     uint8_t seriesMode = 1;
-    double At(int32_t position) const { return first + double(position - 1) / perYear; }
+    GapFreeAxis steps;
     std::string Text(int32_t position) const {
         if (perYear == 1) return std::to_string(first + position - 1);
-        return FormatNumber(0, 100, At(position), seriesMode);
+        return FormatNumber(0, 100, steps.Time(position), seriesMode);
     }
 };
 
@@ -339,6 +344,8 @@ PartsOutcome kMNC_parts(Series series, const PartsOptions& options, PartsResult&
         axis.first = int32_t(std::trunc(series->X));
         axis.perYear = StepsPerYear(options.SeriesMode);
         axis.seriesMode = options.SeriesMode;
+        static const Workspace noDates;
+        axis.steps = AxisFrom(series->X, options.SeriesMode, noDates);
         auto num = [m = options.SeriesMode](double x, int extra) { return StatNumber(x, extra, m); };
 
         SeriesOwner h;
@@ -378,7 +385,10 @@ PartsOutcome kMNC_parts(Series series, const PartsOptions& options, PartsResult&
             // anything is computed from them: positions are worked out in
             // 64 bits, so that no year or period of the number range can
             // overflow.
-            const int64_t c = (int64_t(options.Year) - axis.first) * axis.perYear + 1;
+            // The first position of the year; one after the last when the
+            // year lies after the series.
+            const int64_t c = axis.perYear > 1 ? axis.steps.PositionsOfYears(options.Year, INT32_MAX, N).First
+                                               : (int64_t(options.Year) - axis.first) + 1;
             if (c < 2 || c > N) {
                 ReportError(true, PartsTag, "", " The year of change must lie inside the series (after its first year) ");
                 return PartsOutcome::Refused;
@@ -387,9 +397,21 @@ PartsOutcome kMNC_parts(Series series, const PartsOptions& options, PartsResult&
                 ReportError(true, PartsTag, "", " The period around the year must hold at least one value ");
                 return PartsOutcome::Refused;
             }
-            const int64_t period = std::min<int64_t>(options.Period, N);
-            start = int32_t(std::max<int64_t>(1, c - period));
-            P = {start, int32_t(c), int32_t(std::min<int64_t>(c + period, int64_t(N) + 1))};
+            if (axis.perYear > 1) {
+                // The period counts years, as the year of change does: the
+                // months or days of that many years on each side.
+                auto yearAt = [](int64_t y) { return int32_t(std::clamp<int64_t>(y, INT32_MIN, INT32_MAX)); };
+                const GapFreeAxis::Span before =
+                    axis.steps.PositionsOfYears(yearAt(int64_t(options.Year) - options.Period), options.Year - 1, N);
+                const GapFreeAxis::Span after =
+                    axis.steps.PositionsOfYears(options.Year, yearAt(int64_t(options.Year) + options.Period - 1), N);
+                start = before.Empty() ? int32_t(c) : before.First;
+                P = {start, int32_t(c), (after.Empty() ? int32_t(c) - 1 : after.Last) + 1};
+            } else {
+                const int64_t period = std::min<int64_t>(options.Period, N);
+                start = int32_t(std::max<int64_t>(1, c - period));
+                P = {start, int32_t(c), int32_t(std::min<int64_t>(c + period, int64_t(N) + 1))};
+            }
         } else {
             for (int32_t k = 1; k < parts; ++k) {
                 if (1 + k * L > N + 1 - L) {

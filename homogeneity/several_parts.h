@@ -57,7 +57,7 @@ struct PartsOptions {
     int32_t MinValues = 5;   // minimum values per part
     int32_t Degree = 1;      // 0 the mean, 1 a line, 2..9 a polynomial
     int32_t Year = 0;        // modes 10, 12: first year of the second part
-    int32_t Period = 20;     // modes 10, 12: values on each side
+    int32_t Period = 20;     // modes 10, 12: years on each side (values of annual data)
     uint8_t SeriesMode = 1;
     std::function<bool()> Stop;
     std::function<void(int)> Progress;

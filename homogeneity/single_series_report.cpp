@@ -116,9 +116,11 @@ Series StatisticSeries(const std::vector<double>& values, double headerX, double
 }
 
 // Time of gap-free position p on the truncated first year (the header of a
-// statistic that begins at position p).
-double PositionTime(uint8_t mode, double firstYear, int32_t p) {
-    return firstYear + double(p - 1) / StepsPerYear(mode);
+// statistic that begins at position p); stepTime is the part of the first
+// year before the first value of a monthly or daily part that starts after
+// January.
+double PositionTime(uint8_t mode, double firstYear, double stepTime, int32_t p) {
+    return firstYear + stepTime + double(p - 1) / StepsPerYear(mode);
 }
 
 void Show(SingleTestReport& r, int first, int last) {
@@ -169,7 +171,8 @@ void ChangePointReport(Workspace& ws, uint8_t kind, const GapFreeRun& run, Serie
         d = {" Students's t-test    " + note, " Values of Statistic  t ", ""};
         perSplit();
         tail.insert(tail.end(), {"", note, ""});
-        values = StatisticSeries(c.Statistic, PositionTime(mode, firstYear, 3), PositionTime(mode, firstYear, 3));
+        values = StatisticSeries(c.Statistic, PositionTime(mode, firstYear, run.FirstStepTime(), 3),
+                                 PositionTime(mode, firstYear, run.FirstStepTime(), 3));
         r.ChangeYear = changeTime;
         const SplitDetails& s = c.Split;
         // Fewer than three values leave no degrees of freedom.
@@ -256,7 +259,8 @@ void ChangePointReport(Workspace& ws, uint8_t kind, const GapFreeRun& run, Serie
         }
         perSplit();
         tail.insert(tail.end(), {"", note, ""});
-        values = StatisticSeries(c.Statistic, PositionTime(mode, firstYear, 2), PositionTime(mode, firstYear, 2));
+        values = StatisticSeries(c.Statistic, PositionTime(mode, firstYear, run.FirstStepTime(), 2),
+                                 PositionTime(mode, firstYear, run.FirstStepTime(), 2));
         r.ChangeYear = changeTime;
         r.Critical = c.Second;
         r.Unusual = c.Unusual;

@@ -7,6 +7,7 @@
 #include "core/numtext.h"
 #include "core/seasons.h"
 #include "core/settings.h"
+#include "core/time_axis.h"
 #include "core/workspace.h"
 #include "ui/app_link.h"
 #include "ui/window_menus.h"
@@ -73,7 +74,10 @@ std::vector<std::string> SeriesListRows(Series series) {
     if (!series) return rows;
     const bool pairs = ShowsPairs(series);
     const long long firstYear = static_cast<long long>(std::floor(series->X));
-    const int period = IsMonthlyCode(ws.SeriesMode) ? 12 : IsDailyCode(ws.SeriesMode) ? 31 : 1;
+    // Annual values by their year; monthly, daily and date values at their
+    // own time (a decimal time, a date), as every other window shows them.
+    const bool annual = StepsPerYear(ws.SeriesMode) == 1 && !ws.DateSeries;
+    const GapFreeAxis axis = SeriesAxis(series, ws);
     SeriesCursor cursor = CursorAt(series);
     int32_t index = 0;
     ValuePair pair;
@@ -81,7 +85,9 @@ std::vector<std::string> SeriesListRows(Series series) {
     long long row = 0;
     while (!SeriesAtEnd(cursor)) {
         Precti(index, pair, cursor);
-        std::string line = std::to_string(firstYear + row / period) + ValueText(pair.X);
+        std::string line = (annual ? std::to_string(firstYear + row)
+                                   : axis.Text(int32_t(std::min<long long>(row + 1, INT32_MAX)))) +
+                           ValueText(pair.X);
         if (pairs) line += ValueText(pair.Y);
         rows.push_back(std::move(line));
         ++row;

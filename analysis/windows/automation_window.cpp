@@ -495,8 +495,16 @@ void TRadyZjistiForm1::UtvRadyGo(bool batch) {
                              name);
                     continue;
                 }
-                Scan.Add(int32_t(WorkspaceSeries(ws).size()), int32_t(std::trunc(first->X)),
-                         SeriesYears(Velikost(first), ws.SeriesMode));
+                if (ws.DateSeries) {
+                    // The calendar years of the dates, as the year typed
+                    // for the gathering means them.
+                    int32_t y0 = 0, y1 = 0;
+                    SeriesYearsOf(first, ws, y0, y1);
+                    Scan.Add(int32_t(WorkspaceSeries(ws).size()), y0, y1 - y0 + 1);
+                } else {
+                    Scan.Add(int32_t(WorkspaceSeries(ws).size()), int32_t(std::trunc(first->X)),
+                             SeriesYears(Velikost(first), ws.SeriesMode));
+                }
             }
         }
         showScan();
@@ -540,11 +548,13 @@ std::string TRadyZjistiForm1::gather(int mode, bool& locked) {
     Workspace& ws = ProgramWorkspace();
     locked = false;
     std::string part;
-    if (mode == 1) return YearValuesPart(WorkspaceSeries(ws), ChosenYear, ws.SeriesMode);
+    if (mode == 1) return YearValuesPart(WorkspaceSeries(ws), ChosenYear, ws);
     if (mode == 2) {
         Series s =
             ChosenSeriesNo >= 1 && ChosenSeriesNo <= ws.SeriesCount ? ws.SeriesList[size_t(ChosenSeriesNo)] : nullptr;
-        return SeriesValuesPart(s, ChosenSeriesNo, ws.SeriesMode);
+        // A date file holds its one series as the current series: series 1.
+        if (!s && ws.DateSeries && ChosenSeriesNo == 1 && ws.SeriesCount == 0) s = ws.CurrentSeries;
+        return SeriesValuesPart(s, ChosenSeriesNo, ws);
     }
     const int list = mode == 3 ? 1 : 2;
     const int index = (mode == 3 ? ComboBox1 : ComboBox2)->currentIndex();
@@ -582,11 +592,15 @@ bool TRadyZjistiForm1::transposedOutput(BusyJob& job) {
     std::vector<std::vector<double>> columns;
     for (int32_t k = 1; k <= FileCount && k <= int32_t(files.size()); ++k) {
         const bool opened = openThroughFrame(files[size_t(k - 1)]);
-        if (k == 1) rows = TransposedRows(Scan.WholeStartYear, Scan.WholeEndYear, ws.SeriesMode);
+        if (k == 1)
+            rows = ws.DateSeries ? TransposedDateRows(Scan.WholeStartYear, Scan.WholeEndYear)
+                                 : TransposedRows(Scan.WholeStartYear, Scan.WholeEndYear, ws.SeriesMode, ChosenSeriesNo);
         Series s = opened && ChosenSeriesNo >= 1 && ChosenSeriesNo <= ws.SeriesCount
                        ? ws.SeriesList[size_t(ChosenSeriesNo)]
                        : nullptr;
-        columns.push_back(TransposedColumn(s, rows, ws.SeriesMode));
+        // A date file holds its one series as the current series: series 1.
+        if (opened && ws.DateSeries && !s && ChosenSeriesNo == 1 && ws.SeriesCount == 0) s = ws.CurrentSeries;
+        columns.push_back(ws.DateSeries ? TransposedDateColumn(s, rows, ws) : TransposedColumn(s, rows, ws.SeriesMode));
         if (!job.step()) return false;
     }
     for (size_t r = 0; r < rows.size(); ++r) {
@@ -792,10 +806,15 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
                         break;
                     }
                     const int item = (mode == 3 ? ComboBox1->currentIndex() + 1 : 0);
-                    if (mode <= 2 || IsCharacteristicItem(1, item))
-                        lineText = AutomationLinePrefix(single ? FileName : ws.PairSecondFile, FirstWorkspaceSeries(ws),
-                                                        ws.SeriesMode) +
-                                   lineText;
+                    // The year and the series of modes 1 and 2 name the
+                    // period in years (of the dates, for date files); the
+                    // characteristics keep the prefix the batch mode writes,
+                    // so that both write the same report.
+                    const std::string prefixFile = single ? FileName : ws.PairSecondFile;
+                    if (mode <= 2)
+                        lineText = AutomationLinePrefix(prefixFile, FirstWorkspaceSeries(ws), ws) + lineText;
+                    else if (IsCharacteristicItem(1, item))
+                        lineText = AutomationLinePrefix(prefixFile, FirstWorkspaceSeries(ws), ws.SeriesMode) + lineText;
                     addLine(lineText);
                 }
                 freeWindowsSince(before);

@@ -7,6 +7,7 @@
 #include "core/numtext.h"
 #include "core/seasons.h"
 #include "core/settings.h"
+#include "core/time_axis.h"
 #include "core/transforms.h"
 #include "core/workspace.h"
 #include "ui/commands.h"
@@ -306,9 +307,10 @@ std::string TTestFormUser::PeriodText(Series s) {
     if (!s) return {};
     const int32_t count = s->Index;
     if (IsMonthlyCode(ws.SeriesMode) || IsDailyCode(ws.SeriesMode)) {
-        const int steps = IsMonthlyCode(ws.SeriesMode) ? 12 : 31;
-        const double last = std::floor(s->X) + double(count) / steps - 1;
-        return FormatNumber(0, 100, s->X) + " - " + FormatNumber(0, 100, last);
+        // The years that hold the values, whatever month or day the series
+        // starts with: the year of change is typed as one of them.
+        const GapFreeAxis axis = SeriesAxis(s, ws);
+        return YearsText(axis.FirstDataYear(), axis.LastDataYear(count));
     }
     const int32_t first = int32_t(std::floor(s->X));
     std::string text = std::to_string(first) + " - " + std::to_string(first + count - 1);

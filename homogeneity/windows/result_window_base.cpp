@@ -419,7 +419,9 @@ int32_t TTestWindowBase::SplitPosition(Series s, double y0, bool secondPart) {
     Workspace& ws = ProgramWorkspace();
     const double first = std::trunc(s->X);
     if (IsMonthlyCode(ws.SeriesMode) || IsDailyCode(ws.SeriesMode)) {
-        const double v = (y0 - first) * StepsPerYear(ws.SeriesMode);
+        // Steps from the first value's own time: a part cut from a part
+        // starts in any month or day.
+        const double v = (y0 - s->X) * StepsPerYear(ws.SeriesMode);
         return int32_t(secondPart ? std::ceil(v - 1e-9) : std::floor(v + 1e-9)) + 1;
     }
     return int32_t(std::trunc(y0 - first + 1));

@@ -206,6 +206,107 @@ TEST_F(AutomationTest, YearAndSeriesParts) {
     EXPECT_EQ(SeriesValuesPart(s, 1, 1), " >1.: Start year: 1961: 1.5 ; 2.0 ; 3.0 ; ");
 }
 
+TEST_F(AutomationTest, YearOfMonthlyAndDailyDataGivesEveryStepOfThatYear) {
+    Dec_Places = 1;
+    // Monthly: 30 months from January 1961, value = 100 + the month's
+    // number counted from January 1961 (1-based).
+    std::vector<double> months;
+    for (int k = 1; k <= 30; ++k) months.push_back(100 + k);
+    Series m = keep(Make(1961, months));
+    // A monthly series that starts in April 1961 (a part cut from a longer
+    // one): its first value is April.
+    Series april = keep(Make(1961, {7.0, 8.0, 9.0, 10.0, 11.0, 12.0, 13.0, 14.0, 15.0, 16.0}));
+    april->X = 1961.0 + 3.0 / 12.0;
+    auto expectMonths = [&](Series s, int32_t year, const std::vector<double>& expected) {
+        const std::vector<std::string> got = fields(YearValuesPart({s}, year, 11));
+        std::vector<std::string> want;
+        for (double v : expected) want.push_back(FormatNumber(0, 1, v, 11));
+        EXPECT_EQ(got, want) << year;
+    };
+    std::vector<double> y1962, y1963, none(12, -999.0);
+    for (int k = 13; k <= 24; ++k) y1962.push_back(100 + k);
+    for (int k = 25; k <= 36; ++k) y1963.push_back(k <= 30 ? 100 + k : -999.0);
+    expectMonths(m, 1962, y1962);
+    expectMonths(m, 1963, y1963);  // ends with June
+    expectMonths(m, 1964, none);
+    expectMonths(m, 1960, none);
+    // The year of the first value of a series that starts in April: the
+    // months January to March lie before it.
+    expectMonths(april, 1961, {-999, -999, -999, 7, 8, 9, 10, 11, 12, 13, 14, 15});
+    expectMonths(april, 1962, {16, -999, -999, -999, -999, -999, -999, -999, -999, -999, -999, -999});
+    // Two series: twelve fields each.
+    EXPECT_EQ(fields(YearValuesPart({m, nullptr}, 1961, 11)).size(), 24u);
+
+    // Daily: the months of a daily file hold 31 rows a year; the days the
+    // calendar lacks (30 February, 31 April, ...) are no values.
+    std::vector<Series> daily;
+    for (int month = 1; month <= 12; ++month) {
+        std::vector<double> rows;
+        for (int year = 1991; year <= 1992; ++year)
+            for (int day = 1; day <= 31; ++day) rows.push_back(year == 1992 ? month * 100 + day : 0.5);
+        daily.push_back(keep(Make(1991, rows)));
+    }
+    const std::vector<std::string> got = fields(YearValuesPart(daily, 1992, 31));
+    std::vector<std::string> want;
+    const int lengths[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};  // 1992 is a leap year
+    for (int month = 1; month <= 12; ++month)
+        for (int day = 1; day <= lengths[month - 1]; ++day) want.push_back(FormatNumber(0, 1, month * 100 + day, 31));
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(fields(YearValuesPart(daily, 1991, 31)).size(), 365u);  // 1991 is no leap year
+    // Annual data: one value a series, as before.
+    EXPECT_EQ(YearValuesPart({keep(Make(1961, {1.5, 2.0}))}, 1962, 1), "2.0 ; ");
+}
+
+// Date series: the year typed is a calendar year; the series gives the
+// value of every date of that year it holds. 20 December 2004 is day 355 of
+// 2004 and serial day 38341 (from 30 December 1899).
+TEST_F(AutomationTest, YearOfADateSeriesIsACalendarYear) {
+    Dec_Places = 1;
+    Workspace dates;
+    dates.SeriesMode = 1;
+    dates.DateSeries = true;
+    dates.FirstDateValue = 38341.0;
+    dates.FirstDateDay = 355;
+    std::vector<double> v;
+    for (int k = 0; k < 20; ++k) v.push_back(100 + k);  // 20 December 2004 .. 8 January 2005
+    Series s = keep(Make(355, v));
+    auto part = [&](const std::vector<double>& values) {
+        std::string t;
+        for (double x : values) t += FormatNumber(0, 1, x, 1) + " ; ";
+        return t;
+    };
+    EXPECT_EQ(YearValuesPart({s}, 2004, dates), part({100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111}));
+    EXPECT_EQ(YearValuesPart({s}, 2005, dates), part({112, 113, 114, 115, 116, 117, 118, 119}));
+    EXPECT_EQ(YearValuesPart({s, nullptr}, 2006, dates), part({-999, -999}));
+    // The day numbers are no years.
+    EXPECT_EQ(YearValuesPart({s}, 355, dates), part({-999}));
+    EXPECT_EQ(AutomationLinePrefix("/d/dates.txt", s, dates), "dates.txt (2004-2005):  ");
+    int32_t y0 = 0, y1 = 0;
+    ASSERT_TRUE(SeriesYearsOf(s, dates, y0, y1));
+    EXPECT_EQ(std::make_pair(y0, y1), std::make_pair(2004, 2005));
+
+    // The transposed output: a row for each date of 2004 and 2005, the
+    // series' values at theirs.
+    const auto rows = TransposedDateRows(2004, 2005);
+    ASSERT_EQ(rows.size(), 366u + 365u);
+    EXPECT_EQ(rows.front().Label, "04/01/01");
+    EXPECT_EQ(rows.back().Label, "05/12/31");
+    const auto column = TransposedDateColumn(s, rows, dates);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        // Row r is 1 January 2004 + r days; 20 December 2004 is row 354.
+        const double expected = r >= 354 && r < 374 ? 100.0 + double(r - 354) : -999.0;
+        EXPECT_EQ(column[r], expected) << rows[r].Label;
+    }
+    // The series of a date file starts at its first date.
+    EXPECT_EQ(SeriesValuesPart(s, 1, dates).substr(0, 35), " >1.: Start year: 04/12/20: 100.0 ;");
+    // Annual data keep their whole years.
+    Workspace annual;
+    annual.SeriesMode = 1;
+    Series a = keep(Make(1961, {1.0, 2.0, 3.0}));
+    EXPECT_EQ(AutomationLinePrefix("/d/a.txt", a, annual), "a.txt (1961-1963):  ");
+    EXPECT_EQ(YearValuesPart({a}, 1962, annual), "2.0 ; ");
+}
+
 TEST_F(AutomationTest, LinePrefixNamesFileAndPeriod) {
     std::vector<double> forty(40, 1.0), monthly(480, 1.0);
     Series annual = keep(Make(1961, forty));
@@ -366,6 +467,27 @@ TEST_F(AutomationTest, TransposedRowsAndColumns) {
     EXPECT_EQ(b[11], -999.0);
     EXPECT_EQ(b[12], 50.0);
     EXPECT_EQ(TransposedColumn(nullptr, annual, 1), std::vector<double>(3, -999.0));
+
+    // Daily data of one month: a row for each day the calendar has.
+    struct DayCase {
+        int32_t month;
+        size_t rows;
+        const char* last;
+    };
+    const DayCase days[] = {{2, 28 + 29, "1992/29"}, {4, 60, "1992/30"}, {1, 62, "1992/31"}, {0, 62, "1992/31"}};
+    for (const DayCase& c : days) {
+        const auto rows = TransposedRows(1991, 1992, 31, c.month);
+        ASSERT_EQ(rows.size(), c.rows) << c.month;
+        EXPECT_EQ(rows.back().Label, c.last) << c.month;
+        // Every row keeps the value of its own day.
+        std::vector<double> values;
+        for (int year = 1991; year <= 1992; ++year)
+            for (int day = 1; day <= 31; ++day) values.push_back(year * 100 + day);
+        Series s = keep(Make(1991, values));
+        const auto column = TransposedColumn(s, rows, 31);
+        for (size_t r = 0; r < rows.size(); ++r)
+            EXPECT_EQ(column[r], rows[r].Year * 100 + rows[r].Step + 1) << rows[r].Label;
+    }
 }
 
 // --- The report file ------------------------------------------------------

@@ -463,6 +463,29 @@ TEST_F(CharacteristicsTest, OneSeriesEdgeCases) {
     ASSERT_TRUE(Charakt_1(m, ws));
     EXPECT_EQ(ws.ResultLines[2], "> edge.txt (1961-1964) : ");
     EXPECT_EQ(ws.ResultLines[3], " Length of the Series : 36  (2 value(s) missing) ");
+
+    // The last year counts from the first value's own month: twelve months
+    // from July 1961 end in June 1962; 31 days from 5 December of a daily
+    // series end in the next year.
+    struct Case {
+        uint8_t mode;
+        double first;
+        int count;
+        const char* period;
+    };
+    const Case cases[] = {{11, 1961.5, 12, "> edge.txt (1961-1962) : "},
+                          {11, 1961.5, 6, "> edge.txt (1961-1961) : "},
+                          {31, 1961 + 4.0 / 31.0, 31, "> edge.txt (1961-1962) : "},
+                          {31, 1961 + 4.0 / 31.0, 27, "> edge.txt (1961-1961) : "}};
+    for (const Case& c : cases) {
+        ws.SeriesMode = c.mode;
+        std::vector<double> v;
+        for (int i = 0; i < c.count; ++i) v.push_back(1.0 + i % 3);
+        Series late = own(makeSeries(1961, v));
+        late->X = c.first;
+        ASSERT_TRUE(Charakt_1(late, ws));
+        EXPECT_EQ(ws.ResultLines[2], c.period) << int(c.mode) << " " << c.count;
+    }
 }
 
 TEST_F(CharacteristicsTest, LongSeriesIsReportedOnAllItsValuesWithoutDialogs) {

@@ -81,6 +81,30 @@ TEST_F(CopiesTest, PartsBeforeAndAfterASplitPoint) {
     EXPECT_EQ(b, nullptr);
     EXPECT_FALSE(CopyCastFronty(1, 25, a, b, ws));
     EXPECT_EQ(b, nullptr);
+
+    // A part of a part: the second part of a monthly series that starts in
+    // April 1961 starts at the month of its first value (position 10 is
+    // January 1962, 13 is April 1962), and a pair's second first time moves
+    // with it. The same for a daily series that starts on the 11th.
+    struct Case {
+        uint8_t mode;
+        double first;
+        int32_t n;
+        double time;
+    };
+    const Case cases[] = {{11, 1961.25, 10, 1962.0},
+                          {11, 1961.25, 13, 1962.25},
+                          {31, 1991 + 10.0 / 31.0, 22, 1992.0},
+                          {31, 1991 + 10.0 / 31.0, 25, 1992 + 3.0 / 31.0}};
+    for (const Case& c : cases) {
+        ws.SeriesMode = c.mode;
+        ZrusFrontu(a);
+        a = Make(c.first, Range(40), Range(40), c.first);
+        ASSERT_TRUE(CopyCastFronty(2, c.n, a, b, ws));
+        EXPECT_NEAR(b->X, c.time, 1e-9) << c.n;
+        EXPECT_NEAR(b->Y, c.time, 1e-9) << c.n;
+        EXPECT_EQ(Xs(b).front(), c.n) << c.n;
+    }
 }
 
 TEST_F(CopiesTest, PeriodsCutAndWidened) {
@@ -247,6 +271,18 @@ TEST_F(CopiesTest, CountsAndPeriodLabel) {
     ws.SeriesList[2] = Make(1961, Range(12));
     RokySouboru(years, text, ws);
     EXPECT_EQ(text, "/");
+
+    // Twelve months from July 1961 reach into 1962; 31 days of a daily month
+    // series from its 5th row too.
+    ZrusFrontu(ws.SeriesList[2]);
+    ws.SeriesList[2] = Make(1961.5, Range(12));
+    RokySouboru(years, text, ws);
+    EXPECT_EQ(text, "1961 - 1962  (n=2)");
+    ws.SeriesMode = 31;
+    ZrusFrontu(ws.SeriesList[2]);
+    ws.SeriesList[2] = Make(1961 + 4.0 / 31.0, Range(31));
+    RokySouboru(years, text, ws);
+    EXPECT_EQ(text, "1961 - 1962  (n=2)");
 }
 
 TEST_F(CopiesTest, RebuildFromAWorkArray) {

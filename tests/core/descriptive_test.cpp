@@ -1,4 +1,5 @@
 #include "core/descriptive.h"
+#include "core/numtext.h"
 #include "core/settings.h"
 #include "core/stat_arrays.h"
 #include "stat_test_util.h"
@@ -295,6 +296,27 @@ TEST_F(DescriptiveTest, OutliersOfATailValue) {
     SeriesOwner pairs(MakePairSeries({{0, -50}, {0, 1}, {0, 2}, {0, 3}, {0, 2}, {0, 1}, {0, 60}}, 2001.0));
     OutLiers(2, 1, pairs.get(), 1.0f, lower, upper, text, ws);
     EXPECT_EQ(text, "2001 (-50.0), 2007 (60.0), ");
+
+    // Monthly and daily series that start after their first step: the
+    // outlier at position 10 lies nine steps after the first value.
+    struct Case {
+        uint8_t mode;
+        double first;
+        double time;  // of position 10
+    };
+    const Case cases[] = {{11, 1961.0, 1961.75},
+                          {11, 1961.25, 1962.0},
+                          {11, 1961.5, 1962.25},
+                          {31, 1991 + 25.0 / 31.0, 1991 + 34.0 / 31.0}};
+    const uint8_t mode = ws.SeriesMode;
+    for (const Case& c : cases) {
+        ws.SeriesMode = c.mode;
+        SeriesOwner part(MakeSeries({1, 2, 3, 4, 5, 6, 7, 8, 9, 100}, c.first));
+        part.get()->X = c.first;
+        OutLiers(1, 0, part.get(), 1.0f, lower, upper, text, ws);
+        EXPECT_EQ(text, FormatNumber(0, 100, c.time, c.mode) + ", ") << c.first;
+    }
+    ws.SeriesMode = mode;
 }
 
 TEST_F(DescriptiveTest, CorrelationOfTwoSeriesOnTheirCommonYears) {

@@ -193,3 +193,37 @@ TEST_F(MergeFilesTest, UnattendedRunShowsNoMessages) {
     }
     EXPECT_TRUE(desk.dialogs().empty());
 }
+
+// Date series number their days from 1 January of their own first year: two
+// date files of different years pair up by date, and the pair's dates start
+// at the later file's first date. A date file does not pair with a file of
+// years.
+TEST_F(MergeFilesTest, DateSeriesPairUpByDate) {
+    // Reference from 1 December 2004 (value 1000 + days after it), candidate
+    // from 1 March 2005 (2000 + days after it): 1 March 2005 is 90 days after
+    // 1 December 2004.
+    std::string ref = "1:04/12/01\n", cand = "1:05/03/01\n";
+    for (int k = 0; k < 120; ++k) ref += std::to_string(1000 + k) + "\n";
+    for (int k = 0; k < 40; ++k) cand += std::to_string(2000 + k) + "\n";
+    const double march1 = 38412.0;  // serial day of 1 March 2005 (from 30 December 1899)
+    for (bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "later file first" : "earlier file first");
+        if (swapped) pair("cand.txt", cand, "ref.txt", ref);
+        else pair("ref.txt", ref, "cand.txt", cand);
+        ASSERT_TRUE(SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws));
+        EXPECT_TRUE(ws.DateSeries);
+        EXPECT_EQ(ws.FirstDateValue, march1);
+        EXPECT_EQ(ws.FirstDateDay, 60);
+        EXPECT_EQ(ws.CurrentSeries->X, 60);
+        // 120 days of the reference reach 30 March 2005: 30 pairs.
+        std::vector<Node> want;
+        for (int k = 0; k < 30; ++k) {
+            const double r = 1000 + 90 + k, c = 2000 + k;
+            want.push_back(swapped ? Node{c, r, k + 1} : Node{r, c, k + 1});
+        }
+        EXPECT_EQ(Nodes(ws.CurrentSeries), want);
+    }
+    pair("ref.txt", ref, "years.txt", "2005 1\n2006 2\n2007 3\n");
+    desk.expect(" These two files can not be merged ", platform::Answer::OK);
+    EXPECT_FALSE(SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws));
+}

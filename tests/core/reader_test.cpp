@@ -2,6 +2,7 @@
 #include "core/numtext.h"
 #include "test_support.h"
 
+#include <chrono>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -1005,6 +1006,46 @@ TEST_F(ReaderTest, SeasonalAggregatesOfTwelveMonthColumns) {
     auto summer = Values(ws.SeriesList[3]);
     EXPECT_DOUBLE_EQ(summer[0], 7.0); // June to August: 6, 7, 8
     EXPECT_EQ(ws.SeriesList[6], nullptr);
+}
+
+// Twelve or more series of monthly rows (twelve a year) or of a daily file
+// (31 rows a year) are no month columns: no seasons are formed from them,
+// the user is told, and the series stay as read.
+TEST_F(ReaderTest, SeasonalAggregatesRefuseMonthlyAndDailyRows) {
+    std::string monthly, daily;
+    for (int y = 1961; y <= 1962; ++y)
+        for (int m = 1; m <= 12; ++m) {
+            monthly += std::to_string(y);
+            for (int c = 1; c <= 12; ++c) monthly += " " + std::to_string(y * 100 + m + c);
+            monthly += "\n";
+        }
+    for (int y = 1991; y <= 1992; ++y)
+        for (int d = 1; d <= 31; ++d) {
+            daily += std::to_string(y) + " " + std::to_string(d);
+            for (int m = 1; m <= 12; ++m) daily += " " + std::to_string(m * 100 + d);
+            daily += "\n";
+        }
+    struct Case {
+        const char* name;
+        const std::string& text;
+        const char* rows;
+        int series;
+        uint8_t kind;
+    };
+    const Case cases[] = {{"monthly.txt", monthly, "monthly rows", 12, 11}, {"daily.txt", daily, "daily rows", 13, 31}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ws.UseSeasonalAggregates = true;
+        desk.advance(std::chrono::seconds(11));
+        desk.expect(std::string("the file holds ") + c.rows, Answer::OK);
+        ASSERT_TRUE(Open(c.name, c.text));
+        EXPECT_FALSE(ws.UseSeasonalAggregates);
+        EXPECT_EQ(ws.FileKind, c.kind);
+        ASSERT_EQ(ws.SeriesCount, c.series);
+        // The first series as read: January of 1961 (or 1 January 1991).
+        EXPECT_EQ(Values(ws.SeriesList[1])[0], c.kind == 11 ? 196102.0 : 101.0);
+        EXPECT_TRUE(desk.queueEmpty());
+    }
 }
 
 TEST_F(ReaderTest, SampleSeriesFilesRead) {

@@ -2,7 +2,9 @@
 #include "test_support.h"
 
 #include <optional>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 
 using testing_support::HomeTest;
 
@@ -305,6 +307,32 @@ TEST_F(SeasonsTest, MonthlyValuesNeedTwelveSeries) {
     desk.advance(std::chrono::seconds(11)); // the same tag is not shown twice in 10 s
     desk.expect(" All the series has to have the same length ! ", platform::Answer::OK);
     EXPECT_FALSE(UtvRaduMesHodn(false, true, ws));
+}
+
+// The twelve series of a monthly file (twelve rows a year) or of a daily
+// file (31 rows a year) are no months of annual rows: joined, they would put
+// their values at made-up years. Refused, and nothing is written.
+TEST_F(SeasonsTest, MonthlyValuesNeedAnnualMonthSeries) {
+    struct Case {
+        uint8_t mode, kind;
+        const char* unit;
+    };
+    const Case cases[] = {{11, 11, "month"}, {31, 31, "day"}};
+    int k = 0;
+    for (const Case& c : cases) {
+        FreeWorkspace(ws);
+        LoadMonths(1961, 3, ws);
+        ws.SeriesMode = c.mode;
+        ws.FileKind = c.kind;
+        ws.CurrentFileName = path("kind" + std::to_string(++k) + ".txt");
+        for (bool anomalies : {false, true}) {
+            desk.advance(std::chrono::seconds(11));
+            desk.expect(std::string("already hold one value for each ") + c.unit, platform::Answer::OK);
+            EXPECT_FALSE(UtvRaduMesHodn(anomalies, true, ws)) << int(c.mode);
+        }
+        EXPECT_FALSE(std::filesystem::exists(path("Monthly_Val_kind" + std::to_string(k) + ".txt")));
+        EXPECT_TRUE(desk.queueEmpty());
+    }
 }
 
 // What a typed definition may hold: months and ranges of months; the first

@@ -5,6 +5,7 @@
 #include "core/reader.h"
 #include "series_builders.h"
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -162,6 +163,63 @@ TEST_F(AdjustmentTest, MonthlyWindowsMatchTheAdjustedPart) {
     ASSERT_TRUE(ApplyUserAdjustment(ws, s.ref(), {"1963", "1", false, false}, "2", false));
     std::vector<double> want(48, 3.0);
     ExpectValues(want, Xs(s.get()), "adjusted months");
+}
+
+// The values before the typed year are the ones whose own time lies before
+// it, whatever month or day the series starts with; the estimate splits at
+// the same value as the adjustment. Date series count day numbers.
+TEST_F(AdjustmentTest, AdjustedPartHoldsTheValuesBeforeTheYearOnEveryKind) {
+    struct Case {
+        const char* name;
+        uint8_t mode;
+        double firstTime;   // header time of the series
+        int stepsPerYear;   // 1: whole years (or day numbers)
+        int firstStep;      // steps of the first year before the first value
+        int count;
+        int32_t year;
+        bool dates = false;
+    };
+    const Case cases[] = {
+        {"annual", 1, 1961, 1, 0, 30, 1971},
+        {"monthly from January", 11, 1961, 12, 0, 48, 1963},
+        {"monthly from April", 11, 1961.25, 12, 3, 48, 1963},
+        {"monthly from December", 11, 1961 + 11.0 / 12.0, 12, 11, 30, 1962},
+        {"daily", 31, 1991, 31, 0, 93, 1992},
+        {"daily from the 11th", 31, 1991 + 10.0 / 31.0, 31, 10, 93, 1992},
+        // 1 March 2005 is day 60.
+        {"dates (day numbers)", 1, 60, 1, 0, 60, 70, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ws.SeriesMode = c.mode;
+        ws.DateSeries = c.dates;
+        ws.FirstDateValue = c.dates ? 38412.0 : 0.0;  // 1 March 2005
+        ws.FirstDateDay = c.dates ? 60 : 0;
+        // Values 1 before the year and 3 from it on, by the time of each
+        // value counted here from the first step.
+        std::vector<double> xs;
+        int before = 0;
+        for (int k = 0; k < c.count; ++k) {
+            const long long step = c.firstStep + k;
+            const long long yearOf = (long long)std::floor(c.firstTime) + step / c.stepsPerYear;
+            const bool earlier = yearOf < c.year;
+            before += earlier ? 1 : 0;
+            xs.push_back(earlier ? 1.0 : 3.0);
+        }
+        SeriesOwner s(Make(c.firstTime, xs));
+        s.get()->X = c.firstTime;
+        UserAdjustmentEstimate est;
+        EstimateUserAdjustment(s.get(), c.mode, {std::to_string(c.year), "1", false, false}, est);
+        ASSERT_TRUE(est.valid);
+        EXPECT_NEAR(est.amount, 2.0, 1e-12);
+        ASSERT_TRUE(ApplyUserAdjustment(ws, s.ref(), {std::to_string(c.year), "1", false, false}, "2", false));
+        ExpectValues(std::vector<double>(size_t(c.count), 3.0), Xs(s.get()), "levelled");
+        // From the year on: the values before it stay.
+        ASSERT_TRUE(ApplyUserAdjustment(ws, s.ref(), {std::to_string(c.year), "1", true, false}, "1", false));
+        std::vector<double> want(size_t(c.count), 4.0);
+        for (int k = 0; k < before; ++k) want[size_t(k)] = 3.0;
+        ExpectValues(want, Xs(s.get()), "after raised");
+    }
 }
 
 TEST_F(AdjustmentTest, ApplyChecksInputsAndAdjusts) {

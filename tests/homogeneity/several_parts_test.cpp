@@ -321,6 +321,41 @@ TEST_F(SeveralParts, TwoMeansAroundAYear) {
     }
 }
 
+// A monthly series that starts in April (a part cut from a longer one):
+// the year of change begins at its January, nine months after the start,
+// and the period around it counts years of twelve months.
+TEST_F(SeveralParts, TwoMeansOfAMonthlySeriesThatStartsInApril) {
+    std::vector<double> v;
+    // April 1961 .. March 1965; the months before 1963 (9 + 12 = 21) are 5.
+    for (int i = 0; i < 48; ++i) v.push_back(i < 21 ? 5.0 : 7.0);
+    series = stat_test::MakeSeries(v, 1961);
+    series->X = 1961.25;
+    PartsOptions o;
+    o.Mode = 10;
+    o.SeriesMode = 11;
+    o.Year = 1963;
+    o.Period = 1;
+    ASSERT_EQ(kMNC_parts(series, o, r), PartsOutcome::Done);
+    EXPECT_EQ(r.P, (std::vector<int32_t>{10, 22, 34}));
+    ASSERT_EQ(r.Coefficients.size(), 2u);
+    EXPECT_NEAR(r.Coefficients[0][0], 5.0, 1e-12);
+    EXPECT_NEAR(r.Coefficients[1][0], 7.0, 1e-12);
+    // Positions 10 and 21 are January and December 1962, 22 and 33 January
+    // and December 1963.
+    // Numbers as monthly data print them.
+    EXPECT_TRUE(Has("      > 1962-1962.92: 5, ")) << testing::PrintToString(r.Lines);
+    EXPECT_TRUE(Has("      > 1963-1963.92: 7, "));
+    // Two years on each side: from April 1961 (the first value) to December
+    // 1964; periods longer than the data end at its ends.
+    for (const auto& [period, want] : {std::pair{2, std::vector<int32_t>{1, 22, 46}},
+                                       std::pair{1000000, std::vector<int32_t>{1, 22, 49}},
+                                       std::pair{std::numeric_limits<int32_t>::max(), std::vector<int32_t>{1, 22, 49}}}) {
+        o.Period = period;
+        ASSERT_EQ(kMNC_parts(series, o, r), PartsOutcome::Done) << period;
+        EXPECT_EQ(r.P, want) << period;
+    }
+}
+
 TEST_F(SeveralParts, TwoMeansOfAMonthlyPairWorkOnTheirDifferences) {
     std::vector<std::pair<double, double>> p;
     for (int i = 0; i < 48; ++i) p.push_back({10.0, i < 24 ? 11.0 : 12.5});
