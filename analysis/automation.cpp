@@ -188,7 +188,6 @@ bool SeriesYearsOf(Series series, const Workspace& ws, int32_t& firstYear, int32
 }
 
 std::string AutomationLinePrefix(const std::string& fileName, Series first, const Workspace& ws) {
-    if (!ws.DateSeries) return AutomationLinePrefix(fileName, first, ws.SeriesMode);
     std::string period = "/";
     int32_t y0 = 0, y1 = 0;
     if (first && Velikost(first) > 1 && SeriesYearsOf(first, ws, y0, y1))

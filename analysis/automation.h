@@ -67,8 +67,9 @@ Series FirstWorkspaceSeries(const Workspace& ws);
 // The prefix of a line of modes 1 to 3 (items 1 to 8): the file name
 // without folder and the period of the first series.
 std::string AutomationLinePrefix(const std::string& fileName, Series first, int seriesMode);
-// The same for the data of ws: a date series gives the calendar years of
-// its first and last dates.
+// The same for the data of ws: the calendar years of the first and last
+// value on the series' time axis (of its dates for a date series, of its
+// own first month for a monthly series that starts after January).
 std::string AutomationLinePrefix(const std::string& fileName, Series first, const Workspace& ws);
 // The first and last year of a series of the data of ws (the calendar years
 // of its dates for a date series); false for a series without values.

@@ -387,7 +387,7 @@ AutomationRunResult RunAutomationItem(Workspace& ws, const AutomationRunRequest&
             if (CharacteristicsPart(ws, request.Item, WorkspaceSeries(ws), ws.SeriesMode, part) ==
                 GatherOutcome::Locked)
                 return std::nullopt;
-            return AutomationLinePrefix(prefixFile, FirstWorkspaceSeries(ws), ws.SeriesMode) + part;
+            return AutomationLinePrefix(prefixFile, FirstWorkspaceSeries(ws), ws) + part;
         }
         if (AutomationItemPaints(request.List, request.Item)) {
             // A report line without text, as the window leaves it.

@@ -21,6 +21,7 @@
 #include "app/two_files_dialog.h"
 #include "core/writers.h"
 #include "core/copies.h"
+#include "core/time_axis.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -841,10 +842,16 @@ void TFCForm1::updateLabels() {
         missing = std::to_string(ChybiPozorovaniSouboru(0, ws));
         RokySouboru(years, period, ws);
         // Data of a single year still have a period: its year and count,
-        // not the "/" of no data.
+        // not the "/" of no data. The year is the calendar year its values
+        // lie in: that of a date file's one date (the label beside names
+        // the date), not its day number.
         Series shown = ws.SeriesCount == 0 ? ws.CurrentSeries
                                            : ws.SeriesList[size_t(std::clamp(ws.SeriesCount, 1, MaxSeriesCount))];
-        if (years == 1 && shown) period = std::to_string(SeriesFirstYear(shown)) + "  (n=1)";
+        if (years == 1 && shown) {
+            const bool annual = !ws.DateSeries && StepsPerYear(ws.SeriesMode) == 1;
+            const int32_t year = annual ? SeriesFirstYear(shown) : SeriesAxis(shown, ws).FirstDataYear();
+            period = std::to_string(year) + "  (n=1)";
+        }
         period += " ;";
     }
     LabelMissing->setText(qs(missing));

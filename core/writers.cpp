@@ -6,11 +6,13 @@
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "core/paths.h"
+#include "core/time_axis.h"
 #include "core/workspace.h"
 #include "platform/platform.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -152,10 +154,20 @@ bool ChooseFile(std::string& name, const std::string& proposed, bool dialog,
     return true;
 }
 
+// The time axis of monthly (steps 12) or daily (steps 31) rows from a
+// first time: saved rows are labelled at the time each value has.
+GapFreeAxis RowAxis(double firstTime, int steps, const Workspace& ws) {
+    GapFreeAxis axis = AxisFrom(firstTime, steps == 12 ? 11 : 31, ws);
+    axis.Dates = false;  // rows of 12 or 31 a year are never dates
+    return axis;
+}
+
 // Rows of series side by side, one per year (twelve per year with steps
 // 12) from the first year of the last column. False (with the message) when
-// a column starts before it. With fixedDecimals the values keep the given
-// decimals whatever the mode of ws.
+// a column starts before it. Monthly rows run from the first month that
+// holds a value, and each column starts at its own first month (a
+// differenced column a month later). With fixedDecimals the values keep
+// the given decimals whatever the mode of ws.
 bool MultiColumnText(const std::vector<Series>& columns, bool useY, bool withExtra, int steps,
                      uint8_t decimals, bool fixedDecimals, std::string& text, Workspace& ws) {
     const uint8_t seriesMode = ws.SeriesMode;
@@ -172,18 +184,28 @@ bool MultiColumnText(const std::vector<Series>& columns, bool useY, bool withExt
     }
     auto cell = [&](double v) { return ValueCell(6, decimals, v, fixedDecimals, seriesMode); };
     std::vector<const SeriesNode*> cursor(count, nullptr);
+    // The row (steps from the start of the first year) of each column's
+    // first value.
     std::vector<int64_t> delay(count, 0);
+    int64_t firstRow = INT64_MAX;
     for (size_t j = 0; j < count; ++j) {
-        cursor[j] = columns[j] ? columns[j]->Next : nullptr;
-        delay[j] = columns[j] ? (int64_t(SeriesFirstYear(columns[j])) - start) * steps : 0;
+        if (!columns[j]) continue;
+        cursor[j] = columns[j]->Next;
+        if (steps > 1) {
+            const GapFreeAxis axis = RowAxis(columns[j]->X, steps, ws);
+            delay[j] = (int64_t(axis.FirstYear) - start) * steps + axis.FirstStep;
+        } else {
+            delay[j] = int64_t(SeriesFirstYear(columns[j])) - start;
+        }
+        firstRow = std::min(firstRow, delay[j]);
     }
+    const GapFreeAxis rowAxis = steps > 1 ? RowAxis(start, steps, ws) : GapFreeAxis{};
     const std::string missing = cell(Missing_Values);
-    for (int64_t row = 0;; ++row) {
+    for (int64_t row = firstRow;; ++row) {
         bool any = false;
         for (size_t j = 0; j < count && !any; ++j) any = row >= delay[j] && cursor[j];
         if (!any) break;
-        std::string line = steps == 1 ? std::to_string(start + row)
-                                      : FormatNumber(0, 100, start + double(row) / steps, seriesMode);
+        std::string line = steps == 1 ? std::to_string(start + row) : rowAxis.Text(int32_t(row + 1));
         for (size_t j = 0; j < count; ++j) {
             if (row < delay[j] || !cursor[j]) {
                 line += " " + missing + " " + (withExtra ? missing : "");
@@ -213,18 +235,20 @@ bool MultiColumnText(Workspace& ws, uint8_t valueKind, int32_t count, std::strin
 
 void SingleSeriesText(const Workspace& ws, uint8_t valueKind, Series series, std::string& text) {
     const int32_t first = SeriesFirstYear(series);
-    // Monthly and daily series are labelled first year + k / 12 (k / 31).
+    // Monthly and daily series are labelled at the time of each value, from
+    // the series' own first month or day (first year + k / 12 or k / 31 for
+    // one that starts in January).
     const int steps = IsMonthlyCode(ws.SeriesMode) || IsMonthlyCode(ws.FileKind)   ? 12
                       : IsDailyCode(ws.SeriesMode) || IsDailyCode(ws.FileKind) ? 31
                                                                                : 1;
+    const GapFreeAxis axis = steps > 1 ? RowAxis(series->X, steps, ws) : GapFreeAxis{};
     // The second value goes with the first when the series holds pairs: in a
     // pair mode, or when its header carries the second component's year.
     const bool pairs = IsTwoSeriesMode(ws.SeriesMode) || series->Y >= 1;
     int64_t k = 0;
     for (const SeriesNode* n = series->Next; n; n = n->Next, ++k) {
         const uint8_t mode = ws.SeriesMode;
-        std::string line = steps > 1 ? FormatNumber(0, 100, first + double(k) / steps, mode)
-                                     : std::to_string(first + k);
+        std::string line = steps > 1 ? axis.Text(int32_t(k + 1)) : std::to_string(first + k);
         line += " " + ValueCell(6, Dec_Places, valueKind == 2 ? n->Y : n->X, false, mode) + " ";
         if (valueKind == 0 && pairs) line += ValueCell(8, Dec_Places, n->Y, false, mode);
         else if (valueKind == 20) line += ValueCell(6, Dec_Places, n->Y, false, mode);

@@ -806,15 +806,13 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
                         break;
                     }
                     const int item = (mode == 3 ? ComboBox1->currentIndex() + 1 : 0);
-                    // The year and the series of modes 1 and 2 name the
-                    // period in years (of the dates, for date files); the
-                    // characteristics keep the prefix the batch mode writes,
-                    // so that both write the same report.
+                    // The year and the series of modes 1 and 2 and the
+                    // characteristics name the period in calendar years (of
+                    // the dates, for date files), as the batch mode does, so
+                    // that both write the same report.
                     const std::string prefixFile = single ? FileName : ws.PairSecondFile;
-                    if (mode <= 2)
+                    if (mode <= 2 || IsCharacteristicItem(1, item))
                         lineText = AutomationLinePrefix(prefixFile, FirstWorkspaceSeries(ws), ws) + lineText;
-                    else if (IsCharacteristicItem(1, item))
-                        lineText = AutomationLinePrefix(prefixFile, FirstWorkspaceSeries(ws), ws.SeriesMode) + lineText;
                     addLine(lineText);
                 }
                 freeWindowsSince(before);

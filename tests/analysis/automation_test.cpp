@@ -307,6 +307,62 @@ TEST_F(AutomationTest, YearOfADateSeriesIsACalendarYear) {
     EXPECT_EQ(YearValuesPart({a}, 1962, annual), "2.0 ; ");
 }
 
+// The prefix of the data in hand names the calendar years its values lie
+// in, on every kind of data: the years are counted here from the first
+// value's own month, day or date, not taken from the axis.
+TEST_F(AutomationTest, LinePrefixOfTheDataInHandNamesCalendarYears) {
+    struct Case {
+        const char* what;
+        uint8_t mode;
+        double firstTime;
+        int count;
+        int firstMonth;  // 1-based month (monthly), else 0
+        int firstRow;    // 0-based row of a daily year, else 0
+        std::string expected;
+    };
+    // Monthly: the n-th value from month m (1-based) of year y lies in year
+    // y + (m - 1 + n - 1) / 12; daily: rows of 31 a year the same way.
+    auto monthlyLast = [](int y, int m, int n) { return y + (m - 1 + n - 1) / 12; };
+    auto dailyLast = [](int y, int row, int n) { return y + (row + n - 1) / 31; };
+    const std::vector<Case> cases = {
+        {"annual", 1, 1961, 40, 0, 0, "a.txt (1961-2000):  "},
+        {"annual, one value", 1, 1961, 1, 0, 0, "a.txt (/):  "},
+        {"monthly from January", 11, 1961, 480, 1, 0,
+         "a.txt (1961-" + std::to_string(monthlyLast(1961, 1, 480)) + "):  "},
+        // Twelve months from July reach into the next year; a differenced
+        // series starts in February and its 479 values end in 2000.
+        {"monthly from July", 11, 1961.5, 12, 7, 0,
+         "a.txt (1961-" + std::to_string(monthlyLast(1961, 7, 12)) + "):  "},
+        {"monthly from February", 11, 1961 + 1.0 / 12, 479, 2, 0,
+         "a.txt (1961-" + std::to_string(monthlyLast(1961, 2, 479)) + "):  "},
+        {"daily", 31, 1991, 4 * 31, 0, 0, "a.txt (1991-" + std::to_string(dailyLast(1991, 0, 124)) + "):  "},
+        {"daily from row 5", 31, 1991 + 4.0 / 31, 31, 0, 4,
+         "a.txt (1991-" + std::to_string(dailyLast(1991, 4, 31)) + "):  "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Workspace w;
+        w.SeriesMode = c.mode;
+        Series s = keep(Make(c.firstTime, std::vector<double>(size_t(c.count), 1.0)));
+        EXPECT_EQ(AutomationLinePrefix("/d/a.txt", s, w), c.expected);
+        // Annual data and monthly or daily data from January keep the form
+        // the prefix has always had.
+        if (c.firstMonth <= 1 && c.firstRow == 0) {
+            EXPECT_EQ(AutomationLinePrefix("/d/a.txt", s, w), AutomationLinePrefix("/d/a.txt", s, c.mode));
+        }
+    }
+    // A date series from 10 December 2005 (serial day 38696, day 344 of the
+    // year): 40 days end on 18 January 2006, day 383 counted on.
+    Workspace dates;
+    dates.SeriesMode = 1;
+    dates.DateSeries = true;
+    dates.FirstDateValue = 38696.0;
+    dates.FirstDateDay = 344;
+    Series d = keep(Make(344, std::vector<double>(40, 1.0)));
+    EXPECT_EQ(AutomationLinePrefix("/d/dated.txt", d, dates), "dated.txt (2005-2006):  ");
+    EXPECT_EQ(AutomationLinePrefix("/d/dated.txt", d, 1), "dated.txt (344-383):  ");  // day numbers: no years
+}
+
 TEST_F(AutomationTest, LinePrefixNamesFileAndPeriod) {
     std::vector<double> forty(40, 1.0), monthly(480, 1.0);
     Series annual = keep(Make(1961, forty));

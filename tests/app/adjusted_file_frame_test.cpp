@@ -13,12 +13,14 @@
 #include "analysis/windows/period_adjustment_window.h"
 #include "app/two_files_dialog.h"
 #include "core/numtext.h"
+#include "core/settings.h"
 #include "homogeneity/windows/adjust_dialog.h"
 #include "homogeneity/windows/window_test_support.h"
 #include "ui/edit_form.h"
 
 #include <QApplication>
 
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -202,6 +204,65 @@ TEST_F(AdjustedFileFrameTest, AdjustSeriesWritesTheWorkingFile) {
         std::string label, value;
         first >> label >> value;
         EXPECT_EQ(ParseReal(value).value_or(0), 12.6);
+    }
+}
+
+// Differencing drops the first value: the series then starts a step later.
+// Each row of the working file stands at the time of its own value (the
+// month of a monthly series, not one month early); annual rows keep their
+// years and a date series its counted day numbers. Labels and values are
+// computed here from the file's text.
+TEST_F(AdjustedFileFrameTest, DifferencedSeriesIsSavedAtTheTimesOfItsValues) {
+    // Month p (1-based) of a series from January 1961 as a row label: a
+    // whole year without decimals, else Dec_Places + 1 of them.
+    auto monthLabel = [](int p) {
+        const int year = 1961 + (p - 1) / 12, month = (p - 1) % 12;
+        if (month == 0) return std::to_string(year);
+        long scale = 1;
+        for (int d = 0; d <= Dec_Places; ++d) scale *= 10;
+        std::string fraction = std::to_string(std::lround(double(month * scale) / 12.0));
+        fraction.insert(0, size_t(Dec_Places + 1) - fraction.size(), '0');
+        return std::to_string(year) + "." + fraction;
+    };
+    for (const Case& c : Cases) {
+        if (c.kind == Kind::Daily) continue;  // its rows are counted, not timed
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(path("Adjusted.txt"));
+        const std::string text = FileText(c.kind, false);
+        ASSERT_TRUE(open(std::string(c.name) + "_diff.txt", text));
+        desk.expectForm(AdjustFormName, [](platform::FormModel& m) {
+            m.fields["Choice"] = "RadioButton7";
+            m.fields["Action"] = "Adjust";
+        });
+        desk.expect(Changed, platform::Answer::OK);
+        if (c.datesLost) desk.expect(DatesLost, platform::Answer::OK);
+        ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Tools", "&Adjust Series "}));
+        ASSERT_TRUE(desk.queueEmpty());
+        // The values of the data file, in order.
+        std::vector<double> values;
+        {
+            std::istringstream in(text);
+            for (std::string line; std::getline(in, line);) {
+                if (line.find(':') != std::string::npos) continue;  // the header of a date file
+                std::istringstream fields(line);
+                std::string field, last;
+                while (fields >> field) last = field;
+                values.push_back(ParseReal(last).value_or(-1e9));
+            }
+        }
+        std::istringstream rows(ReadFile(path("Adjusted.txt")));
+        std::vector<std::pair<std::string, double>> written;
+        for (std::string label, value; rows >> label >> value;)
+            written.push_back({label, ParseReal(value).value_or(-1e9)});
+        ASSERT_EQ(written.size(), values.size() - 1);
+        for (size_t k = 0; k < written.size(); ++k) {
+            const int p = int(k) + 2;  // the position of the value in the data file
+            const std::string expected = c.kind == Kind::Annual    ? std::to_string(1960 + p)
+                                         : c.kind == Kind::Monthly ? monthLabel(p)
+                                                                   : std::to_string(59 + p);  // 1 March 2005: day 60
+            EXPECT_EQ(written[k].first, expected) << k;
+            EXPECT_NEAR(written[k].second, values[size_t(p - 1)] - values[size_t(p - 2)], 1e-9) << k;
+        }
     }
 }
 

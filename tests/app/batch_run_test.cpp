@@ -393,24 +393,34 @@ TEST_F(BatchRunTest, OnAFullDiskEveryReportNotWrittenIsNamedOnceWithTheCount) {
 TEST_F(BatchRunTest, ADateFileIsTakenByTheWindowAsItsReportLineSays) {
     // A file of one dated series beside an annual station, through the
     // automation window: the scan takes it as the run does, and errors.log
-    // says nothing against it.
+    // says nothing against it. The line names the calendar years of the
+    // first and last date, both ways of running the item: 40 days from 1
+    // March 2005 end on 9 April 2005, 40 days from 10 December 2005 on 18
+    // January 2006 (not the day numbers 60-99 and 344-383).
     stations(1);
-    std::string dated = "1:05/03/01\n";
+    std::string dated = "1:05/03/01\n", newYear = "1:05/12/10\n";
     double sum = 0.0;
     for (int d = 0; d < 40; ++d) {
         const double v = 5.0 + (d % 7) * 0.5;
         sum += v;
         dated += fixed(v, 1) + "\n";
+        newYear += fixed(v, 1) + "\n";
     }
     WriteFile(home_ / "data" / "dated.txt", dated);
-    WriteFile(home_ / "list.txt", "data/s1.txt\ndata/dated.txt\n");
+    WriteFile(home_ / "data" / "newyear.txt", newYear);
+    WriteFile(home_ / "list.txt", "data/s1.txt\ndata/dated.txt\ndata/newyear.txt\n");
     settings({{"Set_automate_test1", "1"}, {"Include_seasons", "0"}});
-    Child child;
-    child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
-    EXPECT_EQ(run("list.txt", child), 0) << stderr_;
-    EXPECT_EQ(logLines("Empty or Single Series Encountered"), 0u) << file("errors.log");
-    const std::string line = lineOf("SaveResults.txt", "dated.txt");
-    EXPECT_NE(line.find(":  " + fixed(sum / 40, 4) + " ; "), std::string::npos) << line;
+    for (const bool windows : {true, false}) {
+        SCOPED_TRACE(windows ? "through the window" : "without windows");
+        fs::remove(home_ / "SaveResults.txt");
+        Child child;
+        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+        EXPECT_EQ(run("list.txt", child), 0) << stderr_;
+        EXPECT_EQ(logLines("Empty or Single Series Encountered"), 0u) << file("errors.log");
+        const std::string value = fixed(sum / 40, 4) + " ; ";
+        EXPECT_EQ(lineOf("SaveResults.txt", "dated.txt"), "dated.txt (2005-2005):  " + value);
+        EXPECT_EQ(lineOf("SaveResults.txt", "newyear.txt"), "newyear.txt (2005-2006):  " + value);
+    }
 }
 
 TEST_F(BatchRunTest, StationValuesNearTheTopOfTheNumberRangeGiveNumbers) {

@@ -114,6 +114,31 @@ TEST_F(OpenLayoutTest, ControllerShowsKindPeriodAndMissingValues) {
     EXPECT_EQ(controller->Label3->text(), "2/2");
 }
 
+// Data of a single year are named by that calendar year on every kind of
+// data: a date file by the year of its date (31 December 2005, day 365 of
+// that year), whose date the label beside names.
+TEST_F(OpenLayoutTest, ASingleYearIsNamedByItsCalendarYear) {
+    struct Case {
+        const char* file;
+        std::string text;
+        const char* period;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"one_annual.txt", "1961 4.2\n", "1961  (n=1) ;", ""},
+        {"one_monthly.txt", monthlyFile(1961, 1961), "1961  (n=1) ;", "(Monthly Serial values)"},
+        {"one_daily.txt", dailyFile(1991, 1991), "1991  (n=1) ;", "(Daily Values - monthly)"},
+        {"one_date.txt", "1:05/12/31\n4.2\n", "2005  (n=1) ;", " (05/12/31-05/12/31)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteFile(path(c.file), c.text);
+        ASSERT_TRUE(open(c.file));
+        EXPECT_EQ(controller->LabelRoky->text(), c.period);
+        EXPECT_EQ(controller->Label2_mes_day->text(), c.kind);
+    }
+}
+
 TEST_F(OpenLayoutTest, AMissingRowWarnsAndKeepsTheValuesAtTheirYears) {
     Workspace& ws = ProgramWorkspace();
     WriteFile(path("gap.txt"), annualFile(1961, 1990, 1, 1975));

@@ -144,6 +144,45 @@ TEST_F(WritersTest, SingleSeriesValueKinds) {
     EXPECT_EQ(SaveQuietly(0), "1961   1.50 \n1961.08      2 \n1961.17      3 \n");
 }
 
+// A monthly or daily series that starts after the first step of its year
+// (differencing drops the first value, a part cut from a longer series):
+// each row is labelled at its own month or day, not counted from January.
+// February 1961 is 1961 + 1/12 = 1961.08, December 1961.92; row 2 of a daily
+// year 1991 + 1/31 = 1991.03, row 31 1991.97.
+TEST_F(WritersTest, RowsOfASeriesFromALaterMonthStandAtTheirOwnMonths) {
+    ws.SeriesMode = 11;
+    ws.FileKind = 11;
+    ws.CurrentSeries = Make(1961 + 1.0 / 12, std::vector<double>(12, 2));
+    std::string text = SaveQuietly(0);
+    EXPECT_EQ(text.substr(0, text.find('\n')), "1961.08      2 ");
+    EXPECT_NE(text.find("\n1961.92      2 \n1962      2 \n"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 12);
+    ZrusFrontu(ws.CurrentSeries);
+
+    ws.SeriesMode = 31;
+    ws.FileKind = 31;
+    ws.CurrentSeries = Make(1991 + 1.0 / 31, std::vector<double>(31, 2));
+    desk.expect("Daily values saving not supported so far!", platform::Answer::OK);  // said for every daily save
+    text = SaveQuietly(0);
+    EXPECT_EQ(text.substr(0, text.find('\n')), "1991.03      2 ");
+    EXPECT_NE(text.find("\n1991.97      2 \n1992      2 \n"), std::string::npos) << text;
+    ZrusFrontu(ws.CurrentSeries);
+
+    // Monthly columns: rows start at the first month that holds a value, a
+    // column from January has its own value there, and one from February
+    // enters a row later.
+    ws.SeriesMode = 11;
+    ws.FileKind = 11;
+    ws.SeriesList[1] = Make(1961 + 1.0 / 12, {5, 6, 7});
+    ws.SeriesList[2] = Make(1961 + 1.0 / 12, {1, 2, 3});
+    ws.SeriesCount = 2;
+    EXPECT_EQ(SaveQuietly(0), "1961.08      5       1 \n1961.17      6       2 \n1961.25      7       3 \n");
+    ZrusFrontu(ws.SeriesList[2]);
+    ws.SeriesList[2] = Make(1961, {1, 2, 3});
+    EXPECT_EQ(SaveQuietly(0), "1961   -999       1 \n1961.08      5       2 \n1961.17      6       3 \n"
+                              "1961.25      7    -999 \n");
+}
+
 TEST_F(WritersTest, MultiColumnAlignment) {
     ws.SeriesMode = 1;
     ws.FileKind = 1;
