@@ -38,7 +38,7 @@ int32_t Replace(Workspace& ws, int32_t periodBegin, int32_t periodEnd, Series so
         auto dayExists = [&](int32_t position) { return axis.DayExists(position, seriesNo); };
         // Rows of days the calendar lacks hold no values, whatever the file
         // put there: the averages pass them over.
-        const int32_t month = IsDailyCode(ws.SeriesMode) ? seriesNo : 0;
+        const int32_t month = DailyMonthOf(ws, seriesNo);
         const double avgRef = GetAverage(true, 1, periodBegin, periodEnd, source, axis, month);
         const double avgCan = GetAverage(true, 2, periodBegin, periodEnd, source, axis, month);
         const bool ratios = ws.SeriesMode == 3;
@@ -102,7 +102,7 @@ std::vector<std::string> CompleteMissingValues(Workspace& ws, int32_t periodBegi
     count = 0;
     if (ws.SeriesCount > 0) {
         // Daily data: the twelve months, not the day numbers behind them.
-        const int32_t last = IsDailyCode(ws.SeriesMode) ? std::min<int32_t>(ws.SeriesCount, 12) : ws.SeriesCount;
+        const int32_t last = IsDayNumberSeries(ws, ws.SeriesCount) ? ws.SeriesCount - 1 : ws.SeriesCount;
         for (int32_t i = 1; i <= last; ++i)
             count += Replace(ws, periodBegin, periodEnd, ws.SeriesList[size_t(i)], ws.SeriesList[size_t(i)], i, lines);
     } else {

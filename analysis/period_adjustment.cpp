@@ -36,17 +36,6 @@ Series* ShownSeries(Workspace& ws, int32_t series) {
     return SeveralSeries(ws, series) ? &ws.SeriesList[size_t(series)] : &ws.CurrentSeries;
 }
 
-// A daily file as the reader leaves it: twelve month series of 31 rows a
-// year, then the day numbers.
-bool DailyFile(const Workspace& ws) {
-    return ws.FileKind == 31 && IsDailyCode(ws.SeriesMode) && ws.SeriesCount > 12 && !ws.UseSeasonalAggregates;
-}
-
-// The month 1..12 of a month series of a daily file, else 0.
-int32_t DailyMonth(const Workspace& ws, int32_t series) {
-    return DailyFile(ws) && series >= 1 && series <= 12 ? series : 0;
-}
-
 // The mean (kind 1) or standard deviation (kind 3) of the values that lie
 // in the period's years on the series' own time axis.
 double PeriodStatistic(uint8_t kind, const PeriodAdjustOptions& o, const Workspace& ws, int32_t seriesNo) {
@@ -54,7 +43,7 @@ double PeriodStatistic(uint8_t kind, const PeriodAdjustOptions& o, const Workspa
     const GapFreeAxis axis = SeriesAxis(series, ws);
     // The rows of days the calendar lacks (30 February, 31 April) hold no
     // value, whatever number the file put there.
-    return GetAverage(false, kind, o.PeriodBegin, o.PeriodEnd, series, axis, DailyMonth(ws, seriesNo));
+    return GetAverage(false, kind, o.PeriodBegin, o.PeriodEnd, series, axis, DailyMonthOf(ws, seriesNo));
 }
 
 const char* const DayNumbersText = " The day numbers of a daily file are not adjusted ";
@@ -90,10 +79,6 @@ void PeriodDataYears(const Workspace& ws, int32_t series, int32_t& firstYear, in
     const GapFreeAxis axis = SeriesAxis(s, ws);
     firstYear = axis.FirstDataYear();
     lastYear = axis.LastDataYear(Velikost(s));
-}
-
-bool IsDayNumberSeries(const Workspace& ws, int32_t series) {
-    return DailyFile(ws) && series == ws.SeriesCount;
 }
 
 std::string PeriodValueText(const PeriodAdjustOptions& o, const Workspace& ws, int32_t seriesNo,

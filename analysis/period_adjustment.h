@@ -52,10 +52,6 @@ bool UsesValueField(PeriodAdjustChoice choice);
 // its own time axis: the years of its months, of its days, of its dates.
 void PeriodDataYears(const Workspace& ws, int32_t series, int32_t& firstYear, int32_t& lastYear);
 
-// Whether series `series` of ws holds the day numbers of a daily file (its
-// last column), which are times and never adjusted.
-bool IsDayNumberSeries(const Workspace& ws, int32_t series);
-
 // The value field for series `series` of ws: -mean (Add) or 1/mean
 // (Multiply) of the values of the period's years with "Average(s)",
 // "mean;SD" when normalising over the period, with Dec_Places + 3 decimals.

@@ -66,6 +66,16 @@ void AppendNumber(std::string& out, uint8_t width, uint8_t decimals, double x) {
 
 void ResetWorkspace() { programWorkspace.Reset(); }
 
+int32_t DailyMonthOf(const Workspace& ws, int32_t series) {
+    const bool months = IsDailyCode(ws.SeriesMode) && !ws.UseSeasonalAggregates;
+    return months && series >= 1 && series <= 12 ? series : 0;
+}
+
+bool IsDayNumberSeries(const Workspace& ws, int32_t series) {
+    return IsDailyCode(ws.FileKind) && IsDailyCode(ws.SeriesMode) && !ws.UseSeasonalAggregates &&
+           ws.SeriesCount > 12 && series == ws.SeriesCount;
+}
+
 void FinishWorkspace() {
     Workspace& w = programWorkspace;
     w.CurrentFileName.clear();

@@ -89,6 +89,14 @@ struct Workspace {
 // The program's workspace: the data on screen.
 Workspace& ProgramWorkspace();
 
+// Daily data hold twelve month series of 31 rows a year and, behind them
+// (the last entry of the list), the day numbers of those rows. The month
+// 1..12 of entry series of daily data, else 0:
+int32_t DailyMonthOf(const Workspace& ws, int32_t series);
+// Whether entry series holds those day numbers, which are no values to
+// average, complete or adjust.
+bool IsDayNumberSeries(const Workspace& ws, int32_t series);
+
 
 
 // Module start: gives every workspace variable its start value.

@@ -121,3 +121,29 @@ TEST_F(WorkspaceTest, SeasonalAggregatesOfAWorkspaceOfItsOwn) {
     EXPECT_EQ(ProgramWorkspace().SeriesList[1], nullptr);
     ws->FreeData();
 }
+
+// The month series of daily data and the day numbers behind them, in a file
+// as read and in a merged pair; no other data have either.
+TEST(DailyEntries, MonthsAndDayNumbersOfDailyDataOnly) {
+    struct Case { const char* label; uint8_t kind, mode; int32_t count; bool seasonal; int32_t month1, month12; bool dayNumbers13; };
+    const Case cases[] = {
+        {"daily file", 31, 31, 13, false, 1, 12, true},
+        {"merged daily pair", 33, 32, 13, false, 1, 12, true},
+        {"daily file on seasonal aggregates", 31, 31, 13, true, 0, 0, false},
+        {"monthly file of 13 series", 11, 11, 13, false, 0, 0, false},
+        {"annual file of 13 series", 1, 1, 13, false, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Workspace ws;
+        ws.FileKind = c.kind;
+        ws.SeriesMode = c.mode;
+        ws.SeriesCount = c.count;
+        ws.UseSeasonalAggregates = c.seasonal;
+        EXPECT_EQ(DailyMonthOf(ws, 1), c.month1);
+        EXPECT_EQ(DailyMonthOf(ws, 12), c.month12);
+        EXPECT_EQ(DailyMonthOf(ws, 13), 0);
+        EXPECT_EQ(IsDayNumberSeries(ws, 13), c.dayNumbers13);
+        EXPECT_FALSE(IsDayNumberSeries(ws, 12));
+    }
+}
