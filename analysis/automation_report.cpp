@@ -2,6 +2,7 @@
 
 #include "core/numtext.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -52,6 +53,19 @@ void AutomationReportNames::Record(const std::string& name, const std::string& w
 AutomationReportNames& BatchReportNames() {
     static AutomationReportNames names;
     return names;
+}
+
+std::string BatchPicturePlan::NameFor(const std::string& name, const std::string& item, std::string& later) const {
+    later.clear();
+    auto it = std::find(Items.begin(), Items.end(), item);
+    if (it == Items.end() || std::next(it) == Items.end()) return name;
+    later = *std::next(it);
+    return KeptReportName(name, item);
+}
+
+BatchPicturePlan& BatchPictures() {
+    static BatchPicturePlan plan;
+    return plan;
 }
 
 int& AutomationReportFailures() {

@@ -20,9 +20,8 @@
 #include <string>
 #include <vector>
 
-// The final names written so far in one batch, with the item that wrote
-// each ("1-3", "2-1s"): the reports and the pictures of the graph items
-// (which are kept the same way).
+// The final names of the reports written so far in one batch (a few an
+// item), with the item that wrote each ("1-3", "2-1s").
 class AutomationReportNames {
 public:
     std::string WriterOf(const std::string& name) const;
@@ -41,6 +40,21 @@ private:
 
 // The names of the running batch; empty outside a batch.
 AutomationReportNames& BatchReportNames();
+
+// The graph items of one batch in the order they run ("1-14", "2-11",
+// "1-14s", "2-11s"). They draw the same picture names beside a station
+// ("<station>_1.bmp"): a picture of an item that a later graph item of the
+// run draws again is written under a name that carries its item from the
+// start, as a report replaced later in the run is kept, so that no item of
+// the run replaces another's pictures and nothing is remembered a station.
+struct BatchPicturePlan {
+    std::vector<std::string> Items;
+    // The name item writes a picture under: name for the last graph item of
+    // the run (and outside a batch), else name with the item in it; later
+    // receives the graph item that draws name again ("" when none).
+    std::string NameFor(const std::string& name, const std::string& item, std::string& later) const;
+};
+BatchPicturePlan& BatchPictures();
 
 // Reports of this process that could not be written (a batch ends with a
 // failure code when this is not 0).

@@ -514,31 +514,44 @@ void runWithoutWindows(int list, int number) {
     ws.OverviewText.clear();
 }
 
+// Why item number of a list does not run in this batch ("" when it runs).
+std::string itemSkipped(int list, int number) {
+    const std::string name = std::to_string(list) + "-" + std::to_string(number);
+    if (number > int(AutomationItems(list).size())) return " Automation item " + name + " does not exist - skipped ";
+    const std::string caption = AutomationItems(list)[size_t(number - 1)].Caption;
+    if (!AutomationItemAvailable(list, number))
+        return " Automation item " + name + " (" + caption + ") is not available - skipped ";
+    if (list == 2 && Set_Automatize[1] <= 0)
+        return " Automation item " + name + " (" + caption + ") needs merged files (Set_Automatize) - skipped ";
+    return "";
+}
+
+// The graph items of the run in the order they will run, both passes.
+BatchPicturePlan picturePlan() {
+    BatchPicturePlan plan;
+    for (const char* pass : {"", "s"}) {
+        if (*pass && !Include_seasons) break;
+        for (int list : {1, 2}) {
+            const std::string& text = list == 1 ? Set_automate_test1 : Set_automate_test2;
+            if (Trim(text).empty()) continue;
+            for (int number : AutomationItemNumbers(text))
+                if (number > 0 && AutomationItemPaints(list, number) && itemSkipped(list, number).empty())
+                    plan.Items.push_back(std::to_string(list) + "-" + std::to_string(number) + pass);
+        }
+    }
+    return plan;
+}
+
 // Runs the items of one list; stops when Esc interrupted a run.
 void runItems(int list) {
     Workspace& ws = ProgramWorkspace();
     const std::string& text = list == 1 ? Set_automate_test1 : Set_automate_test2;
     if (Trim(text).empty()) return;
-    const int count = int(AutomationItems(list).size());
     for (int number : AutomationItemNumbers(text)) {
         if (ws.Interrupted) break;
         if (number <= 0) continue;
-        const std::string name = std::to_string(list) + "-" + std::to_string(number);
-        if (number > count) {
-            ReportError(false, BatchTag, "", " Automation item " + name + " does not exist - skipped ", ws);
-            somethingSkipped = true;
-            continue;
-        }
-        const std::string caption = AutomationItems(list)[size_t(number - 1)].Caption;
-        if (!AutomationItemAvailable(list, number)) {
-            ReportError(false, BatchTag, "",
-                        " Automation item " + name + " (" + caption + ") is not available - skipped ", ws);
-            somethingSkipped = true;
-            continue;
-        }
-        if (list == 2 && Set_Automatize[1] <= 0) {
-            ReportError(false, BatchTag, "",
-                        " Automation item " + name + " (" + caption + ") needs merged files (Set_Automatize) - skipped ", ws);
+        if (const std::string skipped = itemSkipped(list, number); !skipped.empty()) {
+            ReportError(false, BatchTag, "", skipped, ws);
             somethingSkipped = true;
             continue;
         }
@@ -690,6 +703,7 @@ void endBatch(int code) {
     SetErrorLogSink(nullptr);
     BatchRunning = false;
     BatchReportNames().Clear();
+    BatchPictures() = BatchPicturePlan{};
     if (FrameForm1) FrameForm1->EXit1Click();
     homeLock.Release();
     // Qt ignores a quit before its event loop: the program block tests this.
@@ -735,6 +749,7 @@ void Go_batch(std::string listFile) {
     BatchRunning = true;
     ws.InteractiveRun = false;
     BatchReportNames().Clear();
+    BatchPictures() = picturePlan();
     SetErrorLogSink([](const std::string& key, const std::string& files, const std::string& line) {
         batchLog().Line(key, files, line);
     });

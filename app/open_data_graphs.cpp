@@ -164,49 +164,17 @@ std::string batchItem() {
            (BatchSeasonalPass ? "s" : "");
 }
 
-// Two items of a batch draw the same picture of a station (the plot of the
-// series and that of the differences, both "<station>_1.bmp"): the one an
-// earlier item wrote is kept under a name that carries that item, as a
-// report is, and errors.log says so once for the two items. False when it
-// could not be kept: the new picture is then not written over it.
-bool keepEarlierPicture(const std::string& name, const std::string& item, Workspace& ws) {
-    AutomationReportNames& names = BatchReportNames();
-    const std::string earlier = names.WriterOf(name);
-    if (earlier.empty() || earlier == item) return true;
-    std::error_code ec;
-    if (!std::filesystem::exists(name, ec)) {
-        names.Record(name, "");
-        return true;
-    }
-    const std::string kept = KeptReportName(name, earlier);
-    std::filesystem::rename(name, kept, ec);
-    if (ec) {
-        ++AutomationPictureFailures();
-        ReportError(ws.InteractiveRun, "mdigraf.SaveGraphPictures", "",
-                    " Cannot write the picture " + name + ": the picture of item " + earlier +
-                        " of that name could not be kept as " + kept + " (" + ec.message() + ") (item " + item + ")",
-                    ws);
-        return false;
-    }
-    names.Record(name, "");
-    names.Record(kept, earlier);
-    if (names.FirstTime("pictures " + earlier + " " + item))
-        ReportError(ws.InteractiveRun, "mdigraf.SaveGraphPictures", "",
-                    " Pictures of item " + earlier + " that item " + item +
-                        " draws again are kept with the item in their names (" + name + " as " + kept + ")",
-                    ws);
-    return true;
-}
-
 // Writes a picture as BMP. The picture is encoded in memory and written
 // through a checked temporary file, so that a failure names the system's
 // own reason (a full disk, a folder without rights) and never leaves half a
 // picture; it is logged and counted as output that could not be written.
-// In a batch a picture never replaces one that an earlier item wrote.
-void writePicture(const QImage& picture, const std::string& name) {
+// In a batch a picture never replaces one that an earlier item wrote: the
+// earlier item writes it under a name that carries the item.
+void writePicture(const QImage& picture, const std::string& drawn) {
     Workspace& ws = ProgramWorkspace();
     const std::string item = batchItem();
-    if (!item.empty() && !keepEarlierPicture(name, item, ws)) return;
+    std::string later;
+    const std::string name = item.empty() ? drawn : BatchPictures().NameFor(drawn, item, later);
     std::string reason;
     QByteArray bytes;
     {
@@ -219,7 +187,11 @@ void writePicture(const QImage& picture, const std::string& name) {
         if (w.FailedStep) reason = w.Reason.empty() ? "the file could not be written" : w.Reason;
     }
     if (reason.empty()) {
-        if (!item.empty()) BatchReportNames().Record(name, item);
+        if (!later.empty() && BatchReportNames().FirstTime("pictures " + item + " " + later))
+            ReportError(ws.InteractiveRun, "mdigraf.SaveGraphPictures", "",
+                        " Pictures of item " + item + " that item " + later +
+                            " draws again are kept with the item in their names (" + drawn + " as " + name + ")",
+                        ws);
         return;
     }
     ++AutomationPictureFailures();

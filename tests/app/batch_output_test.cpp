@@ -153,6 +153,16 @@ TEST_F(BatchOutputTest, TwoItemsThatDrawTheSamePictureKeepBoth) {
         EXPECT_EQ(logLines("Report SaveResults.txt of item 1-14 kept as SaveResults_1-14.txt"), 1u)
             << file("errors.log");
     }
+
+    // A graph item that will not run in this run (2-11 needs merged files)
+    // takes no name from 1-14: its pictures keep the plain names.
+    settings({{"Set_Automatize", "000000"}});
+    fs::remove(home_ / "errors.log");
+    EXPECT_EQ(run("list.txt", through(false)), 2) << stderr_;
+    const auto single = takePictures();
+    ASSERT_EQ(single.size(), 3u);
+    for (int i = 1; i <= 3; ++i) EXPECT_TRUE(single.count("s" + std::to_string(i) + "_1.bmp")) << i;
+    EXPECT_EQ(logLines("icture"), 0u) << file("errors.log");
 }
 
 TEST_F(BatchOutputTest, EveryNumberOfEveryReportOnExtremeStationsIsWhole) {

@@ -767,8 +767,9 @@ TEST_F(BatchRunTest, PicturesThatCannotBeWrittenAreNamedWithTheirReasonAndFailTh
         }
     }
 
-    // Both graph items on merged pairs draw the same picture of a station:
-    // every one not written has its line, with the item, beside the count.
+    // Both graph items on merged pairs draw a picture of each station (the
+    // earlier one under a name with its item): every one not written has its
+    // line, with the item, beside the count.
     for (int i = 1; i <= 3; ++i)
         fs::copy_file(home_ / "data" / "annual_temperature.txt", home_ / "data" / ("ref_s" + std::to_string(i) + ".txt"));
     settings({{"Set_automate_test1", "14"}, {"Set_automate_test2", "11"}, {"Set_Automatize", "101000"},
@@ -783,10 +784,11 @@ TEST_F(BatchRunTest, PicturesThatCannotBeWrittenAreNamedWithTheirReasonAndFailTh
         EXPECT_EQ(logLines(" 6 pictures could not be written (each is named above with the reason)"), 1u)
             << file("errors.log");
         for (int i = 1; i <= 3; ++i)
-            for (const char* item : {" (item 1-14)", " (item 2-11)"})
-                EXPECT_EQ(logLines(" Cannot write the picture data/s" + std::to_string(i) + "_1.bmp: " + kReason + item),
-                          1u)
+            for (const char* item : {"1-14", "2-11"}) {
+                const std::string picture = "data/s" + std::to_string(i) + (item == std::string("1-14") ? "_1_1-14.bmp" : "_1.bmp");
+                EXPECT_EQ(logLines(" Cannot write the picture " + picture + ": " + kReason + " (item " + item + ")"), 1u)
                     << file("errors.log");
+            }
     }
 }
 
