@@ -281,6 +281,13 @@ void RokySouboru(int32_t& years, std::string& text, const Workspace& ws) {
             text = "/";
             return;
         }
+        if (ws.DateSeries) {
+            // The calendar years of the first and last date, and the number
+            // of days (which the label of the dates beside it counts too).
+            const GapFreeAxis axis = SeriesAxis(s, ws);
+            text = YearsText(axis.FirstDataYear(), axis.LastDataYear(count)) + "  (n=" + std::to_string(count) + ")";
+            return;
+        }
         text = std::to_string(first) + " - " + std::to_string(first + years - 1) + "  (n=" +
                std::to_string(years) + ")";
     } catch (const std::exception& e) {

@@ -283,6 +283,21 @@ TEST_F(CopiesTest, CountsAndPeriodLabel) {
     ws.SeriesList[2] = Make(1961 + 4.0 / 31.0, Range(31));
     RokySouboru(years, text, ws);
     EXPECT_EQ(text, "1961 - 1962  (n=2)");
+
+    // A date series of 400 days from 1 March 2005 (day 60): the calendar
+    // years of its dates and its number of days.
+    ws.SeriesMode = 1;
+    ws.SeriesCount = 0;
+    ZrusFrontu(ws.SeriesList[1]);
+    ZrusFrontu(ws.SeriesList[2]);
+    ws.DateSeries = true;
+    ws.FirstDateValue = 38412.0;
+    ws.FirstDateDay = 60;
+    ws.CurrentSeries = Make(60, Range(400));
+    RokySouboru(years, text, ws);
+    EXPECT_EQ(years, 400);
+    EXPECT_EQ(text, "2005 - 2006  (n=400)");
+    ws.DateSeries = false;
 }
 
 TEST_F(CopiesTest, RebuildFromAWorkArray) {
