@@ -58,6 +58,16 @@ protected:
         return menu_bar_path::Choose(*frame, {"&File", "&Open ..."}) &&
                ProgramWorkspace().CurrentFileName == path(name);
     }
+    // Tools > "&Adjust Series ", "Di&fferencing": the series then starts a
+    // step later (a monthly series in February).
+    bool difference() {
+        desk.expectForm(AdjustFormName, [](platform::FormModel& m) {
+            m.fields["Choice"] = "RadioButton7";
+            m.fields["Action"] = "Adjust";
+        });
+        desk.expect("The series has/have been changed", platform::Answer::OK);
+        return menu_bar_path::Choose(*frame, {"&Tools", "&Adjust Series "});
+    }
     template <class T>
     T* newest() {
         T* found = nullptr;
@@ -348,12 +358,7 @@ TEST_F(YearPlacesTest, UserAdjustmentOfAMonthlySeriesThatStartsInFebruary) {
         text += std::to_string(year) + " " + Fixed(level) + "\n";
     }
     ASSERT_TRUE(open("rising.txt", text));
-    desk.expectForm(AdjustFormName, [](platform::FormModel& m) {
-        m.fields["Choice"] = "RadioButton7";
-        m.fields["Action"] = "Adjust";
-    });
-    desk.expect("The series has/have been changed", platform::Answer::OK);
-    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Tools", "&Adjust Series "}));
+    ASSERT_TRUE(difference());
     Workspace& ws = ProgramWorkspace();
     ASSERT_NE(ws.CurrentSeries, nullptr);
     ASSERT_EQ(ws.CurrentSeries->Index, 59);
@@ -443,12 +448,7 @@ TEST_F(YearPlacesTest, SavedTestValuesOfAMonthlySeriesThatStartsInFebruary) {
     for (int k = 0; k < 60; ++k)
         text += std::to_string(1961 + k / 12) + " " + Fixed(k * (k < 30 ? 1.0 : 1.5) + 0.3 * std::sin(k)) + "\n";
     ASSERT_TRUE(open("rising.txt", text));
-    desk.expectForm(AdjustFormName, [](platform::FormModel& m) {
-        m.fields["Choice"] = "RadioButton7";
-        m.fields["Action"] = "Adjust";
-    });
-    desk.expect("The series has/have been changed", platform::Answer::OK);
-    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Tools", "&Adjust Series "}));
+    ASSERT_TRUE(difference());
     ASSERT_EQ(ProgramWorkspace().CurrentSeries->Index, 59);
     for (const auto& [caption, first] : {std::pair{"T - &test", 3}, std::pair{"Penalized maximal t-test (PMT)", 2}}) {
         SCOPED_TRACE(caption);

@@ -19,13 +19,19 @@ namespace {
 class TimeAxisTest : public testing_support::HomeTest {
 protected:
     Workspace ws;
+    // The kind of data of ws; a date series starts on 1 March 2005 (serial
+    // date 38412), which the reader numbers day 60.
+    void useKind(uint8_t mode, bool dates) {
+        ws.SeriesMode = mode;
+        ws.DateSeries = dates;
+        ws.FirstDateValue = dates ? 38412.0 : 0.0;
+        ws.FirstDateDay = dates ? 60 : 0;
+    }
 };
 
 TEST_F(TimeAxisTest, EveryKindOfDataGivesTheTimeAndTextOfItsPositions) {
     Dec_Places = 1;
     const double M = Missing_Values;
-    // 2005-03-01 is serial date 38412; the reader numbers it day 60.
-    const double march1 = 38412.0;
     struct Case {
         const char* label;
         uint8_t mode;
@@ -53,10 +59,7 @@ TEST_F(TimeAxisTest, EveryKindOfDataGivesTheTimeAndTextOfItsPositions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        ws.SeriesMode = c.mode;
-        ws.DateSeries = c.dates;
-        ws.FirstDateValue = c.dates ? march1 : 0.0;
-        ws.FirstDateDay = c.dates ? 60 : 0;
+        useKind(c.mode, c.dates);
         SeriesOwner s(series_builders::Make(c.firstTime, c.values));
         std::vector<ValuePair> pairs;
         GapFreeAxis axis;
@@ -90,7 +93,6 @@ TEST_F(TimeAxisTest, YearsKeepTheirDigitsOutsideFourCharacters) {
 // A period of years picks the values that lie in those years, and every
 // position lies in the year its time names, on every kind of data.
 TEST_F(TimeAxisTest, YearsAndThePositionsOfAPeriodAgreeOnEveryKindOfData) {
-    const double march1 = 38412.0;  // 2005-03-01, day 60 of the reader
     struct Case {
         const char* label;
         uint8_t mode;
@@ -115,10 +117,7 @@ TEST_F(TimeAxisTest, YearsAndThePositionsOfAPeriodAgreeOnEveryKindOfData) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        ws.SeriesMode = c.mode;
-        ws.DateSeries = c.dates;
-        ws.FirstDateValue = c.dates ? march1 : 0.0;
-        ws.FirstDateDay = c.dates ? 60 : 0;
+        useKind(c.mode, c.dates);
         const GapFreeAxis axis = AxisFrom(c.firstTime, c.mode, ws);
         EXPECT_EQ(axis.FirstDataYear(), c.firstYear);
         EXPECT_EQ(axis.LastDataYear(c.count), c.lastYear);
