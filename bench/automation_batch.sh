@@ -13,10 +13,7 @@ n="${1:-1000}"
 here="$(cd "$(dirname "$0")/.." && pwd)"
 program="$(realpath "${2:-$here/build/vemtar}")"
 repeat="${3:-3}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-"$here/scripts/prepare-home" "$work" >/dev/null
-mkdir -p "$work/data"
+. "$here/bench/batch_home.sh"
 awk -v n="$n" -v work="$work" 'BEGIN {
   srand(7);
   for (f = 1; f <= n; f++) {
@@ -31,20 +28,12 @@ awk -v n="$n" -v work="$work" 'BEGIN {
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-# Wall seconds and peak resident kilobytes of one command, as "seconds kB".
-measure() {
-  local start end
-  start=$(date +%s.%N)
-  /usr/bin/time -f "%M" -o "$work/rss" "$@" >/dev/null 2>&1 || true
-  end=$(date +%s.%N)
-  echo "$(awk -v s="$start" -v e="$end" 'BEGIN { print e - s }') $(cat "$work/rss")"
-}
-
 ours() {
   local item="$1"
-  sed -i "s/^Set_automate_test1=.*/Set_automate_test1=$item/; s/^Set_automate_test2=.*/Set_automate_test2=/; s/^Include_seasons=.*/Include_seasons=0/" "$work/Tesk.ini"
-  rm -f "$work"/SaveResults*.txt
-  (cd "$work" && QT_QPA_PLATFORM=offscreen measure "$program" stations.txt)
+  setting Set_automate_test1 "$item"
+  setting Set_automate_test2 ""
+  setting Include_seasons 0
+  timed_batch stations.txt
 }
 
 theirs() {
@@ -55,11 +44,11 @@ printf "%-30s %6s %12s %12s %8s %12s\n" "item" "files" "ours files/s" "R files/s
 row() {
   local item="$1" rname="$2" label="$3" times=() rss=() rtimes=()
   for ((i = 0; i < repeat; i++)); do
-    read -r t m < <(ours "$item")
+    read -r t m _ < <(ours "$item")
     times+=("$t")
     rss+=("$m")
     if command -v Rscript >/dev/null; then
-      read -r t m < <(theirs "$rname")
+      read -r t m _ < <(theirs "$rname")
       rtimes+=("$t")
     fi
   done

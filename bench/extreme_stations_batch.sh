@@ -20,10 +20,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 program="$(realpath "${1:-$here/build/vemtar}")"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-"$here/scripts/prepare-home" "$work" >/dev/null
-mkdir -p "$work/data"
+. "$here/bench/batch_home.sh"
 awk -v data="$work/data" 'BEGIN {
   # Annual: 60 years from 1951.
   for (i = 0; i < 60; i++) {
@@ -70,7 +67,6 @@ awk -v data="$work/data" 'BEGIN {
   }
 }'
 
-setting() { sed -i "s/^$1=.*/$1=$2/" "$work/Tesk.ini"; }
 setting Set_Automatize 101000
 setting Mask_refer 1
 setting Affix_reference_series "ref_,.txt"
@@ -83,15 +79,9 @@ printf "%-10s %9s %9s %5s  %s\n" "station" "seconds" "peak MB" "exit" "${VEMTAR_
 total=0
 for station in big overflow top months daily dated; do
   echo "data/$station.txt" >"$work/list.txt"
-  rm -f "$work"/SaveResults*.txt "$work"/data/*.bmp "$work"/errors.log
-  start=$(date +%s.%N)
-  code=0
-  (cd "$work" && QT_QPA_PLATFORM=offscreen /usr/bin/time -f "%M" -o "$work/rss" "$program" list.txt \
-    >/dev/null 2>"$work/stderr") || code=$?
-  end=$(date +%s.%N)
-  seconds=$(awk -v s="$start" -v e="$end" 'BEGIN { printf "%.2f", e - s }')
+  read -r seconds kb code < <(timed_batch list.txt)
   total=$(awk -v t="$total" -v s="$seconds" 'BEGIN { printf "%.2f", t + s }')
-  awk -v n="$station" -v s="$seconds" -v m="$(tail -1 "$work/rss")" -v c="$code" \
+  awk -v n="$station" -v s="$seconds" -v m="$kb" -v c="$code" \
     'BEGIN { printf "%-10s %9.2f %9.1f %5d\n", n, s, m / 1024, c }'
 done
 printf "%-10s %9.2f\n" "total" "$total"

@@ -16,10 +16,7 @@ n="${1:-1000}"
 here="$(cd "$(dirname "$0")/.." && pwd)"
 program="$(realpath "${2:-$here/build/vemtar}")"
 items="${3:-1-14 2-7 2-8 2-9 2-11}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-"$here/scripts/prepare-home" "$work" >/dev/null
-mkdir -p "$work/data"
+. "$here/bench/batch_home.sh"
 awk -v n="$n" -v work="$work" 'BEGIN {
   srand(7);
   for (f = 1; f <= n; f++) {
@@ -38,7 +35,6 @@ awk -v n="$n" -v work="$work" 'BEGIN {
   }
 }'
 
-setting() { sed -i "s/^$1=.*/$1=$2/" "$work/Tesk.ini"; }
 setting Set_Automatize 101000
 setting Mask_refer 1
 setting Affix_reference_series "ref_,.txt"
@@ -56,12 +52,7 @@ for item in $items; do
     setting Set_automate_test1 ""
     setting Set_automate_test2 "$number"
   fi
-  rm -f "$work"/SaveResults*.txt "$work"/data/*.bmp "$work"/errors.log
-  start=$(date +%s.%N)
-  code=0
-  (cd "$work" && QT_QPA_PLATFORM=offscreen /usr/bin/time -f "%M" -o "$work/rss" "$program" stations.txt \
-    >/dev/null 2>"$work/stderr") || code=$?
-  end=$(date +%s.%N)
-  awk -v i="$item" -v n="$n" -v s="$start" -v e="$end" -v m="$(tail -1 "$work/rss")" -v c="$code" \
-    'BEGIN { printf "%-6s %7d %10.1f %10.1f %5d\n", i, n, n / (e - s), m / 1024, c }'
+  read -r seconds kb code < <(timed_batch stations.txt)
+  awk -v i="$item" -v n="$n" -v t="$seconds" -v m="$kb" -v c="$code" \
+    'BEGIN { printf "%-6s %7d %10.1f %10.1f %5d\n", i, n, n / t, m / 1024, c }'
 done
