@@ -547,12 +547,11 @@ std::vector<TransposedRow> TransposedDateRows(int32_t wholeStart, int32_t wholeE
     using namespace std::chrono;
     std::vector<TransposedRow> rows;
     if (wholeEnd < wholeStart) return rows;
-    const sys_days epoch = sys_days(year{1899} / December / 30);
     for (int32_t y = wholeStart; y <= wholeEnd; ++y) {
         const sys_days start = sys_days(year{y} / January / 1);
         const sys_days end = sys_days(year{y} / December / 31);
         for (sys_days d = start; d <= end; d += days{1}) {
-            const double serial = double((d - epoch).count());
+            const double serial = ValueOfDate(year_month_day{d});
             rows.push_back(TransposedRow{DateValueText(serial), y, int32_t((d - start).count()), serial});
         }
     }

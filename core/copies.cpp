@@ -321,11 +321,18 @@ double TimeOfGapFreeIndex(Series series, double label, const Workspace& ws) {
     return result;
 }
 
+namespace {
+constexpr std::chrono::sys_days DateEpoch{std::chrono::year{1899} / std::chrono::December / 30};
+}
+
+std::chrono::year_month_day DateOfValue(double dateValue) {
+    return std::chrono::year_month_day{DateEpoch + std::chrono::days(static_cast<long long>(std::floor(dateValue)))};
+}
+
+double ValueOfDate(std::chrono::year_month_day date) { return double((std::chrono::sys_days(date) - DateEpoch).count()); }
+
 std::string DateValueText(double dateValue) {
-    using namespace std::chrono;
-    const sys_days epoch = sys_days(year{1899} / December / 30);
-    const auto days = static_cast<long long>(std::floor(dateValue));
-    const year_month_day ymd{epoch + std::chrono::days(days)};
+    const std::chrono::year_month_day ymd = DateOfValue(dateValue);
     char buf[32];
     std::snprintf(buf, sizeof buf, "%02d/%02u/%02u", (int(ymd.year()) % 100 + 100) % 100,
                   unsigned(ymd.month()), unsigned(ymd.day()));

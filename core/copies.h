@@ -24,6 +24,7 @@
 #include "core/stat_arrays.h"
 #include "core/workspace.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -78,7 +79,11 @@ double YearOfGapFreeIndex(Series series, double label, const Workspace& ws = Pro
 void FormatTimeOfGapFreeIndex(Series series, uint8_t width, uint8_t decimals, double label,
                               std::string& text, const Workspace& ws = ProgramWorkspace());
 
-// The date text "yy/mm/dd" of a date value (days since 1899-12-30).
+// Date values count days from 1899-12-30. The calendar day of a date
+// value (its whole days), and the date value of a calendar day:
+std::chrono::year_month_day DateOfValue(double dateValue);
+double ValueOfDate(std::chrono::year_month_day date);
+// The date text "yy/mm/dd" of a date value.
 std::string DateValueText(double dateValue);
 
 // Frees the series and rebuilds it from a work array: entry 0 holds the

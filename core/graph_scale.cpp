@@ -1,5 +1,6 @@
 #include "core/graph_scale.h"
 
+#include "core/copies.h"
 #include "core/modes.h"
 #include "core/numtext.h"
 #include "core/settings.h"
@@ -404,21 +405,7 @@ bool ComputeAxes(uint8_t kind, Series list, const std::vector<AxisCurve>& more, 
 
 std::string SerialDateText(double serial) {
     if (!std::isfinite(serial) || std::fabs(serial) > 1e7) return "";
-    // Days since 1970-01-01, then the civil date (proleptic Gregorian).
-    long long z = static_cast<long long>(std::floor(serial)) - 25569 + 719468;
-    long long era = (z >= 0 ? z : z - 146096) / 146097;
-    long long doe = z - era * 146097;
-    long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    long long y = yoe + era * 400;
-    long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    long long mp = (5 * doy + 2) / 153;
-    long long d = doy - (153 * mp + 2) / 5 + 1;
-    long long m = mp < 10 ? mp + 3 : mp - 9;
-    if (m <= 2) ++y;
-    auto two = [](long long v) {
-        return std::string(1, char('0' + v / 10 % 10)) + char('0' + v % 10);
-    };
-    return two(((y % 100) + 100) % 100) + "/" + two(m) + "/" + two(d);
+    return DateValueText(serial);
 }
 
 std::string XLabelText(const GraphAxes& a, uint8_t axisType, uint8_t kind, double g, const Workspace& ws) {

@@ -35,11 +35,9 @@ void TakeDates(GapFreeAxis& axis, const Workspace& ws) {
 int32_t GapFreeAxis::Year(int32_t position) const {
     const int64_t full = int64_t(FullPosition(position)) + FirstStep - 1;  // steps after the first year began
     if (Dates) {
-        using namespace std::chrono;
-        const double serial = std::floor(Time(position) + FirstDateValue - FirstDateDay);
+        const double serial = Time(position) + FirstDateValue - FirstDateDay;
         if (!std::isfinite(serial) || std::fabs(serial) > 1e8) return FirstYear;
-        const sys_days epoch = sys_days(year{1899} / December / 30);
-        return int32_t(int(year_month_day{epoch + days(static_cast<long long>(serial))}.year()));
+        return int32_t(int(DateOfValue(serial).year()));
     }
     const int64_t steps = StepsPerYear > 1 ? StepsPerYear : 1;
     // Floor division: a position before the first one lies in an earlier year.
