@@ -29,8 +29,9 @@ std::string missingText(uint8_t decimals, int seriesMode) {
 }
 
 // The value of items 1 to 5 for a gap-free series of n values; false when
-// the series has too few values for a statistic.
-bool characteristic(int item, Series work, int32_t n, double& value) {
+// the series has too few values for a statistic. full is the series with its
+// gaps, which the trend needs: a value keeps its own time step.
+bool characteristic(int item, Series work, Series full, int32_t n, double& value) {
     switch (item) {
     case 1:
         if (n < 1) return false;
@@ -50,11 +51,14 @@ bool characteristic(int item, Series work, int32_t n, double& value) {
         return true;
     }
     case 5: {
+        // The slope against the values' own positions, gaps keeping their
+        // place, as the statistical characteristics report it: against the
+        // positions of the values left after removing the gaps, every value
+        // after a gap would be moved earlier in time.
         if (n < 2) return false;
-        double b0 = 0.0, b1 = 0.0;
-        LinRegrese(0, work, b0, b1);
-        value = b1;
-        return true;
+        const TimeTrend trend = TrendOnTime(full);
+        value = trend.B1;
+        return trend.Valid;
     }
     default:
         return false;
@@ -300,8 +304,8 @@ GatherOutcome CharacteristicsPart(Workspace& ws, int item, const std::vector<Ser
         const int32_t n = work.get() ? Velikost(work.get()) : 0;
         if (item >= 1 && item <= 5) {
             double value = 0.0;
-            line += (characteristic(item, work.get(), n, value) ? FormatNumber(0, d, value, uint8_t(seriesMode))
-                                                                : missingText(d, seriesMode)) +
+            line += (characteristic(item, work.get(), s, n, value) ? FormatNumber(0, d, value, uint8_t(seriesMode))
+                                                                   : missingText(d, seriesMode)) +
                     " ; ";
         } else if (item == 6) {
             double rs = Missing_Values;

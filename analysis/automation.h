@@ -97,8 +97,10 @@ std::string SeriesValuesPart(Series series, int32_t number, const Workspace& ws)
 // copy without its missing values (the missing-value protocol, whose lock
 // is ws.MissingInTest); Locked when another computation still holds that
 // lock: nothing is gathered then. A series without values (or too few for
-// the item) gives the missing-value code instead of a statistic. The
-// statistics' own report lines are not kept.
+// the item) gives the missing-value code instead of a statistic. The trend
+// (item 5) is the slope per time step against each value's own position in
+// the series, the gaps keeping their place. The statistics' own report lines
+// are not kept.
 enum class GatherOutcome : uint8_t { Done, Locked };
 GatherOutcome CharacteristicsPart(Workspace& ws, int item, const std::vector<Series>& series, int seriesMode,
                                   std::string& part);

@@ -377,7 +377,6 @@ void TRadyZjistiForm1::RBYear1Click() {
 }
 
 void TRadyZjistiForm1::CBMergeF1Click() {
-    Workspace& ws = ProgramWorkspace();
     const bool m = CBMergeF1->isChecked();
     LabCompFile->setVisible(m);
     LabNameCompFile->setVisible(m);
@@ -391,15 +390,15 @@ void TRadyZjistiForm1::CBMergeF1Click() {
     if (RBHom4->isChecked() && !m) RBOther3->setChecked(true);
     CB1to1_3Click();
     RBYear1Click();
+    // The relation is the run's: the data in hand stay in the mode the
+    // controller gave them, which every other command reads. A run sets the
+    // mode of each pair it merges.
     if (m) {
-        ws.SeriesMode = uint8_t(relation() + periodOffset(ws));
         LabDifRatio->setText(relation() == 2 ? "Differences" : "Ratios");
         CheckBox2->setVisible(relation() == 3);
         CB1to1_3Click();
         CB1to1_3->setChecked(Mask_refer);
         CB1to1_3Click();
-    } else {
-        ws.SeriesMode = uint8_t(1 + periodOffset(ws));
     }
 }
 
@@ -425,10 +424,9 @@ void TRadyZjistiForm1::BitBtn1Click() {
 
 void TRadyZjistiForm1::LabDifRatioClick() {
     Workspace& ws = ProgramWorkspace();
-    int s = ws.SeriesMode == 1 ? ws.RelationKind : ws.SeriesMode;
     // The relation is 2 or 3 whatever the data: monthly and daily data take
     // their period offset in SeriesMode alone.
-    const int next = s % 10 == 3 ? 2 : 3;
+    const int next = relation() == 3 ? 2 : 3;
     ws.RelationKind = uint8_t(next);
     Use_Series = uint8_t(next);
     ws.UseDifferences = next == 2;
@@ -459,7 +457,6 @@ void TRadyZjistiForm1::UtvRadyGo(bool batch) {
     try {
         ActiveFileNo = 0;
         ResultSuffix.clear();
-        ws.ForceAllSeries = true;
         std::vector<std::string> files = openFiles();
         // Every open file takes part: the lists grow with the files.
         FileCount = int32_t(files.size());
@@ -471,6 +468,10 @@ void TRadyZjistiForm1::UtvRadyGo(bool batch) {
         Scan = AutomationScan{};
         if (CheckAll_MultiOpen) {
             BusyJob job(this, windowTitle());
+            // Every value column of a file is a series while the scan reads
+            // it; the file in hand is read again afterwards as every other
+            // command sees it.
+            ws.ForceAllSeries = true;
             for (int32_t k = 1; k <= FileCount; ++k) {
                 if (!job.step()) {
                     FileCount = k - 1;
@@ -506,6 +507,7 @@ void TRadyZjistiForm1::UtvRadyGo(bool batch) {
                              SeriesYears(Velikost(first), ws.SeriesMode));
                 }
             }
+            ws.ForceAllSeries = false;
         }
         showScan();
         PlaySignal(0);
@@ -713,6 +715,8 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
         // 8.
         std::optional<BusyJob> job(std::in_place, this, windowTitle());
         ws.InteractiveRun = false;
+        // Every value column of a file is a series while the run reads it.
+        ws.ForceAllSeries = true;
         bool early = false;
         if (mode == 2 && CheckBoxTranspose->isChecked()) {
             // 9.
@@ -840,8 +844,9 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
             BitBtn2Click();
             return;
         }
-        // 13.
+        // 13. The file in hand is read again as every other command sees it.
         ws.InteractiveRun = wasInteractive;
+        ws.ForceAllSeries = false;
         ws.SeriesMode = uint8_t(relation() + periodOffset(ws));
         if (FileExists(StartFileName)) openThroughFrame(StartFileName);
         else RefreshController();

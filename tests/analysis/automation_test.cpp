@@ -5,6 +5,7 @@
 
 #include "analysis/automation.h"
 #include "analysis/automation_report.h"
+#include "core/descriptive.h"
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "core/workspace.h"
@@ -91,12 +92,15 @@ TEST_F(AutomationTest, CharacteristicsMatchStraightforwardTwins) {
     double ss = 0.0;
     for (double x : v) ss += (x - mean) * (x - mean);
     const double sd = std::sqrt(ss / (n - 1));
+    // The trend runs against each value's own position: the gap keeps its
+    // place.
     double st = 0.0, stt = 0.0, sx = 0.0;
-    for (size_t i = 0; i < v.size(); ++i) {
+    for (size_t i = 0; i < xs.size(); ++i) {
+        if (xs[i] == -999.0) continue;
         const double t = double(i + 1);
         st += t;
         stt += t * t;
-        sx += t * v[i];
+        sx += t * xs[i];
     }
     const double tm = st / n;
     const double slope = (sx - n * tm * mean) / (stt - n * tm * tm);
@@ -129,6 +133,114 @@ TEST_F(AutomationTest, CharacteristicsMatchStraightforwardTwins) {
     std::string part;
     ASSERT_EQ(CharacteristicsPart(ws, 6, {s}, 1, part), GatherOutcome::Done);
     EXPECT_EQ(fields(part), std::vector<std::string>{SpearmanValueText(RoundToDigits(-3, rs), int32_t(n), 1)});
+}
+
+namespace {
+
+// The least-squares slope of the values against their positions 1..N in the
+// series, the missing ones left out where they stand.
+double slopeAgainstPositions(const std::vector<double>& xs) {
+    double n = 0.0, st = 0.0, sx = 0.0;
+    for (size_t i = 0; i < xs.size(); ++i) {
+        if (xs[i] == -999.0) continue;
+        n += 1.0;
+        st += double(i + 1);
+        sx += xs[i];
+    }
+    const double tm = st / n, xm = sx / n;
+    double sxy = 0.0, stt = 0.0;
+    for (size_t i = 0; i < xs.size(); ++i) {
+        if (xs[i] == -999.0) continue;
+        const double dt = double(i + 1) - tm;
+        sxy += dt * (xs[i] - xm);
+        stt += dt * dt;
+    }
+    return sxy / stt;
+}
+
+} // namespace
+
+TEST_F(AutomationTest, TrendOfASeriesWithGapsRunsAgainstTheTimeStepsOfItsValues) {
+    Missing_Values = -999.0;
+    Dec_Places = 6;
+    const double M = -999.0;
+    // Annual 1961-1990 without 1975 and 1982-1984: a rising series whose
+    // trend is pulled up when the values after the gaps are moved earlier.
+    std::vector<double> annual;
+    for (int y = 1961; y <= 1990; ++y) {
+        const bool gap = y == 1975 || (y >= 1982 && y <= 1984);
+        annual.push_back(gap ? M : 8.0 + 0.02 * (y - 1961) + ((y * 7) % 5) * 0.1);
+    }
+    // Monthly: three years, two months missing; a time step is a month.
+    std::vector<double> monthly;
+    for (int k = 0; k < 36; ++k) monthly.push_back(k == 4 || k == 17 ? M : 1.0 + 0.05 * k + (k % 3) * 0.2);
+    // The February of a daily file, 1991-1993: 31 rows a year, the days the
+    // calendar lacks hold no value (29-31 in 1991 and 1993, 30-31 in 1992)
+    // and a day of 1992 is missing. The rows keep their places.
+    std::vector<double> february;
+    for (int year = 1991; year <= 1993; ++year)
+        for (int day = 1; day <= 31; ++day) {
+            const int days = year == 1992 ? 29 : 28;
+            const bool missing = day > days || (year == 1992 && day == 10);
+            february.push_back(missing ? M : 0.3 * (year - 1991) + (day % 4) * 0.5);
+        }
+    // A date series: a value a day, two days missing.
+    std::vector<double> days;
+    for (int d = 0; d < 40; ++d) days.push_back(d == 6 || d == 21 ? M : 5.0 - 0.04 * d + (d % 6) * 0.3);
+    struct Case {
+        const char* name;
+        std::vector<double> values;
+        double first;
+        int mode;
+        bool dates;
+    };
+    const Case cases[] = {
+        {"annual", annual, 1961, 1, false},
+        {"monthly", monthly, 1961, 11, false},
+        {"daily", february, 1991, 31, false},
+        {"dates", days, 32, 1, true},
+    };
+    for (const Case& c : cases) {
+        Series s = keep(Make(c.first, c.values));
+        ws.SeriesMode = uint8_t(c.mode);
+        ws.DateSeries = c.dates;
+        std::string part;
+        ASSERT_EQ(CharacteristicsPart(ws, 5, {s}, c.mode, part), GatherOutcome::Done) << c.name;
+        const std::vector<std::string> got = fields(part);
+        ASSERT_EQ(got.size(), 1u) << c.name << ": " << part;
+        const double expected = slopeAgainstPositions(c.values);
+        EXPECT_NEAR(std::stod(got[0]), expected, 1e-6) << c.name;
+        // The fault this guards: the slope of the values moved together.
+        std::vector<double> compacted;
+        for (double v : c.values)
+            if (v != M) compacted.push_back(v);
+        EXPECT_GT(std::fabs(slopeAgainstPositions(compacted) - expected), 1e-4) << c.name;
+        EXPECT_EQ(ws.MissingInTest, 0) << c.name;
+        // The series keeps its gaps in place.
+        EXPECT_EQ(series_builders::Xs(s), c.values) << c.name;
+    }
+    ws.DateSeries = false;
+}
+
+TEST_F(AutomationTest, TrendOfASeriesWithoutGapsIsTheFitAgainstItsPositions) {
+    // The values as they stand give what they always gave, also near the
+    // top of the number range.
+    Missing_Values = -999.0;
+    Dec_Places = 1;
+    const std::vector<std::vector<double>> series = {
+        {8.1, 8.4, 7.9, 9.2, 8.8, 7.5, 9.9, 8.0, 8.6, 9.4, 8.2},
+        {-3.0, -2.5},
+        {1e300, 1.2e300, 0.9e300, 1.4e300, 1.3e300},
+    };
+    for (const std::vector<double>& xs : series) {
+        Series s = keep(Make(1961, xs));
+        double b0 = 0.0, b1 = 0.0;
+        LinRegrese(0, s, b0, b1);
+        std::string part;
+        ASSERT_EQ(CharacteristicsPart(ws, 5, {s}, 1, part), GatherOutcome::Done);
+        EXPECT_EQ(part, FormatNumber(0, 4, b1, 1) + " ; ") << xs.front();
+        EXPECT_EQ(part, FormatNumber(0, 4, slopeAgainstPositions(xs), 1) + " ; ") << xs.front();
+    }
 }
 
 TEST_F(AutomationTest, SeriesWithoutEnoughValuesGiveTheMissingCode) {

@@ -12,14 +12,18 @@
 #include "app/frame_form.h"
 #include "app/program.h"
 #include "app/frame_fixture.h"
+#include "app/menu_bar_path.h"
+#include "ui/graph_form.h"
 #include "homogeneity/windows/single_series_window.h"
 #include "homogeneity/windows/snht_window.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -159,18 +163,19 @@ TEST_F(AutomationWindowTest, RelationToggleKeepsTheRelationCodeOfMonthlyData) {
     w->CBMergeF1->setChecked(true);
     w->CBMergeF1Click();
     EXPECT_EQ(w->LabDifRatio->text(), "Differences");
-    EXPECT_EQ(ws.SeriesMode, 12);
     w->LabDifRatioClick();
     EXPECT_EQ(w->LabDifRatio->text(), "Ratios");
     EXPECT_EQ(ws.RelationKind, 3);
     EXPECT_EQ(Use_Series, 3);
-    EXPECT_EQ(ws.SeriesMode, 13);
     EXPECT_FALSE(w->CheckBox2->isHidden());
     w->LabDifRatioClick();
+    EXPECT_EQ(w->LabDifRatio->text(), "Differences");
     EXPECT_EQ(ws.RelationKind, 2);
     EXPECT_EQ(Use_Series, 2);
-    EXPECT_EQ(ws.SeriesMode, 12);
     EXPECT_TRUE(w->CheckBox2->isHidden());
+    // The relation is the run's: the monthly file in hand stays a single
+    // monthly series for every other command.
+    EXPECT_EQ(ws.SeriesMode, 11);
 }
 
 TEST_F(AutomationWindowTest, MergedRunGathersRatiosAgainstTheComparativeFile) {
@@ -373,4 +378,71 @@ TEST_F(AutomationWindowTest, WithItemsAListThatGivesNothingEndsTheRunWithoutAnAr
         EXPECT_EQ(BatchExitCode(), std::optional<int>(BatchNothingDone)) << list;
     }
     EXPECT_FALSE(std::filesystem::exists(path("SaveResults.txt")));
+}
+
+TEST_F(AutomationWindowTest, AnOpenWindowLeavesTheOpenFilesAsTheGraphOfAllFilesSeesThem) {
+    // What the other commands see of the open data: the file in hand as the
+    // controller reads it, in its single mode.
+    auto dataAsOpened = [this] {
+        EXPECT_FALSE(ws.ForceAllSeries);
+        EXPECT_EQ(ws.SeriesMode, 1);
+        EXPECT_EQ(ws.CurrentFileName, path("a3.txt"));
+        EXPECT_TRUE(ws.CurrentSeries);
+        EXPECT_EQ(ws.SeriesCount, 0);
+    };
+    // View > "Graph - a Series of All files": one curve per file over the
+    // common period 1961-1980, each file's values at its own years (year -
+    // 1900 + 0.1) and missing elsewhere.
+    auto graphOfAllFiles = [this] {
+        ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&View", "Graph - a Series of All files"}));
+        TGrafForm1* g = nullptr;
+        for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
+            if (auto* graph = qobject_cast<TGrafForm1*>(sub->widget())) g = graph;
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->windowTitle().toStdString(), " Plot of all files ");
+        EXPECT_EQ(g->CurveCount(), 3);
+        const int firsts[] = {1961, 1966, 1971};
+        for (int j = 1; j <= std::min(3, g->CurveCount()); ++j) {
+            const CurveRec& c = g->Curve(j);
+            EXPECT_EQ(c.Name, "a" + std::to_string(j));
+            std::vector<std::pair<double, double>> points;
+            for (SeriesNode* n = c.List.get() ? c.List.get()->Next : nullptr; n; n = n->Next)
+                points.emplace_back(n->X, n->Y);
+            ASSERT_EQ(points.size(), 20u) << j;
+            for (int k = 0; k < 20; ++k) {
+                const int year = 1961 + k;
+                const bool inFile = year >= firsts[j - 1] && year < firsts[j - 1] + 10;
+                EXPECT_EQ(points[size_t(k)].first, year) << j;
+                EXPECT_NEAR(points[size_t(k)].second, inFile ? year - 1900 + 0.1 : Missing_Values, 1e-9)
+                    << "file " << j << " year " << year;
+            }
+        }
+        EXPECT_EQ(ws.CurrentFileName, path("a3.txt"));
+        g->CloseGraph();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    // The window as it opens, with its "Merge Files" box clicked, and after
+    // a run (which leaves it open with its report).
+    for (const char* use : {"opened", "merging", "after a run"}) {
+        SCOPED_TRACE(use);
+        for (const char* name : {"a1.txt", "a2.txt", "a3.txt"}) std::filesystem::remove(path(name));
+        open(annual("a1.txt", 1961, 1970));
+        open(annual("a2.txt", 1966, 1975));
+        open(annual("a3.txt", 1971, 1980));
+        ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Tools", "Automation - &Gather from All Files ..."}));
+        ASSERT_TRUE(RadyZjistiForm1);
+        ASSERT_TRUE(RadyZjistiForm1->ScanDone);
+        if (std::string(use) == "merging") {
+            RadyZjistiForm1->CBMergeF1->click();
+            ASSERT_TRUE(RadyZjistiForm1->CBMergeF1->isChecked());
+        }
+        if (std::string(use) == "after a run") {
+            RadyZjistiForm1->BitBtn1OK->click();
+            ASSERT_TRUE(std::filesystem::exists(path("SaveResults.txt")));
+        }
+        dataAsOpened();
+        graphOfAllFiles();
+        if (RadyZjistiForm1) delete RadyZjistiForm1.data();
+        controller->ZrusComboBox();
+    }
 }
