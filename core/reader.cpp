@@ -1527,6 +1527,11 @@ std::string WhyFileDoesNotOpen(const std::string& fileName, const Workspace& lik
     return message.empty() ? std::string("File is not suitable for this Software ") : message;
 }
 
+std::string NotReopenedText(const std::string& fileName, const std::string& reason) {
+    return fileName + "\r The file was written, but it cannot be opened again:\r" + reason +
+           "\r The data stay open as they were.";
+}
+
 bool ReadHeaderFile(const std::string& fileName, Series& series) {
     return ReadHeaderFile(ProgramWorkspace(), fileName, series);
 }

@@ -44,6 +44,10 @@ bool VstupSoub(std::string& fileName, Series& series, SeriesListArray& list);
 // file name. Saves ask it before they put the written file in the place of
 // the open data.
 std::string WhyFileDoesNotOpen(const std::string& fileName, const Workspace& like);
+// What a save says when the file it wrote does not open again (reason as
+// WhyFileDoesNotOpen gives it): the file, on a line of its own, was
+// written; the open data stay as they were.
+std::string NotReopenedText(const std::string& fileName, const std::string& reason);
 
 // Offers to mend "," decimal and ";" list separators; true when the file
 // held either. The name becomes the saved copy's when the user saves one.
