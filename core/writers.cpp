@@ -66,13 +66,16 @@ double DataValue(double v) {
 // The mode is that of the workspace written.
 std::string ValueCell(uint8_t width, uint8_t decimals, double v, bool fixedDecimals, uint8_t seriesMode) {
     if (IsMissing(v)) return PadLeft(ExactRealText(v), width);
+    // Data values are written as data hold them: a computed 3.9999999999999996
+    // is the 4 that the file reads back, and is written as 4 is, so that
+    // saving what was read writes the same file again.
+    const double data = fixedDecimals ? v : DataValue(v);
     std::string text =
-        fixedDecimals ? FixedText(v, decimals) : FormatNumber(0, decimals, v, seriesMode);
+        fixedDecimals ? FixedText(v, decimals) : FormatNumber(0, decimals, data, seriesMode);
     auto back = ParseReal(text);
     if (fixedDecimals) {
         if (!back || *back == Missing_Values) text = ExactRealText(v);
     } else {
-        const double data = DataValue(v);
         if (!back || *back != data) text = ExactRealText(data);
     }
     return PadLeft(text, width);
