@@ -232,6 +232,15 @@ TEST_F(MonthLabelsTest, DifferencedMonthlySeriesSavedAndOpenedAgain) {
         if (how_ == "save as") {
             saveAs(first);
         } else if (how_ == "table") {
+            // The table shows each value at its month: February 1961 first.
+            ASSERT_TRUE(Choose(*frame, {"&View", "&Show Data in Table"}));
+            const auto grids = frame->findChildren<TGridForm1*>();
+            ASSERT_FALSE(grids.isEmpty());
+            EXPECT_EQ(grids.last()->CellText(1, 0), "1961.08");
+            EXPECT_EQ(grids.last()->CellText(1, 1), "2");
+            EXPECT_EQ(grids.last()->CellText(12, 0), "1962");
+            EXPECT_EQ(grids.last()->CellText(12, 1), "1");
+            grids.last()->close();
             saveTable(first);
         } else {
             std::filesystem::copy_file(path("Adjusted.txt"), first, std::filesystem::copy_options::overwrite_existing);
