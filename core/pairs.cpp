@@ -105,12 +105,7 @@ Series PairOnCommonSteps(Series series1, Series series2, int stepsPerYear) {
     // (a date in the year column) must not spin through empty steps.
     SeriesNode*& earlier = sa < sb ? n1 : n2;
     for (int64_t i = 0; i < skip && earlier; ++i) earlier = earlier->Next;
-    double first = a > b ? a : b;
-    if (steps) {
-        const int64_t later = std::max(sa, sb);
-        const int64_t year = later >= 0 ? later / stepsPerYear : -((-later + stepsPerYear - 1) / stepsPerYear);
-        first = double(year) + double(later - year * stepsPerYear) / stepsPerYear;
-    }
+    const double first = steps ? TimeOfStep(std::max(sa, sb), stepsPerYear) : double(a > b ? a : b);
     SeriesOwner out(NewHeader(first, first));
     SeriesCursor cursor = CursorAt(out.get());
     int32_t count = 0;

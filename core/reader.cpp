@@ -823,17 +823,10 @@ MonthLabels monthLabels(const TokenizedText& tokens, const std::vector<uint32_t>
     return m;
 }
 
-// The start of a month counted from year 0: what the program's own series
-// hold as the time of their first value.
-double monthStart(int64_t month) {
-    const int64_t year = month >= 0 ? month / 12 : -((-month + 11) / 12);
-    return double(year) + double(month - year * 12) / 12.0;
-}
-
 std::string monthText(int64_t month) {
     static const char* const names[] = {"January", "February", "March",     "April",   "May",      "June",
                                         "July",    "August",   "September", "October", "November", "December"};
-    const int64_t year = month >= 0 ? month / 12 : -((-month + 11) / 12);
+    const int64_t year = static_cast<int64_t>(std::floor(TimeOfStep(month, 12)));
     return std::string(names[month - year * 12]) + " " + std::to_string(year);
 }
 
@@ -869,7 +862,7 @@ RowTimes rowTimes(const TokenizedText& tokens, const std::vector<uint32_t>& rowS
     const MonthLabels m = monthLabels(tokens, rowStarts);
     if (!m.fractional) return t;
     if (m.consecutive && r.rows >= 2) {
-        t.firstTime = monthStart(m.firstMonth);
+        t.firstTime = TimeOfStep(m.firstMonth, 12);
         t.monthly = true;
     } else if (!m.consecutive && !r.annual()) {
         throwMonthCounting(tokens, rowStarts, m);

@@ -34,6 +34,12 @@ void SetStart(GapFreeAxis& axis, double firstTime) {
 
 } // namespace
 
+double TimeOfStep(int64_t step, int32_t stepsPerYear) {
+    const int64_t steps = std::max(stepsPerYear, 1);
+    const int64_t year = FloorDiv(step, steps);
+    return double(year) + double(step - year * steps) / double(steps);
+}
+
 int64_t StepOfLabel(double label, int32_t stepsPerYear) {
     if (!std::isfinite(label)) return 0;
     const double year = std::floor(std::clamp(label, -1e12, 1e12));

@@ -76,6 +76,9 @@ struct GapFreeAxis {
 // does, and labels in the middle of their month (1961.042, 1961.125) name
 // that month. With one step a year the year itself.
 int64_t StepOfLabel(double label, int32_t stepsPerYear);
+// The time a step (counted as StepOfLabel counts) starts: year + s / steps,
+// the time the program's own series hold for a value of that month or day.
+double TimeOfStep(int64_t step, int32_t stepsPerYear);
 
 // Whether the calendar has day 1..31 of month 1..12 of a year.
 bool CalendarHasDay(int32_t year, int32_t month, int32_t day);
