@@ -212,51 +212,67 @@ TEST_F(MonthLabelsTest, ASkippedMonthIsRefusedNamingItsLine) {
     EXPECT_EQ(HeldNow(), plain);
 }
 
-// A differenced monthly series (from February 1961) saved with "&Save
-// Series as ...", as the working copy and with the data table's save:
-// each file opens as the saved series, month by month, and saving what
-// was opened writes the same file again.
-TEST_F(MonthLabelsTest, DifferencedMonthlySeriesSavedAndOpenedAgain) {
-    const std::string source = (std::filesystem::path(VEMTAR_EXAMPLES) / "series" / "monthly_temperature.txt").string();
-    for (const char* how : {"save as", "working copy", "table"}) {
-        SCOPED_TRACE(how);
-        open("monthly.txt", ReadFile(source));
-        difference();
-        const Held differenced = HeldNow();
-        ASSERT_EQ(differenced.firstTimes[0], 1961 + 1 / 12.0);
-        ASSERT_EQ(differenced.values[0].size(), 479u);
-        EXPECT_EQ(period(), "1961 - 2000  (n=40) ;");
-        const std::string first = path(std::string("first_") + how + ".txt");
-        const std::string again = path(std::string("again_") + how + ".txt");
-        const std::string how_(how);
-        if (how_ == "save as") {
-            saveAs(first);
-        } else if (how_ == "table") {
-            // The table shows each value at its month: February 1961 first.
-            ASSERT_TRUE(Choose(*frame, {"&View", "&Show Data in Table"}));
-            const auto grids = frame->findChildren<TGridForm1*>();
-            ASSERT_FALSE(grids.isEmpty());
-            EXPECT_EQ(grids.last()->CellText(1, 0), "1961.08");
-            EXPECT_EQ(grids.last()->CellText(1, 1), "2");
-            EXPECT_EQ(grids.last()->CellText(12, 0), "1962");
-            EXPECT_EQ(grids.last()->CellText(12, 1), "1");
-            grids.last()->close();
-            saveTable(first);
-        } else {
-            std::filesystem::copy_file(path("Adjusted.txt"), first, std::filesystem::copy_options::overwrite_existing);
-            openExisting(first);
+// A differenced series (monthly: from February 1961; annual: from 1932)
+// saved with "&Save Series as ...", as the working copy and with the data
+// table's save: each file opens as the saved series, at every month or
+// year, and saving what was opened writes the same file again.
+TEST_F(MonthLabelsTest, DifferencedSeriesSavedAndOpenedAgain) {
+    struct Data {
+        const char* file;
+        double firstTime;
+        size_t count;
+        const char* period;
+        const char* firstRow;
+    };
+    const Data sources[] = {
+        {"monthly_temperature.txt", 1961 + 1 / 12.0, 479, "1961 - 2000  (n=40) ;", "1961.08 "},
+        {"annual_temperature.txt", 1932, 79, "1932 - 2010  (n=79) ;", "1932 "},
+    };
+    for (const Data& d : sources) {
+        const bool monthly = d.firstTime != 1932;
+        const std::string source = (std::filesystem::path(VEMTAR_EXAMPLES) / "series" / d.file).string();
+        for (const char* how : {"save as", "working copy", "table"}) {
+            SCOPED_TRACE(std::string(d.file) + ", " + how);
+            open(d.file, ReadFile(source));
+            difference();
+            const Held differenced = HeldNow();
+            ASSERT_EQ(differenced.firstTimes[0], d.firstTime);
+            ASSERT_EQ(differenced.values[0].size(), d.count);
+            EXPECT_EQ(period(), d.period);
+            const std::string first = path(std::string("first_") + how + "_" + d.file);
+            const std::string again = path(std::string("again_") + how + "_" + d.file);
+            const std::string how_(how);
+            if (how_ == "save as") {
+                saveAs(first);
+            } else if (how_ == "table") {
+                if (monthly) {
+                    // The table shows each value at its month: February 1961 first.
+                    ASSERT_TRUE(Choose(*frame, {"&View", "&Show Data in Table"}));
+                    const auto grids = frame->findChildren<TGridForm1*>();
+                    ASSERT_FALSE(grids.isEmpty());
+                    EXPECT_EQ(grids.last()->CellText(1, 0), "1961.08");
+                    EXPECT_EQ(grids.last()->CellText(1, 1), "2");
+                    EXPECT_EQ(grids.last()->CellText(12, 0), "1962");
+                    EXPECT_EQ(grids.last()->CellText(12, 1), "1");
+                    grids.last()->close();
+                }
+                saveTable(first);
+            } else {
+                std::filesystem::copy_file(path("Adjusted.txt"), first,
+                                           std::filesystem::copy_options::overwrite_existing);
+                openExisting(first);
+            }
+            expectScriptDone();
+            ASSERT_EQ(ProgramWorkspace().CurrentFileName, first);
+            EXPECT_EQ(HeldNow(), differenced);
+            EXPECT_EQ(period(), d.period);
+            EXPECT_EQ(ReadFile(first).substr(0, std::string(d.firstRow).size()), d.firstRow);
+            if (how_ == "table") saveTable(again);
+            else saveAs(again);
+            expectScriptDone();
+            EXPECT_EQ(ReadFile(again), ReadFile(first));
+            EXPECT_EQ(HeldNow(), differenced);
         }
-        expectScriptDone();
-        ASSERT_EQ(ProgramWorkspace().CurrentFileName, first);
-        EXPECT_EQ(HeldNow(), differenced);
-        EXPECT_EQ(period(), "1961 - 2000  (n=40) ;");
-        // The first row is February 1961.
-        EXPECT_EQ(ReadFile(first).substr(0, 8), "1961.08 ");
-        if (how_ == "table") saveTable(again);
-        else saveAs(again);
-        expectScriptDone();
-        EXPECT_EQ(ReadFile(again), ReadFile(first));
-        EXPECT_EQ(HeldNow(), differenced);
     }
 }
 
