@@ -300,6 +300,23 @@ TEST_F(MonthLabelsTest, LastColumnDifferencedIsSavedFromTheEarliestYear) {
     EXPECT_EQ(ReadFile(path("Adjusted.txt")), ReadFile(path("three_diff.txt")));
 }
 
+// The table's save of a monthly file of several series writes every
+// column (twelve rows a year) and the file opens as the same series.
+TEST_F(MonthLabelsTest, TableSavesEveryColumnOfMonthlyData) {
+    std::string text;
+    for (int k = 0; k < 36; ++k)
+        text += FixedText(1961 + (k + 0.5) / 12.0, 3) + " " + std::to_string(k) + " " + std::to_string(100 + k) +
+                " " + std::to_string(200 + k) + "\n";
+    open("columns.txt", text);
+    const Held read = HeldNow();
+    ASSERT_EQ(read.kind, 11);
+    ASSERT_EQ(read.values.size(), 3u);
+    saveTable(path("columns_table.txt"));
+    expectScriptDone();
+    ASSERT_EQ(ProgramWorkspace().CurrentFileName, path("columns_table.txt"));
+    EXPECT_EQ(HeldNow(), read);
+}
+
 // A save whose file does not open again (the lines to skip, set after the
 // data were read, leave no data in it), with "&Save Series as ..." and
 // with the table's save, on annual and monthly data and with another file
