@@ -43,6 +43,9 @@ public:
     void GotoFile(int step);
     // The central refresh after any change of the data or the mode.
     void UpravFCForm();
+    // The labels of the open data (position, counts, missing values,
+    // period, kind) after a change in place; nothing else is refreshed.
+    void ShowDataLabels() { updateLabels(); }
     // Merges PairFirstFile and PairSecondFile into the merged entry.
     bool MergeTwoFiles();
     // The save question for modified data. True when the caller may go on

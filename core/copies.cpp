@@ -148,9 +148,24 @@ bool CopyUsekFronty(int32_t fromYear, int32_t toYear, Series source, Series& res
         if (fromYear < first) fromYear = first;
         const int64_t perYear = NodesPerYear(ws);
         Builder b;
-        b.header(fromYear, source->Y);
         int64_t skip = (int64_t(fromYear) - first) * perYear;
         int64_t take = (int64_t(toYear) - fromYear + 1) * perYear;
+        double firstTime = fromYear;
+        if (perYear > 1) {
+            // Monthly and daily values by the years their times lie in: a
+            // series may start after January (its first year then holds
+            // fewer values), and the part starts at the time of its first
+            // value.
+            GapFreeAxis axis = AxisFrom(source->X, ws.FileKind, ws);
+            axis.Dates = false;
+            int32_t count = 0;
+            for (const SeriesNode* n = source->Next; n; n = n->Next) ++count;
+            const GapFreeAxis::Span span = axis.PositionsOfYears(fromYear, toYear, count);
+            skip = span.First - 1;
+            take = span.Empty() ? 0 : span.Last - span.First + 1;
+            if (!span.Empty()) firstTime = axis.Time(span.First);
+        }
+        b.header(firstTime, source->Y);
         SeriesNode* node = source->Next;
         for (; node && skip > 0; --skip) node = node->Next;
         for (; node && take > 0; --take, node = node->Next) b.add(node->Index, node->X, node->Y);

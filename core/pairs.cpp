@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/reader.h"
 #include "core/settings.h"
+#include "core/time_axis.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -94,12 +95,17 @@ Series PairOnCommonSteps(Series series1, Series series2, int stepsPerYear) {
     const int32_t b = SeriesFirstYear(series2);
     SeriesNode* n1 = series1->Next;
     SeriesNode* n2 = series2->Next;
-    const int64_t skip = std::llabs(int64_t(a) - b) * int64_t(stepsPerYear);
+    // The steps of each first value counted from year 0: monthly and daily
+    // series may start after January, and pair up at their common months.
+    const bool steps = stepsPerYear > 1;
+    const int64_t sa = steps ? StepOfLabel(series1->X, stepsPerYear) : a;
+    const int64_t sb = steps ? StepOfLabel(series2->X, stepsPerYear) : b;
+    const int64_t skip = sa > sb ? sa - sb : sb - sa;
     // Stop once the earlier series has run out: a far-off first year
     // (a date in the year column) must not spin through empty steps.
-    SeriesNode*& earlier = a < b ? n1 : n2;
+    SeriesNode*& earlier = sa < sb ? n1 : n2;
     for (int64_t i = 0; i < skip && earlier; ++i) earlier = earlier->Next;
-    const int32_t first = a > b ? a : b;
+    const double first = steps ? TimeOfStep(std::max(sa, sb), stepsPerYear) : double(a > b ? a : b);
     SeriesOwner out(NewHeader(first, first));
     SeriesCursor cursor = CursorAt(out.get());
     int32_t count = 0;

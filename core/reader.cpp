@@ -7,6 +7,7 @@
 #include "core/numtext.h"
 #include "core/seasons.h"
 #include "core/settings.h"
+#include "core/time_axis.h"
 #include "core/transforms.h"
 #include "core/writers.h"
 #include "platform/platform.h"
@@ -125,10 +126,33 @@ inline uint64_t bytesAbove(uint64_t w, unsigned char n) {
 // Index of the first byte whose high bit is set in a non-zero mask.
 inline size_t firstByte(uint64_t mask) { return static_cast<size_t>(std::countr_zero(mask)) / 8; }
 
+// While a trial read runs (WhyFileDoesNotOpen), the reader shows, logs and
+// asks nothing: its first message is kept here as the reason, and every
+// question takes its unattended answer.
+thread_local std::string* trialMessage = nullptr;
+
+bool keptAside(const std::string& text) {
+    if (!trialMessage) return false;
+    if (trialMessage->empty()) *trialMessage = text;
+    return true;
+}
+
+void readerError(const std::string& text) {
+    if (!keptAside(text)) ReportError(true, kReaderTag, "", text);
+}
+
+void readerException(const char* tag, const std::exception& e) {
+    if (!keptAside("An " + ExceptionClassName(e) + " occurred:\r" + e.what())) ReportException(true, tag, e);
+}
+
 // Questions and messages of a load: an unattended run takes the given
 // default answer and shows nothing.
 platform::Answer ask(const Workspace& ws, platform::DlgKind kind, const std::string& text,
                      platform::Buttons buttons, platform::Answer unattended) {
+    if (trialMessage) {
+        keptAside(text);
+        return unattended;
+    }
     if (!ws.InteractiveRun) {
         // Nobody answers: the question and the answer taken go to errors.log.
         ReportError(false, kReaderTag, "",
@@ -405,7 +429,7 @@ bool applyExtremesAndTransform(Workspace& ws, Series& series) {
     bool ok = true;
     if (Exclude_LowLimit || Exclude_HighLimit) ok = ExcludeExtremes(1, series, ws) && ok;
     if (Exclude_MissVal) ok = ExcludeExtremes(3, series, ws) && ok;
-    if (!ok) ReportError(true, kReaderTag, "", " Could not finish excluding extreme values ... ");
+    if (!ok) readerError(" Could not finish excluding extreme values ... ");
     // No offset to give at load: the missing-value code stands for none.
     if (Transform_values != 0)
         AdjustFrontu(false, Transform_values, 1, Missing_Values, Missing_Values, series, ws);
@@ -444,6 +468,14 @@ bool fixSeparatorsInText(const Workspace& ws, std::string& fileName, std::string
     const bool commas = text.find(',') != std::string::npos;
     const bool semicolons = text.find(';') != std::string::npos;
     if (!commas && !semicolons) return false;
+    if (trialMessage) {
+        // A trial reads the file as the repair the user is offered makes it.
+        for (char& c : text) {
+            if (c == ',') c = '.';
+            else if (c == ';') c = ' ';
+        }
+        return true;
+    }
     // An unattended run writes no file and reads the file as it stands.
     if (!ws.InteractiveRun) {
         ReportError(false, kReaderTag, "",
@@ -605,7 +637,7 @@ bool readHeaderText(Workspace& ws, const std::string& text, const TokenizedText&
     try {
         series = buildSeries(ValuePair{headerX, pairs ? headerX : 0.1}, x, pairs ? &y : nullptr);
     } catch (const std::exception& e) {
-        ReportException(true, kReaderTag, e);
+        readerException(kReaderTag, e);
         return false;
     }
     ws.DateSeries = isDate;
@@ -747,6 +779,97 @@ void readRows(const std::string& text, const TokenizedText& tokens, uint32_t cou
     if (r.rows == 0) throw SeriesReadError("File is not suitable for this Software \r(no data rows)");
 }
 
+// Monthly rows told by their labels. A file whose year column holds the
+// year on all twelve rows of a year (or fractional labels, twelve to each
+// year) starts in January. Fractional labels (year + (month - 1) / 12,
+// or the middle of the month, year + (month - 0.5) / 12) name their month
+// by the rule of the time axis; when they go up one month a row, the data
+// are monthly and may start and end in any month.
+struct MonthLabels {
+    bool fractional = false;  // some label is not a whole year
+    bool consecutive = true;  // every label names the month after the one before
+    int64_t firstMonth = 0;   // the month of the first label, counted from year 0
+    size_t badRow = 0;        // the first row (from 0) that does not follow
+    int64_t badMonth = 0, previousMonth = 0;
+};
+
+// The label of a row: the number before its first value.
+inline double rowLabel(const TokenizedText& tokens, uint32_t rowStart) { return tokens.values[rowStart - 1]; }
+
+MonthLabels monthLabels(const TokenizedText& tokens, const std::vector<uint32_t>& rowStarts) {
+    MonthLabels m;
+    for (uint32_t start : rowStarts) {
+        const double label = rowLabel(tokens, start);
+        if (label != std::trunc(label)) {
+            m.fractional = true;
+            break;
+        }
+    }
+    if (!m.fractional) return m;
+    int64_t previous = 0;
+    for (size_t i = 0; i < rowStarts.size(); ++i) {
+        const int64_t month = StepOfLabel(rowLabel(tokens, rowStarts[i]), 12);
+        if (i == 0) {
+            m.firstMonth = month;
+        } else if (month != previous + 1) {
+            m.consecutive = false;
+            m.badRow = i;
+            m.badMonth = month;
+            m.previousMonth = previous;
+            return m;
+        }
+        previous = month;
+    }
+    return m;
+}
+
+std::string monthText(int64_t month) {
+    static const char* const names[] = {"January", "February", "March",     "April",   "May",      "June",
+                                        "July",    "August",   "September", "October", "November", "December"};
+    const int64_t year = static_cast<int64_t>(std::floor(TimeOfStep(month, 12)));
+    return std::string(names[month - year * 12]) + " " + std::to_string(year);
+}
+
+// The refusal of fractional labels that skip or repeat a month.
+[[noreturn]] void throwMonthCounting(const TokenizedText& tokens, const std::vector<uint32_t>& rowStarts,
+                                     const MonthLabels& m) {
+    const uint32_t token = rowStarts[m.badRow] - 1;
+    throw SeriesReadError("Incorrect year counting \r(line " + std::to_string(lineOfToken(tokens, token)) +
+                          ": the label " + ExactRealText(tokens.values[token]) + " names " +
+                          monthText(m.badMonth) + ", but the row before names " + monthText(m.previousMonth) +
+                          "; labels with a fraction of the year must go up one month a row)");
+}
+
+// What the rows of a file are, by their labels: the first time of the
+// series (header X) and whether they are monthly. Twelve rows to every
+// year are monthly from January, as they always were; rows of fractional
+// labels that go up one month a row are monthly from the month of the
+// first; other fractional labels are refused when their years do not go
+// up one a row (annual files labelled 1961.5, 1962.5 stay annual).
+struct RowTimes {
+    double firstTime = 0;
+    bool monthly = false;
+};
+
+RowTimes rowTimes(const TokenizedText& tokens, const std::vector<uint32_t>& rowStarts, const YearColumn& r,
+                  bool twelveRowsAYear) {
+    RowTimes t{r.firstYear, false};
+    if (twelveRowsAYear) {
+        t.firstTime = double(r.first());
+        t.monthly = true;
+        return t;
+    }
+    const MonthLabels m = monthLabels(tokens, rowStarts);
+    if (!m.fractional) return t;
+    if (m.consecutive && r.rows >= 2) {
+        t.firstTime = TimeOfStep(m.firstMonth, 12);
+        t.monthly = true;
+    } else if (!m.consecutive && !r.annual()) {
+        throwMonthCounting(tokens, rowStarts, m);
+    }
+    return t;
+}
+
 // Whether every row of the layout with this many value columns reads.
 bool rowsRead(const std::string& text, const TokenizedText& tokens, int32_t columns) {
     RowReader reader(text, tokens, no_skip_rows);
@@ -779,9 +902,11 @@ void readAllColumns(Workspace& ws, const std::string& fileName, const std::strin
     const long long years = r.years();
     const long long rows = r.rows;
     const bool daily = rows == 31 * years;
-    // Twelve rows a year: monthly series, one per column (the automation
-    // reads every file this way).
-    const bool monthlyRows = rows == 12 * years && rows != years;
+    // Twelve rows a year, or fractional labels a month apart: monthly
+    // series, one per column (the automation reads every file this way).
+    const RowTimes times =
+        daily ? RowTimes{r.firstYear, false} : rowTimes(tokens, rowStarts, r, rows == 12 * years && rows != years);
+    const bool monthlyRows = times.monthly;
     // Rows that repeat a year are monthly or daily data or an error: the
     // file is refused rather than its values put at other years.
     if (!r.annual() && !daily && !monthlyRows && r.repeatLine > 0) throw SeriesReadError(r.repeatText());
@@ -791,7 +916,7 @@ void readAllColumns(Workspace& ws, const std::string& fileName, const std::strin
     {
         std::vector<SeriesOwner> built(static_cast<size_t>(columns));
         std::vector<double> x;
-        const ValuePair header{r.firstYear, columns == 2 ? r.firstYear : 0.1};
+        const ValuePair header{times.firstTime, columns == 2 ? times.firstTime : 0.1};
         for (int32_t k = 0; k < columns; ++k) {
             gatherColumn(tokens, rowStarts, static_cast<uint32_t>(k), x);
             built[k].reset(buildSeries(header, x, nullptr));
@@ -834,7 +959,7 @@ void readAllColumns(Workspace& ws, const std::string& fileName, const std::strin
     if (ws.UseSeasonalAggregates) {
         if (ws.SeriesCount < 12) {
             if (!ws.CurrentFileName.empty() && !ws.QuietLoad)
-                ReportError(true, kReaderTag, "", " Averages for seasons and year can NOT be calculated ");
+                readerError(" Averages for seasons and year can NOT be calculated ");
             ws.UseSeasonalAggregates = false;
         } else if (!formSeasonalAggregates(ws, list)) {
             // The controller's aggregates box follows the flag.
@@ -844,12 +969,11 @@ void readAllColumns(Workspace& ws, const std::string& fileName, const std::strin
 
     if (PartSeries) {
         if (!periodSharesYears(static_cast<int32_t>(first), static_cast<int32_t>(last)))
-            ReportError(true, kReaderTag, "",
-                        fileName + "\rNo years in the selected period " + intText(SBeg) + " - " +
+            readerError(fileName + "\rNo years in the selected period " + intText(SBeg) + " - " +
                             intText(SEnd));
         for (int32_t k = 1; k <= ws.SeriesCount; ++k) {
             if (!cutToYears(ws, list[k], SBeg, SEnd)) {
-                ReportError(true, kReaderTag, "", " Could not finish copying parts of Series ... ");
+                readerError(" Could not finish copying parts of Series ... ");
                 break;
             }
         }
@@ -864,7 +988,7 @@ void storeCopy(const ValuePair& header, const std::vector<double>& x, const std:
     try {
         result = buildSeries(header, x, y);
     } catch (const std::exception& e) {
-        ReportException(true, "tramok.CopyFrontu", e);
+        readerException("tramok.CopyFrontu", e);
     }
 }
 
@@ -896,18 +1020,20 @@ void readOneSeries(Workspace& ws, const std::string& fileName, const std::string
     YearColumn r;
     std::vector<uint32_t> rowStarts;
     readRows(text, tokens, columns == 2 ? 2 : 1, r, rowStarts);
-    std::vector<double> x, y;
-    gatherColumn(tokens, rowStarts, 0, x);
-    if (columns == 2) gatherColumn(tokens, rowStarts, 1, y);
-    const ValuePair header{r.firstYear, columns == 2 ? r.firstYear : 0.1};
-    SeriesOwner built(buildSeries(header, x, columns == 2 ? &y : nullptr));
-    bool changed = false; // since it was built from x and y
-
     const long long first = r.first();
     const long long last = r.last();
     const long long years = r.years();
     const long long rows = r.rows;
-    const bool monthly = rows == 12 * years;
+    const RowTimes times = rowTimes(tokens, rowStarts, r, rows == 12 * years);
+    const bool monthly = times.monthly;
+
+    std::vector<double> x, y;
+    gatherColumn(tokens, rowStarts, 0, x);
+    if (columns == 2) gatherColumn(tokens, rowStarts, 1, y);
+    const ValuePair header{times.firstTime, columns == 2 ? times.firstTime : 0.1};
+    SeriesOwner built(buildSeries(header, x, columns == 2 ? &y : nullptr));
+    bool changed = false; // since it was built from x and y
+
     if (!r.annual() && !monthly) {
         // Rows that repeat a year are monthly data with rows missing or an
         // error: refused rather than values put at other years. Skipped
@@ -927,7 +1053,7 @@ void readOneSeries(Workspace& ws, const std::string& fileName, const std::string
 
     if (PartSeries && periodSharesYears(static_cast<int32_t>(first), static_cast<int32_t>(last))) {
         if (!cutToYears(ws, built.ref(), SBeg, SEnd))
-            ReportError(true, kReaderTag, "", " Could not finish copying parts of Series ... ");
+            readerError(" Could not finish copying parts of Series ... ");
         changed = true;
     }
     if (applyExtremesAndTransform(ws, built.ref())) changed = true;
@@ -1250,7 +1376,7 @@ int32_t PocetRad(const std::string& fileName) {
         if (c.endNotFound) warnOK(ProgramWorkspace(), fileName + "\rEnd of file not found ");
         return c.columns;
     } catch (const std::exception& e) {
-        ReportException(true, kCountTag, e);
+        readerException(kCountTag, e);
         return 0;
     }
 }
@@ -1276,13 +1402,13 @@ bool VstupSoub(Workspace& ws, std::string& fileName, Series& series, SeriesListA
     ZrusFrontu(series);
     if (!FileExists(fileName)) {
         if (!fileName.empty())
-            ReportError(true, kReaderTag, "", " File \"" + fileName + "\" does NOT exist ");
+            readerError(" File \"" + fileName + "\" does NOT exist ");
         ws.FileKind = 0;
         return false;
     }
     // One message for a file that cannot be read, naming what was wrong.
     auto refuse = [&](const std::string& what) {
-        if (!ws.QuietLoad) ReportError(true, kReaderTag, "", fileName + "\r" + what);
+        if (!ws.QuietLoad) readerError(fileName + "\r" + what);
         ZrusFrontu(series);
         ws.FileKind = 0;
         return false;
@@ -1311,7 +1437,7 @@ bool VstupSoub(Workspace& ws, std::string& fileName, Series& series, SeriesListA
         if (count.endNotFound)
             return refuse("End of file not found \r(no line ends after a year and at most 98 values)");
     } catch (const std::exception& e) {
-        ReportException(true, kCountTag, e);
+        readerException(kCountTag, e);
         ws.FileKind = 0;
         return false;
     }
@@ -1356,8 +1482,8 @@ bool VstupSoub(Workspace& ws, std::string& fileName, Series& series, SeriesListA
         const bool layout = dynamic_cast<const SeriesReadError*>(&e) != nullptr;
         // A file that does not fit its layout gets one message naming the
         // line; anything else is reported as the failure it is.
-        if (layout) ReportError(true, kReaderTag, "", fileName + "\r" + e.what());
-        else ReportException(true, kReaderTag, e);
+        if (layout) readerError(fileName + "\r" + e.what());
+        else readerException(kReaderTag, e);
         ZrusFrontu(series);
         // Nothing half-read is left in the list: the columns were built
         // apart and freed.
@@ -1366,6 +1492,37 @@ bool VstupSoub(Workspace& ws, std::string& fileName, Series& series, SeriesListA
         return false;
     }
     return true;
+}
+
+std::string WhyFileDoesNotOpen(const std::string& fileName, const Workspace& like) {
+    const auto trial = std::make_unique<Workspace>();
+    trial->OpenAllSeries = like.OpenAllSeries;
+    trial->ForceAllSeries = like.ForceAllSeries;
+    trial->SeriesMode = like.SeriesMode;
+    trial->CurrentFileName = fileName;
+    std::string message;
+    std::string* const outer = trialMessage;
+    trialMessage = &message;
+    std::string name = fileName;
+    bool read = false;
+    try {
+        read = VstupSoub(*trial, name, trial->CurrentSeries, trial->SeriesList);
+    } catch (...) {
+        trialMessage = outer;
+        trial->FreeData();
+        throw;
+    }
+    trialMessage = outer;
+    trial->FreeData();
+    if (read) return {};
+    // The file is named by the caller: the reason alone.
+    if (message.compare(0, fileName.size() + 1, fileName + "\r") == 0) message.erase(0, fileName.size() + 1);
+    return message.empty() ? std::string("File is not suitable for this Software ") : message;
+}
+
+std::string NotReopenedText(const std::string& fileName, const std::string& reason) {
+    return fileName + "\r The file was written, but it cannot be opened again:\r" + reason +
+           "\r The data stay open as they were.";
 }
 
 bool ReadHeaderFile(const std::string& fileName, Series& series) {

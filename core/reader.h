@@ -37,6 +37,18 @@ bool VstupSoub(Workspace& ws, std::string& fileName, Series& series, SeriesListA
 // The same into the program's workspace.
 bool VstupSoub(std::string& fileName, Series& series, SeriesListArray& list);
 
+// Why a file would not open as a series file: it is read as VstupSoub reads
+// it with the reading choices of like, into a workspace of its own, and
+// nothing is shown, logged or asked (a separator repair counts as
+// accepted). Empty when it reads; else the reader's message without the
+// file name. Saves ask it before they put the written file in the place of
+// the open data.
+std::string WhyFileDoesNotOpen(const std::string& fileName, const Workspace& like);
+// What a save says when the file it wrote does not open again (reason as
+// WhyFileDoesNotOpen gives it): the file, on a line of its own, was
+// written; the open data stay as they were.
+std::string NotReopenedText(const std::string& fileName, const std::string& reason);
+
 // Offers to mend "," decimal and ";" list separators; true when the file
 // held either. The name becomes the saved copy's when the user saves one.
 bool FixSeparators(std::string& fileName);

@@ -11,14 +11,44 @@
 
 namespace {
 
+// How far a label may lie before the start of its step: labels written
+// with two decimals are off by up to 0.0034 of a year at a month's start
+// (1961.08 for 1961.0833), while one in the middle of a month lies 0.04
+// after its start, so it stays in its month with room to spare.
+constexpr double kLabelRounding = 0.005;
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
 // The first year and the steps before the first value of a first time.
 void SetStart(GapFreeAxis& axis, double firstTime) {
-    const double year = std::floor(firstTime);
-    axis.FirstYear = int32_t(year);
-    axis.FirstStep = axis.StepsPerYear > 1 ? int32_t(std::lround((firstTime - year) * axis.StepsPerYear)) : 0;
+    if (axis.StepsPerYear <= 1 || !std::isfinite(firstTime) || std::fabs(firstTime) > 1e8) {
+        const double year = std::isfinite(firstTime) ? std::floor(firstTime) : 0.0;
+        axis.FirstYear = int32_t(std::clamp(year, double(INT32_MIN), double(INT32_MAX)));
+        axis.FirstStep = 0;
+        return;
+    }
+    const int64_t step = StepOfLabel(firstTime, axis.StepsPerYear);
+    axis.FirstYear = int32_t(FloorDiv(step, axis.StepsPerYear));
+    axis.FirstStep = int32_t(step - int64_t(axis.FirstYear) * axis.StepsPerYear);
 }
 
 } // namespace
+
+double TimeOfStep(int64_t step, int32_t stepsPerYear) {
+    const int64_t steps = std::max(stepsPerYear, 1);
+    const int64_t year = FloorDiv(step, steps);
+    return double(year) + double(step - year * steps) / double(steps);
+}
+
+int64_t StepOfLabel(double label, int32_t stepsPerYear) {
+    if (!std::isfinite(label)) return 0;
+    const double year = std::floor(std::clamp(label, -1e12, 1e12));
+    if (stepsPerYear <= 1) return int64_t(year);
+    // The fraction is exact: it is taken from the label's own bits.
+    const double fraction = label - year;
+    const auto step = int64_t(std::floor((fraction + kLabelRounding) * stepsPerYear));
+    return int64_t(year) * stepsPerYear + step;
+}
 
 std::string GapFreeAxis::TimeText(double time) const {
     if (Dates) return DateValueText(std::nearbyint(time) + FirstDateValue - FirstDateDay);

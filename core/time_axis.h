@@ -68,6 +68,18 @@ struct GapFreeAxis {
     bool DayExists(int32_t position, int32_t month) const;
 };
 
+// The step that a monthly (12 steps a year) or daily (31) label names,
+// counted from year 0: year * steps + the step of the year (0 for January
+// or day 1). A label names the step whose span [year + s / steps,
+// year + (s + 1) / steps) holds it, allowing for the rounding of labels
+// written with two or three decimals: 1961.08 names February as 1961 + 1/12
+// does, and labels in the middle of their month (1961.042, 1961.125) name
+// that month. With one step a year the year itself.
+int64_t StepOfLabel(double label, int32_t stepsPerYear);
+// The time a step (counted as StepOfLabel counts) starts: year + s / steps,
+// the time the program's own series hold for a value of that month or day.
+double TimeOfStep(int64_t step, int32_t stepsPerYear);
+
 // Whether the calendar has day 1..31 of month 1..12 of a year.
 bool CalendarHasDay(int32_t year, int32_t month, int32_t day);
 // A period of years typed by the user, clipped to the years of the data:

@@ -66,13 +66,16 @@ double DataValue(double v) {
 // The mode is that of the workspace written.
 std::string ValueCell(uint8_t width, uint8_t decimals, double v, bool fixedDecimals, uint8_t seriesMode) {
     if (IsMissing(v)) return PadLeft(ExactRealText(v), width);
+    // Data values are written as data hold them: a computed 3.9999999999999996
+    // is the 4 that the file reads back, and is written as 4 is, so that
+    // saving what was read writes the same file again.
+    const double data = fixedDecimals ? v : DataValue(v);
     std::string text =
-        fixedDecimals ? FixedText(v, decimals) : FormatNumber(0, decimals, v, seriesMode);
+        fixedDecimals ? FixedText(v, decimals) : FormatNumber(0, decimals, data, seriesMode);
     auto back = ParseReal(text);
     if (fixedDecimals) {
         if (!back || *back == Missing_Values) text = ExactRealText(v);
     } else {
-        const double data = DataValue(v);
         if (!back || *back != data) text = ExactRealText(data);
     }
     return PadLeft(text, width);
@@ -163,25 +166,20 @@ GapFreeAxis RowAxis(double firstTime, int steps, const Workspace& ws) {
 }
 
 // Rows of series side by side, one per year (twelve per year with steps
-// 12) from the first year of the last column. False (with the message) when
-// a column starts before it. Monthly rows run from the first month that
-// holds a value, and each column starts at its own first month (a
-// differenced column a month later). With fixedDecimals the values keep
-// the given decimals whatever the mode of ws.
+// 12) from the earliest first year of the columns; a column that starts
+// later holds the missing-value code in the rows before its first value.
+// Monthly rows run from the first month that holds a value, and each
+// column starts at its own first month (a differenced column a month
+// later). With fixedDecimals the values keep the given decimals whatever
+// the mode of ws.
 bool MultiColumnText(const std::vector<Series>& columns, bool useY, bool withExtra, int steps,
                      uint8_t decimals, bool fixedDecimals, std::string& text, Workspace& ws) {
     const uint8_t seriesMode = ws.SeriesMode;
     const size_t count = columns.size();
     if (count == 0 || !columns.back()) return false;
-    const int32_t start = SeriesFirstYear(columns.back());
-    for (Series s : columns) {
-        if (s && SeriesFirstYear(s) < start) {
-            Warn(ws, "tramok.UlozDoSouboru", " The series can not be properly saved !!! " +
-                                             std::to_string(SeriesFirstYear(s)) +
-                                             " x " + std::to_string(start));
-            return false;
-        }
-    }
+    int32_t start = SeriesFirstYear(columns.back());
+    for (Series s : columns)
+        if (s) start = std::min(start, steps > 1 ? RowAxis(s->X, steps, ws).FirstYear : SeriesFirstYear(s));
     auto cell = [&](double v) { return ValueCell(6, decimals, v, fixedDecimals, seriesMode); };
     std::vector<const SeriesNode*> cursor(count, nullptr);
     // The row (steps from the start of the first year) of each column's
@@ -386,10 +384,20 @@ bool Uloz1Frontu(uint8_t kind, uint8_t /*unused*/, std::string& fileName, Series
         if (!ChooseFile(name, FileNameOnly(fileName), true, " The file \"", fileName)) return false;
         const int32_t first = SeriesFirstYear(series);
         const uint8_t d = Dec_Places;
+        // Monthly kinds: whole years from January keep the year on all
+        // twelve rows; a series that starts or ends in another month is
+        // labelled at the time of each value, so that it reads back at its
+        // own months.
+        const bool monthly = kind >= 12 && kind <= 14;
+        const GapFreeAxis months = RowAxis(series->X, 12, ws);
+        const bool plainYears = months.FirstStep == 0 && Velikost(series) % 12 == 0;
+        auto monthLabel = [&](int64_t k) {
+            return plainYears ? std::to_string(int64_t(months.FirstYear) + k / 12) : months.Text(int32_t(k + 1));
+        };
         std::string text;
         int64_t k = 0;
         for (const SeriesNode* n = series->Next; n; n = n->Next, ++k) {
-            std::string label = std::to_string(first + k);
+            std::string label = monthly ? monthLabel(k) : std::to_string(first + k);
             std::string value = ValueCell(0, d, n->X, false, ws.SeriesMode);
             std::string extra;
             switch (kind) {
@@ -399,15 +407,8 @@ bool Uloz1Frontu(uint8_t kind, uint8_t /*unused*/, std::string& fileName, Series
                 label = FormatNumber(0, d, n->X, ws.SeriesMode);
                 value = ValueCell(0, d, n->Y, false, ws.SeriesMode);
                 break;
-            case 12:
-                label = std::to_string(first + k / 12);
-                extra = ValueCell(0, d, n->Y, false, ws.SeriesMode);
-                break;
-            case 13: label = std::to_string(first + k / 12); break;
-            case 14:
-                label = std::to_string(first + k / 12);
-                value = ValueCell(0, d, n->Y, false, ws.SeriesMode);
-                break;
+            case 12: extra = ValueCell(0, d, n->Y, false, ws.SeriesMode); break;
+            case 14: value = ValueCell(0, d, n->Y, false, ws.SeriesMode); break;
             default: break;
             }
             text += label + "  " + value + "  " + extra + "\n";

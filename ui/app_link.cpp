@@ -33,6 +33,9 @@ void ShowStatusText(const std::string& text) {
 void RefreshController() {
     if (link().refreshController) link().refreshController();
 }
+void OpenDataChanged() {
+    if (link().dataChanged) link().dataChanged();
+}
 void RenameOpenFile(const std::string& oldName, const std::string& newName) {
     if (link().renameOpenFile) link().renameOpenFile(oldName, newName);
 }

@@ -24,6 +24,9 @@ struct AppLink {
     std::function<void(const std::string&)> showStatusText;
     // The one refresh after a change of the open data or the analysis mode.
     std::function<void()> refreshController;
+    // The open data changed in place (an adjustment, the table's edits):
+    // the controller's period and counts follow them; no window closes.
+    std::function<void()> dataChanged;
     // Replaces oldName by newName in the list of open files and opens newName.
     std::function<void(const std::string&, const std::string&)> renameOpenFile;
     // The one entry of every open of a data file; the name may be changed.
@@ -61,6 +64,7 @@ void AddDocumentWindow(QWidget* window);
 bool InDocumentArea(const QWidget* window);
 void ShowStatusText(const std::string& text);
 void RefreshController();
+void OpenDataChanged();
 void RenameOpenFile(const std::string& oldName, const std::string& newName);
 bool OpenDataFileOfFrame(std::string& fileName);
 void FrameCommand(const QString& name);

@@ -8,11 +8,13 @@
 #include "core/seasons.h"
 #include "core/series.h"
 #include "core/settings.h"
+#include "core/time_axis.h"
 #include "core/workspace.h"
 #include "core/writers.h"
 #include "ui/commands.h"
 #include "ui/app_link.h"
 #include "core/paths.h"
+#include "core/reader.h"
 #include "ui/window_menus.h"
 #include "ui/series_list.h"
 #include "platform/platform.h"
@@ -297,17 +299,18 @@ bool TGridForm1::Fill() {
 void TGridForm1::relabel(double labelYear) {
     const bool monthly = IsMonthlyCode(ws.SeriesMode);
     const bool daily = IsDailyCode(ws.SeriesMode);
+    // Monthly and daily rows from the month or day of the first value (a
+    // differenced series starts in February).
+    GapFreeAxis axis = AxisFrom(labelYear, ws.SeriesMode, ws);
+    axis.Dates = false;
     for (int r = 1; r <= grid_->rowCount(); ++r) {
         QString label, extra;
         if (ws.DateSeries) {
             label = QString::number(r);
             extra = qs(DateValueText(ws.FirstDateValue + r - 1));
-        } else if (monthly) {
-            label = qs(FormatNumber(0, 100, labelYear + (r - 1) / 12.0));
-            extra = QString::number((r - 1) % 12 + 1);
-        } else if (daily) {
-            label = qs(FormatNumber(0, 100, labelYear + (r - 1) / 31.0));
-            extra = QString::number((r - 1) % 31 + 1);
+        } else if (monthly || daily) {
+            label = qs(axis.Text(r));
+            extra = QString::number((axis.FirstStep + r - 1) % axis.StepsPerYear + 1);
         } else {
             label = qs(FormatNumber(0, 0, labelYear + r - 1));
         }
@@ -439,6 +442,9 @@ bool TGridForm1::GridToSeries() {
 
         if (errors > 0)
             platform::ShowInfo(" Number of errors (replaced with missing values): " + std::to_string(errors));
+        // A first year typed, or values made missing, change the period and
+        // the count the controller shows.
+        OpenDataChanged();
         return true;
     } catch (const std::exception& e) {
         filling_ = false;
@@ -451,7 +457,7 @@ void TGridForm1::SaveEdit1Click() {
     if (!GridToSeries()) return;
     std::string name = ws.CurrentFileName;
     bool written = false;
-    if (ws.SeriesMode == 11) {
+    if (ws.SeriesMode == 11 && !usesList_) {
         written = Uloz1Frontu(13, 1, name, ws.CurrentSeries, ws);
     } else if (ws.SeriesMode == 31) {
         platform::ShowInfo("Not yet available ...");
@@ -469,6 +475,14 @@ void TGridForm1::SaveEdit1Click() {
     // A date series saved under any name has lost its dates: the data stay
     // open as they are, and the saved file is not read in their place.
     if (SavingLosesTime(ws)) return;
+    // Nor is a file that would not open again: the data with the table's
+    // edits stay open (and unsaved), and the user learns why.
+    const std::string reason = WhyFileDoesNotOpen(name, ws);
+    if (!reason.empty()) {
+        ws.DataModified = true;
+        platform::MessageDlg(platform::DlgKind::Warning, NotReopenedText(name, reason), platform::Buttons::OK);
+        return;
+    }
     if (!name.empty()) ws.CurrentFileName = name;
     RenameOpenFile(name, name);
 }

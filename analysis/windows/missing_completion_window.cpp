@@ -161,6 +161,7 @@ void TReplaceForm1::BitBtnGoClick() {
         // The working copy; an open data file of that name is not replaced unasked.
         SaveAdjustedData(ws);
         ws.DataModified = true;
+        OpenDataChanged();
         GoVisible = false;
     } catch (const std::exception& e) {
         ReportException(true, "fReplace.BitBtnOKClick...", e);

@@ -352,6 +352,9 @@ void TAdjustForm1::Adjust1Click() {
             RefreshController();
             PairMode = false;
             SourceFile = ws.CurrentFileName;
+        } else {
+            // Differencing drops the first value: the period shown follows.
+            OpenDataChanged();
         }
         CheckBox1Click();
         if (Tabs.empty()) Closed = true;
@@ -374,6 +377,8 @@ void TAdjustForm1::AdjustAll2Click() {
         const uint8_t op = PeriodAdjustOperation(Options);
         if (op == OpPairDifference || op == OpPairRatio) {
             RefreshController();
+        } else {
+            OpenDataChanged();
         }
         if (op == OpAdd || op == OpMultiply || op == OpScale) {
             report.erase(report.begin());

@@ -366,6 +366,7 @@ void TTestFormUser::Adjust1Click() {
         if (!s || !*s) return;
         if (!ApplyUserAdjustment(ws, *s, RequestOf(*this), Edit3, true)) return;
         SaveAdjustedData(ws);
+        OpenDataChanged();
         if (Tabs.empty()) {
             Closed = true;
             return;

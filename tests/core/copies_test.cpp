@@ -124,6 +124,19 @@ TEST_F(CopiesTest, PeriodsCutAndWidened) {
     a = Make(1961, Range(36));
     ASSERT_TRUE(CopyUsekFronty(1962, 1962, a, b, ws));
     EXPECT_EQ(Xs(b), Range(12, 13));
+    // From February 1961 (the 12th value is January 1962): the years hold
+    // the values whose months lie in them, and the part of 1961 starts in
+    // February.
+    ZrusFrontu(a);
+    a = Make(1961 + 1 / 12.0, Range(35));
+    ASSERT_TRUE(CopyUsekFronty(1962, 1962, a, b, ws));
+    EXPECT_EQ(b->X, 1962);
+    EXPECT_EQ(Xs(b), Range(12, 12));
+    ASSERT_TRUE(CopyUsekFronty(1950, 1961, a, b, ws));
+    EXPECT_EQ(b->X, 1961 + 1 / 12.0);
+    EXPECT_EQ(Xs(b), Range(11));
+    ASSERT_TRUE(CopyUsekFronty(1970, 1980, a, b, ws));
+    EXPECT_EQ(Velikost(b), 0);
 
     ws.FileKind = 1;
     ZrusFrontu(a);

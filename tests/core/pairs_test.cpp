@@ -84,6 +84,18 @@ TEST_F(PairsTest, MonthlyAndDailyPairsSkipWholeYears) {
     ASSERT_TRUE(DifPomery(false, ws));
     ExpectValues(ws.CurrentSeries, std::vector<double>(240, 880.0));
 
+    // A candidate from March 1971 (a part, or a differenced series): the
+    // pairs are the months both hold, from March 1971.
+    ws.FileKind = 11;
+    std::vector<double> fromMarch(b.begin() + 2, b.end());
+    ASSERT_TRUE(Sluc2Fronty(Make(1961, a), Make(1971 + 2 / 12.0, fromMarch), pairs, ws));
+    EXPECT_EQ(pairs->X, 1971 + 2 / 12.0);
+    nodes = Nodes(pairs);
+    ASSERT_EQ(nodes.size(), 238u);
+    EXPECT_EQ(nodes.front(), (Node{122, 1002, 1}));  // March 1971 of both
+    EXPECT_EQ(nodes.back(), (Node{359, 1239, 238}));
+    ZrusFrontu(pairs);
+
     // Daily: 31 rows a year; the later file starts two years later.
     std::vector<double> d1(31 * 10, 1.0), d2(31 * 10, 2.0);
     ws.FileKind = 31;

@@ -501,6 +501,100 @@ TEST_F(ReaderTest, MonthlyFileWithFractionalLabels) {
     EXPECT_EQ(Velikost(ws.CurrentSeries), 24);
 }
 
+// Monthly files labelled at the middle or the start of each month, with
+// two or three decimals, from any month to any month: every value lies at
+// its own month, in one series, in a pair and in columns; the first time
+// is the start of the first month, as the program's own series hold it.
+TEST_F(ReaderTest, FractionalMonthLabelsPutEveryValueAtItsMonth) {
+    // Labels of months first..last (counted from January 1961 = 0).
+    auto labelled = [](int first, int last, double offset, int decimals, int columns) {
+        std::string s;
+        for (int k = first; k <= last; ++k) {
+            s += FixedText(1961 + (k + offset) / 12.0, decimals);
+            for (int c = 0; c < columns; ++c) s += " " + std::to_string(k * 10 + c);
+            s += "\n";
+        }
+        return s;
+    };
+    struct Case {
+        const char* name;
+        int first, last;  // months from January 1961
+        double offset;    // 0.5: the middle of the month
+        int decimals;
+    };
+    const Case cases[] = {
+        {"mid-month, three decimals, 1961-1990", 0, 359, 0.5, 3},
+        {"mid-month, two decimals, 1961-1990", 0, 359, 0.5, 2},
+        {"month starts, two decimals, from February", 1, 359, 0, 2},
+        {"month starts, three decimals, from February", 1, 359, 0, 3},
+        {"mid-month, from December to March", 11, 14, 0.5, 3},
+        {"month starts, from July 1961 to June 1962", 6, 17, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double firstTime = 1961 + c.first / 12.0;
+        const int n = c.last - c.first + 1;
+        for (const int columns : {1, 2, 3}) {
+            SCOPED_TRACE(columns);
+            ws.FreeData();
+            ASSERT_TRUE(Open("mid.txt", labelled(c.first, c.last, c.offset, c.decimals, columns)));
+            EXPECT_EQ(ws.FileKind, columns == 2 ? 12 : 11);
+            Series s = columns == 3 ? ws.SeriesList[3] : ws.CurrentSeries;
+            ASSERT_NE(s, nullptr);
+            EXPECT_EQ(s->X, firstTime);
+            if (columns == 2) {
+                EXPECT_EQ(s->Y, firstTime);
+            }
+            const auto v = Values(s);
+            ASSERT_EQ(v.size(), size_t(n));
+            EXPECT_EQ(v.front(), c.first * 10 + (columns == 3 ? 2 : 0));
+            EXPECT_EQ(v.back(), c.last * 10 + (columns == 3 ? 2 : 0));
+        }
+    }
+    EXPECT_TRUE(desk.dialogs().empty());
+}
+
+// Fractional labels that skip or repeat a month are refused, naming the
+// line and the months; fractional labels of annual data stay annual.
+TEST_F(ReaderTest, FractionalLabelsThatSkipOrRepeatAMonthAreRefused) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a month skipped", "1961.042 1\n1961.125 2\n1961.292 3\n1961.375 4\n",
+         "Incorrect year counting \r(line 3: the label 1961.292 names April 1961, but the row before names "
+         "February 1961"},
+        {"a month twice in columns", "1961.08 1 1 1\n1961.17 2 2 2\n1961.17 3 3 3\n1961.25 4 4 4\n",
+         "(line 3: the label 1961.17 names March 1961, but the row before names March 1961"},
+        {"half years", "1961.0 1\n1961.5 2\n1962.0 3\n1962.5 4\n", "(line 2: the label 1961.5 names July 1961"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        desk.advance(std::chrono::seconds(11)); // past the repeat guard of the error report
+        desk.expect(c.message, Answer::OK);
+        EXPECT_FALSE(Open("skip.txt", c.text));
+        EXPECT_EQ(ws.FileKind, 0);
+        EXPECT_EQ(ws.CurrentSeries, nullptr);
+        ws.FreeData();
+    }
+    EXPECT_EQ(desk.dialogs().size(), std::size(cases));
+
+    // A save asks the same of the file it wrote without a message: the
+    // reason alone, or nothing when it reads.
+    WriteFile(path("skip.txt"), cases[0].text);
+    EXPECT_EQ(WhyFileDoesNotOpen(path("skip.txt"), ws).rfind("Incorrect year counting \r(line 3: the label", 0), 0u);
+    WriteFile(path("months.txt"), "1961.08 1\n1961.17 2\n1961.25 3\n");
+    EXPECT_EQ(WhyFileDoesNotOpen(path("months.txt"), ws), "");
+    EXPECT_EQ(desk.dialogs().size(), std::size(cases));
+
+    ASSERT_TRUE(Open("annual.txt", "1961.5 1\n1962.5 2\n1963.5 3\n"));
+    EXPECT_EQ(ws.FileKind, 1);
+    EXPECT_EQ(ws.CurrentSeries->X, 1961.5);
+    EXPECT_EQ(Velikost(ws.CurrentSeries), 3);
+}
+
 // A file of two columns is a pair in every layout, whatever mode the data
 // read before were analysed in; every column a series of its own only when
 // all series are asked for, or when the merge reads the file apart.

@@ -153,3 +153,34 @@ TEST_F(TimeAxisTest, DailyRowsOfDaysTheCalendarLacksHoldNoDay) {
 }
 
 }  // namespace
+
+// Every month and every day of a year, labelled at its start and in its
+// middle, with two and three decimals and as the exact time computed in
+// double: the label names that month (day), and an axis that starts at
+// the label starts there.
+TEST_F(TimeAxisTest, LabelsNameTheStepWhoseSpanHoldsThem) {
+    for (const int32_t steps : {12, 31}) {
+        for (int32_t s = 0; s < steps; ++s) {
+            const double start = 1961 + double(s) / steps;
+            const double middle = 1961 + (s + 0.5) / steps;
+            for (const double label : {start, middle, std::round(start * 100) / 100, std::round(start * 1000) / 1000,
+                                       std::round(middle * 100) / 100, std::round(middle * 1000) / 1000}) {
+                SCOPED_TRACE(testing::Message() << steps << " steps, step " << s << ", label " << label);
+                EXPECT_EQ(StepOfLabel(label, steps), 1961 * steps + s);
+                ws.SeriesMode = steps == 12 ? 11 : 31;
+                const GapFreeAxis axis = AxisFrom(label, ws.SeriesMode, ws);
+                EXPECT_EQ(axis.FirstYear, 1961);
+                EXPECT_EQ(axis.FirstStep, s);
+            }
+        }
+    }
+    // The labels users write: January, February and December of 1961.
+    struct Case { double label; int64_t month; };
+    const Case cases[] = {{1961.0, 0}, {1961.04, 0}, {1961.042, 0}, {1961.08, 1}, {1961.083, 1},
+                          {1961.125, 1}, {1961.917, 11}, {1961.958, 11}, {1962.0, 12}};
+    for (const Case& c : cases) EXPECT_EQ(StepOfLabel(c.label, 12), 1961 * 12 + c.month) << c.label;
+    // Years before 0 count down: July of the year -2.
+    EXPECT_EQ(StepOfLabel(-1.5, 12), -2 * 12 + 6);
+    // Annual data: the year.
+    EXPECT_EQ(StepOfLabel(1961.5, 1), 1961);
+}

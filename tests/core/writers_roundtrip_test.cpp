@@ -5,6 +5,7 @@
 #include "core/writers.h"
 #include "test_support.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 #include "series_builders.h"
@@ -102,6 +103,75 @@ TEST_F(WriterRoundTripTest, MonthlySeries) {
     EXPECT_EQ(ws.FileKind, 11);
     EXPECT_EQ(SeriesFirstYear(ws.CurrentSeries), 1961);
     EXPECT_EQ(Xs(ws.CurrentSeries), xs);
+}
+
+// Monthly data that start after January and end before December (a
+// differenced series, a part): the single-series writer, the writer of
+// monthly columns and the one-series writer of the data table (kind 13)
+// label each row at its month; the file reads back to the same months,
+// and writing what was read writes the same file again. Whole years from
+// January keep the plain year on twelve rows.
+TEST_F(WriterRoundTripTest, MonthlyDataFromAnyMonthReadBackAtTheirMonths) {
+    struct Case {
+        const char* name;
+        double firstTime;
+        int count;
+    };
+    const Case cases[] = {
+        {"February 1961 to December 1990", 1961 + 1 / 12.0, 359},
+        {"February 1961 to January 1991", 1961 + 1 / 12.0, 360},
+        {"November 1961 to March 1962", 1961 + 10 / 12.0, 5},
+        {"January 1961 to December 1963", 1961, 36},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> xs;
+        for (int i = 0; i < c.count; ++i) xs.push_back(i % 7 == 3 ? M : (i % 12) + 0.5 * (i / 12));
+        enum class Writer { Single, Columns, Table };
+        for (const Writer writer : {Writer::Single, Writer::Columns, Writer::Table}) {
+            SCOPED_TRACE(int(writer));
+            std::string first, second;
+            for (std::string* text : {&first, &second}) {
+                if (text == &first) {
+                    FreeWorkspace();
+                    ws.SeriesMode = 11;
+                    ws.FileKind = 11;
+                    if (writer == Writer::Columns) {
+                        ws.SeriesList[1] = Make(c.firstTime, xs);
+                        ws.SeriesList[2] = Make(c.firstTime, xs);
+                        ws.SeriesCount = 2;
+                    } else {
+                        ws.CurrentSeries = Make(c.firstTime, xs);
+                    }
+                }
+                std::string name = "months.txt";
+                if (writer == Writer::Table) {
+                    desk.expectSaveFile(path("months.txt"));
+                    if (std::filesystem::exists(path("months.txt"))) desk.expect("already exists", platform::Answer::OK);
+                    ASSERT_TRUE(Uloz1Frontu(13, 1, name, ws.CurrentSeries, ws));
+                } else {
+                    ASSERT_TRUE(UlozDoSouboru(0, name, false, ws));
+                }
+                *text = testing_support::ReadFile(path("months.txt"));
+                FreeWorkspace();
+                ws.FileKind = 0;
+                ws.SeriesMode = 1;
+                ws.OpenAllSeries = writer == Writer::Columns;
+                std::string file = path("months.txt");
+                ASSERT_TRUE(VstupSoub(ws, file, ws.CurrentSeries, ws.SeriesList));
+                EXPECT_EQ(ws.FileKind, 11);
+                ws.SeriesMode = 11;
+                Series s = writer == Writer::Columns ? ws.SeriesList[2] : ws.CurrentSeries;
+                ASSERT_NE(s, nullptr);
+                EXPECT_EQ(s->X, c.firstTime);
+                EXPECT_EQ(Xs(s), xs);
+            }
+            EXPECT_EQ(second, first);
+            if (c.firstTime == 1961 && writer == Writer::Table) {
+                EXPECT_EQ(first.substr(0, first.find('\n', first.find('\n') + 1)).find("1961.08"), std::string::npos);
+            }
+        }
+    }
 }
 
 TEST_F(WriterRoundTripTest, MultiColumnData) {

@@ -216,16 +216,13 @@ TEST_F(WritersTest, MultiColumnAlignment) {
     ws.SeriesMode = 1;
     ws.FileKind = 1;
 
-    // The last column starting in 1962 after one from 1961: refused, nothing written.
-    ZrusFrontu(ws.SeriesList[3]);
-    ws.SeriesList[3] = Make(1962, {1});
-    WriteFile(home() / "Adjusted.txt", "old");
-    ws.DataModified = true;
-    desk.expect(" The series can not be properly saved !!! 1961 x 1962", platform::Answer::OK);
-    std::string name = "Adjusted.txt";
-    EXPECT_FALSE(UlozDoSouboru(0, name, false, ws));
-    EXPECT_EQ(ReadFile(home() / "Adjusted.txt"), "old");
-    EXPECT_TRUE(ws.DataModified);
+    // The last column starting in 1962 after others from 1961 (the last
+    // series differenced): the rows start in 1961, its first cell missing.
+    for (int j = 1; j <= 3; ++j) ZrusFrontu(ws.SeriesList[j]);
+    ws.SeriesList[1] = Make(1961, {1, 2});
+    ws.SeriesList[2] = Make(1961, {3, 4});
+    ws.SeriesList[3] = Make(1962, {5});
+    EXPECT_EQ(SaveQuietly(0), "1961    1.0     3.0    -999 \n1962    2.0     4.0     5.0 \n");
 }
 
 // Merged pairs of multi-column files analysed as differences: value kind 0
@@ -394,9 +391,11 @@ TEST_F(WritersTest, OneSeriesByKind) {
         {1, {"1961  1.5  ", "1962  -999  "}},
         {2, {"1961  2.0  ", "1962  3.0  "}},
         {10, {"1.5  2.0  ", "-999.0  3.0  "}},
-        {12, {"1961  1.5  2.0", "1961  -999  3.0"}},
-        {13, {"1961  1.5  ", "1961  -999  "}},
-        {14, {"1961  2.0  ", "1961  3.0  "}},
+        // Thirteen months fill no whole years: each row is labelled at its
+        // month, so that the file reads back as the same months.
+        {12, {"1961  1.5  2.0", "1961.08  -999  3.0"}},
+        {13, {"1961  1.5  ", "1961.08  -999  "}},
+        {14, {"1961  2.0  ", "1961.08  3.0  "}},
         {99, {"1961  1.5  ", "1962  -999  "}},
     };
     for (const auto& c : cases) {

@@ -280,18 +280,18 @@ TEST_F(AdjustmentTest, SaveWritesTheWorkingFile) {
     EXPECT_TRUE(ws.DataModified);
     ZrusFrontu(ws.CurrentSeries);
 
-    // A refused write leaves no stale working copy named.
+    // A failed write (a folder stands where the file would go) leaves no
+    // stale working copy named.
     ws.SeriesMode = 1;
     ws.FileKind = 1;
-    ws.SeriesCount = 2;
-    ws.SeriesList[1] = Make(1961, {1, 2});
-    ws.SeriesList[2] = Make(1962, {1});
-    desk.expect(" The series can not be properly saved !!! 1961 x 1962", platform::Answer::OK);
+    std::filesystem::remove(path("Adjusted.txt"));
+    std::filesystem::create_directory(path("Adjusted.txt"));
+    ws.CurrentSeries = Make(1961, {1, 2});
+    desk.expect("occurred", platform::Answer::OK);
     EXPECT_FALSE(SaveAdjustedData(ws));
     EXPECT_TRUE(ws.AdjustedFileName.empty());
     EXPECT_TRUE(ws.DataModified);
-    for (int i = 1; i <= 2; ++i) ZrusFrontu(ws.SeriesList[size_t(i)]);
-    ws.SeriesCount = 0;
+    ZrusFrontu(ws.CurrentSeries);
 }
 
 // Tab 2 selected: series 1 is adjusted at the following year, the others at
