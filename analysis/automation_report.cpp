@@ -83,6 +83,8 @@ int& AutomationSkippedFiles() {
     return skipped;
 }
 
+std::string AutomationReportPath(const std::string& folder, const std::string& name) { return join(folder, name); }
+
 std::string KeptReportName(const std::string& name, const std::string& writer) {
     // The item goes before the extension of the file's own name.
     const size_t folder = name.find_last_of(PathSeparator);

@@ -66,6 +66,9 @@ int& AutomationPictureFailures();
 // they did not open or their reference was not found.
 int& AutomationSkippedFiles();
 
+// The name of a report (or any file) in the report's folder.
+std::string AutomationReportPath(const std::string& folder, const std::string& name);
+
 // "SaveResults_A.txt" kept for writer "1-11" becomes "SaveResults_A_1-11.txt";
 // a picture "data/s1_1.bmp" kept for "1-14" becomes "data/s1_1_1-14.bmp".
 std::string KeptReportName(const std::string& name, const std::string& writer);

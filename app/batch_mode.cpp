@@ -145,15 +145,7 @@ BatchLog& batchLog() {
 // A report about one file names that file in its brackets, not the file in
 // hand.
 void reportAboutFile(const std::string& file, const std::string& message) {
-    Workspace& ws = ProgramWorkspace();
-    const std::string current = ws.CurrentFileName, first = ws.PairFirstFile, second = ws.PairSecondFile;
-    ws.CurrentFileName = file;
-    ws.PairFirstFile.clear();
-    ws.PairSecondFile.clear();
-    ReportError(false, BatchTag, "", message, ws);
-    ws.CurrentFileName = current;
-    ws.PairFirstFile = first;
-    ws.PairSecondFile = second;
+    ReportErrorAbout(file, false, BatchTag, message);
 }
 
 // A batch that cannot do its work: one line on standard error and in
@@ -505,7 +497,11 @@ void runWithoutWindows(int list, int number) {
         ws.PairFirstFile.clear();
         ws.PairSecondFile.clear();
     }
-    for (const std::string& line : result.Log) ReportError(false, "RadyZjistiForm.BtnOKClick", "", line, ws);
+    // A line about the report names the report; a line about a station
+    // names the station.
+    for (const std::string& line : result.Log) ReportErrorAbout(result.ReportFile, false, "RadyZjistiForm.BtnOKClick", line, ws);
+    for (const auto& [file, line] : result.FileLog) ReportErrorAbout(file, false, "RadyZjistiForm.BtnOKClick", line, ws);
+    AutomationSkippedFiles() += int(result.NoResult.size());
     for (const std::string& file : result.NotRead) {
         ++AutomationSkippedFiles();
         reportAboutFile(file, " File not opened - skipped: " + file);
@@ -551,7 +547,8 @@ void runItems(int list) {
         if (ws.Interrupted) break;
         if (number <= 0) continue;
         if (const std::string skipped = itemSkipped(list, number); !skipped.empty()) {
-            ReportError(false, BatchTag, "", skipped, ws);
+            // The items are named in the settings file.
+            reportAboutFile(HomePath("Tesk.ini", ws), skipped);
             somethingSkipped = true;
             continue;
         }
@@ -689,8 +686,10 @@ void endBatch(int code) {
                                   std::pair{AutomationPictureFailures(), "picture"}}) {
         if (n <= 0) continue;
         code = BatchNothingDone;
-        ReportError(false, BatchTag, "", " " + std::to_string(n) + " " + what + (n == 1 ? "" : "s") +
-                                             " could not be written (each is named above with the reason) ", ws);
+        // About the run of the list.
+        reportAboutFile(batchListFile.empty() ? ws.HomeDir : batchListFile,
+                        " " + std::to_string(n) + " " + what + (n == 1 ? "" : "s") +
+                            " could not be written (each is named above with the reason) ");
         // A full errors.log holds only some of the lines that say which and
         // why: the others are on standard error, above this one.
         std::cerr << "vemtar: " << n << " " << what << "(s) could not be written; "
@@ -773,13 +772,14 @@ void Go_batch(std::string listFile) {
             return;
         case HomeLock::State::Taken:
             if (!detail.empty() && detail != std::to_string(::getpid())) {
-                ReportError(false, BatchTag, "", " The lock of process " + detail + ", which has ended, was taken over ",
-                            ws);
+                reportAboutFile(HomePath("vemtar.lock", ws),
+                                " The lock of process " + detail + ", which has ended, was taken over ");
                 // The report that run was writing when it ended is incomplete.
                 const std::string part = std::string(AutomationReportFile::WorkingName) + "." + detail + ".part";
                 std::error_code ec;
                 if (std::filesystem::remove(std::filesystem::path(platform::desktop().currentDir()) / part, ec))
-                    ReportError(false, BatchTag, "", " The unfinished report " + part + " of that run was removed ", ws);
+                    reportAboutFile((std::filesystem::path(platform::desktop().currentDir()) / part).string(),
+                                    " The unfinished report " + part + " of that run was removed ");
             }
             break;
         }

@@ -896,8 +896,8 @@ TEST_F(BatchRunTest, SeasonalRunsOfMergedPairsLogTheSameBothWays) {
         EXPECT_EQ(without, with);
         const std::vector<std::string> expected = {
             "tramok.VstupSoub.../;    Averages for seasons and year can NOT be calculated  (data/st1.txt,,)",
-            "RadyZjistiForm.BtnOKClick/;    Report SaveResults.txt of item 1-1 kept as SaveResults_1-1.txt "
-            "(data/st5.txt,,)",
+            "RadyZjistiForm.BtnOKClick/;    Report SaveResults.txt of item 1-1 kept as SaveResults_1-1.txt (" +
+                (home_ / "SaveResults.txt").string() + ",,)",
             "tramok.VstupSoub.../;    Averages for seasons and year can NOT be calculated  (the same for 4 more "
             "files)"};
         EXPECT_EQ(without, expected);

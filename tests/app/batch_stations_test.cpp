@@ -1,0 +1,152 @@
+// Every station of a batch list is accounted for, through the real program
+// and both ways of running the items (without windows and through the
+// automation window): a dated station gets its result in every item, with
+// its times written as dates; a daily station gives its twelve month series
+// and never the day numbers behind them.
+
+#include "batch_run_support.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace batch_run;
+
+namespace {
+
+class BatchStationsTest : public BatchRunTest {
+protected:
+    // A sample series of examples/series in data/, with a reference
+    // ref_<name> beside it that differs from it by more than a shift: labels
+    // (the header line of a dated file, the year and the day of a daily
+    // row) stay, values become 0.9 v + 0.5 (+ 0.1 a column), missing stay.
+    void sampleWithReference(const std::string& name, size_t labels) {
+        const std::string text = ReadFile(fs::path(VEMTAR_EXAMPLES) / "series" / name);
+        WriteFile(home_ / "data" / name, text);
+        std::istringstream in(text);
+        std::ostringstream out;
+        for (std::string line; std::getline(in, line);) {
+            if (line.find(':') != std::string::npos) {
+                out << line << "\n";
+                continue;
+            }
+            std::istringstream fields(line);
+            std::string field;
+            for (size_t i = 0; fields >> field; ++i) {
+                if (i) out << " ";
+                const double v = std::stod(field);
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%.1f", v * 0.9 + 0.5 + double(i % 3) * 0.1);
+                out << (i < labels || v == -999.0 ? field : std::string(buf));
+            }
+            out << "\n";
+        }
+        WriteFile(home_ / "data" / ("ref_" + name), out.str());
+    }
+    // The reports, the pictures under data/ and errors.log of the last run go.
+    void clean() {
+        for (const std::string& r : reports()) fs::remove(home_ / r);
+        for (const std::string& p : pictures()) fs::remove(home_ / "data" / p);
+        fs::remove(home_ / "errors.log");
+    }
+    std::vector<std::string> pictures() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(home_ / "data"))
+            if (e.path().extension() == ".bmp") names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static Child through(bool windows) {
+        Child child;
+        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+        return child;
+    }
+};
+
+const char* pathName(bool windows) { return windows ? "through the automation window" : "without windows"; }
+
+} // namespace
+
+TEST_F(BatchStationsTest, ADatedStationHasItsResultInEveryItemWithDates) {
+    // 60 days from 1 March 2005 (day numbers 60 to 119) and a reference,
+    // merged one to one: every item of both lists, one item a run.
+    sampleWithReference("header_daily_dates.txt", 0);
+    WriteFile(home_ / "list.txt", "data/header_daily_dates.txt\n");
+    settings({{"Set_Automatize", "101000"}, {"Mask_refer", "1"}, {"Affix_reference_series", "ref_,.txt"},
+              {"Include_seasons", "0"}, {"Use_Series", "2"}});
+    const std::regex date(R"(\b05/0[34]/[0-3]\d\b)");
+    // A time written as a day number 60..119: a change after a series'
+    // label, or a period.
+    const std::string day = "(6\\d|[7-9]\\d|1[01]\\d)";
+    const std::regex dayNumber("^ +\\d+: +" + day + "\\b|\\( *" + day + " *- *" + day + "\\b");
+    for (const bool windows : {false, true}) {
+        for (int list : {1, 2}) {
+            for (int item = 1; item <= (list == 1 ? 14 : 11); ++item) {
+                const std::string name = std::to_string(list) + "-" + std::to_string(item);
+                SCOPED_TRACE(name + " " + pathName(windows));
+                settings({{"Set_automate_test1", list == 1 ? std::to_string(item) : ""},
+                          {"Set_automate_test2", list == 2 ? std::to_string(item) : ""}});
+                clean();
+                EXPECT_EQ(run("list.txt", through(windows)), 0) << stderr_ << file("errors.log");
+                const std::vector<std::string> written = reports();
+                ASSERT_EQ(written.size(), 1u);
+                const std::string report = file(written[0]);
+                const bool graph = (list == 1 && item == 14) || (list == 2 && item == 11);
+                if (graph) {
+                    // The picture of the station's one series.
+                    EXPECT_EQ(pictures(), std::vector<std::string>{"header_daily_dates_1.bmp"});
+                    continue;
+                }
+                if (list == 1 && item <= 8) {
+                    // One value of the one series, after the calendar years.
+                    const std::string line = lineOf(written[0], "header_daily_dates.txt (2005-2005):  ");
+                    EXPECT_EQ(std::count(line.begin(), line.end(), ';'), 1) << report;
+                    continue;
+                }
+                // The overview of the station, its times as dates.
+                EXPECT_NE(report.find("header_daily_dates.txt"), std::string::npos) << report;
+                EXPECT_TRUE(std::regex_search(report, date)) << report;
+                std::istringstream lines(report);
+                for (std::string l; std::getline(lines, l);)
+                    EXPECT_FALSE(std::regex_search(l, dayNumber)) << l << "\n" << report;
+                EXPECT_FALSE(exists("errors.log")) << file("errors.log");
+            }
+        }
+    }
+}
+
+TEST_F(BatchStationsTest, ADailyStationGivesItsTwelveMonthsNeverTheDayNumbers) {
+    // The daily sample merged with its reference: the averages, the SNHT of
+    // the series and of the differences, and the plot.
+    sampleWithReference("daily_precipitation.txt", 2);
+    WriteFile(home_ / "list.txt", "data/daily_precipitation.txt\n");
+    settings({{"Set_automate_test1", "1,11,14"}, {"Set_automate_test2", "2"}, {"Set_Automatize", "101000"},
+              {"Mask_refer", "1"}, {"Affix_reference_series", "ref_,.txt"}, {"Include_seasons", "0"},
+              {"Use_Series", "2"}});
+    std::vector<std::string> months;
+    for (int m = 1; m <= 12; ++m) months.push_back("daily_precipitation_" + std::to_string(m) + ".bmp");
+    std::sort(months.begin(), months.end());
+    for (const bool windows : {false, true}) {
+        SCOPED_TRACE(pathName(windows));
+        clean();
+        EXPECT_EQ(run("list.txt", through(windows)), 0) << stderr_ << file("errors.log");
+        const std::string averages = lineOf("SaveResults_1-1.txt", "daily_precipitation.txt (1991-1994):  ");
+        EXPECT_EQ(std::count(averages.begin(), averages.end(), ';'), 12) << averages;
+        for (const char* report : {"SaveResults_A.txt", "SaveResults_A2.txt"}) {
+            const std::string text = file(report);
+            EXPECT_NE(text.find("\n      12:"), std::string::npos) << report << "\n" << text;
+            EXPECT_EQ(text.find(" 13:"), std::string::npos) << report << "\n" << text;
+        }
+        EXPECT_EQ(pictures(), months);
+        // Nothing is said about a series of day numbers (their differences
+        // are all zero).
+        EXPECT_EQ(logLines("Standard deviation"), 0u) << file("errors.log");
+    }
+}
