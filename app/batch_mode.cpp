@@ -235,6 +235,27 @@ std::string unreadableReason(const std::string& name) {
     return {};
 }
 
+// The files a list names, each taken once: a name that stands twice in the
+// list (also as another path to the same file) is run once and said in
+// errors.log.
+class TakenOnce {
+public:
+    // True the first time the file of name is met.
+    bool First(const std::string& listFile, const std::string& name) {
+        std::error_code ec;
+        std::string key = std::filesystem::weakly_canonical(name, ec).string();
+        if (ec || key.empty()) key = name;
+        const auto [it, first] = names_.try_emplace(key, name);
+        if (first) return true;
+        reportAboutFile(name, " File named twice in the list " + listFile + " - taken once: " + name +
+                                  (it->second == name ? std::string() : " (the same file as " + it->second + ")"));
+        return false;
+    }
+
+private:
+    std::map<std::string, std::string> names_;
+};
+
 // The lines a list puts into errors.log while its files are taken are
 // bounded (see BatchLog); the count of those left out follows.
 class ListLogBudget {
@@ -437,7 +458,9 @@ bool takeReadableFiles(const std::string& listFile) {
     }
     ListLogBudget budget(listFile);
     reportLongLines(listFile, list);
+    TakenOnce once;
     for (const std::string& listed : list.Names) {
+        if (!once.First(listFile, listed)) continue;
         if (const std::string reason = unreadableReason(listed); !reason.empty()) {
             somethingSkipped = true;
             reportAboutFile(listed, (reason == std::strerror(ENOENT) ? " File not found - skipped: "
@@ -642,7 +665,9 @@ bool OpenFilesFromList(const std::string& listFile) {
     if (LD_closeopenfiles && FrameForm1) FrameForm1->CloseAll2Click();
     const bool seasonal = ws.UseSeasonalAggregates;
     int opened = 0;
+    TakenOnce once;
     for (const std::string& listed : names) {
+        if (!ws.InteractiveRun && !once.First(listFile, listed)) continue;
         // A pipe or a device would wait for data, a folder is no series: only
         // files that can be read are opened.
         if (const std::string reason = unreadableReason(listed); !reason.empty()) {

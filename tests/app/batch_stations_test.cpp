@@ -150,3 +150,29 @@ TEST_F(BatchStationsTest, ADailyStationGivesItsTwelveMonthsNeverTheDayNumbers) {
         EXPECT_EQ(logLines("Standard deviation"), 0u) << file("errors.log");
     }
 }
+
+TEST_F(BatchStationsTest, AListNamingAFileTwiceRunsItOnceAndSaysWhichName) {
+    // One station named twice as it stands and once by another path.
+    WriteFile(home_ / "list.txt", "data/annual_temperature.txt\ndata/annual_temperature.txt\n"
+                                  "data/./annual_temperature.txt\n");
+    settings({{"Set_automate_test1", "1"}, {"Include_seasons", "0"}});
+    for (const bool windows : {false, true}) {
+        SCOPED_TRACE(pathName(windows));
+        clean();
+        EXPECT_EQ(run("list.txt", through(windows)), 0) << stderr_;
+        const std::string report = file("SaveResults.txt");
+        size_t lines = 0;
+        for (size_t at = report.find("annual_temperature.txt ("); at != std::string::npos;
+             at = report.find("annual_temperature.txt (", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1u) << report;
+        EXPECT_EQ(logLines("File named twice in the list list.txt - taken once: data/annual_temperature.txt "
+                           "(data/annual_temperature.txt,,)"),
+                  1u)
+            << file("errors.log");
+        EXPECT_EQ(logLines("File named twice in the list list.txt - taken once: data/./annual_temperature.txt (the "
+                           "same file as data/annual_temperature.txt)"),
+                  1u)
+            << file("errors.log");
+    }
+}
