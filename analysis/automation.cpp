@@ -113,6 +113,10 @@ const std::vector<AutomationItem>& AutomationItems(int list) {
     return list == 2 ? second : first;
 }
 
+bool SeasonalAggregatesPossible(const Workspace& ws) {
+    return !ws.DateSeries && ws.FileKind != 0 && StepsPerYear(ws.FileKind) == 1 && ws.SeriesCount >= 12;
+}
+
 std::string AutomationNoResultText(int list, int item, const std::string& file) {
     const auto& items = AutomationItems(list);
     const std::string caption = item >= 1 && item <= int(items.size()) ? items[size_t(item - 1)].Caption : "";

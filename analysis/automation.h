@@ -64,6 +64,11 @@ std::string AutomationMergeLine(int relation, bool ln, bool mergedItem, const st
 std::vector<Series> WorkspaceSeries(const Workspace& ws);
 Series FirstWorkspaceSeries(const Workspace& ws);
 
+// Whether seasonal and annual aggregates can be formed of the data of ws
+// as read without them: twelve or more annual series (the months of a
+// year), not monthly or daily rows, not a series of dates.
+bool SeasonalAggregatesPossible(const Workspace& ws);
+
 // The errors.log line of a file for which an item of the first (list 1) or
 // second list gave no result: the item, its caption and the file.
 std::string AutomationNoResultText(int list, int item, const std::string& file);

@@ -256,6 +256,26 @@ private:
     std::map<std::string, std::string> names_;
 };
 
+// Whether a listed file takes part in the seasonal pass: its seasonal and
+// annual aggregates can be formed. It is read apart from the data in hand,
+// its warnings already said in the first pass; a file left out says so (the
+// first file, then the count at the end).
+bool takesPartInSeasonalPass(const std::string& listed) {
+    const Workspace& ws = ProgramWorkspace();
+    Workspace scratch;
+    scratch.HomeDir = ws.HomeDir;
+    scratch.InteractiveRun = false;
+    scratch.AutomationMode = true;
+    scratch.QuietLoad = true;
+    scratch.SeriesMode = 1;
+    const bool possible = ReadAutomationFile(scratch, listed, false) && SeasonalAggregatesPossible(scratch);
+    scratch.FreeData();
+    ZrusFrontu(scratch.SavedSeriesWithMissing);
+    if (!possible)
+        reportAboutFile(listed, " Averages for seasons and year can NOT be calculated - left out of the seasonal pass ");
+    return possible;
+}
+
 // The lines a list puts into errors.log while its files are taken are
 // bounded (see BatchLog); the count of those left out follows.
 class ListLogBudget {
@@ -468,6 +488,7 @@ bool takeReadableFiles(const std::string& listFile) {
                                         listed + " (" + reason + ")");
             continue;
         }
+        if (BatchSeasonalPass && !takesPartInSeasonalPass(listed)) continue;
         if (!ReadAutomationFile(ws, listed, BatchSeasonalPass)) {
             somethingSkipped = true;
             reportAboutFile(listed, " File not opened - skipped: " + listed);
@@ -676,6 +697,14 @@ bool OpenFilesFromList(const std::string& listFile) {
                 reportAboutFile(listed, (reason == std::strerror(ENOENT) ? " File not found - skipped: "
                                                                           : " File cannot be read - skipped: ") +
                                             listed + " (" + reason + ")");
+            }
+            continue;
+        }
+        if (BatchRunning && BatchSeasonalPass && !takesPartInSeasonalPass(listed)) {
+            // A file of the first pass that is still open takes no part either.
+            if (FCForm1) {
+                auto open = FCForm1->fileNames();
+                if (std::find(open.begin(), open.end(), listed) != open.end()) FCForm1->VyndejZComboBoxu(listed);
             }
             continue;
         }

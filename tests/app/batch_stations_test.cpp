@@ -176,3 +176,58 @@ TEST_F(BatchStationsTest, AListNamingAFileTwiceRunsItOnceAndSaysWhichName) {
             << file("errors.log");
     }
 }
+
+TEST_F(BatchStationsTest, OnlyStationsWithSeasonalAggregatesTakePartInTheSeasonalPass) {
+    // A station of twelve monthly columns (its five seasonal and annual
+    // aggregates can be formed) and two monthly stations (they cannot):
+    // averages, SNHT and the plot, with the seasonal pass.
+    std::ostringstream twelve;
+    for (int y = 1961; y <= 1990; ++y) {
+        twelve << y;
+        for (int m = 1; m <= 12; ++m) twelve << " " << m + (y % 7) * 0.25 + (y > 1975 ? 0.5 : 0.0);
+        twelve << "\n";
+    }
+    WriteFile(home_ / "data" / "twelve.txt", twelve.str());
+    const std::string monthly = ReadFile(fs::path(VEMTAR_EXAMPLES) / "series" / "monthly_temperature.txt");
+    WriteFile(home_ / "data" / "m1.txt", monthly);
+    WriteFile(home_ / "data" / "m2.txt", monthly);
+    settings({{"Set_automate_test1", "1,11,14"}, {"Include_seasons", "1"}});
+    std::vector<std::string> plainTwelve, keptTwelve;
+    for (int s = 1; s <= 12; ++s) plainTwelve.push_back("twelve_" + std::to_string(s) + ".bmp");
+    for (int s = 1; s <= 5; ++s) keptTwelve.push_back("twelve_" + std::to_string(s) + "_1-14.bmp");
+    for (const bool windows : {false, true}) {
+        SCOPED_TRACE(pathName(windows));
+
+        // With the twelve-column station: the seasonal pass redraws its
+        // five seasonal pictures, which alone are kept under the item's
+        // name; the monthly stations have no part in it.
+        WriteFile(home_ / "list.txt", "data/m1.txt\ndata/twelve.txt\ndata/m2.txt\n");
+        clean();
+        EXPECT_EQ(run("list.txt", through(windows)), 0) << stderr_ << file("errors.log");
+        const std::string seasonalAverages = lineOf("SaveResults_1-1s.txt", "twelve.txt (1961-1990):  ");
+        EXPECT_EQ(std::count(seasonalAverages.begin(), seasonalAverages.end(), ';'), 5) << seasonalAverages;
+        for (const char* report : {"SaveResults_1-1s.txt", "SaveResults_As.txt"}) {
+            EXPECT_EQ(file(report).find("m1.txt"), std::string::npos) << report << "\n" << file(report);
+            EXPECT_EQ(file(report).find("m2.txt"), std::string::npos) << report << "\n" << file(report);
+        }
+        std::vector<std::string> expected = plainTwelve;
+        expected.insert(expected.end(), keptTwelve.begin(), keptTwelve.end());
+        expected.insert(expected.end(), {"m1_1.bmp", "m2_1.bmp"});
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(pictures(), expected);
+        EXPECT_EQ(logLines("Averages for seasons and year can NOT be calculated - left out of the seasonal pass  "
+                           "(data/m1.txt,,)"),
+                  1u)
+            << file("errors.log");
+        EXPECT_EQ(logLines("left out of the seasonal pass  (the same for 1 more file)"), 1u) << file("errors.log");
+
+        // Monthly stations alone: no seasonal report at all, every picture
+        // under its plain name.
+        WriteFile(home_ / "list.txt", "data/m1.txt\ndata/m2.txt\n");
+        clean();
+        EXPECT_EQ(run("list.txt", through(windows)), 0) << stderr_ << file("errors.log");
+        EXPECT_EQ(reports(), (std::vector<std::string>{"SaveResults.txt", "SaveResults_1-1.txt", "SaveResults_A.txt"}));
+        EXPECT_EQ(pictures(), (std::vector<std::string>{"m1_1.bmp", "m2_1.bmp"}));
+        EXPECT_EQ(logLines("icture"), 0u) << file("errors.log");
+    }
+}
