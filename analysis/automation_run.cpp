@@ -450,6 +450,7 @@ AutomationRunResult RunAutomationItem(Workspace& ws, const AutomationRunRequest&
                 report.Write("File(s) not found: " + ws.PairFirstFile + ", " + ws.PairSecondFile);
                 report.Write("");
                 result.NotFound.push_back(file);
+                result.FileLog.emplace_back(file, " File(s) to merge not found - left out of item " + writer + " ");
                 continue;
             }
             ws.FreeData();
@@ -471,6 +472,7 @@ AutomationRunResult RunAutomationItem(Workspace& ws, const AutomationRunRequest&
                 report.Write("Files not open: " + ws.CurrentFileName + " " + ws.PairFirstFile + " " +
                              ws.PairSecondFile);
                 result.NotFound.push_back(file);
+                result.FileLog.emplace_back(file, " Files not merged - left out of item " + writer + " ");
                 ws.FreeData();
                 ws.SeriesCount = 0;
                 continue;

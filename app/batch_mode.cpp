@@ -261,18 +261,41 @@ private:
 // its warnings already said in the first pass; a file left out says so (the
 // first file, then the count at the end).
 bool takesPartInSeasonalPass(const std::string& listed) {
-    const Workspace& ws = ProgramWorkspace();
+    Workspace& ws = ProgramWorkspace();
+    // What the reader says of the file names the file, also where it speaks
+    // of the data in hand.
+    struct NamesInHand {
+        Workspace& ws;
+        std::string current, first, second;
+        NamesInHand(Workspace& w, const std::string& file)
+            : ws(w), current(w.CurrentFileName), first(w.PairFirstFile), second(w.PairSecondFile) {
+            ws.CurrentFileName = file;
+            ws.PairFirstFile.clear();
+            ws.PairSecondFile.clear();
+        }
+        ~NamesInHand() {
+            ws.CurrentFileName = current;
+            ws.PairFirstFile = first;
+            ws.PairSecondFile = second;
+        }
+    } names(ws, listed);
     Workspace scratch;
     scratch.HomeDir = ws.HomeDir;
     scratch.InteractiveRun = false;
     scratch.AutomationMode = true;
     scratch.QuietLoad = true;
     scratch.SeriesMode = 1;
-    const bool possible = ReadAutomationFile(scratch, listed, false) && SeasonalAggregatesPossible(scratch);
+    const bool read = ReadAutomationFile(scratch, listed, false);
+    const bool possible = read && SeasonalAggregatesPossible(scratch);
     scratch.FreeData();
     ZrusFrontu(scratch.SavedSeriesWithMissing);
-    if (!possible)
+    if (!read) {
+        // As in the first pass.
+        somethingSkipped = true;
+        reportAboutFile(listed, " File not opened - skipped: " + listed);
+    } else if (!possible) {
         reportAboutFile(listed, " Averages for seasons and year can NOT be calculated - left out of the seasonal pass ");
+    }
     return possible;
 }
 
@@ -360,7 +383,10 @@ void logUnattended(const std::string& what) {
     std::cerr << "vemtar: " << line << std::endl;
     try {
         const auto now = platform::Now();
-        AppendErrorLog(ShortDate(now) + ": " + LongTime(now) + ">unattended dialog; " + line, ws);
+        // Like every line of errors.log it names the data in hand it was about.
+        AppendErrorLog(ShortDate(now) + ": " + LongTime(now) + ">unattended dialog; " + line + " (" +
+                           ws.CurrentFileName + "," + ws.PairFirstFile + "," + ws.PairSecondFile + ")",
+                       ws);
         ws.ErrorsLogged = true;
     } catch (const std::exception&) {
         // Standard error has it.
@@ -488,7 +514,11 @@ bool takeReadableFiles(const std::string& listFile) {
                                         listed + " (" + reason + ")");
             continue;
         }
-        if (BatchSeasonalPass && !takesPartInSeasonalPass(listed)) continue;
+        if (BatchSeasonalPass) {
+            // Read once already, to see whether it takes part.
+            if (takesPartInSeasonalPass(listed)) passFiles.push_back(listed);
+            continue;
+        }
         if (!ReadAutomationFile(ws, listed, BatchSeasonalPass)) {
             somethingSkipped = true;
             reportAboutFile(listed, " File not opened - skipped: " + listed);
@@ -543,8 +573,11 @@ void runWithoutWindows(int list, int number) {
     }
     // A line about the report names the report; a line about a station
     // names the station.
-    for (const std::string& line : result.Log) ReportErrorAbout(result.ReportFile, false, "RadyZjistiForm.BtnOKClick", line, ws);
+    // The stations' lines come first, as the run met them; the report's
+    // when it was finished.
     for (const auto& [file, line] : result.FileLog) ReportErrorAbout(file, false, "RadyZjistiForm.BtnOKClick", line, ws);
+    for (const std::string& line : result.Log)
+        ReportErrorAbout(result.ReportFile, false, "RadyZjistiForm.BtnOKClick", line, ws);
     AutomationSkippedFiles() += int(result.NoResult.size());
     for (const std::string& file : result.NotRead) {
         ++AutomationSkippedFiles();

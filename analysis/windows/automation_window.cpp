@@ -772,6 +772,8 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
                         if (!FileExists(ws.PairFirstFile) || !FileExists(ws.PairSecondFile)) {
                             addLine("File(s) not found: " + ws.PairFirstFile + ", " + ws.PairSecondFile);
                             ++AutomationSkippedFiles();
+                            ReportErrorAbout(FileName, false, "RadyZjistiForm.BtnOKClick",
+                                             " File(s) to merge not found - left out of item " + writer + " ");
                             addLine("");
                             continue;
                         }
@@ -798,6 +800,9 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
                         addLine("Files not open: " + ws.CurrentFileName + " " + ws.PairFirstFile + " " +
                                 ws.PairSecondFile);
                         ++AutomationSkippedFiles();
+                        ReportErrorAbout(FileName, false, "RadyZjistiForm.BtnOKClick",
+                                         (single ? " File not opened - left out of item " : " Files not merged - left out of item ") +
+                                             writer + " ");
                         ws.FreeData();
                         ws.SeriesCount = 0;
                         continue;

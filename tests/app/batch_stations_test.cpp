@@ -231,3 +231,35 @@ TEST_F(BatchStationsTest, OnlyStationsWithSeasonalAggregatesTakePartInTheSeasona
         EXPECT_EQ(logLines("icture"), 0u) << file("errors.log");
     }
 }
+
+TEST_F(BatchStationsTest, EveryErrorsLogLineNamesTheFileItIsAbout) {
+    // Stations merged with their references, one without a reference; an
+    // item that does not exist; two items that write the same report.
+    stations(2);
+    WriteFile(home_ / "data" / "ref_s1.txt", file("data/s1.txt"));
+    WriteFile(home_ / "data" / "ref_s2.txt", file("data/s2.txt"));
+    WriteFile(home_ / "data" / "alone.txt", file("data/s1.txt"));
+    WriteFile(home_ / "list.txt", "data/s1.txt\ndata/alone.txt\ndata/s2.txt\n");
+    settings({{"Set_automate_test1", "1,2,15"}, {"Set_Automatize", "101000"}, {"Mask_refer", "1"},
+              {"Affix_reference_series", "ref_,.txt"}, {"Include_seasons", "0"}});
+    const std::vector<std::string> expected = {
+        "RadyZjistiForm.BtnOKClick/;    File(s) to merge not found - left out of item 1-1  (data/alone.txt,,)",
+        "RadyZjistiForm.BtnOKClick/;    File(s) to merge not found - left out of item 1-2  (data/alone.txt,,)",
+        // The report of item 1-1, not the last station of the list.
+        "RadyZjistiForm.BtnOKClick/;    Report SaveResults.txt of item 1-1 kept as SaveResults_1-1.txt (" +
+            (home_ / "SaveResults.txt").string() + ",,)",
+        // Items are named in the settings file.
+        "mdizaklad.Go_batch/;    Automation item 1-15 does not exist - skipped  (" + (home_ / "Tesk.ini").string() +
+            ",,)"};
+    for (const bool windows : {false, true}) {
+        SCOPED_TRACE(pathName(windows));
+        clean();
+        EXPECT_EQ(run("list.txt", through(windows)), 2) << stderr_;
+        std::vector<std::string> log;
+        for (const std::string& line : lines("errors.log"))
+            log.push_back(std::regex_replace(line, std::regex("^[0-9/]+: [0-9:]+>"), ""));
+        EXPECT_EQ(log, expected);
+        EXPECT_NE(file("SaveResults_1-1.txt").find("File(s) not found: data/ref_alone.txt, data/alone.txt"),
+                  std::string::npos);
+    }
+}
