@@ -35,6 +35,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -237,23 +238,36 @@ std::string unreadableReason(const std::string& name) {
 
 // The files a list names, each taken once: a name that stands twice in the
 // list (also as another path to the same file) is run once and said in
-// errors.log.
+// errors.log. What is kept is a hash and a position a name, so that a list
+// of any length needs little more than its names.
 class TakenOnce {
 public:
-    // True the first time the file of name is met.
-    bool First(const std::string& listFile, const std::string& name) {
-        std::error_code ec;
-        std::string key = std::filesystem::weakly_canonical(name, ec).string();
-        if (ec || key.empty()) key = name;
-        const auto [it, first] = names_.try_emplace(key, name);
-        if (first) return true;
-        reportAboutFile(name, " File named twice in the list " + listFile + " - taken once: " + name +
-                                  (it->second == name ? std::string() : " (the same file as " + it->second + ")"));
-        return false;
+    explicit TakenOnce(const std::vector<std::string>& names) : names_(names) {}
+    // True the first time the file of names[index] is met.
+    bool First(const std::string& listFile, size_t index) {
+        const std::string& name = names_[index];
+        const std::string key = keyOf(name);
+        const size_t hash = std::hash<std::string>{}(key);
+        const auto [from, to] = seen_.equal_range(hash);
+        for (auto it = from; it != to; ++it) {
+            const std::string& first = names_[it->second];
+            if (keyOf(first) != key) continue;
+            reportAboutFile(name, " File named twice in the list " + listFile + " - taken once: " + name +
+                                      (first == name ? std::string() : " (the same file as " + first + ")"));
+            return false;
+        }
+        seen_.emplace(hash, index);
+        return true;
     }
 
 private:
-    std::map<std::string, std::string> names_;
+    static std::string keyOf(const std::string& name) {
+        std::error_code ec;
+        std::string key = std::filesystem::weakly_canonical(name, ec).string();
+        return ec || key.empty() ? name : key;
+    }
+    const std::vector<std::string>& names_;
+    std::unordered_multimap<size_t, size_t> seen_;
 };
 
 // Whether a listed file takes part in the seasonal pass: its seasonal and
@@ -504,9 +518,10 @@ bool takeReadableFiles(const std::string& listFile) {
     }
     ListLogBudget budget(listFile);
     reportLongLines(listFile, list);
-    TakenOnce once;
-    for (const std::string& listed : list.Names) {
-        if (!once.First(listFile, listed)) continue;
+    TakenOnce once(list.Names);
+    for (size_t index = 0; index < list.Names.size(); ++index) {
+        const std::string& listed = list.Names[index];
+        if (!once.First(listFile, index)) continue;
         if (const std::string reason = unreadableReason(listed); !reason.empty()) {
             somethingSkipped = true;
             reportAboutFile(listed, (reason == std::strerror(ENOENT) ? " File not found - skipped: "
@@ -719,9 +734,10 @@ bool OpenFilesFromList(const std::string& listFile) {
     if (LD_closeopenfiles && FrameForm1) FrameForm1->CloseAll2Click();
     const bool seasonal = ws.UseSeasonalAggregates;
     int opened = 0;
-    TakenOnce once;
-    for (const std::string& listed : names) {
-        if (!ws.InteractiveRun && !once.First(listFile, listed)) continue;
+    TakenOnce once(names);
+    for (size_t index = 0; index < names.size(); ++index) {
+        const std::string& listed = names[index];
+        if (!ws.InteractiveRun && !once.First(listFile, index)) continue;
         // A pipe or a device would wait for data, a folder is no series: only
         // files that can be read are opened.
         if (const std::string reason = unreadableReason(listed); !reason.empty()) {
