@@ -590,7 +590,8 @@ void runWithoutWindows(int list, int number) {
     // names the station.
     // The stations' lines come first, as the run met them; the report's
     // when it was finished.
-    for (const auto& [file, line] : result.FileLog) ReportErrorAbout(file, false, "RadyZjistiForm.BtnOKClick", line, ws);
+    for (const auto& [file, line] : result.FileLog)
+        ReportErrorAbout(file, false, "RadyZjistiForm.BtnOKClick", line, ws);
     for (const std::string& line : result.Log)
         ReportErrorAbout(result.ReportFile, false, "RadyZjistiForm.BtnOKClick", line, ws);
     AutomationSkippedFiles() += int(result.NoResult.size());

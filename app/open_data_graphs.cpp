@@ -1,8 +1,8 @@
 #include "app/open_data_graphs.h"
 #include "ui/app_link.h"
 
-#include "analysis/automation_report.h"
 #include "analysis/automation.h"
+#include "analysis/automation_report.h"
 
 #include "core/copies.h"
 #include "core/descriptive.h"

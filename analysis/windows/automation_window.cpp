@@ -801,8 +801,8 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
                                 ws.PairSecondFile);
                         ++AutomationSkippedFiles();
                         ReportErrorAbout(FileName, false, "RadyZjistiForm.BtnOKClick",
-                                         (single ? " File not opened - left out of item " : " Files not merged - left out of item ") +
-                                             writer + " ");
+                                         std::string(single ? " File not opened" : " Files not merged") +
+                                             " - left out of item " + writer + " ");
                         ws.FreeData();
                         ws.SeriesCount = 0;
                         continue;

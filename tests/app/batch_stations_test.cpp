@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <locale>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -41,10 +41,18 @@ protected:
             std::string field;
             for (size_t i = 0; fields >> field; ++i) {
                 if (i) out << " ";
-                const double v = std::stod(field);
-                char buf[32];
-                std::snprintf(buf, sizeof buf, "%.1f", v * 0.9 + 0.5 + double(i % 3) * 0.1);
-                out << (i < labels || v == -999.0 ? field : std::string(buf));
+                // Read and written with the decimal point, whatever the
+                // locale of the test.
+                std::istringstream number(field);
+                number.imbue(std::locale::classic());
+                double v = 0.0;
+                number >> v;
+                std::ostringstream scaled;
+                scaled.imbue(std::locale::classic());
+                scaled.setf(std::ios::fixed);
+                scaled.precision(1);
+                scaled << v * 0.9 + 0.5 + double(i % 3) * 0.1;
+                out << (i < labels || v == -999.0 ? field : scaled.str());
             }
             out << "\n";
         }
@@ -184,7 +192,7 @@ TEST_F(BatchStationsTest, OnlyStationsWithSeasonalAggregatesTakePartInTheSeasona
     std::ostringstream twelve;
     for (int y = 1961; y <= 1990; ++y) {
         twelve << y;
-        for (int m = 1; m <= 12; ++m) twelve << " " << m + (y % 7) * 0.25 + (y > 1975 ? 0.5 : 0.0);
+        for (int m = 1; m <= 12; ++m) twelve << " " << m * 100 + (y % 7) * 25 + (y > 1975 ? 50 : 0);
         twelve << "\n";
     }
     WriteFile(home_ / "data" / "twelve.txt", twelve.str());
