@@ -151,10 +151,10 @@ void reportAboutFile(const std::string& file, const std::string& message) {
 
 // A batch that cannot do its work: one line on standard error and in
 // errors.log.
-void batchFailure(const std::string& message) {
+void batchFailure(const std::string& file, const std::string& message) {
     std::cerr << "vemtar: " << Trim(message) << std::endl;
     batchLog().OnStandardError = true;
-    ReportError(false, BatchTag, "", message);
+    reportAboutFile(file, message);
     batchLog().OnStandardError = false;
 }
 
@@ -857,27 +857,26 @@ void Go_batch(std::string listFile) {
         batchLog().Line(key, files, line);
     });
     if (const std::string problem = HomeWriteProblem(ws); !problem.empty()) {
-        batchFailure(problem + "The batch ends. ");
+        batchFailure(ws.HomeDir, problem + "The batch ends. ");
         endBatch(BatchNothingDone);
         return;
     }
     {
         std::string detail;
-        switch (homeLock.Take(HomePath("vemtar.lock", ws), detail)) {
+        const std::string lock = HomePath("vemtar.lock", ws);
+        switch (homeLock.Take(lock, detail)) {
         case HomeLock::State::Held:
-            batchFailure(" Another batch run (process " + detail + ") works in " + ws.HomeDir +
-                         "; one run at a time works in a home folder. This run ends. ");
+            batchFailure(lock, " Another batch run (process " + detail + ") works in " + ws.HomeDir +
+                                   "; one run at a time works in a home folder. This run ends. ");
             endBatch(BatchNothingDone);
             return;
         case HomeLock::State::Failed:
-            batchFailure(" The lock file " + HomePath("vemtar.lock", ws) + " cannot be made: " + detail +
-                         ". The batch ends. ");
+            batchFailure(lock, " The lock file " + lock + " cannot be made: " + detail + ". The batch ends. ");
             endBatch(BatchNothingDone);
             return;
         case HomeLock::State::Taken:
             if (!detail.empty() && detail != std::to_string(::getpid())) {
-                reportAboutFile(HomePath("vemtar.lock", ws),
-                                " The lock of process " + detail + ", which has ended, was taken over ");
+                reportAboutFile(lock, " The lock of process " + detail + ", which has ended, was taken over ");
                 // The report that run was writing when it ended is incomplete.
                 const std::string part = std::string(AutomationReportFile::WorkingName) + "." + detail + ".part";
                 std::error_code ec;
@@ -896,7 +895,7 @@ void Go_batch(std::string listFile) {
             problem = listProblem(listFile, &list);
         }
         if (!problem.empty()) {
-            batchFailure(" The list " + listFile + " " + problem + ": nothing to do. ");
+            batchFailure(listFile, " The list " + listFile + " " + problem + ": nothing to do. ");
             endBatch(BatchNothingDone);
             return;
         }
@@ -904,7 +903,7 @@ void Go_batch(std::string listFile) {
     batchListFile = listFile;
     controllerHoldsFiles = !allItemsWithoutWindows();
     if (!(controllerHoldsFiles ? OpenFilesFromList(listFile) : takeReadableFiles(listFile))) {
-        batchFailure(" The list " + listFile + " opened no file: nothing to do. ");
+        batchFailure(listFile, " The list " + listFile + " opened no file: nothing to do. ");
         endBatch(BatchNothingDone);
         return;
     }
