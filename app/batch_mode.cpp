@@ -586,10 +586,9 @@ void runWithoutWindows(int list, int number) {
         ws.PairFirstFile.clear();
         ws.PairSecondFile.clear();
     }
-    // A line about the report names the report; a line about a station
-    // names the station.
-    // The stations' lines come first, as the run met them; the report's
-    // when it was finished.
+    // A line about a station names the station, a line about the report the
+    // report; the stations' lines come first, as the run met them, as the
+    // window writes them.
     for (const auto& [file, line] : result.FileLog)
         ReportErrorAbout(file, false, "RadyZjistiForm.BtnOKClick", line, ws);
     for (const std::string& line : result.Log)
