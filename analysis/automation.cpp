@@ -117,6 +117,17 @@ const std::vector<AutomationItem>& AutomationItems(int list) {
     return list == 2 ? second : first;
 }
 
+bool SeasonalAggregatesPossible(const Workspace& ws) {
+    return !ws.DateSeries && ws.FileKind != 0 && StepsPerYear(ws.FileKind) == 1 && ws.SeriesCount >= 12;
+}
+
+std::string AutomationNoResultText(int list, int item, const std::string& file) {
+    const auto& items = AutomationItems(list);
+    const std::string caption = item >= 1 && item <= int(items.size()) ? items[size_t(item - 1)].Caption : "";
+    return " Automation item " + std::to_string(list) + "-" + std::to_string(item) + " (" + caption +
+           ") gave no result for " + file + " - left out of its report ";
+}
+
 int32_t SeriesYears(int32_t nodes, int seriesMode) {
     const int per = StepsPerYear(seriesMode);
     return int32_t(std::nearbyint(double(nodes) / per));
@@ -590,3 +601,39 @@ std::vector<Series> WorkspaceSeries(const Workspace& ws) {
 }
 
 Series FirstWorkspaceSeries(const Workspace& ws) { return ws.SeriesCount > 0 ? ws.SeriesList[1] : ws.CurrentSeries; }
+
+AutomationSeriesView::AutomationSeriesView(Workspace& ws) : ws_(ws) {
+    if (ws.SeriesCount <= 0 && ws.CurrentSeries) {
+        Series copy = nullptr;
+        if (!CopyFrontu(1, ws.CurrentSeries, copy) || !copy) return;
+        aside_ = ws.SeriesList[1];
+        ws.SeriesList[1] = single_ = copy;
+        ws.SeriesCount = 1;
+    } else if (ws.SeriesCount > 0 && ws.SeriesCount <= MaxSeriesCount && IsDayNumberSeries(ws, ws.SeriesCount)) {
+        dayEntry_ = ws.SeriesCount;
+        aside_ = ws.SeriesList[size_t(dayEntry_)];
+        ws.SeriesList[size_t(dayEntry_)] = nullptr;
+        ws.SeriesCount = dayEntry_ - 1;
+    }
+}
+
+AutomationSeriesView::~AutomationSeriesView() {
+    // What was set aside goes back, unless the item read the data again
+    // meanwhile: then it goes with the data it belonged to.
+    if (single_) {
+        if (ws_.SeriesList[1] == single_ && ws_.SeriesCount == 1) {
+            ZrusFrontu(ws_.SeriesList[1]);
+            ws_.SeriesList[1] = aside_;
+            ws_.SeriesCount = 0;
+        } else {
+            ZrusFrontu(aside_);
+        }
+    } else if (dayEntry_ > 0) {
+        if (ws_.SeriesCount == dayEntry_ - 1 && !ws_.SeriesList[size_t(dayEntry_)]) {
+            ws_.SeriesList[size_t(dayEntry_)] = aside_;
+            ws_.SeriesCount = dayEntry_;
+        } else {
+            ZrusFrontu(aside_);
+        }
+    }
+}

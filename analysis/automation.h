@@ -64,6 +64,36 @@ std::string AutomationMergeLine(int relation, bool ln, bool mergedItem, const st
 std::vector<Series> WorkspaceSeries(const Workspace& ws);
 Series FirstWorkspaceSeries(const Workspace& ws);
 
+// Whether seasonal and annual aggregates can be formed of the data of ws
+// as read without them: twelve or more annual series (the months of a
+// year), not monthly or daily rows, not a series of dates.
+bool SeasonalAggregatesPossible(const Workspace& ws);
+
+// The errors.log line of a file for which an item of the first (list 1) or
+// second list gave no result: the item, its caption and the file.
+std::string AutomationNoResultText(int list, int item, const std::string& file);
+
+// The series an item of the automation works on, for as long as the item
+// gathers from the data in hand: a file of one series held alone (a date
+// file, a pair of date files) is series 1 of the list, as the tests and
+// graphs over all series of a file take their series from the list; and the
+// day numbers behind the twelve months of daily data are no series: they
+// place the values, they are not a series to test, plot or report. The
+// workspace is as it was afterwards.
+class AutomationSeriesView {
+public:
+    explicit AutomationSeriesView(Workspace& ws);
+    ~AutomationSeriesView();
+    AutomationSeriesView(const AutomationSeriesView&) = delete;
+    AutomationSeriesView& operator=(const AutomationSeriesView&) = delete;
+
+private:
+    Workspace& ws_;
+    Series single_ = nullptr;  // the copy of CurrentSeries put in as series 1
+    Series aside_ = nullptr;   // what entry 1, or the day numbers' entry, held
+    int32_t dayEntry_ = 0;     // the entry of the day numbers taken out
+};
+
 // The prefix of a line of modes 1 to 3 (items 1 to 8): the file name
 // without folder and the period of the first series.
 std::string AutomationLinePrefix(const std::string& fileName, Series first, int seriesMode);

@@ -55,12 +55,19 @@ AutomationReportNames& BatchReportNames() {
     return names;
 }
 
-std::string BatchPicturePlan::NameFor(const std::string& name, const std::string& item, std::string& later) const {
+std::string BatchPicturePlan::NameFor(const std::string& name, const std::string& item, int32_t series,
+                                      bool seasonsPossible, std::string& later) const {
     later.clear();
+    auto seasonal = [](const std::string& i) { return !i.empty() && i.back() == 's'; };
     auto it = std::find(Items.begin(), Items.end(), item);
-    if (it == Items.end() || std::next(it) == Items.end()) return name;
-    later = *std::next(it);
-    return KeptReportName(name, item);
+    if (it == Items.end()) return name;
+    for (auto next = std::next(it); next != Items.end(); ++next) {
+        const bool drawsAgain = seasonal(*next) == seasonal(item) || (seasonsPossible && series <= SeasonalSeries);
+        if (!drawsAgain) continue;
+        later = *next;
+        return KeptReportName(name, item);
+    }
+    return name;
 }
 
 BatchPicturePlan& BatchPictures() {
@@ -82,6 +89,8 @@ int& AutomationSkippedFiles() {
     static int skipped = 0;
     return skipped;
 }
+
+std::string AutomationReportPath(const std::string& folder, const std::string& name) { return join(folder, name); }
 
 std::string KeptReportName(const std::string& name, const std::string& writer) {
     // The item goes before the extension of the file's own name.

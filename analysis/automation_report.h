@@ -15,6 +15,7 @@
 // that wrote it ("SaveResults_1-3.txt", "SaveResults_A_2-1s.txt" for the
 // seasonal pass), and a log line says so.
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -49,10 +50,18 @@ AutomationReportNames& BatchReportNames();
 // the run replaces another's pictures and nothing is remembered a station.
 struct BatchPicturePlan {
     std::vector<std::string> Items;
-    // The name item writes a picture under: name for the last graph item of
-    // the run (and outside a batch), else name with the item in it; later
-    // receives the graph item that draws name again ("" when none).
-    std::string NameFor(const std::string& name, const std::string& item, std::string& later) const;
+    // The series the seasonal pass draws of a station that takes part in it
+    // (the five fixed seasonal and annual aggregates).
+    int32_t SeasonalSeries = 5;
+    // The name item writes the picture of series (1-based) under: name when
+    // no later graph item of the run draws that picture again (and outside
+    // a batch), else name with the item in it; later receives the graph
+    // item that draws it again ("" when none). A later item of the same pass
+    // draws every series again; one of the seasonal pass only the seasonal
+    // series, and only of a station that takes part in that pass
+    // (seasonsPossible).
+    std::string NameFor(const std::string& name, const std::string& item, int32_t series, bool seasonsPossible,
+                        std::string& later) const;
 };
 BatchPicturePlan& BatchPictures();
 
@@ -65,6 +74,9 @@ int& AutomationPictureFailures();
 // Files (or pairs) of this process's runs that gave no report line because
 // they did not open or their reference was not found.
 int& AutomationSkippedFiles();
+
+// The name of a report (or any file) in the report's folder.
+std::string AutomationReportPath(const std::string& folder, const std::string& name);
 
 // "SaveResults_A.txt" kept for writer "1-11" becomes "SaveResults_A_1-11.txt";
 // a picture "data/s1_1.bmp" kept for "1-14" becomes "data/s1_1_1-14.bmp".

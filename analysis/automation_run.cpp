@@ -84,7 +84,7 @@ int32_t splitPosition(const Workspace& ws, Series s, double y0, bool secondPart)
 
 std::string partPeriod(const Workspace& ws, Series part) {
     const int32_t count = Velikost(part);
-    return PeriodText(ws.SeriesMode, part->X, count) + ",  n=" + std::to_string(count);
+    return OverviewPeriodText(ws, part->X, count) + ",  n=" + std::to_string(count);
 }
 
 
@@ -261,11 +261,11 @@ std::string SnhtOverviewText(Workspace& ws, uint8_t kind) {
         if (kind == 88) return toValue > CritValBivar95(n) ? "< " : "   ";
         if (isVarianceKind(kind)) return toValue > CritValTwoDeviations95 ? "< " : "   ";
         const bool significant = toValue > (isDoubleKind(kind) ? CritValDoubleShift95(n) : CritValShift95(n));
-        return std::string(significant ? "< " : "/ ") + FormatNumber(0, 100, secondYear);
+        return std::string(significant ? "< " : "/ ") + OverviewTimeText(ws, secondYear);
     };
     auto resultLine = [&](const std::string& label, Series tested) {
         const uint8_t d = Dec_Places;
-        return "     " + label + ":     " + FormatNumber(0, 100, changeYear) + " " + mark(Velikost(tested)) + ",  " +
+        return "     " + label + ":     " + OverviewTimeText(ws, changeYear) + " " + mark(Velikost(tested)) + ",  " +
                FormatNumber(uint8_t(d + 6), uint8_t(d + 2), toValue) + ",  " +
                FormatNumber(uint8_t(d + 6), d, amount) + ",      " +
                FormatNumber(uint8_t(d + 5), uint8_t(d + 2), Korelace(tested));
@@ -358,6 +358,7 @@ AutomationRunResult RunAutomationItem(Workspace& ws, const AutomationRunRequest&
     ws.LogRatios = false;
     AutomationReportFile report;
     std::string error;
+    result.ReportFile = AutomationReportPath(request.Folder, AutomationReportFile::WorkingName);
     if (!report.Create(request.Folder, request.Names, result.Log, error)) {
         result.Log.push_back(error + "(item " + writer + ") ");
         ++AutomationReportFailures();
@@ -382,6 +383,7 @@ AutomationRunResult RunAutomationItem(Workspace& ws, const AutomationRunRequest&
     bool locked = false;
     // The value part or overview of the data in hand.
     auto gather = [&](const std::string& prefixFile) -> std::optional<std::string> {
+        const AutomationSeriesView view(ws);
         if (IsCharacteristicItem(request.List, request.Item)) {
             std::string part;
             if (CharacteristicsPart(ws, request.Item, WorkspaceSeries(ws), ws.SeriesMode, part) ==
@@ -397,6 +399,11 @@ AutomationRunResult RunAutomationItem(Workspace& ws, const AutomationRunRequest&
             ws.OverviewText = overviewOfItem(ws, request.List, request.Item);
         }
         suffix = it.Suffix;
+        if (ws.OverviewText.empty() && !AutomationItemPaints(request.List, request.Item)) {
+            // The station is not dropped without a word.
+            result.FileLog.emplace_back(prefixFile, AutomationNoResultText(request.List, request.Item, prefixFile));
+            result.NoResult.push_back(prefixFile);
+        }
         return " " + ws.OverviewText;
     };
     for (const std::string& file : request.Files) {
@@ -443,6 +450,7 @@ AutomationRunResult RunAutomationItem(Workspace& ws, const AutomationRunRequest&
                 report.Write("File(s) not found: " + ws.PairFirstFile + ", " + ws.PairSecondFile);
                 report.Write("");
                 result.NotFound.push_back(file);
+                result.FileLog.emplace_back(file, " File(s) to merge not found - left out of item " + writer + " ");
                 continue;
             }
             ws.FreeData();
@@ -464,6 +472,7 @@ AutomationRunResult RunAutomationItem(Workspace& ws, const AutomationRunRequest&
                 report.Write("Files not open: " + ws.CurrentFileName + " " + ws.PairFirstFile + " " +
                              ws.PairSecondFile);
                 result.NotFound.push_back(file);
+                result.FileLog.emplace_back(file, " Files not merged - left out of item " + writer + " ");
                 ws.FreeData();
                 ws.SeriesCount = 0;
                 continue;
@@ -487,6 +496,7 @@ AutomationRunResult RunAutomationItem(Workspace& ws, const AutomationRunRequest&
         return result;
     }
     if (!suffix.empty() && request.Seasonal) suffix += "s";
+    result.ReportFile = AutomationReportPath(request.Folder, "SaveResults" + suffix + ".txt");
     result.ReportPath = report.Finish(suffix, writer, request.Names, result.Log);
     return result;
 }

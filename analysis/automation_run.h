@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Whether an item runs here: the first list's characteristics (1 to 8),
@@ -49,7 +50,11 @@ struct AutomationRunRequest {
 
 struct AutomationRunResult {
     std::string ReportPath;         // empty when the report could not be written
-    std::vector<std::string> Log;   // lines for errors.log
+    std::vector<std::string> Log;   // lines for errors.log about the report (see ReportFile)
+    std::string ReportFile;         // the report's name in its folder, also when it was not written
+    // Lines for errors.log about one file of the list each: (file, line).
+    std::vector<std::pair<std::string, std::string>> FileLog;
+    std::vector<std::string> NoResult;  // files (or pairs) the item gave nothing for (each has its line)
     std::vector<std::string> NotRead;  // files that could not be read (no line)
     std::vector<std::string> NotFound;  // candidates without a reference, pairs that did not merge
     bool Interrupted = false;

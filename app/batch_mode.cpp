@@ -35,6 +35,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -145,23 +146,15 @@ BatchLog& batchLog() {
 // A report about one file names that file in its brackets, not the file in
 // hand.
 void reportAboutFile(const std::string& file, const std::string& message) {
-    Workspace& ws = ProgramWorkspace();
-    const std::string current = ws.CurrentFileName, first = ws.PairFirstFile, second = ws.PairSecondFile;
-    ws.CurrentFileName = file;
-    ws.PairFirstFile.clear();
-    ws.PairSecondFile.clear();
-    ReportError(false, BatchTag, "", message, ws);
-    ws.CurrentFileName = current;
-    ws.PairFirstFile = first;
-    ws.PairSecondFile = second;
+    ReportErrorAbout(file, false, BatchTag, message);
 }
 
 // A batch that cannot do its work: one line on standard error and in
 // errors.log.
-void batchFailure(const std::string& message) {
+void batchFailure(const std::string& file, const std::string& message) {
     std::cerr << "vemtar: " << Trim(message) << std::endl;
     batchLog().OnStandardError = true;
-    ReportError(false, BatchTag, "", message);
+    reportAboutFile(file, message);
     batchLog().OnStandardError = false;
 }
 
@@ -241,6 +234,83 @@ std::string unreadableReason(const std::string& name) {
     if (!S_ISREG(st.st_mode)) return "it is not a regular file (a pipe, device or socket)";
     if (::access(name.c_str(), R_OK) != 0) return std::strerror(errno);
     return {};
+}
+
+// The files a list names, each taken once: a name that stands twice in the
+// list (also as another path to the same file) is run once and said in
+// errors.log. What is kept is a hash and a position a name, so that a list
+// of any length needs little more than its names.
+class TakenOnce {
+public:
+    explicit TakenOnce(const std::vector<std::string>& names) : names_(names) {}
+    // True the first time the file of names[index] is met.
+    bool First(const std::string& listFile, size_t index) {
+        const std::string& name = names_[index];
+        const std::string key = keyOf(name);
+        const size_t hash = std::hash<std::string>{}(key);
+        const auto [from, to] = seen_.equal_range(hash);
+        for (auto it = from; it != to; ++it) {
+            const std::string& first = names_[it->second];
+            if (keyOf(first) != key) continue;
+            reportAboutFile(name, " File named twice in the list " + listFile + " - taken once: " + name +
+                                      (first == name ? std::string() : " (the same file as " + first + ")"));
+            return false;
+        }
+        seen_.emplace(hash, index);
+        return true;
+    }
+
+private:
+    static std::string keyOf(const std::string& name) {
+        std::error_code ec;
+        std::string key = std::filesystem::weakly_canonical(name, ec).string();
+        return ec || key.empty() ? name : key;
+    }
+    const std::vector<std::string>& names_;
+    std::unordered_multimap<size_t, size_t> seen_;
+};
+
+// Whether a listed file takes part in the seasonal pass: its seasonal and
+// annual aggregates can be formed. It is read apart from the data in hand,
+// its warnings already said in the first pass; a file left out says so (the
+// first file, then the count at the end).
+bool takesPartInSeasonalPass(const std::string& listed) {
+    Workspace& ws = ProgramWorkspace();
+    // What the reader says of the file names the file, also where it speaks
+    // of the data in hand.
+    struct NamesInHand {
+        Workspace& ws;
+        std::string current, first, second;
+        NamesInHand(Workspace& w, const std::string& file)
+            : ws(w), current(w.CurrentFileName), first(w.PairFirstFile), second(w.PairSecondFile) {
+            ws.CurrentFileName = file;
+            ws.PairFirstFile.clear();
+            ws.PairSecondFile.clear();
+        }
+        ~NamesInHand() {
+            ws.CurrentFileName = current;
+            ws.PairFirstFile = first;
+            ws.PairSecondFile = second;
+        }
+    } names(ws, listed);
+    Workspace scratch;
+    scratch.HomeDir = ws.HomeDir;
+    scratch.InteractiveRun = false;
+    scratch.AutomationMode = true;
+    scratch.QuietLoad = true;
+    scratch.SeriesMode = 1;
+    const bool read = ReadAutomationFile(scratch, listed, false);
+    const bool possible = read && SeasonalAggregatesPossible(scratch);
+    scratch.FreeData();
+    ZrusFrontu(scratch.SavedSeriesWithMissing);
+    if (!read) {
+        // As in the first pass.
+        somethingSkipped = true;
+        reportAboutFile(listed, " File not opened - skipped: " + listed);
+    } else if (!possible) {
+        reportAboutFile(listed, " Averages for seasons and year can NOT be calculated - left out of the seasonal pass ");
+    }
+    return possible;
 }
 
 // The lines a list puts into errors.log while its files are taken are
@@ -327,7 +397,10 @@ void logUnattended(const std::string& what) {
     std::cerr << "vemtar: " << line << std::endl;
     try {
         const auto now = platform::Now();
-        AppendErrorLog(ShortDate(now) + ": " + LongTime(now) + ">unattended dialog; " + line, ws);
+        // Like every line of errors.log it names the data in hand it was about.
+        AppendErrorLog(ShortDate(now) + ": " + LongTime(now) + ">unattended dialog; " + line + " (" +
+                           ws.CurrentFileName + "," + ws.PairFirstFile + "," + ws.PairSecondFile + ")",
+                       ws);
         ws.ErrorsLogged = true;
     } catch (const std::exception&) {
         // Standard error has it.
@@ -445,12 +518,20 @@ bool takeReadableFiles(const std::string& listFile) {
     }
     ListLogBudget budget(listFile);
     reportLongLines(listFile, list);
-    for (const std::string& listed : list.Names) {
+    TakenOnce once(list.Names);
+    for (size_t index = 0; index < list.Names.size(); ++index) {
+        const std::string& listed = list.Names[index];
+        if (!once.First(listFile, index)) continue;
         if (const std::string reason = unreadableReason(listed); !reason.empty()) {
             somethingSkipped = true;
             reportAboutFile(listed, (reason == std::strerror(ENOENT) ? " File not found - skipped: "
                                                                      : " File cannot be read - skipped: ") +
                                         listed + " (" + reason + ")");
+            continue;
+        }
+        if (BatchSeasonalPass) {
+            // Read once already, to see whether it takes part.
+            if (takesPartInSeasonalPass(listed)) passFiles.push_back(listed);
             continue;
         }
         if (!ReadAutomationFile(ws, listed, BatchSeasonalPass)) {
@@ -505,7 +586,14 @@ void runWithoutWindows(int list, int number) {
         ws.PairFirstFile.clear();
         ws.PairSecondFile.clear();
     }
-    for (const std::string& line : result.Log) ReportError(false, "RadyZjistiForm.BtnOKClick", "", line, ws);
+    // A line about a station names the station, a line about the report the
+    // report; the stations' lines come first, as the run met them, as the
+    // window writes them.
+    for (const auto& [file, line] : result.FileLog)
+        ReportErrorAbout(file, false, "RadyZjistiForm.BtnOKClick", line, ws);
+    for (const std::string& line : result.Log)
+        ReportErrorAbout(result.ReportFile, false, "RadyZjistiForm.BtnOKClick", line, ws);
+    AutomationSkippedFiles() += int(result.NoResult.size());
     for (const std::string& file : result.NotRead) {
         ++AutomationSkippedFiles();
         reportAboutFile(file, " File not opened - skipped: " + file);
@@ -551,7 +639,8 @@ void runItems(int list) {
         if (ws.Interrupted) break;
         if (number <= 0) continue;
         if (const std::string skipped = itemSkipped(list, number); !skipped.empty()) {
-            ReportError(false, BatchTag, "", skipped, ws);
+            // The items are named in the settings file.
+            reportAboutFile(HomePath("Tesk.ini", ws), skipped);
             somethingSkipped = true;
             continue;
         }
@@ -645,7 +734,10 @@ bool OpenFilesFromList(const std::string& listFile) {
     if (LD_closeopenfiles && FrameForm1) FrameForm1->CloseAll2Click();
     const bool seasonal = ws.UseSeasonalAggregates;
     int opened = 0;
-    for (const std::string& listed : names) {
+    TakenOnce once(names);
+    for (size_t index = 0; index < names.size(); ++index) {
+        const std::string& listed = names[index];
+        if (!ws.InteractiveRun && !once.First(listFile, index)) continue;
         // A pipe or a device would wait for data, a folder is no series: only
         // files that can be read are opened.
         if (const std::string reason = unreadableReason(listed); !reason.empty()) {
@@ -654,6 +746,14 @@ bool OpenFilesFromList(const std::string& listFile) {
                 reportAboutFile(listed, (reason == std::strerror(ENOENT) ? " File not found - skipped: "
                                                                           : " File cannot be read - skipped: ") +
                                             listed + " (" + reason + ")");
+            }
+            continue;
+        }
+        if (BatchRunning && BatchSeasonalPass && !takesPartInSeasonalPass(listed)) {
+            // A file of the first pass that is still open takes no part either.
+            if (FCForm1) {
+                auto open = FCForm1->fileNames();
+                if (std::find(open.begin(), open.end(), listed) != open.end()) FCForm1->VyndejZComboBoxu(listed);
             }
             continue;
         }
@@ -689,8 +789,10 @@ void endBatch(int code) {
                                   std::pair{AutomationPictureFailures(), "picture"}}) {
         if (n <= 0) continue;
         code = BatchNothingDone;
-        ReportError(false, BatchTag, "", " " + std::to_string(n) + " " + what + (n == 1 ? "" : "s") +
-                                             " could not be written (each is named above with the reason) ", ws);
+        // About the run of the list.
+        reportAboutFile(batchListFile.empty() ? ws.HomeDir : batchListFile,
+                        " " + std::to_string(n) + " " + what + (n == 1 ? "" : "s") +
+                            " could not be written (each is named above with the reason) ");
         // A full errors.log holds only some of the lines that say which and
         // why: the others are on standard error, above this one.
         std::cerr << "vemtar: " << n << " " << what << "(s) could not be written; "
@@ -754,32 +856,32 @@ void Go_batch(std::string listFile) {
         batchLog().Line(key, files, line);
     });
     if (const std::string problem = HomeWriteProblem(ws); !problem.empty()) {
-        batchFailure(problem + "The batch ends. ");
+        batchFailure(ws.HomeDir, problem + "The batch ends. ");
         endBatch(BatchNothingDone);
         return;
     }
     {
         std::string detail;
-        switch (homeLock.Take(HomePath("vemtar.lock", ws), detail)) {
+        const std::string lock = HomePath("vemtar.lock", ws);
+        switch (homeLock.Take(lock, detail)) {
         case HomeLock::State::Held:
-            batchFailure(" Another batch run (process " + detail + ") works in " + ws.HomeDir +
-                         "; one run at a time works in a home folder. This run ends. ");
+            batchFailure(lock, " Another batch run (process " + detail + ") works in " + ws.HomeDir +
+                                   "; one run at a time works in a home folder. This run ends. ");
             endBatch(BatchNothingDone);
             return;
         case HomeLock::State::Failed:
-            batchFailure(" The lock file " + HomePath("vemtar.lock", ws) + " cannot be made: " + detail +
-                         ". The batch ends. ");
+            batchFailure(lock, " The lock file " + lock + " cannot be made: " + detail + ". The batch ends. ");
             endBatch(BatchNothingDone);
             return;
         case HomeLock::State::Taken:
             if (!detail.empty() && detail != std::to_string(::getpid())) {
-                ReportError(false, BatchTag, "", " The lock of process " + detail + ", which has ended, was taken over ",
-                            ws);
+                reportAboutFile(lock, " The lock of process " + detail + ", which has ended, was taken over ");
                 // The report that run was writing when it ended is incomplete.
                 const std::string part = std::string(AutomationReportFile::WorkingName) + "." + detail + ".part";
                 std::error_code ec;
                 if (std::filesystem::remove(std::filesystem::path(platform::desktop().currentDir()) / part, ec))
-                    ReportError(false, BatchTag, "", " The unfinished report " + part + " of that run was removed ", ws);
+                    reportAboutFile((std::filesystem::path(platform::desktop().currentDir()) / part).string(),
+                                    " The unfinished report " + part + " of that run was removed ");
             }
             break;
         }
@@ -792,7 +894,7 @@ void Go_batch(std::string listFile) {
             problem = listProblem(listFile, &list);
         }
         if (!problem.empty()) {
-            batchFailure(" The list " + listFile + " " + problem + ": nothing to do. ");
+            batchFailure(listFile, " The list " + listFile + " " + problem + ": nothing to do. ");
             endBatch(BatchNothingDone);
             return;
         }
@@ -800,7 +902,7 @@ void Go_batch(std::string listFile) {
     batchListFile = listFile;
     controllerHoldsFiles = !allItemsWithoutWindows();
     if (!(controllerHoldsFiles ? OpenFilesFromList(listFile) : takeReadableFiles(listFile))) {
-        batchFailure(" The list " + listFile + " opened no file: nothing to do. ");
+        batchFailure(listFile, " The list " + listFile + " opened no file: nothing to do. ");
         endBatch(BatchNothingDone);
         return;
     }

@@ -1,6 +1,7 @@
 #include "app/open_data_graphs.h"
 #include "ui/app_link.h"
 
+#include "analysis/automation.h"
 #include "analysis/automation_report.h"
 
 #include "core/copies.h"
@@ -170,11 +171,12 @@ std::string batchItem() {
 // picture; it is logged and counted as output that could not be written.
 // In a batch a picture never replaces one that an earlier item wrote: the
 // earlier item writes it under a name that carries the item.
-void writePicture(const QImage& picture, const std::string& drawn) {
+void writePicture(const QImage& picture, const std::string& drawn, int series) {
     Workspace& ws = ProgramWorkspace();
     const std::string item = batchItem();
     std::string later;
-    const std::string name = item.empty() ? drawn : BatchPictures().NameFor(drawn, item, later);
+    const std::string name =
+        item.empty() ? drawn : BatchPictures().NameFor(drawn, item, series, SeasonalAggregatesPossible(ws), later);
     std::string reason;
     QByteArray bytes;
     {
@@ -463,7 +465,7 @@ void SaveGraphPictures(uint8_t GraphKind, const std::string& Legend1, const std:
     for (int i = 1; i <= ws.SeriesCount && g; ++i) {
         select(i - 1);
         if (!g) return;
-        writePicture(g->picture(), PictureFileName(data, i));
+        writePicture(g->picture(), PictureFileName(data, i), i);
     }
     if (g) select(remembered);
 }
@@ -480,7 +482,7 @@ void WriteOpenDataPictures(uint8_t GraphKind) {
         const std::string data = pictureDataFile();
         for (int i = 1; i <= ws.SeriesCount; ++i) {
             NaGrafTabs(g, i - 1);
-            writePicture(g.picture(), PictureFileName(data, i));
+            writePicture(g.picture(), PictureFileName(data, i), i);
         }
         // The series selected afterwards is that of the window's tabs.
         ws.SelectedSeriesNo = static_cast<uint8_t>(tab + 1);

@@ -300,9 +300,13 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
             lines.clear();
             lines.push_back("");
             lines.push_back("Statistical Characteristics of TWO Series:");
-            lines.push_back("> " + FileNameOnly(ws.PairFirstFile) + " + " + FileNameOnly(ws.PairSecondFile) +
-                            " (" + std::to_string(first) + " - " + std::to_string(lastYear(ws, series, first, n)) +
-                            ") : ");
+            // A pair of date series names its first and last date.
+            const double firstDate = ws.FirstDateValue + first - ws.FirstDateDay;
+            const std::string period =
+                ws.DateSeries ? DateValueText(firstDate) + " - " + DateValueText(firstDate + n - 1)
+                              : std::to_string(first) + " - " + std::to_string(lastYear(ws, series, first, n));
+            lines.push_back("> " + FileNameOnly(ws.PairFirstFile) + " + " + FileNameOnly(ws.PairSecondFile) + " (" +
+                            period + ") : ");
             lines.push_back(
                 "Length of the series: " + std::to_string(n) +
                 (ws.MissingInTest > 0 ? "  (" + std::to_string(ws.MissingInTest) + " Value(s) Missing) " : ""));

@@ -365,7 +365,8 @@ void FormatTimeOfGapFreeIndex(Series series, uint8_t width, uint8_t decimals, do
         if (axis.FirstStep > 0 && axis.FirstStep < axis.StepsPerYear) t += double(axis.FirstStep) / axis.StepsPerYear;
     }
     if (ws.DateSeries) {
-        text = DateValueText(std::nearbyint(t) + ws.FirstDateValue - SeriesFirstYear(series));
+        // Day numbers count from the first date of the data, also in a part.
+        text = DateValueText(std::nearbyint(t) + ws.FirstDateValue - ws.FirstDateDay);
     } else {
         FormatNumber(width, decimals, text, t, ws.SeriesMode);
     }

@@ -82,6 +82,27 @@ bool ReportException(bool showDialog, const std::string& tag, const std::excepti
     return ReportError(showDialog, tag, cls, "An " + cls + " occurred:\r" + e.what(), ws);
 }
 
+bool ReportErrorAbout(const std::string& file, bool showDialog, const std::string& tag, const std::string& message,
+                      Workspace& ws) {
+    std::string current = file, first, second;
+    std::swap(current, ws.CurrentFileName);
+    std::swap(first, ws.PairFirstFile);
+    std::swap(second, ws.PairSecondFile);
+    bool written = false;
+    try {
+        written = ReportError(showDialog, tag, "", message, ws);
+    } catch (...) {
+        ws.CurrentFileName = std::move(current);
+        ws.PairFirstFile = std::move(first);
+        ws.PairSecondFile = std::move(second);
+        throw;
+    }
+    ws.CurrentFileName = std::move(current);
+    ws.PairFirstFile = std::move(first);
+    ws.PairSecondFile = std::move(second);
+    return written;
+}
+
 bool ReportError(bool showDialog, const std::string& tagIn, const std::string& classIn,
                  const std::string& message, Workspace& ws) {
     const std::string tag = cut40(tagIn);

@@ -17,6 +17,11 @@
 bool ReportError(bool showDialog, const std::string& tag, const std::string& className,
                  const std::string& message, Workspace& ws = ProgramWorkspace());
 
+// The same for a report about one file that is not the data in hand (a
+// report file, a station left out): its brackets name that file alone.
+bool ReportErrorAbout(const std::string& file, bool showDialog, const std::string& tag, const std::string& message,
+                      Workspace& ws = ProgramWorkspace());
+
 // The usual exception report: "An <class> occurred:" + "\r" + what().
 bool ReportException(bool showDialog, const std::string& tag, const std::exception& e,
                      Workspace& ws = ProgramWorkspace());

@@ -42,8 +42,8 @@ std::string correlationText(Series s) {
 }
 
 // The period of a part as the overview writes it.
-std::string partSuffix(uint8_t seriesMode, Series part) {
-    return " ; (" + PeriodText(seriesMode, part->X, Velikost(part)) + ",  n=" + std::to_string(Velikost(part)) + ")";
+std::string partSuffix(const Workspace& ws, Series part) {
+    return " ; (" + OverviewPeriodText(ws, part->X, Velikost(part)) + ",  n=" + std::to_string(Velikost(part)) + ")";
 }
 
 const char* const MissingLockText = " Cannot work with more than one series with missing values ";
@@ -120,6 +120,7 @@ void VincentTestSeries(const Workspace& ws, uint8_t model, Series series, const 
     std::vector<ValuePair> pairs;
     VincentOptions options;
     options.MissingCount = GapFreePairs(series, StepsPerYear(ws.SeriesMode), Missing_Values, pairs, axis);
+    TakeDates(axis, ws);  // a date series names its step by date
     options.Axis = axis;
     options.DecPlaces = Dec_Places;
     options.SeriesMode = ws.SeriesMode;
@@ -138,7 +139,9 @@ std::vector<std::string> VincentOverviewClosing(const Workspace& ws) {
     const int32_t count = last ? Velikost(last) : 0;
     const double first =
         last ? (IsMonthlyCode(ws.SeriesMode) || IsDailyCode(ws.SeriesMode) ? last->X : std::trunc(last->X)) : 0.0;
-    lines.push_back(" ( " + PeriodText(ws.SeriesMode, first, count) + " ;  n = " + std::to_string(count) + " );   " +
+    const std::string period =
+        ws.DateSeries && last ? OverviewPeriodText(ws, last->X, count) : PeriodText(ws.SeriesMode, first, count);
+    lines.push_back(" ( " + period + " ;  n = " + std::to_string(count) + " );   " +
                     "  (Mark \"<\" after a Year is used where significant change was found; mark \"<\" before "
                     "correlation means that at least 3 of 4 tests are significant (D,r1,V, No of lags) ");
     lines.push_back("> Reference file: " + FileNameOnly(ws.PairFirstFile));
@@ -155,7 +158,7 @@ void VincentOverviewSeriesLines(const Workspace& ws, uint8_t model, bool allFoll
         lastStep = result.StepFullPosition;
         std::string line = head + result.Summary;
         if (part) {
-            line = "        " + line + partSuffix(ws.SeriesMode, w);
+            line = "        " + line + partSuffix(ws, w);
             if (line.find('<') == std::string::npos) line.clear();
         }
         if (line.find_first_not_of(' ') != std::string::npos) lines.push_back(line + tail);
@@ -175,7 +178,7 @@ void VincentOverviewSeriesLines(const Workspace& ws, uint8_t model, bool allFoll
         if (pass == 1 && result.StepFullPosition > 0) splitAt = result.StepFullPosition;
         std::string line = "     " + label + ":   " + result.Summary;
         if (part) {
-            line = "        " + line + partSuffix(ws.SeriesMode, w.get());
+            line = "        " + line + partSuffix(ws, w.get());
             if (line.find('<') == std::string::npos) line.clear();
         }
         const bool rejected = model == 1 && line.find('<') != std::string::npos;

@@ -406,14 +406,25 @@ TestOutcome RunSingleSeriesTest(Workspace& ws, uint8_t kind, Series series, cons
     }
 }
 
+std::string OverviewTimeText(const Workspace& ws, double time) {
+    if (ws.DateSeries) return DateValueText(std::nearbyint(time) + ws.FirstDateValue - ws.FirstDateDay);
+    return FormatNumber(0, 100, time);
+}
+
+std::string OverviewPeriodText(const Workspace& ws, double first, int32_t count) {
+    if (ws.DateSeries) return OverviewTimeText(ws, first) + " - " + OverviewTimeText(ws, first + count - 1);
+    return PeriodText(ws.SeriesMode, first, count);
+}
+
 std::vector<std::string> SingleSeriesOverviewClosing(const Workspace& ws, const std::string& legend) {
     Series last = ws.SeriesCount > 0 ? ws.SeriesList[size_t(ws.SeriesCount)] : nullptr;
     const int32_t n = last ? Velikost(last) : 0;
     const double x = last ? last->X : 0.0;
     const int steps = StepsPerYear(ws.SeriesMode);
     const std::string end = steps == 1 ? FormatNumber(0, 0, n + x - 1) : FormatNumber(0, 100, double(n) / steps + x - 1);
-    std::vector<std::string> closing = {" ( " + FormatNumber(0, 0, x) + " - " + end + " ;  n = " + std::to_string(n) +
-                                        " );   " + legend};
+    std::vector<std::string> closing = {" ( " + (ws.DateSeries && last ? OverviewPeriodText(ws, x, n)
+                                                                       : FormatNumber(0, 0, x) + " - " + end) +
+                                        " ;  n = " + std::to_string(n) + " );   " + legend};
     if (ws.CurrentFileName.find("> Merged") == std::string::npos) {
         closing.push_back("> :");
     } else {
@@ -430,7 +441,9 @@ std::vector<std::string> ReferenceOverviewClosing(const Workspace& ws, const std
     const int32_t count = last ? Velikost(last) : 0;
     const double first = last ? std::trunc(last->X) : 0.0;
     std::string footer;
-    if (IsMonthlyCode(ws.SeriesMode) || IsDailyCode(ws.SeriesMode))
+    if (ws.DateSeries && last)
+        footer = " ( " + OverviewPeriodText(ws, last->X, count);
+    else if (IsMonthlyCode(ws.SeriesMode) || IsDailyCode(ws.SeriesMode))
         footer = " (" + PeriodText(ws.SeriesMode, last ? last->X : 0.0, count);
     else
         footer = " ( " + PeriodText(ws.SeriesMode, first, count);

@@ -72,6 +72,14 @@ struct Workspace;
 TestOutcome RunSingleSeriesTest(Workspace& ws, uint8_t kind, Series series, const SingleTestOptions& options,
                                 SingleTestReport& report);
 
+// A time of the data in ws as the overviews write it (a change, the start
+// of a part): the date of a day number of a date series, else the year or
+// decimal time.
+std::string OverviewTimeText(const Workspace& ws, double time);
+// The period of count values from the time first, as the overviews write
+// it: "first - last", dates for a date series.
+std::string OverviewPeriodText(const Workspace& ws, double first, int32_t count);
+
 // The closing lines of an overview of the single-series tests or of the
 // regressions: the period of the last series of the list followed by the
 // legend, then "> :", or for merged data "> Reference file: " and the first

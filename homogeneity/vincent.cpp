@@ -50,7 +50,14 @@ std::string Num(const VincentOptions& o, double x, int extra) {
 }
 
 std::string TimeText(const VincentOptions& o, double time) {
+    if (o.Axis.Dates) return o.Axis.TimeText(time);
     return FormatNumber(0, o.Axis.StepsPerYear <= 1 ? 0 : 100, time, o.SeriesMode);
+}
+
+// The time of the step in the overview's summary: automatic decimals, or
+// the date of a date series.
+std::string SummaryTime(const VincentOptions& o, double time) {
+    return o.Axis.Dates ? o.Axis.TimeText(time) : FormatNumber(0, 100, time, o.SeriesMode);
 }
 
 // Prefix sums of the centred variables for the split searches: the span of
@@ -256,10 +263,10 @@ void Diagnostics(uint8_t model, const VincentOptions& o, VincentComputation& out
     case 1: out.Summary = "              , ... "; break;
     case 2: out.Summary = "     / , " + Num(o, out.Coefficients.size() > 2 ? out.Coefficients[2] : 0.0, 1); break;
     case 3:
-        out.Summary = " " + FormatNumber(0, 100, out.StepTime, o.SeriesMode) + " , " +
+        out.Summary = " " + SummaryTime(o, out.StepTime) + " , " +
                       Num(o, out.Coefficients.size() > 2 ? out.Coefficients[2] : 0.0, 1);
         break;
-    default: out.Summary = " " + FormatNumber(0, 100, out.StepTime, o.SeriesMode) + " , " + Num(o, out.StepMagnitude, 1); break;
+    default: out.Summary = " " + SummaryTime(o, out.StepTime) + " , " + Num(o, out.StepMagnitude, 1); break;
     }
     out.Summary += "; " + Num(o, out.D, 1) + ", " + Num(o, out.SerialR, 1) + ", " + std::to_string(out.LagsOut);
     out.Summary += out.Failures >= 3 ? " < " : "    ";

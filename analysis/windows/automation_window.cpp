@@ -561,6 +561,7 @@ std::string TRadyZjistiForm1::gather(int mode, bool& locked) {
     const int list = mode == 3 ? 1 : 2;
     const int index = (mode == 3 ? ComboBox1 : ComboBox2)->currentIndex();
     const int item = index + 1;
+    const AutomationSeriesView view(ws);
     if (IsCharacteristicItem(list, item)) {
         ChosenItem1 = uint8_t(index);
         if (CharacteristicsPart(ws, item, WorkspaceSeries(ws), ws.SeriesMode, part) == GatherOutcome::Locked)
@@ -619,7 +620,8 @@ void TRadyZjistiForm1::endEarly(bool wasInteractive, const std::string& writer) 
     std::vector<std::string> log;
     const bool inBatch = ws.AutomationMode && !wasInteractive;
     reportPath_ = report_.Finish("", writer, inBatch ? &BatchReportNames() : nullptr, log);
-    for (const std::string& l : log) ReportError(false, "RadyZjistiForm.BtnOKClick", "", l);
+    const std::string reportFile = AutomationReportPath(platform::desktop().currentDir(), "SaveResults.txt");
+    for (const std::string& l : log) ReportErrorAbout(reportFile, false, "RadyZjistiForm.BtnOKClick", l);
     ws.InteractiveRun = wasInteractive;
     ws.AutomationRunning = false;
     ws.ForceAllSeries = false;
@@ -666,8 +668,10 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
     AutomationReportNames* names = inBatch ? &BatchReportNames() : nullptr;
     keepReport_ = !inBatch;
     std::vector<std::string> log;
-    auto flushLog = [&log] {
-        for (const std::string& l : log) ReportError(false, "RadyZjistiForm.BtnOKClick", "", l);
+    // The lines about the report name the report file.
+    std::string reportFile = AutomationReportPath(platform::desktop().currentDir(), AutomationReportFile::WorkingName);
+    auto flushLog = [&log, &reportFile] {
+        for (const std::string& l : log) ReportErrorAbout(reportFile, false, "RadyZjistiForm.BtnOKClick", l);
         log.clear();
     };
     try {
@@ -676,7 +680,7 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
         if (!report_.Create(folder, names, log, error)) {
             flushLog();
             ++AutomationReportFailures();
-            tell("RadyZjistiForm.BtnOKClick", error + "(item " + writer + ") ");
+            ReportErrorAbout(reportFile, true, "RadyZjistiForm.BtnOKClick", error + "(item " + writer + ") ");
             running_ = false;
             MayFree = true;
             return;
@@ -772,6 +776,8 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
                         if (!FileExists(ws.PairFirstFile) || !FileExists(ws.PairSecondFile)) {
                             addLine("File(s) not found: " + ws.PairFirstFile + ", " + ws.PairSecondFile);
                             ++AutomationSkippedFiles();
+                            ReportErrorAbout(FileName, false, "RadyZjistiForm.BtnOKClick",
+                                             " File(s) to merge not found - left out of item " + writer + " ");
                             addLine("");
                             continue;
                         }
@@ -798,6 +804,9 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
                         addLine("Files not open: " + ws.CurrentFileName + " " + ws.PairFirstFile + " " +
                                 ws.PairSecondFile);
                         ++AutomationSkippedFiles();
+                        ReportErrorAbout(FileName, false, "RadyZjistiForm.BtnOKClick",
+                                         std::string(single ? " File not opened" : " Files not merged") +
+                                             " - left out of item " + writer + " ");
                         ws.FreeData();
                         ws.SeriesCount = 0;
                         continue;
@@ -810,11 +819,21 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
                         break;
                     }
                     const int item = (mode == 3 ? ComboBox1->currentIndex() + 1 : 0);
+                    const std::string station = single ? FileName : ws.PairSecondFile;
+                    const int list = mode == 3 ? 1 : 2;
+                    const int number = (mode == 3 ? ComboBox1 : ComboBox2)->currentIndex() + 1;
+                    if (mode >= 3 && !IsCharacteristicItem(list, number) && lineText == " " &&
+                        !(list == 1 && number == FirstListGraphItem) && !(list == 2 && number == SecondListGraphItem)) {
+                        // The station is not dropped without a word.
+                        ReportErrorAbout(station, false, "RadyZjistiForm.BtnOKClick",
+                                         AutomationNoResultText(list, number, station));
+                        ++AutomationSkippedFiles();
+                    }
                     // The year and the series of modes 1 and 2 and the
                     // characteristics name the period in calendar years (of
                     // the dates, for date files), as the batch mode does, so
                     // that both write the same report.
-                    const std::string prefixFile = single ? FileName : ws.PairSecondFile;
+                    const std::string& prefixFile = station;
                     if (mode <= 2 || IsCharacteristicItem(1, item))
                         lineText = AutomationLinePrefix(prefixFile, FirstWorkspaceSeries(ws), ws) + lineText;
                     addLine(lineText);
@@ -855,6 +874,7 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
         // 14.
         std::string suffix = ResultSuffix;
         if (!suffix.empty() && automationSeasonal) suffix += "s";
+        reportFile = AutomationReportPath(platform::desktop().currentDir(), "SaveResults" + suffix + ".txt");
         reportPath_ = report_.Finish(suffix, writer, names, log);
         flushLog();
         if (reportPath_.empty() && wasInteractive)

@@ -430,7 +430,7 @@ int32_t TTestWindowBase::SplitPosition(Series s, double y0, bool secondPart) {
 std::string TTestWindowBase::PartPeriod(Series part) {
     Workspace& ws = ProgramWorkspace();
     const int32_t count = Velikost(part);
-    return PeriodText(ws.SeriesMode, part->X, count) + ",  n=" + std::to_string(count);
+    return OverviewPeriodText(ws, part->X, count) + ",  n=" + std::to_string(count);
 }
 
 void TTestWindowBase::CloseLater() {

@@ -9,6 +9,7 @@
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "core/workspace.h"
+#include "homogeneity/single_series_report.h"
 #include "ui/commands.h"
 #include "ui/app_link.h"
 #include "core/paths.h"
@@ -263,12 +264,13 @@ std::string TTestFormAB::mark(int32_t n) const {
     if (IsVarianceKind(k)) return ToValue > CritValTwoDeviations95 ? "< " : "   ";
     const bool significant =
         ToValue > (IsDoubleKind(k) ? CritValDoubleShift95(n) : CritValShift95(n));
-    return std::string(significant ? "< " : "/ ") + FormatNumber(0, 100, SecondChangeYear);
+    return std::string(significant ? "< " : "/ ") + OverviewTimeText(ProgramWorkspace(), SecondChangeYear);
 }
 
 std::string TTestFormAB::resultLine(const std::string& label, Series tested) const {
     const uint8_t d = Dec_Places;
-    return "     " + label + ":     " + FormatNumber(0, 100, ChangeYear) + " " + mark(Velikost(tested)) + ",  " +
+    return "     " + label + ":     " + OverviewTimeText(ProgramWorkspace(), ChangeYear) + " " +
+           mark(Velikost(tested)) + ",  " +
            FormatNumber(uint8_t(d + 6), uint8_t(d + 2), ToValue) + ",  " +
            FormatNumber(uint8_t(d + 6), d, ChangeAmount) + ",      " +
            FormatNumber(uint8_t(d + 5), uint8_t(d + 2), Korelace(tested));

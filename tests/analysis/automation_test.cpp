@@ -751,3 +751,110 @@ TEST_F(AutomationTest, LinesAreOnDiskAsSoonAsWrittenButNeverUnderAFinalName) {
     EXPECT_EQ(names, std::vector<std::string>{"SaveResults.txt"});
     EXPECT_EQ(ReadFile(home() / "SaveResults.txt"), "the last report\n");
 }
+
+TEST_F(AutomationTest, AnItemWorksOnTheMonthsOfDailyDataAndOnASingleSeriesAsSeriesOne) {
+    // Daily data: twelve months and the day numbers behind them.
+    auto fillDaily = [this] {
+        ws.FileKind = 31;
+        ws.SeriesMode = 31;
+        ws.SeriesCount = 13;
+        for (int i = 1; i <= 13; ++i) ws.SeriesList[size_t(i)] = Make(1991, {double(i), double(i) + 1.0});
+    };
+    fillDaily();
+    Series days = ws.SeriesList[13];
+    {
+        const AutomationSeriesView view(ws);
+        EXPECT_EQ(ws.SeriesCount, 12);
+        EXPECT_EQ(WorkspaceSeries(ws).size(), 12u);
+        EXPECT_EQ(ws.SeriesList[13], nullptr);
+    }
+    EXPECT_EQ(ws.SeriesCount, 13);
+    EXPECT_EQ(ws.SeriesList[13], days);
+    // Seasonal aggregates of such data hold no day numbers: nothing is left out.
+    ws.UseSeasonalAggregates = true;
+    {
+        const AutomationSeriesView view(ws);
+        EXPECT_EQ(ws.SeriesCount, 13);
+    }
+    ws.UseSeasonalAggregates = false;
+    // The data read again while the item works: the day numbers set aside
+    // go, those of the new data stay.
+    {
+        const AutomationSeriesView view(ws);
+        ws.FreeData();
+        fillDaily();
+    }
+    EXPECT_EQ(ws.SeriesCount, 13);
+    ASSERT_NE(ws.SeriesList[13], nullptr);
+    EXPECT_EQ(ws.SeriesList[13]->Next->X, 13.0);
+    ws.FreeData();
+
+    // A file of one series held alone (a date file): series 1 of the list
+    // while the item works, a copy of it.
+    ws.SeriesCount = 0;
+    ws.FileKind = 1;
+    ws.SeriesMode = 1;
+    ws.DateSeries = true;
+    ws.CurrentSeries = Make(60, {2.5, 3.5, 4.5});
+    {
+        const AutomationSeriesView view(ws);
+        EXPECT_EQ(ws.SeriesCount, 1);
+        ASSERT_NE(ws.SeriesList[1], nullptr);
+        EXPECT_NE(ws.SeriesList[1], ws.CurrentSeries);
+        EXPECT_EQ(Velikost(ws.SeriesList[1]), 3);
+        EXPECT_EQ(ws.SeriesList[1]->X, 60.0);
+    }
+    EXPECT_EQ(ws.SeriesCount, 0);
+    EXPECT_EQ(ws.SeriesList[1], nullptr);
+    ws.FreeData();
+}
+
+TEST_F(AutomationTest, SeasonalAggregatesAreFormedOfTwelveAnnualSeriesOnly) {
+    struct Case {
+        uint8_t fileKind;
+        int32_t seriesCount;
+        bool dates;
+        bool possible;
+    };
+    for (const Case c : {Case{1, 12, false, true}, Case{1, 14, false, true}, Case{1, 11, false, false},
+                         Case{11, 12, false, false}, Case{31, 13, false, false}, Case{1, 0, true, false},
+                         Case{2, 0, false, false}, Case{0, 12, false, false}}) {
+        SCOPED_TRACE(std::to_string(c.fileKind) + " " + std::to_string(c.seriesCount));
+        ws.FileKind = c.fileKind;
+        ws.SeriesCount = c.seriesCount;
+        ws.DateSeries = c.dates;
+        EXPECT_EQ(SeasonalAggregatesPossible(ws), c.possible);
+    }
+    ws.SeriesCount = 0;
+}
+
+TEST(BatchPicturePlanTest, APictureTakesItsItemInItsNameOnlyWhenALaterItemDrawsItAgain) {
+    struct Case {
+        std::vector<std::string> plan;
+        std::string item;
+        int32_t series;
+        bool seasons;
+        std::string later;  // "" : the plain name
+    };
+    const std::vector<std::string> both = {"1-14", "2-11", "1-14s", "2-11s"};
+    const std::vector<std::string> first = {"1-14", "1-14s"};
+    for (const Case& c : std::vector<Case>{
+             {both, "1-14", 9, false, "2-11"},    // the same pass draws every series again
+             {both, "2-11", 3, true, "1-14s"},    // the seasonal pass draws the first five
+             {both, "2-11", 6, true, ""},         // ... and no more
+             {first, "1-14", 5, true, "1-14s"},
+             {first, "1-14", 1, false, ""},       // a station without seasons is not drawn again
+             {first, "1-14s", 1, true, ""},       // the last graph item of the run
+             {first, "2-11", 1, true, ""},        // an item the run does not draw
+         }) {
+        SCOPED_TRACE(c.item + " " + std::to_string(c.series));
+        BatchPicturePlan plan;
+        plan.Items = c.plan;
+        std::string later = "?";
+        const std::string name = plan.NameFor("data/st_" + std::to_string(c.series) + ".bmp", c.item, c.series,
+                                              c.seasons, later);
+        EXPECT_EQ(later, c.later);
+        EXPECT_EQ(name, c.later.empty() ? "data/st_" + std::to_string(c.series) + ".bmp"
+                                        : "data/st_" + std::to_string(c.series) + "_" + c.item + ".bmp");
+    }
+}

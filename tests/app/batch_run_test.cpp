@@ -580,14 +580,15 @@ TEST_F(BatchRunTest, ThirteenHundredStationsAllReachTheReport) {
 }
 
 TEST_F(BatchRunTest, ErrorsLogSaysEachThingOnce) {
-    // Annual stations have no seasons: the seasonal pass warns for every
-    // one of them; a station with a missing row is reported at every opening.
+    // Annual stations of one series have no seasons: each is left out of the
+    // seasonal pass (the first said, then the count); a station with a
+    // missing row is reported at every opening.
     stations(5);
     WriteFile(home_ / "data" / "gap.txt", "1961 1.0\n1962 2.0\n1964 4.0\n1965 5.0\n");
     WriteFile(home_ / "list.txt", file("list.txt") + "data/gap.txt\n");
     settings({{"Set_automate_test1", "1,2"}, {"Include_seasons", "1"}});
     EXPECT_EQ(run("list.txt"), 0) << stderr_;
-    const std::string seasons = "Averages for seasons and year can NOT be calculated";
+    const std::string seasons = "Averages for seasons and year can NOT be calculated - left out of the seasonal pass";
     EXPECT_EQ(logLines(seasons), 2u) << file("errors.log");
     EXPECT_EQ(logLines(seasons + "  (the same for 5 more files)"), 1u) << file("errors.log");
     EXPECT_EQ(logLines("data/gap.txt Incorrect year counting"), 1u) << file("errors.log");
@@ -632,6 +633,17 @@ TEST_F(BatchRunTest, ItemsRunWithoutWindowsGiveTheReportsOfTheWindows) {
     // the same through the automation window. The reports are the same bytes.
     for (const auto& e : fs::directory_iterator(fs::path(VEMTAR_EXAMPLES) / "series"))
         if (!fs::exists(home_ / "data" / e.path().filename())) fs::copy_file(e.path(), home_ / "data" / e.path().filename());
+    // A station of twelve monthly columns, the one kind whose seasonal
+    // aggregates can be formed.
+    {
+        std::ostringstream twelve;
+        for (int y = 1961; y <= 1990; ++y) {
+            twelve << y;
+            for (int m = 1; m <= 12; ++m) twelve << " " << fixed(m + (y % 7) * 0.3 + (y > 1975 ? 0.5 : 0.0), 1);
+            twelve << "\n";
+        }
+        WriteFile(home_ / "data" / "twelve.txt", twelve.str());
+    }
     std::string samples;
     for (const auto& e : fs::directory_iterator(home_ / "data")) samples += "data/" + e.path().filename().string() + "\n";
     uint32_t seed = 11;
@@ -723,7 +735,8 @@ TEST_F(BatchRunTest, ItemsRunWithoutWindowsGiveTheReportsOfTheWindows) {
         };
         const auto without = outputOfRun(false);
         const auto with = outputOfRun(true);
-        EXPECT_GE(without.size(), c.list == "kinds.txt" ? 4u : 24u);
+        // The monthly stations take no part in the seasonal pass.
+        EXPECT_GE(without.size(), c.list == "kinds.txt" ? 4u : c.list == "stations.txt" ? 18u : 24u);
         ASSERT_EQ(with.size(), without.size());
         for (const auto& [name, text] : with) {
             ASSERT_TRUE(without.count(name)) << name;
@@ -894,12 +907,17 @@ TEST_F(BatchRunTest, SeasonalRunsOfMergedPairsLogTheSameBothWays) {
         const std::vector<std::string> without = logOfRun(false);
         const std::vector<std::string> with = logOfRun(true);
         EXPECT_EQ(without, with);
+        // Monthly stations have no seasonal aggregates: they are left out of
+        // the seasonal pass, which then writes nothing.
         const std::vector<std::string> expected = {
-            "tramok.VstupSoub.../;    Averages for seasons and year can NOT be calculated  (data/st1.txt,,)",
-            "RadyZjistiForm.BtnOKClick/;    Report SaveResults.txt of item 1-1 kept as SaveResults_1-1.txt "
-            "(data/st5.txt,,)",
-            "tramok.VstupSoub.../;    Averages for seasons and year can NOT be calculated  (the same for 4 more "
-            "files)"};
+            "mdizaklad.Go_batch/;    Averages for seasons and year can NOT be calculated - left out of the seasonal "
+            "pass  (data/st1.txt,,)",
+            "mdizaklad.Go_batch/;    Averages for seasons and year can NOT be calculated - left out of the seasonal "
+            "pass  (the same for 4 more files)"};
+        const std::vector<std::string> firstPass =
+            std::string(items) == "1" ? std::vector<std::string>{"SaveResults.txt"}
+                                      : std::vector<std::string>{"SaveResults.txt", "SaveResults_A.txt"};
+        EXPECT_EQ(reports(), firstPass);
         EXPECT_EQ(without, expected);
     }
 }

@@ -245,13 +245,22 @@ TEST_F(CopiesTest, LabelsOfTheCompactedSeries) {
     ws.MissingInTest = 1;
     EXPECT_NEAR(TimeOfGapFreeIndex(compact, 1961 + 12, ws), 1961 + 13.0 / 12, 1e-12);
 
-    // A date series shows the date: 1 Jan 2000 is day 36526.
+    // A date series shows the date: 1 Jan 2000 is day 36526, the data's
+    // first date, held as day 1961.
     ws.SeriesMode = 1;
     ws.DateSeries = true;
     ws.FirstDateValue = 36526;
+    ws.FirstDateDay = 1961;
     ws.MissingInTest = 0;
     FormatTimeOfGapFreeIndex(compact, 6, 0, 1961 + 31, text, ws);
     EXPECT_EQ(text, "00/02/01");
+    // A part cut from the series keeps the dates of its days: its first day
+    // is not the data's first date.
+    Series part = nullptr;
+    ASSERT_TRUE(CopyCastFronty(2, 3, a, part, ws));
+    FormatTimeOfGapFreeIndex(part, 6, 0, 1963, text, ws);
+    EXPECT_EQ(text, "00/01/03");
+    ZrusFrontu(part);
     EXPECT_EQ(DateValueText(2), "00/01/01"); // 1 January 1900
     ws.MissingInTest = 0;
     ZrusFrontu(compact);

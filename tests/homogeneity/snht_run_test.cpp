@@ -143,6 +143,7 @@ TEST_F(SnhtRun, DetailLabelsFollowTheTimeAxis) {
         ws.SeriesMode = a.mode;
         ws.DateSeries = a.dates;
         ws.FirstDateValue = 36526.0;
+        ws.FirstDateDay = 1961;  // the series' first day is that date
         ZrusFrontu(series);
         series = MakeSeries(1961, v);
         for (uint8_t kind : {uint8_t(5), uint8_t(110)}) {
