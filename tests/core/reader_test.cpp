@@ -420,6 +420,16 @@ protected:
         ws.CurrentFileName = file;
         return VstupSoub(ws, file, ws.CurrentSeries, ws.SeriesList);
     }
+    // A file the reader refuses with one message (a case of a table):
+    // nothing of it stays open.
+    void ExpectRefused(const std::string& name, const std::string& text, const std::string& message) {
+        desk.advance(std::chrono::seconds(11)); // past the repeat guard of the error report
+        desk.expect(message, Answer::OK);
+        EXPECT_FALSE(Open(name, text));
+        EXPECT_EQ(ws.FileKind, 0);
+        EXPECT_EQ(ws.CurrentSeries, nullptr);
+        ws.FreeData();
+    }
     void TearDown() override {
         ws.FreeData();
         HomeTest::TearDown();
@@ -572,12 +582,7 @@ TEST_F(ReaderTest, FractionalLabelsThatSkipOrRepeatAMonthAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        desk.advance(std::chrono::seconds(11)); // past the repeat guard of the error report
-        desk.expect(c.message, Answer::OK);
-        EXPECT_FALSE(Open("skip.txt", c.text));
-        EXPECT_EQ(ws.FileKind, 0);
-        EXPECT_EQ(ws.CurrentSeries, nullptr);
-        ws.FreeData();
+        ExpectRefused("skip.txt", c.text, c.message);
     }
     EXPECT_EQ(desk.dialogs().size(), std::size(cases));
 
@@ -747,12 +752,7 @@ TEST_F(ReaderTest, YearsBackwardsRepeatedOrOutOfRangeRefuseTheFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        desk.advance(std::chrono::seconds(11)); // past the repeat guard of the error report
-        desk.expect(c.message, Answer::OK);
-        EXPECT_FALSE(Open("years.txt", c.text));
-        EXPECT_EQ(ws.FileKind, 0);
-        EXPECT_EQ(ws.CurrentSeries, nullptr);
-        for (auto& s : ws.SeriesList) ZrusFrontu(s);
+        ExpectRefused("years.txt", c.text, c.message);
     }
     // Every case gave exactly its one message.
     EXPECT_EQ(desk.dialogs().size(), cases.size());
