@@ -156,8 +156,7 @@ bool CopyUsekFronty(int32_t fromYear, int32_t toYear, Series source, Series& res
             // series may start after January (its first year then holds
             // fewer values), and the part starts at the time of its first
             // value.
-            GapFreeAxis axis = AxisFrom(source->X, ws.FileKind, ws);
-            axis.Dates = false;
+            const GapFreeAxis axis = AxisFrom(source->X, ws.FileKind);
             int32_t count = 0;
             for (const SeriesNode* n = source->Next; n; n = n->Next) ++count;
             const GapFreeAxis::Span span = axis.PositionsOfYears(fromYear, toYear, count);
@@ -190,7 +189,10 @@ bool PridejCastFronty(int32_t fromYear, int32_t toYear, Series source, Series& r
         Builder b;
         b.header(fromYear, source->Y >= 1.0 ? double(fromYear) : 0.1);
         int32_t pos = 0;
-        for (int64_t i = (int64_t(first) - fromYear) * perYear; i > 0; --i) b.add(++pos, mv, mv);
+        // Monthly and daily values keep their months: a series that starts
+        // after January is preceded by the steps of its first year too.
+        const int64_t firstStep = perYear > 1 ? AxisFrom(source->X, ws.FileKind).FirstStep : 0;
+        for (int64_t i = (int64_t(first) - fromYear) * perYear + firstStep; i > 0; --i) b.add(++pos, mv, mv);
         int32_t copied = 0;
         for (SeriesNode* n = source->Next; n; n = n->Next, ++copied) b.add(++pos, n->X, n->Y);
         if (copied < source->Index) CopyWarning("tramok.PridejCastFronty");

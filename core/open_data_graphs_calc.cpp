@@ -4,6 +4,7 @@
 #include "core/numtext.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/time_axis.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -137,11 +138,17 @@ Series DiagonalLine() {
 }
 
 void SeriesPeriod(Series series, uint8_t seriesMode, int32_t& first, int32_t& last) {
-    first = series ? static_cast<int32_t>(std::trunc(series->X)) : 0;
-    double years = series ? double(Velikost(series)) : 0.0;
-    if (IsMonthlyCode(seriesMode)) years = std::round(years / 12.0);
-    else if (IsDailyCode(seriesMode)) years = std::round(years / 31.0);
-    last = first + static_cast<int32_t>(years) - 1;
+    if (!series) {
+        first = 0;
+        last = -1;
+        return;
+    }
+    // The calendar years of the values: monthly and daily data may start
+    // after January and end before December.
+    const GapFreeAxis axis = AxisFrom(series->X, seriesMode);
+    const int32_t count = Velikost(series);
+    first = axis.FirstDataYear();
+    last = count > 0 ? axis.LastDataYear(count) : first - 1;
 }
 
 Series AllFilesFrame(int32_t first, int32_t last, uint8_t seriesMode, double minValue,

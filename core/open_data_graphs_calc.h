@@ -45,8 +45,8 @@ double FenceEnd(uint8_t graphKind, Series curve, double firstLabel, int32_t n);
 // The coefficient list of the line y = x (coefficients 0 and 1).
 Series DiagonalLine();
 
-// First and last year of a series (trunc of the header X, values divided by
-// 12 or 31, rounded, for monthly and daily modes).
+// First and last calendar year of the values of a series (annual, monthly
+// or daily rows; a series without values ends the year before it starts).
 void SeriesPeriod(Series series, uint8_t seriesMode, int32_t& first, int32_t& last);
 // The frame of the plot of all files over first..last with the smallest and
 // largest value at its first two positions and missing values elsewhere.

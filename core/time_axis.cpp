@@ -125,10 +125,15 @@ void ClampYearsToData(int32_t firstYear, int32_t lastYear, double begin, double 
 
 std::string YearsText(int32_t first, int32_t last) { return std::to_string(first) + " - " + std::to_string(last); }
 
-GapFreeAxis AxisFrom(double firstTime, uint8_t seriesMode, const Workspace& ws) {
+GapFreeAxis AxisFrom(double firstTime, uint8_t seriesMode) {
     GapFreeAxis axis;
     axis.StepsPerYear = StepsPerYear(seriesMode);
     SetStart(axis, firstTime);
+    return axis;
+}
+
+GapFreeAxis AxisFrom(double firstTime, uint8_t seriesMode, const Workspace& ws) {
+    GapFreeAxis axis = AxisFrom(firstTime, seriesMode);
     TakeDates(axis, ws);
     return axis;
 }
@@ -161,6 +166,6 @@ int32_t GapFreePairs(Series series, int32_t stepsPerYear, double missingValue, s
 
 void DetailTimes::Append(std::string& line, int32_t k) const {
     const double t = FirstTime + double(k - 1) / StepsPerYear(SeriesMode);
-    if (Dates) line += DateValueText(std::nearbyint(t) + FirstDateValue - FirstTime);
+    if (Dates) line += DateValueText(std::nearbyint(t) + FirstDateValue - FirstDateDay);
     else AppendNumber(line, 0, 100, StepTime == 0.0 ? t : t + StepTime, SeriesMode);
 }

@@ -97,6 +97,8 @@ std::string YearsText(int32_t first, int32_t last);
 GapFreeAxis SeriesAxis(Series series, const Workspace& ws);
 // The same from a first time.
 GapFreeAxis AxisFrom(double firstTime, uint8_t seriesMode, const Workspace& ws);
+// The axis of data without dates (years, months or days) from a first time.
+GapFreeAxis AxisFrom(double firstTime, uint8_t seriesMode);
 // Copies the date base of ws (date series) into the axis.
 void TakeDates(GapFreeAxis& axis, const Workspace& ws);
 
@@ -114,7 +116,10 @@ struct DetailTimes {
     double StepTime = 0.0;   // the steps of the first year before the first value (see GapFreeRun)
     uint8_t SeriesMode = 0;  // monthly and daily times take automatic decimals
     bool Dates = false;
+    // Date series: day FirstDateDay is the serial date FirstDateValue (the
+    // first date of the data, also when the run tests a part of them).
     double FirstDateValue = 0.0;
+    int32_t FirstDateDay = 0;
 
     // Appends the time of position k: a decimal time or a date.
     void Append(std::string& line, int32_t k) const;

@@ -344,8 +344,7 @@ PartsOutcome kMNC_parts(Series series, const PartsOptions& options, PartsResult&
         axis.first = int32_t(std::trunc(series->X));
         axis.perYear = StepsPerYear(options.SeriesMode);
         axis.seriesMode = options.SeriesMode;
-        static const Workspace noDates;
-        axis.steps = AxisFrom(series->X, options.SeriesMode, noDates);
+        axis.steps = AxisFrom(series->X, options.SeriesMode);
         auto num = [m = options.SeriesMode](double x, int extra) { return StatNumber(x, extra, m); };
 
         SeriesOwner h;

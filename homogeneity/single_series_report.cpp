@@ -148,7 +148,7 @@ void ChangePointReport(Workspace& ws, uint8_t kind, const GapFreeRun& run, Serie
         details.FirstPosition = c.FirstPosition;
         details.Decimals = Dec_Places;
         details.SeriesMode = mode;
-        details.Times = DetailTimes{firstYear, run.FirstStepTime(), mode, ws.DateSeries, ws.FirstDateValue};
+        details.Times = DetailTimes{firstYear, run.FirstStepTime(), mode, ws.DateSeries, ws.FirstDateValue, ws.FirstDateDay};
     };
     std::vector<std::string>& tail = details.Tail;
     Series values = nullptr;

@@ -555,7 +555,7 @@ TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, Snht
                 details->FirstSplit = c.FirstSplit;
                 details->Decimals = Dec_Places;
                 details->SeriesMode = ws.SeriesMode;
-                details->Times = DetailTimes{first, run.FirstStepTime(), ws.SeriesMode, ws.DateSeries, ws.FirstDateValue};
+                details->Times = DetailTimes{first, run.FirstStepTime(), ws.SeriesMode, ws.DateSeries, ws.FirstDateValue, ws.FirstDateDay};
             }
         }
         testValues = owned.release();

@@ -3,12 +3,16 @@
 #include "ui/graph_form.h"
 #include "app/open_data_graphs.h"
 #include "app/frame_fixture.h"
+#include "app/menu_bar_path.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QTabBar>
 
+#include <cmath>
+#include <charconv>
+#include <map>
 #include <vector>
 
 namespace {
@@ -426,3 +430,44 @@ TEST_F(OpenDataGraphsTest, SeasonalAggregatesOpenOnTheYearTab) {
 }
 
 } // namespace
+
+// Monthly files that start in different months share one time axis: each
+// value stands at its own month over the calendar years of all files (a
+// file of February 1961 to January 1963, as a differenced series is saved,
+// beside one of the whole years 1961-1962).
+TEST_F(OpenDataGraphsTest, AllFilesPutsEveryMonthlyValueAtItsOwnMonth) {
+    std::string whole, fromFebruary;
+    for (int k = 0; k < 24; ++k) {
+        whole += std::to_string(1961 + k / 12) + " " + std::to_string(k + 1) + "\n";
+        const int month = k + 1;  // February 1961 is month 1 after January 1961
+        char label[32];  // two decimals with a point, whatever the locale
+        const auto end = std::to_chars(label, label + sizeof label, 1961 + month / 12.0, std::chars_format::fixed, 2);
+        fromFebruary += std::string(label, end.ptr) + " " + std::to_string(100 + k + 1) + "\n";
+    }
+    testing_support::WriteFile(path("m1.txt"), whole);
+    testing_support::WriteFile(path("m2.txt"), fromFebruary);
+    for (const char* name : {"m1.txt", "m2.txt"}) {
+        std::string file = path(name);
+        ASSERT_TRUE(frame->OpenDataFile(file)) << name;
+    }
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&View", "Graph - a Series of All files"}));
+    auto now = graphs();
+    ASSERT_EQ(now.size(), 1u);
+    TGrafForm1* g = now.back();
+    ASSERT_EQ(g->CurveCount(), 2);
+    // The time of each drawn value (its month) and the value.
+    auto values = [](const CurveRec& c) {
+        std::map<int, double> byMonth;
+        for (SeriesNode* n = c.List.get() ? c.List.get()->Next : nullptr; n; n = n->Next)
+            if (n->Y != Missing_Values) byMonth[int(std::lround((n->X - 1961) * 12))] = n->Y;
+        return byMonth;
+    };
+    const auto m1 = values(g->Curve(1));
+    const auto m2 = values(g->Curve(2));
+    ASSERT_EQ(m1.size(), 24u);
+    ASSERT_EQ(m2.size(), 24u);
+    for (int k = 0; k < 24; ++k) {
+        EXPECT_EQ(m1.at(k), k + 1) << k;           // January 1961 is month 0
+        EXPECT_EQ(m2.at(k + 1), 100 + k + 1) << k;  // one month later
+    }
+}

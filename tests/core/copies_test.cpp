@@ -153,6 +153,18 @@ TEST_F(CopiesTest, PeriodsCutAndWidened) {
     EXPECT_FALSE(PridejCastFronty(1966, 1975, a, b, ws)); // starts before the period
     EXPECT_EQ(b, nullptr);
     EXPECT_FALSE(PridejCastFronty(1950, 1960, a, b, ws)); // starts after it
+
+    // Monthly values widened to whole years keep their months: a series of
+    // February 1961 to January 1962 stands after one missing January.
+    ws.FileKind = 11;
+    ZrusFrontu(a);
+    a = Make(1961 + 1 / 12.0, Range(12));
+    ASSERT_TRUE(PridejCastFronty(1961, 1962, a, b, ws));
+    std::vector<double> months(1, MV);
+    for (double v : Range(12)) months.push_back(v);
+    months.insert(months.end(), 11, MV);
+    EXPECT_EQ(Xs(b), months);
+    EXPECT_EQ(b->X, 1961);
 }
 
 TEST_F(CopiesTest, RemoveAndRestoreMissingValuesNodeByNode) {

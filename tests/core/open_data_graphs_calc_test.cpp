@@ -136,10 +136,17 @@ TEST_F(OpenDataGraphsCalc, PeriodsOfAnnualMonthlyAndDailySeries) {
     int32_t first = 0, last = 0;
     SeriesPeriod(annual.get(), 1, first, last);
     EXPECT_EQ(first, 1961); EXPECT_EQ(last, 1990);
-    std::vector<ValuePair> m(12 * 3 + 5, ValuePair{1, 0}); // 3.4 years rounds to 3
+    // The calendar years the values lie in: five months of 1974 make 1974 a
+    // year of the data, and forty years of months from February end in
+    // January of the forty-first.
+    std::vector<ValuePair> m(12 * 3 + 5, ValuePair{1, 0});
     SeriesOwner monthly(Pairs(1971.0, m));
     SeriesPeriod(monthly.get(), 11, first, last);
-    EXPECT_EQ(first, 1971); EXPECT_EQ(last, 1973);
+    EXPECT_EQ(first, 1971); EXPECT_EQ(last, 1974);
+    std::vector<ValuePair> fromFebruary(12 * 40, ValuePair{1, 0});
+    SeriesOwner differenced(Pairs(1961 + 1 / 12.0, fromFebruary));
+    SeriesPeriod(differenced.get(), 11, first, last);
+    EXPECT_EQ(first, 1961); EXPECT_EQ(last, 2001);
     std::vector<ValuePair> d(31 * 2, ValuePair{1, 0});
     SeriesOwner daily(Pairs(2000.0, d));
     SeriesPeriod(daily.get(), 31, first, last);

@@ -158,6 +158,32 @@ TEST_F(TimeAxisTest, DailyRowsOfDaysTheCalendarLacksHoldNoDay) {
 // middle, with two and three decimals and as the exact time computed in
 // double: the label names that month (day), and an axis that starts at
 // the label starts there.
+// The times of a test's detail list: a run over a part of the data starts
+// at the part's own first time, and dates count from the first date of the
+// data, not from the part.
+TEST_F(TimeAxisTest, DetailTimesOfARunOverAPartStandAtTheTimesOfItsValues) {
+    struct Case {
+        const char* label;
+        DetailTimes times;
+        std::vector<std::string> texts;  // positions 1..3
+    };
+    // Data from 1 March 2005 (day 60, serial 38412); the part starts at day 91.
+    const std::vector<Case> cases = {
+        {"dates, whole", DetailTimes{60, 0, 1, true, 38412.0, 60}, {"05/03/01", "05/03/02", "05/03/03"}},
+        {"dates, part", DetailTimes{91, 0, 1, true, 38412.0, 60}, {"05/04/01", "05/04/02", "05/04/03"}},
+        {"monthly from March", DetailTimes{1961, 2 / 12.0, 11, false, 0, 0}, {"1961.17", "1961.25", "1961.33"}},
+        {"annual", DetailTimes{1961, 0, 1, false, 0, 0}, {"1961", "1962", "1963"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (int32_t k = 1; k <= 3; ++k) {
+            std::string line;
+            c.times.Append(line, k);
+            EXPECT_EQ(line, c.texts[size_t(k - 1)]) << k;
+        }
+    }
+}
+
 TEST_F(TimeAxisTest, LabelsNameTheStepWhoseSpanHoldsThem) {
     for (const int32_t steps : {12, 31}) {
         for (int32_t s = 0; s < steps; ++s) {
