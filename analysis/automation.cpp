@@ -242,7 +242,6 @@ std::string YearValuesPart(const std::vector<Series>& series, int32_t year, int 
     // outside the series), so that the lines of all files keep their
     // columns. A daily file's series 1..12 are its months: the rows of days
     // the calendar lacks hold no value and are left out.
-    static const Workspace noDates;
     const bool daily = IsDailyCode(seriesMode);
     for (size_t i = 0; i < series.size(); ++i) {
         Series s = series[i];
@@ -250,7 +249,7 @@ std::string YearValuesPart(const std::vector<Series>& series, int32_t year, int 
         if (s)
             for (SeriesNode* n = s->Next; n; n = n->Next) values.push_back(n->X);
         const int32_t count = int32_t(values.size());
-        const GapFreeAxis axis = AxisFrom(s ? s->X : 0.0, uint8_t(seriesMode), noDates);
+        const GapFreeAxis axis = AxisFrom(s ? s->X : 0.0, uint8_t(seriesMode));
         const GapFreeAxis::Span span = axis.PositionsOfYears(year, year, count);
         // The step within the year of the span's first value.
         const int32_t firstStep = !span.Empty() && year == axis.FirstDataYear() ? axis.FirstStep : 0;
@@ -593,11 +592,22 @@ std::vector<double> TransposedDateColumn(Series series, const std::vector<Transp
 std::vector<Series> WorkspaceSeries(const Workspace& ws) {
     std::vector<Series> list;
     if (ws.SeriesCount > 0) {
-        for (int32_t i = 1; i <= ws.SeriesCount && i <= MaxSeriesCount; ++i) list.push_back(ws.SeriesList[size_t(i)]);
+        // The day numbers behind the months of daily data place the values;
+        // they are no series to gather.
+        for (int32_t i = 1; i <= ws.SeriesCount && i <= MaxSeriesCount; ++i)
+            if (!IsDayNumberSeries(ws, i)) list.push_back(ws.SeriesList[size_t(i)]);
     } else if (ws.CurrentSeries) {
         list.push_back(ws.CurrentSeries);
     }
     return list;
+}
+
+Series WorkspaceSeriesNo(const Workspace& ws, int32_t number) {
+    if (number >= 1 && number <= ws.SeriesCount && number <= MaxSeriesCount)
+        return IsDayNumberSeries(ws, number) ? nullptr : ws.SeriesList[size_t(number)];
+    // A date file holds its one series as the current series: series 1.
+    if (ws.DateSeries && number == 1 && ws.SeriesCount == 0) return ws.CurrentSeries;
+    return nullptr;
 }
 
 Series FirstWorkspaceSeries(const Workspace& ws) { return ws.SeriesCount > 0 ? ws.SeriesList[1] : ws.CurrentSeries; }

@@ -60,9 +60,13 @@ std::string AutomationHeaderLine(int gatherMode, int32_t year, int32_t seriesNo,
 std::string AutomationMergeLine(int relation, bool ln, bool mergedItem, const std::string& comparative);
 
 // The series of the data in hand as the gathering takes them (every series
-// of a multi-series file, else the single series), and the first of them.
+// of a multi-series file but the day numbers of daily data, else the single
+// series), and the first of them.
 std::vector<Series> WorkspaceSeries(const Workspace& ws);
 Series FirstWorkspaceSeries(const Workspace& ws);
+// Series number of the data in hand as the gathering of one series takes
+// it: null where the file has no such series, and for the day numbers.
+Series WorkspaceSeriesNo(const Workspace& ws, int32_t number);
 
 // Whether seasonal and annual aggregates can be formed of the data of ws
 // as read without them: twelve or more annual series (the months of a

@@ -7,6 +7,7 @@
 #include "core/paths.h"
 #include "core/pairs.h"
 #include "core/settings.h"
+#include "core/time_axis.h"
 #include "core/transforms.h"
 #include "core/workspace.h"
 #include "ui/app_link.h"
@@ -503,8 +504,11 @@ void TRadyZjistiForm1::UtvRadyGo(bool batch) {
                     SeriesYearsOf(first, ws, y0, y1);
                     Scan.Add(int32_t(WorkspaceSeries(ws).size()), y0, y1 - y0 + 1);
                 } else {
-                    Scan.Add(int32_t(WorkspaceSeries(ws).size()), int32_t(std::trunc(first->X)),
-                             SeriesYears(Velikost(first), ws.SeriesMode));
+                    // The calendar years of the values: a monthly file
+                    // may start after January.
+                    const GapFreeAxis axis = SeriesAxis(first, ws);
+                    const int32_t y0 = axis.FirstDataYear(), y1 = axis.LastDataYear(Velikost(first));
+                    Scan.Add(int32_t(WorkspaceSeries(ws).size()), y0, y1 - y0 + 1);
                 }
             }
             ws.ForceAllSeries = false;
@@ -552,11 +556,7 @@ std::string TRadyZjistiForm1::gather(int mode, bool& locked) {
     std::string part;
     if (mode == 1) return YearValuesPart(WorkspaceSeries(ws), ChosenYear, ws);
     if (mode == 2) {
-        Series s =
-            ChosenSeriesNo >= 1 && ChosenSeriesNo <= ws.SeriesCount ? ws.SeriesList[size_t(ChosenSeriesNo)] : nullptr;
-        // A date file holds its one series as the current series: series 1.
-        if (!s && ws.DateSeries && ChosenSeriesNo == 1 && ws.SeriesCount == 0) s = ws.CurrentSeries;
-        return SeriesValuesPart(s, ChosenSeriesNo, ws);
+        return SeriesValuesPart(WorkspaceSeriesNo(ws, ChosenSeriesNo), ChosenSeriesNo, ws);
     }
     const int list = mode == 3 ? 1 : 2;
     const int index = (mode == 3 ? ComboBox1 : ComboBox2)->currentIndex();
@@ -598,11 +598,7 @@ bool TRadyZjistiForm1::transposedOutput(BusyJob& job) {
         if (k == 1)
             rows = ws.DateSeries ? TransposedDateRows(Scan.WholeStartYear, Scan.WholeEndYear)
                                  : TransposedRows(Scan.WholeStartYear, Scan.WholeEndYear, ws.SeriesMode, ChosenSeriesNo);
-        Series s = opened && ChosenSeriesNo >= 1 && ChosenSeriesNo <= ws.SeriesCount
-                       ? ws.SeriesList[size_t(ChosenSeriesNo)]
-                       : nullptr;
-        // A date file holds its one series as the current series: series 1.
-        if (opened && ws.DateSeries && !s && ChosenSeriesNo == 1 && ws.SeriesCount == 0) s = ws.CurrentSeries;
+        Series s = opened ? WorkspaceSeriesNo(ws, ChosenSeriesNo) : nullptr;
         columns.push_back(ws.DateSeries ? TransposedDateColumn(s, rows, ws) : TransposedColumn(s, rows, ws.SeriesMode));
         if (!job.step()) return false;
     }

@@ -234,8 +234,9 @@ TEST_F(YearPlacesTest, AutomationYearGivesEveryStepOfThatYear) {
                                                          "m2.txt (1962-1964):  " + m2}));
     ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&File", "C&lose All"}));
 
-    // Daily: the months of 1992 (a leap year) with their own days, then the
-    // day column; the file's rows of 30 and 31 February are no days.
+    // Daily: the months of 1992 (a leap year) with their own days; the file's
+    // rows of 30 and 31 February are no days, and the day numbers place the
+    // values but are no series of their own.
     const DataFile daily = MakeFile(Kind::Daily, false);
     ASSERT_TRUE(open("d1.txt", daily.text));
     std::map<std::pair<int, int>, double> fileValue;  // (month, row) of 1992
@@ -257,7 +258,6 @@ TEST_F(YearPlacesTest, AutomationYearGivesEveryStepOfThatYear) {
     std::string part;
     for (int m = 1; m <= 12; ++m)
         for (int d = 1; d <= days1992[m - 1]; ++d) part += fieldsOf(fileValue[{m, d}], 31);
-    for (int d = 1; d <= 31; ++d) part += fieldsOf(d, 31);
     const std::vector<std::string> report = runYear("1992");
     ASSERT_EQ(report.size(), 3u);
     EXPECT_EQ(report[2], "d1.txt (1991-1992):  " + part);

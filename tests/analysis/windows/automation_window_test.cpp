@@ -6,6 +6,7 @@
 #include "analysis/windows/automation_window.h"
 #include "core/errors.h"
 #include "core/settings.h"
+#include "core/time_axis.h"
 #include "core/workspace.h"
 #include "ui/commands.h"
 #include "app/batch_mode.h"
@@ -29,6 +30,7 @@
 #include <QStandardItemModel>
 
 #include <filesystem>
+#include <charconv>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -445,4 +447,72 @@ TEST_F(AutomationWindowTest, AnOpenWindowLeavesTheOpenFilesAsTheGraphOfAllFilesS
         if (RadyZjistiForm1) delete RadyZjistiForm1.data();
         controller->ZrusComboBox();
     }
+}
+
+// The day numbers of a daily file place its values; they are no series of
+// the gathering: the scan counts twelve series, a year gives the days of
+// its months only, and a thirteenth series is not there. A monthly file
+// that starts in February counts the calendar years its months lie in.
+TEST_F(AutomationWindowTest, DailyFilesGiveTheirMonthsAndMonthlyFilesTheirCalendarYears) {
+    Dec_Places = 1;
+    std::ostringstream daily;
+    for (int y = 1981; y <= 1982; ++y)
+        for (int d = 1; d <= 31; ++d) {
+            daily << y << " " << d;
+            for (int m = 1; m <= 12; ++m) daily << " " << (CalendarHasDay(y, m, d) ? m * 100 + d : -999);
+            daily << "\n";
+        }
+    WriteFile(path("d.txt"), daily.str());
+    std::ostringstream monthly;
+    for (int k = 1; k <= 24; ++k) {
+        // February 1981 to January 1983, two decimals with a point whatever the locale.
+        char label[32];
+        const auto end = std::to_chars(label, label + sizeof label, 1981 + k / 12.0, std::chars_format::fixed, 2);
+        monthly << std::string(label, end.ptr) << " " << k << "\n";
+    }
+    WriteFile(path("m.txt"), monthly.str());
+    open(path("d.txt"));
+    TRadyZjistiForm1* w = window();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->Label6->text(), "12 - 12");
+    EXPECT_EQ(w->UpDown1->maximum(), 12);
+    EXPECT_EQ(w->LabelWSY->text(), "1981");
+    EXPECT_EQ(w->LabelWEY->text(), "1982");
+
+    // The year 1982: the 365 days of its months, no day numbers.
+    w->RBYear1->setChecked(true);
+    w->RBYear1Click();
+    w->Edit1->setText("1982");
+    w->BitBtn1OKClick();
+    auto lines = reportLines();
+    ASSERT_EQ(lines.size(), 3u);
+    const std::string& year = lines[2];
+    size_t fields = 0;
+    for (size_t at = year.find(" ; "); at != std::string::npos; at = year.find(" ; ", at + 1)) ++fields;
+    EXPECT_EQ(fields, 365u) << year.substr(0, 200);
+    EXPECT_EQ(year.find("-999"), std::string::npos) << year.substr(0, 200);
+
+    // Beside a file of thirteen series, series 13 of the daily file is not
+    // there.
+    delete RadyZjistiForm1.data();
+    open(annual("w.txt", 1981, 1982, 13));
+    w = window();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->Label6->text(), "12 - 13");
+    w->RBSer2->setChecked(true);
+    w->RBYear1Click();
+    w->UpDown1->setValue(13);
+    w->BitBtn1OKClick();
+    lines = reportLines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[2], "d.txt (1981-1982):   >13.: Not Available ");
+
+    delete RadyZjistiForm1.data();
+    controller->ZrusComboBox();
+    open(path("m.txt"));
+    w = window();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->LabelWSY->text(), "1981");
+    EXPECT_EQ(w->LabelWEY->text(), "1983");
+    EXPECT_EQ(w->LabelWN->text(), "(3 y.)");
 }
