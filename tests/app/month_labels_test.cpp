@@ -356,6 +356,36 @@ TEST_F(MonthLabelsTest, ASaveThatDoesNotOpenAgainKeepsTheOpenData) {
     }
 }
 
+// The data file edited as text (View > "View & Edit File") and saved so
+// that it no longer reads as data: the text is written, the message says
+// that it cannot be opened again and why, and the data stay open as they
+// were, now unsaved.
+TEST_F(MonthLabelsTest, AnEditedDataFileThatDoesNotOpenAgainKeepsTheOpenData) {
+    open("other.txt", "1961 1.5\n1962 2.5\n1963 3.5\n");
+    open("annual.txt", four_kinds::MakeFile(four_kinds::Kind::Annual, false).text);
+    const Held before = HeldNow();
+    const std::string shown = period();
+    const int files = controller->fileCount();
+    ASSERT_TRUE(Choose(*frame, {"&View", "View && &Edit File"}));
+    const QList<TEditForm*> editors = frame->findChildren<TEditForm*>();
+    ASSERT_EQ(editors.size(), 1);
+    ASSERT_TRUE(editors[0]->EditsDataFile());
+    editors[0]->Memo()->setPlainText("1961 1\n1962 two");
+    desk.expectSaveFile(path("annual.txt"));
+    desk.expect("already exists", platform::Answer::OK);
+    desk.expect(path("annual.txt") + NotReopened, platform::Answer::OK);
+    ASSERT_TRUE(Choose(*frame, {"&Edit", "Sa&ve Edit ..."}));
+    expectScriptDone();
+    EXPECT_EQ(testing_support::ReadFile(path("annual.txt")), "1961 1\n1962 two\n");
+    EXPECT_NE(desk.dialogs().back().text.find("\"two\" is not a number"), std::string::npos)
+        << desk.dialogs().back().text;
+    EXPECT_EQ(ProgramWorkspace().CurrentFileName, path("annual.txt"));
+    EXPECT_EQ(HeldNow(), before);
+    EXPECT_EQ(period(), shown);
+    EXPECT_EQ(controller->fileCount(), files);
+    EXPECT_TRUE(ProgramWorkspace().DataModified);
+}
+
 // Differencing drops the first value: the controller's period follows at
 // once on every kind of data (annual and monthly data lose their first
 // year or month; daily and date series keep their years).
