@@ -160,12 +160,7 @@ void TFrameForm1::Save1Click() {
     // The file written takes the place of the data only when it opens
     // again; otherwise the data stay open as they are (and unsaved), and
     // the user learns why.
-    const std::string reason = WhyFileDoesNotOpen(name, ws);
-    if (!reason.empty()) {
-        ws.DataModified = true;
-        platform::MessageDlg(platform::DlgKind::Warning, NotReopenedText(name, reason), platform::Buttons::OK);
-        return;
-    }
+    if (!SavedFileReopens(name, ws)) return;
     if (name != ws.CurrentFileName && FileExists(name) && FCForm1) {
         if (FCForm1->VyndejZComboBoxu(ws.CurrentFileName)) FCForm1->VlozDoComboBoxu(name);
     }

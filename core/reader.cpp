@@ -1520,9 +1520,15 @@ std::string WhyFileDoesNotOpen(const std::string& fileName, const Workspace& lik
     return message.empty() ? std::string("File is not suitable for this Software ") : message;
 }
 
-std::string NotReopenedText(const std::string& fileName, const std::string& reason) {
-    return fileName + "\r The file was written, but it cannot be opened again:\r" + reason +
-           "\r The data stay open as they were.";
+bool SavedFileReopens(const std::string& fileName, Workspace& ws) {
+    const std::string reason = WhyFileDoesNotOpen(fileName, ws);
+    if (reason.empty()) return true;
+    ws.DataModified = true;
+    platform::MessageDlg(platform::DlgKind::Warning,
+                         fileName + "\r The file was written, but it cannot be opened again:\r" + reason +
+                             "\r The data stay open as they were.",
+                         platform::Buttons::OK);
+    return false;
 }
 
 bool ReadHeaderFile(const std::string& fileName, Series& series) {

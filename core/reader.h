@@ -44,10 +44,12 @@ bool VstupSoub(std::string& fileName, Series& series, SeriesListArray& list);
 // file name. Saves ask it before they put the written file in the place of
 // the open data.
 std::string WhyFileDoesNotOpen(const std::string& fileName, const Workspace& like);
-// What a save says when the file it wrote does not open again (reason as
-// WhyFileDoesNotOpen gives it): the file, on a line of its own, was
-// written; the open data stay as they were.
-std::string NotReopenedText(const std::string& fileName, const std::string& reason);
+// Whether a file a save wrote opens again, so that it may take the place of
+// the open data. When it does not, the open data stay as they were, marked
+// unsaved (the file now differs from them), and the user is told that the
+// file, named on a line of its own, was written but cannot be opened again,
+// and why.
+bool SavedFileReopens(const std::string& fileName, Workspace& ws);
 
 // Offers to mend "," decimal and ";" list separators; true when the file
 // held either. The name becomes the saved copy's when the user saves one.

@@ -477,12 +477,7 @@ void TGridForm1::SaveEdit1Click() {
     if (SavingLosesTime(ws)) return;
     // Nor is a file that would not open again: the data with the table's
     // edits stay open (and unsaved), and the user learns why.
-    const std::string reason = WhyFileDoesNotOpen(name, ws);
-    if (!reason.empty()) {
-        ws.DataModified = true;
-        platform::MessageDlg(platform::DlgKind::Warning, NotReopenedText(name, reason), platform::Buttons::OK);
-        return;
-    }
+    if (!SavedFileReopens(name, ws)) return;
     if (!name.empty()) ws.CurrentFileName = name;
     RenameOpenFile(name, name);
 }

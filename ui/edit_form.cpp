@@ -533,12 +533,7 @@ bool TEditForm::SaveAs1Click() {
         // The text takes the place of the open data only when it opens
         // again as data; otherwise the data stay open as they were (unsaved,
         // as the file now differs from them), and the user learns why.
-        const std::string reason = WhyFileDoesNotOpen(name, ws);
-        if (!reason.empty()) {
-            ws.DataModified = true;
-            platform::MessageDlg(platform::DlgKind::Warning, NotReopenedText(name, reason), platform::Buttons::OK);
-            return true;
-        }
+        if (!SavedFileReopens(name, ws)) return true;
         // An edited data file becomes the active data file; a report that
         // was saved stays a report in its window.
         ws.CurrentFileName = name;

@@ -142,10 +142,14 @@ TEST_F(CopiesTest, PeriodsCutAndWidened) {
     ZrusFrontu(a);
     a = Make(1965, Range(6));
     ASSERT_TRUE(PridejCastFronty(1961, 1975, a, b, ws));
-    std::vector<double> expected(4, MV);
-    for (double v : Range(6)) expected.push_back(v);
-    expected.insert(expected.end(), 5, MV);
-    EXPECT_EQ(Xs(b), expected);
+    // The values of a widened series: missing before and after them.
+    auto widened = [](size_t before, const std::vector<double>& values, size_t after) {
+        std::vector<double> v(before, MV);
+        v.insert(v.end(), values.begin(), values.end());
+        v.insert(v.end(), after, MV);
+        return v;
+    };
+    EXPECT_EQ(Xs(b), widened(4, Range(6), 5));
     EXPECT_EQ(b->Index, 15);
     EXPECT_EQ(b->Y, 0.1);
     EXPECT_EQ(Nodes(b).back().index, 15);
@@ -160,10 +164,7 @@ TEST_F(CopiesTest, PeriodsCutAndWidened) {
     ZrusFrontu(a);
     a = Make(1961 + 1 / 12.0, Range(12));
     ASSERT_TRUE(PridejCastFronty(1961, 1962, a, b, ws));
-    std::vector<double> months(1, MV);
-    for (double v : Range(12)) months.push_back(v);
-    months.insert(months.end(), 11, MV);
-    EXPECT_EQ(Xs(b), months);
+    EXPECT_EQ(Xs(b), widened(1, Range(12), 11));
     EXPECT_EQ(b->X, 1961);
 }
 
