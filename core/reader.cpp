@@ -23,6 +23,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 #if defined(__SSE2__)
@@ -780,11 +781,13 @@ void readRows(const std::string& text, const TokenizedText& tokens, uint32_t cou
 }
 
 // Monthly rows told by their labels. A file whose year column holds the
-// year on all twelve rows of a year (or fractional labels, twelve to each
-// year) starts in January. Fractional labels (year + (month - 1) / 12,
-// or the middle of the month, year + (month - 0.5) / 12) name their month
-// by the rule of the time axis; when they go up one month a row, the data
-// are monthly and may start and end in any month.
+// year on all twelve rows of every year is monthly from January. Fractional
+// labels name their month in one of two forms, whatever the number of rows:
+// year.month (1961.01 January ... 1961.12 December), or a time within the
+// year by the rule of the time axis (year + (month - 1) / 12, or the middle
+// of the month, year + (month - 0.5) / 12, with two or more decimals). When
+// they go up one month a row, the data are monthly and may start and end in
+// any month.
 struct MonthLabels {
     bool fractional = false;  // some label is not a whole year
     bool consecutive = true;  // every label names the month after the one before
@@ -796,19 +799,27 @@ struct MonthLabels {
 // The label of a row: the number before its first value.
 inline double rowLabel(const TokenizedText& tokens, uint32_t rowStart) { return tokens.values[rowStart - 1]; }
 
-MonthLabels monthLabels(const TokenizedText& tokens, const std::vector<uint32_t>& rowStarts) {
+// The month (counted from year 0) that a label names in the year.month form:
+// hundredths of 1 to 12 after the year. Values read from two decimals carry
+// only the error of their last bit, far below the tolerance.
+std::optional<int64_t> yearMonthOfLabel(double label) {
+    if (!std::isfinite(label)) return std::nullopt;
+    const double year = std::floor(label);
+    const double hundredths = (label - year) * 100.0;
+    const double month = std::nearbyint(hundredths);
+    if (month < 1 || month > 12 || std::fabs(hundredths - month) > 1e-6) return std::nullopt;
+    return static_cast<int64_t>(year) * 12 + static_cast<int64_t>(month) - 1;
+}
+
+// The labels read by one form: whether every label names the month after
+// the one before, and where the first that does not stands.
+template <class MonthOf>
+MonthLabels followMonths(const TokenizedText& tokens, const std::vector<uint32_t>& rowStarts, MonthOf monthOf) {
     MonthLabels m;
-    for (uint32_t start : rowStarts) {
-        const double label = rowLabel(tokens, start);
-        if (label != std::trunc(label)) {
-            m.fractional = true;
-            break;
-        }
-    }
-    if (!m.fractional) return m;
+    m.fractional = true;
     int64_t previous = 0;
     for (size_t i = 0; i < rowStarts.size(); ++i) {
-        const int64_t month = StepOfLabel(rowLabel(tokens, rowStarts[i]), 12);
+        const int64_t month = monthOf(rowLabel(tokens, rowStarts[i]));
         if (i == 0) {
             m.firstMonth = month;
         } else if (month != previous + 1) {
@@ -821,6 +832,28 @@ MonthLabels monthLabels(const TokenizedText& tokens, const std::vector<uint32_t>
         previous = month;
     }
     return m;
+}
+
+MonthLabels monthLabels(const TokenizedText& tokens, const std::vector<uint32_t>& rowStarts) {
+    bool fractional = false, yearMonth = true;
+    for (uint32_t start : rowStarts) {
+        const double label = rowLabel(tokens, start);
+        if (label != std::trunc(label)) fractional = true;
+        if (yearMonth && !yearMonthOfLabel(label)) yearMonth = false;
+    }
+    if (!fractional) return MonthLabels{};
+    const auto byTime = [](double label) { return StepOfLabel(label, 12); };
+    const auto byYearMonth = [](double label) { return *yearMonthOfLabel(label); };
+    // Labels of both forms cannot go up a month a row in both, except two
+    // rows (1961.04, 1961.12 are April and December, or January and
+    // February): the form in which they follow is taken.
+    if (yearMonth) {
+        const MonthLabels m = followMonths(tokens, rowStarts, byYearMonth);
+        if (m.consecutive) return m;
+        const MonthLabels t = followMonths(tokens, rowStarts, byTime);
+        return t.consecutive ? t : m;
+    }
+    return followMonths(tokens, rowStarts, byTime);
 }
 
 std::string monthText(int64_t month) {
@@ -841,11 +874,12 @@ std::string monthText(int64_t month) {
 }
 
 // What the rows of a file are, by their labels: the first time of the
-// series (header X) and whether they are monthly. Twelve rows to every
-// year are monthly from January, as they always were; rows of fractional
+// series (header X) and whether they are monthly. Plain years on twelve rows
+// to every year are monthly from January, as they always were; fractional
 // labels that go up one month a row are monthly from the month of the
-// first; other fractional labels are refused when their years do not go
-// up one a row (annual files labelled 1961.5, 1962.5 stay annual).
+// first; other fractional labels are refused when a year has more than one
+// row, and otherwise are annual rows labelled within their years (1961.5,
+// 1963.5: skipped years as in a file of whole years).
 struct RowTimes {
     double firstTime = 0;
     bool monthly = false;
@@ -854,17 +888,18 @@ struct RowTimes {
 RowTimes rowTimes(const TokenizedText& tokens, const std::vector<uint32_t>& rowStarts, const YearColumn& r,
                   bool twelveRowsAYear) {
     RowTimes t{r.firstYear, false};
-    if (twelveRowsAYear) {
-        t.firstTime = double(r.first());
-        t.monthly = true;
+    const MonthLabels m = monthLabels(tokens, rowStarts);
+    if (!m.fractional) {
+        if (twelveRowsAYear) {
+            t.firstTime = double(r.first());
+            t.monthly = true;
+        }
         return t;
     }
-    const MonthLabels m = monthLabels(tokens, rowStarts);
-    if (!m.fractional) return t;
     if (m.consecutive && r.rows >= 2) {
         t.firstTime = TimeOfStep(m.firstMonth, 12);
         t.monthly = true;
-    } else if (!m.consecutive && !r.annual()) {
+    } else if (!m.consecutive && r.repeatLine > 0) {
         throwMonthCounting(tokens, rowStarts, m);
     }
     return t;

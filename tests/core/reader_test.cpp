@@ -600,6 +600,119 @@ TEST_F(ReaderTest, FractionalLabelsThatSkipOrRepeatAMonthAreRefused) {
     EXPECT_EQ(Velikost(ws.CurrentSeries), 3);
 }
 
+// Fractional labels name their month whatever the number of rows: files of
+// twelve rows to each calendar year whose labels skip, repeat or swap a
+// month are refused like any other, naming the line; year.month labels and
+// plain years on twelve rows read as they always did, from any month.
+TEST_F(ReaderTest, TwelveRowsAYearAreReadByTheirLabels) {
+    // Labels of months first..last (counted from January 1961 = 0), the
+    // value of each row its number from 1; the row at `swap` (from 0)
+    // changes place with the next.
+    auto rows = [](int first, int last, double offset, int decimals, int swap = -1) {
+        std::vector<int> months;
+        for (int k = first; k <= last; ++k) months.push_back(k);
+        if (swap >= 0) std::swap(months[size_t(swap)], months[size_t(swap) + 1]);
+        std::string s;
+        for (size_t i = 0; i < months.size(); ++i)
+            s += FixedText(1961 + (months[i] + offset) / 12.0, decimals) + " " + std::to_string(i + 1) + "\n";
+        return s;
+    };
+    struct Refused {
+        const char* name;
+        std::string text;
+        std::string message;
+    };
+    // Each has 24 rows, twelve to each of 1961 and 1962.
+    const Refused refused[] = {
+        {"February 1961 to December 1962, the last row twice", rows(1, 23, 0, 2) + "1962.92 24\n",
+         "Incorrect year counting \r(line 24: the label 1962.92 names December 1962, but the row before names "
+         "December 1962; labels with a fraction of the year must go up one month a row)"},
+        {"mid-month, March 1961 left out, September 1962 twice",
+         rows(0, 1, 0.5, 3) + rows(3, 20, 0.5, 3) + rows(20, 23, 0.5, 3),
+         "(line 3: the label 1961.292 names April 1961, but the row before names February 1961"},
+        {"two rows swapped", rows(0, 23, 0, 2, 4),
+         "(line 5: the label 1961.42 names June 1961, but the row before names April 1961"},
+        {"year.month with a month repeated",
+         "1961.01 1\n1961.02 2\n1961.02 3\n1961.04 4\n1961.05 5\n1961.06 6\n1961.07 7\n1961.08 8\n"
+         "1961.09 9\n1961.10 10\n1961.11 11\n1961.12 12\n",
+         "(line 3: the label 1961.02 names February 1961, but the row before names February 1961"},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.name);
+        ExpectRefused("twelve.txt", c.text, c.message);
+    }
+    EXPECT_EQ(desk.dialogs().size(), std::size(refused));
+
+    // Files that open: their first time, their number of values, the value
+    // of the last row.
+    std::string yearMonth, plainYears, yearMonthFromApril, yearMonthColumns;
+    for (int k = 0; k < 24; ++k) {
+        char label[16];
+        std::snprintf(label, sizeof label, "%d.%02d", 1961 + k / 12, k % 12 + 1);
+        yearMonth += std::string(label) + " " + std::to_string(k + 1) + "\n";
+        plainYears += std::to_string(1961 + k / 12) + " " + std::to_string(k + 1) + "\n";
+        yearMonthColumns += std::string(label) + " " + std::to_string(k + 1) + " 0 0\n";
+        if (k >= 3 && k < 17) yearMonthFromApril += std::string(label) + " " + std::to_string(k + 1) + "\n";
+    }
+    struct Opens {
+        const char* name;
+        std::string text;
+        double firstTime;
+        size_t values;
+    };
+    const Opens opens[] = {
+        {"year.month labels", yearMonth, 1961, 24},
+        {"year.month labels in columns", yearMonthColumns, 1961, 24},
+        {"year.month labels from April 1961 to May 1962", yearMonthFromApril, 1961 + 3 / 12.0, 14},
+        {"plain years on all twelve rows", plainYears, 1961, 24},
+        {"start-of-month labels, two decimals", rows(0, 23, 0, 2), 1961, 24},
+        {"mid-month labels, three decimals, from May", rows(4, 27, 0.5, 3), 1961 + 4 / 12.0, 24},
+        {"start-of-month labels, three decimals, from November", rows(10, 33, 0, 3), 1961 + 10 / 12.0, 24},
+        {"mid-month labels, two decimals, from December", rows(11, 34, 0.5, 2), 1961 + 11 / 12.0, 24},
+    };
+    for (const Opens& c : opens) {
+        SCOPED_TRACE(c.name);
+        ws.FreeData();
+        ASSERT_TRUE(Open("twelve.txt", c.text));
+        EXPECT_EQ(ws.FileKind, 11);
+        Series s = ws.SeriesCount > 0 ? ws.SeriesList[1] : ws.CurrentSeries;
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->X, c.firstTime);
+        const auto v = Values(s);
+        ASSERT_EQ(v.size(), c.values);
+        EXPECT_EQ(v.back(), c.text == yearMonthFromApril ? 17.0 : double(c.values));
+    }
+    EXPECT_EQ(desk.dialogs().size(), std::size(refused));
+}
+
+// Annual files labelled within their years read as the same files with
+// whole years: skipped years get the missing value with the same warning,
+// which speaks of years, not months.
+TEST_F(ReaderTest, AnnualLabelsWithinTheYearReadAsWholeYears) {
+    for (const std::string first : {"1961", "1961.5"}) {
+        SCOPED_TRACE(first);
+        ws.FreeData();
+        const std::string later = first == "1961" ? "" : ".5";
+        desk.expect("Incorrect year counting \r(4 rows found, but 5 expected)\rThe values stay at their own years; "
+                    "the 1 years without a row get the missing value -999.",
+                    Answer::OK);
+        ASSERT_TRUE(Open("mid-year.txt", first + " 10.2\n1963" + later + " 10.4\n1964" + later + " 10.1\n1965" +
+                                             later + " 10.3\n"));
+        EXPECT_EQ(ws.FileKind, 1);
+        EXPECT_EQ(SeriesFirstYear(ws.CurrentSeries), 1961);
+        EXPECT_EQ(Values(ws.CurrentSeries), (std::vector<double>{10.2, -999, 10.4, 10.1, 10.3}));
+        ASSERT_FALSE(desk.dialogs().empty());
+        EXPECT_EQ(desk.dialogs().back().text.find("month"), std::string::npos);
+    }
+    // In columns alike.
+    ws.FreeData();
+    desk.expect("the 2 years without a row get the missing value -999.", Answer::OK);
+    ASSERT_TRUE(Open("mid-year3.txt", "1961.5 1 2 3\n1964.5 4 5 6\n"));
+    ASSERT_EQ(ws.SeriesCount, 3);
+    EXPECT_EQ(ws.FileKind, 1);
+    EXPECT_EQ(Values(ws.SeriesList[3]), (std::vector<double>{3, -999, -999, 6}));
+}
+
 // A file of two columns is a pair in every layout, whatever mode the data
 // read before were analysed in; every column a series of its own only when
 // all series are asked for, or when the merge reads the file apart.
