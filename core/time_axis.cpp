@@ -3,6 +3,7 @@
 #include "core/copies.h"
 #include "core/modes.h"
 #include "core/numtext.h"
+#include "core/settings.h"
 
 #include <algorithm>
 #include <chrono>
@@ -52,8 +53,11 @@ int64_t StepOfLabel(double label, int32_t stepsPerYear) {
 
 std::string GapFreeAxis::TimeText(double time) const {
     if (Dates) return DateValueText(std::nearbyint(time) + FirstDateValue - FirstDateDay);
-    // Mode 1: the decimals asked for, whatever the data on screen.
-    return FormatNumber(0, StepsPerYear <= 1 ? 0 : 100, time, 1);
+    if (StepsPerYear <= 1 || time == std::trunc(time)) return FormatNumber(0, 0, time, 1);
+    // A month or day needs two decimals to be named (one decimal cannot tell
+    // the middle of June from the start of July); more data decimals give
+    // the label one more, as everywhere.
+    return FormatNumber(0, uint8_t(std::clamp(Dec_Places + 1, 2, 15)), time, 1);
 }
 
 void TakeDates(GapFreeAxis& axis, const Workspace& ws) {

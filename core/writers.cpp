@@ -180,9 +180,11 @@ bool MultiColumnText(const std::vector<Series>& columns, bool useY, bool withExt
     auto cell = [&](double v) { return ValueCell(6, decimals, v, fixedDecimals, seriesMode); };
     std::vector<const SeriesNode*> cursor(count, nullptr);
     // The row (steps from the start of the first year) of each column's
-    // first value.
+    // first value; the rows run on to the last value of any column, also
+    // across rows where no column has one (columns whose periods do not
+    // meet).
     std::vector<int64_t> delay(count, 0);
-    int64_t firstRow = INT64_MAX;
+    int64_t firstRow = INT64_MAX, endRow = INT64_MIN;
     for (size_t j = 0; j < count; ++j) {
         if (!columns[j]) continue;
         cursor[j] = columns[j]->Next;
@@ -193,13 +195,13 @@ bool MultiColumnText(const std::vector<Series>& columns, bool useY, bool withExt
             delay[j] = int64_t(SeriesFirstYear(columns[j])) - start;
         }
         firstRow = std::min(firstRow, delay[j]);
+        int64_t values = 0;
+        for (const SeriesNode* n = columns[j]->Next; n; n = n->Next) ++values;
+        endRow = std::max(endRow, delay[j] + values);
     }
     const GapFreeAxis rowAxis = steps > 1 ? RowAxis(start, steps) : GapFreeAxis{};
     const std::string missing = cell(Missing_Values);
-    for (int64_t row = firstRow;; ++row) {
-        bool any = false;
-        for (size_t j = 0; j < count && !any; ++j) any = row >= delay[j] && cursor[j];
-        if (!any) break;
+    for (int64_t row = firstRow; row < endRow; ++row) {
         std::string line = steps == 1 ? std::to_string(start + row) : rowAxis.Text(int32_t(row + 1));
         for (size_t j = 0; j < count; ++j) {
             if (row < delay[j] || !cursor[j]) {

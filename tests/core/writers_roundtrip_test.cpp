@@ -174,6 +174,112 @@ TEST_F(WriterRoundTripTest, MonthlyDataFromAnyMonthReadBackAtTheirMonths) {
     }
 }
 
+// Whatever the decimals setting (0 for whole-number data), every writer of
+// monthly data labels each row so that it names its month: series from
+// each month of the year, of two values to over two years, open again at
+// the same months with the same values.
+TEST_F(WriterRoundTripTest, MonthlyLabelsNameTheirMonthsWithAnyDecimals) {
+    enum class Writer { Single, Columns, Table, ColumnWriter };
+    for (const int decimals : {0, 1, 2, 3}) {
+        Dec_Places = uint8_t(decimals);
+        for (int month = 0; month < 12; ++month) {
+            for (const int count : {2, 3, 14, 27}) {
+                SCOPED_TRACE("decimals " + std::to_string(decimals) + ", from month " + std::to_string(month + 1) +
+                             ", " + std::to_string(count) + " values");
+                const double firstTime = 1961 + month / 12.0;
+                std::vector<double> xs;
+                for (int i = 0; i < count; ++i) xs.push_back(i % 5 == 3 ? M : 10 + i);
+                for (const Writer writer : {Writer::Single, Writer::Columns, Writer::Table, Writer::ColumnWriter}) {
+                    SCOPED_TRACE(int(writer));
+                    FreeWorkspace();
+                    ws.SeriesMode = 11;
+                    ws.FileKind = 11;
+                    std::string name = path("months.txt");
+                    std::filesystem::remove(name);  // no overwrite question
+                    if (writer == Writer::ColumnWriter) {
+                        SeriesOwner a(Make(firstTime, xs)), b(Make(firstTime, xs));
+                        ASSERT_TRUE(UlozSeriesDoSouboru({a.get(), b.get()}, 11, uint8_t(decimals), 1, name, false, ws));
+                    } else if (writer == Writer::Columns) {
+                        ws.SeriesList[1] = Make(firstTime, xs);
+                        ws.SeriesList[2] = Make(firstTime, xs);
+                        ws.SeriesCount = 2;
+                        ASSERT_TRUE(UlozDoSouboru(0, name, false, ws));
+                    } else {
+                        ws.CurrentSeries = Make(firstTime, xs);
+                        if (writer == Writer::Table) {
+                            desk.expectSaveFile(name);
+                            ASSERT_TRUE(Uloz1Frontu(13, 1, name, ws.CurrentSeries, ws));
+                        } else {
+                            ASSERT_TRUE(UlozDoSouboru(0, name, false, ws));
+                        }
+                    }
+                    FreeWorkspace();
+                    ws.FileKind = 0;
+                    ws.SeriesMode = 1;
+                    const bool columns = writer == Writer::Columns || writer == Writer::ColumnWriter;
+                    ws.OpenAllSeries = columns;
+                    ASSERT_TRUE(VstupSoub(ws, name, ws.CurrentSeries, ws.SeriesList))
+                        << testing_support::ReadFile(name);
+                    EXPECT_EQ(ws.FileKind, 11) << testing_support::ReadFile(name);
+                    Series back = columns ? ws.SeriesList[2] : ws.CurrentSeries;
+                    ASSERT_NE(back, nullptr);
+                    EXPECT_EQ(back->X, firstTime) << testing_support::ReadFile(name);
+                    EXPECT_EQ(Xs(back), xs);
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(desk.dialogs().empty());
+}
+
+// The column writer writes every column whole from the earliest first time
+// to the latest last time, with the missing value where a column has none,
+// also when no column has a value in some years or months between.
+TEST_F(WriterRoundTripTest, ColumnsThatDoNotMeetAreWrittenWhole) {
+    struct Case {
+        const char* name;
+        uint8_t fileKind;
+        double first1, first2;
+        std::vector<double> xs1, xs2;
+        std::vector<double> back1, back2;
+    };
+    const std::vector<Case> cases{
+        {"annual, 1961 and 1963-1964", 1, 1961, 1963, {1.5}, {2.5, 3.5}, {1.5, M, M, M}, {M, M, 2.5, 3.5}},
+        {"monthly, November 1961 and February-March 1962", 11, 1961 + 10 / 12.0, 1962 + 1 / 12.0, {1.5},
+         {2.5, 3.5}, {1.5, M, M, M, M}, {M, M, M, 2.5, 3.5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool workspaceWriter : {false, true}) {
+            SCOPED_TRACE(workspaceWriter ? "UlozDoSouboru" : "UlozSeriesDoSouboru");
+            FreeWorkspace();
+            ws.SeriesMode = c.fileKind;
+            ws.FileKind = c.fileKind;
+            std::string name = path("columns.txt");
+            SeriesOwner a(Make(c.first1, c.xs1)), b(Make(c.first2, c.xs2));
+            if (workspaceWriter) {
+                ws.SeriesList[1] = a.release();
+                ws.SeriesList[2] = b.release();
+                ws.SeriesCount = 2;
+                ASSERT_TRUE(UlozDoSouboru(0, name, false, ws));
+            } else {
+                ASSERT_TRUE(UlozSeriesDoSouboru({a.get(), b.get()}, c.fileKind, 1, 1, name, false, ws));
+            }
+            FreeWorkspace();
+            ws.FileKind = 0;
+            ws.SeriesMode = 1;
+            ws.OpenAllSeries = true;
+            ws.CurrentFileName.clear();  // no question about the rows
+            ASSERT_TRUE(VstupSoub(ws, name, ws.CurrentSeries, ws.SeriesList)) << testing_support::ReadFile(name);
+            ASSERT_EQ(ws.SeriesCount, 2);
+            EXPECT_EQ(ws.FileKind, c.fileKind);
+            EXPECT_EQ(ws.SeriesList[1]->X, c.first1);
+            EXPECT_EQ(Xs(ws.SeriesList[1]), c.back1) << testing_support::ReadFile(name);
+            EXPECT_EQ(Xs(ws.SeriesList[2]), c.back2);
+        }
+    }
+}
+
 TEST_F(WriterRoundTripTest, MultiColumnData) {
     ws.SeriesMode = 1;
     ws.FileKind = 1;
