@@ -158,9 +158,14 @@ void TFrameForm1::Save1Click() {
     if (!UlozDoSouboru(0, name, 1, ws)) return;
     if (timeLost) return;
     // The file written takes the place of the data only when it opens
-    // again; otherwise the data stay open as they are (and unsaved), and
-    // the user learns why.
-    if (!SavedFileReopens(name, ws)) return;
+    // again as the data saved; otherwise the data stay open as they are,
+    // unsaved (no file that opens holds them), and the user learns why.
+    const SavedFileCheck check = CheckSavedData(name, ws);
+    if (!check) {
+        ws.DataModified = true;
+        platform::MessageDlg(platform::DlgKind::Warning, NotReopenedText(name, check), platform::Buttons::OK);
+        return;
+    }
     if (name != ws.CurrentFileName && FileExists(name) && FCForm1) {
         if (FCForm1->VyndejZComboBoxu(ws.CurrentFileName)) FCForm1->VlozDoComboBoxu(name);
     }

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -1529,7 +1530,14 @@ bool VstupSoub(Workspace& ws, std::string& fileName, Series& series, SeriesListA
     return true;
 }
 
-std::string WhyFileDoesNotOpen(const std::string& fileName, const Workspace& like) {
+namespace {
+
+// Reads a file as VstupSoub reads it with the reading choices of like,
+// into a workspace of its own, showing, logging and asking nothing; then
+// hands the read workspace to inspect. Empty when it reads; else the
+// reader's message without the file name.
+std::string trialRead(const std::string& fileName, const Workspace& like,
+                      const std::function<void(const Workspace&)>& inspect) {
     const auto trial = std::make_unique<Workspace>();
     trial->OpenAllSeries = like.OpenAllSeries;
     trial->ForceAllSeries = like.ForceAllSeries;
@@ -1542,12 +1550,13 @@ std::string WhyFileDoesNotOpen(const std::string& fileName, const Workspace& lik
     bool read = false;
     try {
         read = VstupSoub(*trial, name, trial->CurrentSeries, trial->SeriesList);
+        trialMessage = outer;
+        if (read && inspect) inspect(*trial);
     } catch (...) {
         trialMessage = outer;
         trial->FreeData();
         throw;
     }
-    trialMessage = outer;
     trial->FreeData();
     if (read) return {};
     // The file is named by the caller: the reason alone.
@@ -1555,15 +1564,128 @@ std::string WhyFileDoesNotOpen(const std::string& fileName, const Workspace& lik
     return message.empty() ? std::string("File is not suitable for this Software ") : message;
 }
 
-bool SavedFileReopens(const std::string& fileName, Workspace& ws) {
-    const std::string reason = WhyFileDoesNotOpen(fileName, ws);
-    if (reason.empty()) return true;
-    ws.DataModified = true;
-    platform::MessageDlg(platform::DlgKind::Warning,
-                         fileName + "\r The file was written, but it cannot be opened again:\r" + reason +
-                             "\r The data stay open as they were.",
-                         platform::Buttons::OK);
-    return false;
+// The steps a year of data of a file kind or mode: 1, 12 or 31.
+int32_t stepsOfData(const Workspace& w) {
+    if (IsDailyCode(w.FileKind) || IsDailyCode(w.SeriesMode)) return 31;
+    if (IsMonthlyCode(w.FileKind) || IsMonthlyCode(w.SeriesMode)) return 12;
+    return 1;
+}
+
+const char* dataKindName(int32_t steps) { return steps == 31 ? "daily" : steps == 12 ? "monthly" : "annual"; }
+
+// A series as a save compares it: the step of every node (counted as
+// StepOfLabel counts) and the values written, without the missing values
+// before the first and after the last value.
+struct StepValues {
+    int64_t firstStep = 0;
+    std::vector<ValuePair> values;
+};
+
+StepValues stepValues(Series s, int32_t steps, bool secondValue, bool pairs) {
+    StepValues out;
+    if (!s) return out;
+    const GapFreeAxis axis = AxisFrom(s->X, uint8_t(steps == 12 ? 11 : steps == 31 ? 31 : 1));
+    out.firstStep = int64_t(axis.FirstYear) * std::max(steps, 1) + axis.FirstStep;
+    for (const SeriesNode* n = s->Next; n; n = n->Next)
+        out.values.push_back(ValuePair{secondValue ? n->Y : n->X, pairs ? n->Y : 0.0});
+    auto missing = [&](const ValuePair& v) { return v.X == Missing_Values && (!pairs || v.Y == Missing_Values); };
+    size_t lead = 0;
+    while (lead < out.values.size() && missing(out.values[lead])) ++lead;
+    while (out.values.size() > lead && missing(out.values.back())) out.values.pop_back();
+    out.values.erase(out.values.begin(), out.values.begin() + std::ptrdiff_t(lead));
+    out.firstStep += int64_t(lead);
+    return out;
+}
+
+// Values that read back as the data hold them: the same number to the 15
+// digits a saved file keeps.
+bool sameValue(double a, double b) {
+    if (a == b) return true;
+    return std::fabs(a - b) <= 1e-12 * std::max(std::fabs(a), std::fabs(b));
+}
+
+// Why the reread series r is not the saved series o; empty when it is.
+std::string seriesDifference(const StepValues& o, const StepValues& r, int32_t steps, const std::string& which) {
+    const GapFreeAxis axis = AxisFrom(TimeOfStep(0, steps), uint8_t(steps == 12 ? 11 : steps == 31 ? 31 : 1));
+    auto timeOf = [&](int64_t step) { return axis.TimeText(TimeOfStep(step, steps)); };
+    if (o.values.empty() != r.values.empty() || (!o.values.empty() && o.firstStep != r.firstStep))
+        return which + "its values begin at " + (r.values.empty() ? "no time" : timeOf(r.firstStep)) +
+               ", not at " + (o.values.empty() ? "no time" : timeOf(o.firstStep)) + ".";
+    const size_t n = std::min(o.values.size(), r.values.size());
+    for (size_t i = 0; i < n; ++i) {
+        const ValuePair& a = o.values[i];
+        const ValuePair& b = r.values[i];
+        if (sameValue(a.X, b.X) && sameValue(a.Y, b.Y)) continue;
+        const bool second = sameValue(a.X, b.X);
+        return which + "at " + timeOf(o.firstStep + int64_t(i)) + " it reads " +
+               ExactRealText(second ? b.Y : b.X) + " where the data hold " + ExactRealText(second ? a.Y : a.X) +
+               ".";
+    }
+    if (o.values.size() != r.values.size())
+        return which + "its values end at " + timeOf(r.firstStep + int64_t(r.values.size()) - 1) + ", not at " +
+               timeOf(o.firstStep + int64_t(o.values.size()) - 1) + ".";
+    return {};
+}
+
+// Why the data read from a saved file are not the open data of ws; empty
+// when they are the same series.
+std::string dataDifference(const Workspace& ws, const Workspace& back) {
+    const int32_t steps = stepsOfData(ws);
+    // What the file read as (the trial read kept the analysis mode asked
+    // for, not one of its own).
+    const int32_t backSteps = StepsPerYear(back.FileKind);
+    if (steps != backSteps)
+        return std::string("It opens as ") + dataKindName(backSteps) + " data, not as " + dataKindName(steps) +
+               " data.";
+    const int32_t count = std::min(ws.SeriesCount, MaxSeriesCount);
+    const int32_t backCount = back.SeriesCount;
+    auto countText = [](int32_t c) { return c > 0 ? std::to_string(c) + " series" : std::string("one series"); };
+    if (count != backCount) return "It opens as " + countText(backCount) + ", not as " + countText(count) + ".";
+    if (count == 0) {
+        // The second value counts where the file holds pairs.
+        const bool pairs = back.FileKind == 2 || back.FileKind == 12;
+        return seriesDifference(stepValues(ws.CurrentSeries, steps, false, pairs),
+                                stepValues(back.CurrentSeries, steps, false, pairs), steps, "The series: ");
+    }
+    const bool secondValue = ColumnsWrittenBySecondValue(ws, 0);
+    for (int32_t k = 1; k <= count; ++k) {
+        const std::string diff =
+            seriesDifference(stepValues(ws.SeriesList[size_t(k)], steps, secondValue, false),
+                             stepValues(back.SeriesList[size_t(k)], steps, false, false), steps,
+                             "Series " + std::to_string(k) + ": ");
+        if (!diff.empty()) return diff;
+    }
+    return {};
+}
+
+} // namespace
+
+std::string WhyFileDoesNotOpen(const std::string& fileName, const Workspace& like) {
+    return trialRead(fileName, like, {});
+}
+
+SavedFileCheck CheckSavedText(const std::string& fileName, const Workspace& like) {
+    SavedFileCheck check;
+    check.Reason = WhyFileDoesNotOpen(fileName, like);
+    check.Opens = check.Reopens = check.Reason.empty();
+    return check;
+}
+
+SavedFileCheck CheckSavedData(const std::string& fileName, const Workspace& ws) {
+    SavedFileCheck check;
+    std::string difference;
+    check.Reason = trialRead(fileName, ws, [&](const Workspace& back) { difference = dataDifference(ws, back); });
+    check.Opens = check.Reason.empty();
+    if (check.Opens) check.Reason = difference;
+    check.Reopens = check.Reason.empty();
+    return check;
+}
+
+std::string NotReopenedText(const std::string& fileName, const SavedFileCheck& check) {
+    return fileName +
+           (check.Opens ? "\r The file was written, but it opens again as other data than those saved:\r"
+                        : "\r The file was written, but it cannot be opened again:\r") +
+           check.Reason + "\r The data stay open as they were.";
 }
 
 bool ReadHeaderFile(const std::string& fileName, Series& series) {

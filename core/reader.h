@@ -44,12 +44,28 @@ bool VstupSoub(std::string& fileName, Series& series, SeriesListArray& list);
 // file name. Saves ask it before they put the written file in the place of
 // the open data.
 std::string WhyFileDoesNotOpen(const std::string& fileName, const Workspace& like);
-// Whether a file a save wrote opens again, so that it may take the place of
-// the open data. When it does not, the open data stay as they were, marked
-// unsaved (the file now differs from them), and the user is told that the
-// file, named on a line of its own, was written but cannot be opened again,
-// and why.
-bool SavedFileReopens(const std::string& fileName, Workspace& ws);
+// What a save learns of the file it wrote, before the file may take the
+// place of the open data: whether it opens at all, and whether it opens as
+// the data saved. The caller decides what to show (NotReopenedText) and
+// whether the open data count as unsaved.
+struct SavedFileCheck {
+    bool Opens = false;    // the file reads as a series file
+    bool Reopens = false;  // ... and as the data saved: it may take their place
+    std::string Reason;    // why not; empty when it reopens
+    explicit operator bool() const { return Reopens; }
+};
+// A text the user saved (a data file edited as text): it reopens when it
+// reads, whatever it holds.
+SavedFileCheck CheckSavedText(const std::string& fileName, const Workspace& like);
+// A file written from the open data of ws (valueKind 0): it reopens when
+// it reads as the same kind of data (annual, monthly, daily), the same
+// number of series and the same values at the same times, missing values
+// before the first or after the last value of a series aside.
+SavedFileCheck CheckSavedData(const std::string& fileName, const Workspace& ws);
+// The message of a save whose file does not reopen: the file on a line of
+// its own, that it was written, why it does not take the data's place, and
+// that the data stay open as they were.
+std::string NotReopenedText(const std::string& fileName, const SavedFileCheck& check);
 
 // Offers to mend "," decimal and ";" list separators; true when the file
 // held either. The name becomes the saved copy's when the user saves one.

@@ -220,10 +220,7 @@ bool MultiColumnText(const std::vector<Series>& columns, bool useY, bool withExt
 
 // The columns of a multi-column workspace.
 bool MultiColumnText(Workspace& ws, uint8_t valueKind, int32_t count, std::string& text) {
-    // The second value of merged pairs is the candidate; columns of one
-    // file carry no second value, so they are written by X.
-    const bool merged = IsRatiosMode(ws.FileKind);  // a file of two merged series
-    const bool useY = valueKind == 2 || (valueKind == 0 && IsTwoSeriesMode(ws.SeriesMode) && merged);
+    const bool useY = ColumnsWrittenBySecondValue(ws, valueKind);
     // Monthly columns have twelve rows a year, labelled like a monthly series.
     const int steps = IsMonthlyCode(ws.SeriesMode) || IsMonthlyCode(ws.FileKind) ? 12 : 1;
     const std::vector<Series> columns(ws.SeriesList.begin() + 1, ws.SeriesList.begin() + 1 + count);
@@ -297,6 +294,13 @@ bool ChooseSaveFile(std::string& name, const std::string& proposed, const std::s
     }
     name = chosen;
     return true;
+}
+
+bool ColumnsWrittenBySecondValue(const Workspace& ws, uint8_t valueKind) {
+    // The second value of merged pairs is the candidate; columns of one
+    // file carry no second value, so they are written by X.
+    const bool merged = IsRatiosMode(ws.FileKind);  // a file of two merged series
+    return valueKind == 2 || (valueKind == 0 && IsTwoSeriesMode(ws.SeriesMode) && merged);
 }
 
 bool SavingLosesTime(const Workspace& ws) {

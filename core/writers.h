@@ -51,6 +51,10 @@ bool SavingLosesTime(const Workspace& ws);
 bool UlozDoSouboru(uint8_t valueKind, std::string& fileName, bool showDialog,
                    Workspace& ws = ProgramWorkspace());
 
+// Whether UlozDoSouboru writes the columns of a multi-column workspace by
+// their second value (merged pairs in a differences or ratios mode).
+bool ColumnsWrittenBySecondValue(const Workspace& ws, uint8_t valueKind);
+
 // Writes the given series side by side as the columns of a file of several
 // series are written (value kinds 1 X, 2 Y, 20 X and Y; twelve rows a year
 // for a monthly file kind) with the given decimals, whatever the open data

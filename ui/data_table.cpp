@@ -475,9 +475,15 @@ void TGridForm1::SaveEdit1Click() {
     // A date series saved under any name has lost its dates: the data stay
     // open as they are, and the saved file is not read in their place.
     if (SavingLosesTime(ws)) return;
-    // Nor is a file that would not open again: the data with the table's
-    // edits stay open (and unsaved), and the user learns why.
-    if (!SavedFileReopens(name, ws)) return;
+    // Nor is a file that would not open again as the data saved: the data
+    // with the table's edits stay open (and unsaved), and the user learns
+    // why.
+    const SavedFileCheck check = CheckSavedData(name, ws);
+    if (!check) {
+        ws.DataModified = true;
+        platform::MessageDlg(platform::DlgKind::Warning, NotReopenedText(name, check), platform::Buttons::OK);
+        return;
+    }
     if (!name.empty()) ws.CurrentFileName = name;
     RenameOpenFile(name, name);
 }

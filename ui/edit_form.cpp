@@ -531,9 +531,15 @@ bool TEditForm::SaveAs1Click() {
     EditedFile = name;
     if (dataEditor_) {
         // The text takes the place of the open data only when it opens
-        // again as data; otherwise the data stay open as they were (unsaved,
-        // as the file now differs from them), and the user learns why.
-        if (!SavedFileReopens(name, ws)) return true;
+        // again as data; otherwise the data stay open exactly as they were,
+        // their modified mark included (they did not change, and saving
+        // them on close would write over the text just saved), and the
+        // user learns why.
+        const SavedFileCheck check = CheckSavedText(name, ws);
+        if (!check) {
+            platform::MessageDlg(platform::DlgKind::Warning, NotReopenedText(name, check), platform::Buttons::OK);
+            return true;
+        }
         // An edited data file becomes the active data file; a report that
         // was saved stays a report in its window.
         ws.CurrentFileName = name;

@@ -358,8 +358,9 @@ TEST_F(MonthLabelsTest, ASaveThatDoesNotOpenAgainKeepsTheOpenData) {
 
 // The data file edited as text (View > "View & Edit File") and saved so
 // that it no longer reads as data: the text is written, the message says
-// that it cannot be opened again and why, and the data stay open as they
-// were, now unsaved.
+// that it cannot be opened again and why, and the data stay open exactly as
+// they were, not marked modified: closing them asks nothing and leaves the
+// user's text on disk.
 TEST_F(MonthLabelsTest, AnEditedDataFileThatDoesNotOpenAgainKeepsTheOpenData) {
     open("other.txt", "1961 1.5\n1962 2.5\n1963 3.5\n");
     open("annual.txt", four_kinds::MakeFile(four_kinds::Kind::Annual, false).text);
@@ -383,7 +384,47 @@ TEST_F(MonthLabelsTest, AnEditedDataFileThatDoesNotOpenAgainKeepsTheOpenData) {
     EXPECT_EQ(HeldNow(), before);
     EXPECT_EQ(period(), shown);
     EXPECT_EQ(controller->fileCount(), files);
-    EXPECT_TRUE(ProgramWorkspace().DataModified);
+    EXPECT_FALSE(ProgramWorkspace().DataModified);
+    // Close: had the data been marked modified, the question to save them
+    // (answered Yes, with the name offered and the overwrite confirmed)
+    // would write the old data over the text.
+    ASSERT_TRUE(Choose(*frame, {"&File", "&Close"}));
+    expectScriptDone();
+    EXPECT_EQ(testing_support::ReadFile(path("annual.txt")), "1961 1\n1962 two\n");
+}
+
+// A save whose file opens again as other data than those saved (one value
+// of February 1961 is written "1961.08 3" and reads as annual data), with
+// "&Save Series as ..." and with the table's save: the message says why,
+// and the data stay open as they were, unsaved; no other file is shown in
+// their place.
+TEST_F(MonthLabelsTest, ASaveThatOpensAsOtherDataKeepsTheOpenData) {
+    for (const bool table : {false, true}) {
+        SCOPED_TRACE(table ? "table" : "save as");
+        open("two_months.txt", "1961.00 1\n1961.08 4\n");
+        ASSERT_EQ(ProgramWorkspace().FileKind, 11);
+        difference();
+        const Held differenced = HeldNow();
+        ASSERT_EQ(differenced.values[0], std::vector<double>{3});
+        const std::string shown = period();
+        const int files = controller->fileCount();
+        const std::string saved = path(table ? "one_month_table.txt" : "one_month.txt");
+        const std::string lead = saved + "\r The file was written, but it opens again as other data than those saved:\r";
+        if (table) saveTable(saved, lead);
+        else saveAs(saved, lead);
+        expectScriptDone();
+        ASSERT_FALSE(desk.dialogs().empty());
+        EXPECT_EQ(desk.dialogs().back().text,
+                  lead + "It opens as annual data, not as monthly data.\r The data stay open as they were.");
+        EXPECT_EQ(ReadFile(saved).substr(0, 8), "1961.08 ");
+        EXPECT_EQ(ProgramWorkspace().CurrentFileName, path("two_months.txt"));
+        EXPECT_EQ(HeldNow(), differenced);
+        EXPECT_EQ(period(), shown);
+        EXPECT_EQ(controller->fileCount(), files);
+        EXPECT_TRUE(ProgramWorkspace().DataModified);
+        ProgramWorkspace().DataModified = false;
+        ASSERT_TRUE(Choose(*frame, {"&File", "C&lose All"}));
+    }
 }
 
 // Differencing drops the first value: the controller's period follows at

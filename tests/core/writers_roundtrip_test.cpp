@@ -280,6 +280,65 @@ TEST_F(WriterRoundTripTest, ColumnsThatDoNotMeetAreWrittenWhole) {
     }
 }
 
+// A save asks whether its file opens again as the data saved: the same kind
+// of data, the same number of series, the same values at the same times,
+// the missing values a column writer puts before or after a column aside.
+TEST_F(WriterRoundTripTest, ASavedFileReopensOnlyAsTheDataSaved) {
+    struct Case {
+        const char* name;
+        uint8_t kind;                      // FileKind and SeriesMode of the open data
+        std::vector<std::pair<double, std::vector<double>>> columns;  // one: a single series
+        std::string edit;                  // written over the saved file when not empty
+        bool opens;
+        std::string reason;
+    };
+    const std::vector<Case> cases{
+        {"annual series", 1, {{1961, {1.5, M, 3.5}}}, "", true, ""},
+        {"monthly series from May", 11, {{1961 + 4 / 12.0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}}, "", true, ""},
+        {"columns that do not meet", 1, {{1961, {1.5}}, {1963, {2.5, 3.5}}}, "", true, ""},
+        {"monthly columns that do not meet", 11, {{1961 + 10 / 12.0, {1.5}}, {1962 + 1 / 12.0, {2.5, 3.5}}}, "",
+         true, ""},
+        {"one value of February", 11, {{1961 + 1 / 12.0, {3}}}, "", true,
+         "It opens as annual data, not as monthly data."},
+        {"a value changed", 1, {{1961, {1, 2, 3}}}, "1961 1\n1962 2\n1963 9\n", true,
+         "The series: at 1963 it reads 9 where the data hold 3."},
+        {"a later start", 11, {{1961, {1, 2, 3}}}, "1961.08 1\n1961.17 2\n1961.25 3\n", true,
+         "The series: its values begin at 1961.08, not at 1961."},
+        {"a value more", 1, {{1961, {1, 2}}}, "1961 1\n1962 2\n1963 3\n", true,
+         "The series: its values end at 1963, not at 1962."},
+        {"columns for one series", 1, {{1961, {1, 2}}}, "1961 1 1 1\n1962 2 2 2\n", true,
+         "It opens as 3 series, not as one series."},
+        {"a text that reads not", 1, {{1961, {1, 2}}}, "1961 1\n1962 x\n", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreeWorkspace();
+        ws.FileKind = ws.SeriesMode = c.kind;
+        if (c.columns.size() == 1) {
+            ws.CurrentSeries = Make(c.columns[0].first, c.columns[0].second);
+        } else {
+            for (size_t k = 0; k < c.columns.size(); ++k)
+                ws.SeriesList[k + 1] = Make(c.columns[k].first, c.columns[k].second);
+            ws.SeriesCount = int32_t(c.columns.size());
+            ws.OpenAllSeries = true;
+        }
+        std::string name = path("saved.txt");
+        ASSERT_TRUE(UlozDoSouboru(0, name, false, ws));
+        if (!c.edit.empty()) testing_support::WriteFile(name, c.edit);
+        const SavedFileCheck check = CheckSavedData(name, ws);
+        EXPECT_EQ(check.Opens, c.opens) << check.Reason;
+        EXPECT_EQ(bool(check), c.opens && c.reason.empty()) << check.Reason;
+        if (c.opens) {
+            EXPECT_EQ(check.Reason, c.reason) << testing_support::ReadFile(name);
+        } else {
+            EXPECT_EQ(check.Reason.rfind("File is not suitable", 0), 0u) << check.Reason;
+        }
+        // A text the user saved reopens when it reads, whatever it holds.
+        EXPECT_EQ(bool(CheckSavedText(name, ws)), c.opens);
+    }
+    EXPECT_TRUE(desk.dialogs().empty());
+}
+
 TEST_F(WriterRoundTripTest, MultiColumnData) {
     ws.SeriesMode = 1;
     ws.FileKind = 1;
