@@ -168,6 +168,12 @@ RegressionOutcome PolynomialRegression(uint8_t mode, int32_t degree, Series seri
 }
 
 bool ConfirmUnifiedMissing(Workspace& ws) {
+    bool changed = false;
+    return ConfirmUnifiedMissing(ws, changed);
+}
+
+bool ConfirmUnifiedMissing(Workspace& ws, bool& changed) {
+    changed = false;
     for (int32_t i = 1; i <= ws.SeriesCount; ++i) {
         if (ChybiPozorovani(1, ws.SeriesList[size_t(i)]) == 0) continue;
         const platform::Answer a = platform::MessageDlg(
@@ -177,6 +183,7 @@ bool ConfirmUnifiedMissing(Workspace& ws) {
             platform::Buttons::YesNoCancel);
         if (a != platform::Answer::Yes) return false;
         UnifyMissingValues(ws);
+        changed = true;
         ws.DataModified = true;
         ReportError(true, "ftest1.kMNC....", "", " Data were changed (but NOT SAVED)! \r Now you can run the model", ws);
         return true;
@@ -275,7 +282,7 @@ RegressionOutcome StepwiseRegression(int32_t which, RegressionResult& out, Works
         return RegressionOutcome::Close;
     }
     // The question comes once, before any model: a "No" ends the whole run.
-    if (!ConfirmUnifiedMissing(ws)) return RegressionOutcome::Close;
+    if (!ConfirmUnifiedMissing(ws, out.DataChanged)) return RegressionOutcome::Close;
     const int32_t n = ws.SeriesCount;
     std::vector<Series> saved(size_t(n) + 1, nullptr);
     for (int32_t i = 1; i <= n; ++i) saved[size_t(i)] = ws.SeriesList[size_t(i)];

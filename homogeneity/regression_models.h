@@ -36,6 +36,9 @@ struct RegressionResult {
     // The whole report of this computation with its matrices and trace
     // lines (what "Show Details" shows).
     std::vector<std::string> Lines;
+    // The open data were changed (missing values unified): whoever shows
+    // the open data must hear of it.
+    bool DataChanged = false;
 };
 
 enum class RegressionOutcome : uint8_t {
@@ -66,6 +69,8 @@ RegressionOutcome PolynomialRegression(uint8_t mode, int32_t degree, Series seri
 // user refused (the window closes); true when nothing was missing or the
 // data were unified.
 bool ConfirmUnifiedMissing(Workspace& ws);
+// The same; changed tells whether the data were unified.
+bool ConfirmUnifiedMissing(Workspace& ws, bool& changed);
 
 // Multiple linear regression of SeriesList[1] on SeriesList[2..SeriesCount]
 // of ws as they are (call ConfirmUnifiedMissing first). The fitted values

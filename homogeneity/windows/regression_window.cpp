@@ -362,14 +362,17 @@ void TRegressionForm::Run(int series) {
         break;
     }
     case 124: {
-        if (!ConfirmUnifiedMissing(ws)) { CloseLater(); return; }
+        if (!ConfirmUnifiedMissing(ws, r.DataChanged)) { CloseLater(); return; }
+        if (r.DataChanged) OpenDataChanged();
         WaitCursor wait;
         MultipleRegression(r, ws);
         break;
     }
     case 125: {
         WaitCursor wait;
-        if (StepwiseRegression(std::max(1, series), r, ws) == RegressionOutcome::Close) { CloseLater(); return; }
+        const RegressionOutcome outcome = StepwiseRegression(std::max(1, series), r, ws);
+        if (r.DataChanged) OpenDataChanged();
+        if (outcome == RegressionOutcome::Close) { CloseLater(); return; }
         break;
     }
     default:

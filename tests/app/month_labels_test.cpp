@@ -427,6 +427,22 @@ TEST_F(MonthLabelsTest, ASaveThatOpensAsOtherDataKeepsTheOpenData) {
     }
 }
 
+// The multivariate regression makes a value missing in one series missing
+// in all when the user agrees: the controller's count of missing values
+// follows at once.
+TEST_F(MonthLabelsTest, TheMissingCountFollowsTheRegressionsUnification) {
+    open("three.txt", "1961 1.2 2.5 3.1\n1962 2.7 -999 4.4\n1963 3.1 4.9 2.5\n1964 4.8 5.2 -999\n"
+                      "1965 5.0 3.6 7.7\n1966 6.3 7.1 8.2\n1967 5.5 6.6 4.1\n1968 7.9 8.4 9.0\n");
+    ASSERT_EQ(ProgramWorkspace().SeriesCount, 3);
+    EXPECT_EQ(controller->LabelMissing->text(), "2");
+    desk.expect("Missing data are problem", platform::Answer::Yes);
+    desk.expect("Data were changed", platform::Answer::OK);
+    ASSERT_TRUE(Choose(*frame, {"&Statistics", "&Multivariate Linear Regression"}));
+    expectScriptDone();
+    EXPECT_TRUE(ProgramWorkspace().DataModified);
+    EXPECT_EQ(controller->LabelMissing->text(), "6");
+}
+
 // Differencing drops the first value: the controller's period follows at
 // once on every kind of data (annual and monthly data lose their first
 // year or month; daily and date series keep their years).

@@ -127,7 +127,9 @@ TEST_F(RegressionModels, MultipleRegressionKeepsMissingPositionsMissing) {
     Load({y, x1, x2});
     desk.expect("Missing data are problem", Answer::Yes);
     desk.expect("Data were changed", Answer::OK);
-    ASSERT_TRUE(ConfirmUnifiedMissing(ws));
+    bool changed = false;
+    ASSERT_TRUE(ConfirmUnifiedMissing(ws, changed));
+    EXPECT_TRUE(changed);  // the window tells the controller
     EXPECT_EQ(ws.SeriesList[1]->Next->Next->Next->Next->Next->Next->Next->X, Missing_Values);
     ASSERT_EQ(MultipleRegression(r, ws), RegressionOutcome::Done);
     ASSERT_TRUE(r.Fitted);
@@ -153,7 +155,9 @@ TEST_F(RegressionModels, MultipleRegressionKeepsMissingPositionsMissing) {
 TEST_F(RegressionModels, RefusingToUnifyComputesNothing) {
     Load({{1, 2, Missing_Values, 4}, {2, 3, 4, 5}});
     desk.expect("Missing data are problem", Answer::No);
-    EXPECT_FALSE(ConfirmUnifiedMissing(ws));
+    bool changed = true;
+    EXPECT_FALSE(ConfirmUnifiedMissing(ws, changed));
+    EXPECT_FALSE(changed);
     EXPECT_EQ(ws.SeriesList[2]->Next->Next->Next->X, 4.0);
 }
 
@@ -199,11 +203,13 @@ TEST_F(RegressionModels, StepwiseAsksOnceAndStopsOnNo) {
     desk.expect("Missing data are problem", Answer::No);
     EXPECT_EQ(StepwiseRegression(1, r, ws), RegressionOutcome::Close);
     EXPECT_EQ(ws.SeriesList[2]->Next->Next->Next->Next->X, 3.0);  // data unchanged
+    EXPECT_FALSE(r.DataChanged);
 
     desk.expect("Missing data are problem", Answer::Yes);
     desk.expect("Data were changed", Answer::OK);
     EXPECT_EQ(StepwiseRegression(1, r, ws), RegressionOutcome::Done);
     EXPECT_EQ(ws.SeriesCount, 4);
+    EXPECT_TRUE(r.DataChanged);  // the window tells the controller
 
     for (int32_t i = 3; i <= 4; ++i) ZrusFrontu(ws.SeriesList[size_t(i)]);
     ws.SeriesCount = 2;
