@@ -835,12 +835,50 @@ MonthLabels followMonths(const TokenizedText& tokens, const std::vector<uint32_t
     return m;
 }
 
+// Whether a label has at most one decimal.
+bool tenthsLabel(double label) {
+    const double tenths = label * 10.0;
+    return std::isfinite(tenths) && std::fabs(tenths - std::nearbyint(tenths)) < 1e-6;
+}
+
+// Labels of one decimal, as the program wrote monthly rows when the data
+// had no decimals: the start of each month rounded to a tenth (1961.0,
+// 1961.1, 1961.2, 1961.2, 1961.3 ... for January to May). One decimal
+// cannot name a month on its own (1961.2 is March or April), so such labels
+// are monthly only when, from one first month, every row is the start of
+// its month rounded to a tenth; the first month that fits so is taken.
+MonthLabels followTenths(const TokenizedText& tokens, const std::vector<uint32_t>& rowStarts) {
+    MonthLabels m;
+    m.fractional = true;
+    m.consecutive = false;
+    if (rowStarts.size() < 2) return m;
+    const auto fits = [](double label, int64_t month) {
+        return std::fabs(label - TimeOfStep(month, 12)) <= 0.05 + 1e-9;
+    };
+    const double first = rowLabel(tokens, rowStarts[0]);
+    if (!std::isfinite(first) || std::fabs(first) > 1e6) return m;
+    const int64_t nearest = StepOfLabel(first, 12);
+    for (int64_t candidate = nearest - 1; candidate <= nearest + 1; ++candidate) {
+        if (!fits(first, candidate)) continue;
+        bool all = true;
+        for (size_t i = 1; i < rowStarts.size() && all; ++i)
+            all = fits(rowLabel(tokens, rowStarts[i]), candidate + int64_t(i));
+        if (all) {
+            m.consecutive = true;
+            m.firstMonth = candidate;
+            return m;
+        }
+    }
+    return m;
+}
+
 MonthLabels monthLabels(const TokenizedText& tokens, const std::vector<uint32_t>& rowStarts) {
-    bool fractional = false, yearMonth = true;
+    bool fractional = false, yearMonth = true, tenths = true;
     for (uint32_t start : rowStarts) {
         const double label = rowLabel(tokens, start);
         if (label != std::trunc(label)) fractional = true;
         if (yearMonth && !yearMonthOfLabel(label)) yearMonth = false;
+        if (tenths && !tenthsLabel(label)) tenths = false;
     }
     if (!fractional) return MonthLabels{};
     const auto byTime = [](double label) { return StepOfLabel(label, 12); };
@@ -854,7 +892,10 @@ MonthLabels monthLabels(const TokenizedText& tokens, const std::vector<uint32_t>
         const MonthLabels t = followMonths(tokens, rowStarts, byTime);
         return t.consecutive ? t : m;
     }
-    return followMonths(tokens, rowStarts, byTime);
+    const MonthLabels t = followMonths(tokens, rowStarts, byTime);
+    if (t.consecutive || !tenths) return t;
+    const MonthLabels w = followTenths(tokens, rowStarts);
+    return w.consecutive ? w : t;
 }
 
 std::string monthText(int64_t month) {

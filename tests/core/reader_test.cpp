@@ -713,6 +713,38 @@ TEST_F(ReaderTest, AnnualLabelsWithinTheYearReadAsWholeYears) {
     EXPECT_EQ(Values(ws.SeriesList[3]), (std::vector<double>{3, -999, -999, 6}));
 }
 
+// Monthly files that earlier versions saved from data without decimals
+// carry the start of each month rounded to a tenth (1961.2 twice, for March
+// and April): they open at their months when every row is its month's start
+// so rounded, from any first month; a tenth that breaks the run is refused.
+TEST_F(ReaderTest, MonthStartsRoundedToATenthOpenAtTheirMonths) {
+    auto rows = [](int first, int last) {
+        std::string s;
+        for (int k = first; k <= last; ++k) {
+            char label[32];
+            std::snprintf(label, sizeof label, "%.1f", 1961 + k / 12.0);
+            s += std::string(label) + " " + std::to_string(k - first + 1) + "\n";
+        }
+        return s;
+    };
+    struct Opens {
+        int first, last;
+    };
+    for (const Opens c : {Opens{0, 23}, Opens{3, 16}, Opens{9, 10}, Opens{11, 12}, Opens{1, 40}}) {
+        SCOPED_TRACE(c.first);
+        ws.FreeData();
+        ASSERT_TRUE(Open("tenths.txt", rows(c.first, c.last)));
+        EXPECT_EQ(ws.FileKind, 11);
+        ASSERT_NE(ws.CurrentSeries, nullptr);
+        EXPECT_DOUBLE_EQ(ws.CurrentSeries->X, 1961 + c.first / 12.0);
+        EXPECT_EQ(Values(ws.CurrentSeries).size(), size_t(c.last - c.first + 1));
+    }
+    EXPECT_TRUE(desk.dialogs().empty());
+    // February written twice: the third row is no month's start after it.
+    ExpectRefused("tenths.txt", "1961.0 1\n1961.1 2\n1961.1 3\n1961.2 4\n1961.3 5\n1961.4 6\n",
+                  "(line 3: the label 1961.1 names February 1961, but the row before names February 1961");
+}
+
 // A file of two columns is a pair in every layout, whatever mode the data
 // read before were analysed in; every column a series of its own only when
 // all series are asked for, or when the merge reads the file apart.
