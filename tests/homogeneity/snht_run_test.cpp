@@ -199,7 +199,7 @@ TEST_F(SnhtRun, HeaderCountIsTheTrueCountForEveryKind) {
     series = MakeSeries(1961, StepValues());
     struct Row { uint8_t kind; int32_t count; double header; };
     for (const Row& row : {Row{10, 27, 1962}, Row{110, 27, 1962}, Row{40, 27, 1962}, Row{210, 27, 1962},
-                           Row{0, 29, 1961}, Row{30, 25, 1961}, Row{20, 0, 0}}) {
+                           Row{0, 29, 1961}, Row{30, 25, 1961}, Row{20, 0, 1961}}) {
         ASSERT_EQ(Alexandersson(row.kind, 5, series, r, tv, {}, ws), TestOutcome::Done) << int(row.kind);
         EXPECT_EQ(tv->Index, row.count) << int(row.kind);
         EXPECT_EQ(Velikost(tv), row.count) << int(row.kind);
