@@ -576,7 +576,7 @@ void TRegressionForm::Overview() {
     RunOverview(first, " Series:   Year(s);  (S_e, r^2) ...",
                 [this](int i, const std::string& label, std::vector<std::string>& lines) {
                     // Which series of the file is being searched, in the status bar.
-                    overviewProgress_ = "   Series " + std::to_string(i) + " of " + std::to_string(ws.SeriesCount);
+                    overviewProgress_ = "   Series " + std::to_string(i) + " of " + std::to_string(ValueSeriesCount(ws));
                     Run(i);
                     overviewProgress_.clear();
                     lines.push_back("     " + label + ":   " + SummaryText);

@@ -19,6 +19,9 @@ using namespace step_months;
 
 namespace {
 
+// A number of a report, whatever the locale of the test.
+double Number(const std::string& text) { return ParseReal(text).value_or(-1.0); }
+
 // A result line of an overview: the time of the change, the value after
 // it and, on the line of a part, the part's period and length.
 struct ResultLine {
@@ -51,19 +54,19 @@ Section SectionOf(const std::string& report, const std::string& station) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::smatch m;
         if (std::regex_search(line, m, closing)) {
-            s.first = std::stod(m[1]);
-            s.last = std::stod(m[2]);
+            s.first = Number(m[1]);
+            s.last = Number(m[2]);
             s.n = std::stoi(m[3]);
             break;
         }
         if (!std::regex_search(line, m, result)) continue;
         ResultLine r;
-        r.time = std::stod(m[1]);
-        r.value = std::stod(m[2]);
+        r.time = Number(m[1]);
+        r.value = Number(m[2]);
         if (std::regex_search(line, m, part)) {
             r.part = true;
-            r.from = std::stod(m[1]);
-            r.to = std::stod(m[2]);
+            r.from = Number(m[1]);
+            r.to = Number(m[2]);
             r.n = std::stoi(m[3]);
         }
         s.lines.push_back(r);

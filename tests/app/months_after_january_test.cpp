@@ -71,7 +71,7 @@ protected:
     void SetUp() override {
         FrameTest::SetUp();
         frame->show();
-        for (const char* table : {"TabAlex.txt", "TabAlexV.txt", "TabBivar.txt", "TabTstud.txt"})
+        for (const char* table : {"TabAlex.txt", "TabAlexV.txt", "TabBivar.txt", "TabTstud.txt", "TabTtest.txt", "TabPMT.txt", "TabCumD.txt"})
             WriteFile(path(table), "table\n");
         Dec_Places = 2;
     }
@@ -166,10 +166,11 @@ TEST_F(MonthsAfterJanuary, SnhtAndItsSplitAndTestFindTheChangeAtItsMonth) {
     }
 }
 
-// The test values saved and drawn by five windows: a series from July (and
-// December) gives the rows of the same values labelled from January, every
-// label moved by the six (eleven) months added; the largest statistic
-// stands at February 1975, the last month before the change.
+// The test values saved and drawn by the test windows: a series from July
+// (and December) gives the rows of the same values labelled from January,
+// every label moved by the six (eleven) months added; the largest statistic
+// of the SNHT, Worsley, Pettitt and bivariate tests stands at February
+// 1975, the last month before the change.
 TEST_F(MonthsAfterJanuary, SavedAndDrawnTestValuesStandAtTheMonthsOfTheirValues) {
     struct Window {
         std::vector<std::string> menu;
@@ -177,6 +178,7 @@ TEST_F(MonthsAfterJanuary, SavedAndDrawnTestValuesStandAtTheMonthsOfTheirValues)
         bool pair;
         std::string file;
         int firstPosition;  // the position of the first statistic
+        bool peaksBeforeTheChange = true;
     };
     const Window windows[] = {
         {{"Homog &1", "&SNHT - Single Series (shift)"}, false, false, "Ti_values.txt", 1},
@@ -184,6 +186,9 @@ TEST_F(MonthsAfterJanuary, SavedAndDrawnTestValuesStandAtTheMonthsOfTheirValues)
         {{"Homog &1", "&Worsley Lilkelihood Ratio Test"}, true, false, "TkValues.txt", 1},
         {{"Homog &1", "&Mann-Whitney-Pettit Test"}, true, false, "TkValues.txt", 1},
         {{"Homog &2", "&Bivariate Test"}, false, true, "Ti_values.txt", 1},
+        {{"Homog &1", "T - &test"}, true, false, "TkValues.txt", 3, false},
+        {{"Homog &1", "Penalized maximal t-test (PMT)"}, true, false, "TkValues.txt", 2, false},
+        {{"Homog &1", "Cumulative &Deviations"}, true, false, "TkValues.txt", 1, false},
     };
     for (const Window& win : windows) {
         SCOPED_TRACE(win.menu.back());
@@ -224,7 +229,9 @@ TEST_F(MonthsAfterJanuary, SavedAndDrawnTestValuesStandAtTheMonthsOfTheirValues)
                 EXPECT_NEAR(rows[j].time, twin[j].time + first / 12.0, 0.0051) << j;
                 if (ParseReal(rows[j].value).value_or(0) > ParseReal(rows[largest].value).value_or(0)) largest = j;
             }
-            EXPECT_NEAR(rows[largest].time, MonthTime(kMarch1975 - 1), 0.0051);
+            if (win.peaksBeforeTheChange) {
+                EXPECT_NEAR(rows[largest].time, MonthTime(kMarch1975 - 1), 0.0051);
+            }
             // The graph draws the same points.
             ASSERT_EQ(curve.size(), rows.size());
             ASSERT_EQ(twinCurve.size(), rows.size());
