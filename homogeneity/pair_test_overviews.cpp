@@ -98,7 +98,7 @@ std::string EasterlingOverviewText(Workspace& ws) {
     const uint8_t mode = uint8_t(ws.SeriesMode - 1);
     std::vector<std::string> lines{EasterlingOverviewFirstLine(ws), EasterlingOverviewHeader};
     EasterlingSeriesTest test;
-    for (int32_t i = 1; i <= ValueSeriesCount(ws); ++i) {
+    for (int32_t i = 1; i <= ws.SeriesCount; ++i) {
         Series s = ws.SeriesList[size_t(i)];
         // The overview reads every period of a series.
         if (!EasterlingTestSeries(ws, mode, true, s, {}, test)) {
@@ -212,7 +212,7 @@ std::string VincentOverviewText(Workspace& ws, uint8_t model) {
         }
         return result;
     };
-    for (int32_t i = 1; i <= ValueSeriesCount(ws); ++i)
+    for (int32_t i = 1; i <= ws.SeriesCount; ++i)
         VincentOverviewSeriesLines(ws, model, false, ws.SeriesList[size_t(i)], seriesLabel(ws, i), run, {}, lines);
     for (std::string& line : VincentOverviewClosing(ws)) lines.push_back(std::move(line));
     return JoinLines(lines, "\r\n");
