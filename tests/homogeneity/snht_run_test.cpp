@@ -207,31 +207,38 @@ TEST_F(SnhtRun, HeaderCountIsTheTrueCountForEveryKind) {
     }
 }
 
-// The statistic of a monthly series that starts in July lies on the months
-// of the series: its header is July 1961 (August for the form that starts
-// at the second value), with or without missing values, also when the
-// first month is missing; with gaps it runs over the full series.
-TEST_F(SnhtRun, MonthlyStatisticStartsAtTheFirstMonthOfTheSeries) {
-    ws.SeriesMode = 11;
+// The statistic of a monthly series that starts in July, and of a daily
+// part that starts on 15 June, lies on the months (days) of the series: its
+// header is the first month (day), the next for the form that starts at the
+// second value, with or without missing values, also when the first value
+// is missing; with gaps it runs over the full series.
+TEST_F(SnhtRun, StatisticStartsAtTheFirstMonthOrDayOfTheSeries) {
     std::vector<double> v;
     for (int i = 0; i < 48; ++i) v.push_back(10.0 + (i >= 20 ? 2.0 : 0.0) + 0.1 * ((i * 7) % 5 - 2));
-    struct Case {
+    struct Kind {
+        uint8_t mode;
+        int steps;
+        double first;
+    };
+    struct Gaps {
         const char* name;
         std::vector<int> missing;  // indices of missing values
     };
-    for (const Case& c : {Case{"complete", {}}, Case{"gaps", {9, 30}}, Case{"first month missing", {0}}}) {
-        std::vector<double> w = v;
-        for (int i : c.missing) w[size_t(i)] = NAN;
-        for (const uint8_t kind : {5, 110}) {
-            SCOPED_TRACE(testing::Message() << c.name << ", kind " << int(kind));
-            ZrusFrontu(series);
-            series = MakeSeries(1961.5, w);
-            ASSERT_EQ(Alexandersson(kind, 5, series, r, tv, {}, ws), TestOutcome::Done);
-            const int first = kind == 5 ? 1 : 2;
-            EXPECT_NEAR(tv->X, 1961.5 + (first - 1) / 12.0, 1e-12);
-            // n - 1 splits, n - 3 for the second form, gaps included.
-            EXPECT_EQ(Velikost(tv), kind == 5 ? 47 : 45);
-            EXPECT_NEAR(r.ChangeYear, 1961.5 + 20 / 12.0, 1e-12);  // March 1963
+    for (const Kind& k : {Kind{11, 12, 1961.5}, Kind{31, 31, 1991 + (5 * 31 + 14) / 31.0}}) {
+        ws.SeriesMode = k.mode;
+        for (const Gaps& c : {Gaps{"complete", {}}, Gaps{"gaps", {9, 30}}, Gaps{"first value missing", {0}}}) {
+            std::vector<double> w = v;
+            for (int i : c.missing) w[size_t(i)] = NAN;
+            for (const uint8_t kind : {5, 110}) {
+                SCOPED_TRACE(testing::Message() << int(k.mode) << ", " << c.name << ", kind " << int(kind));
+                ZrusFrontu(series);
+                series = MakeSeries(k.first, w);
+                ASSERT_EQ(Alexandersson(kind, 5, series, r, tv, {}, ws), TestOutcome::Done);
+                EXPECT_NEAR(tv->X, k.first + (kind == 5 ? 0 : 1) / double(k.steps), 1e-12);
+                // n - 1 splits, n - 3 for the second form, gaps included.
+                EXPECT_EQ(Velikost(tv), kind == 5 ? 47 : 45);
+                EXPECT_NEAR(r.ChangeYear, k.first + 20 / double(k.steps), 1e-12);
+            }
         }
     }
 }
