@@ -71,17 +71,6 @@ std::string seriesLabel(const Workspace& ws, int32_t i) {
                                     : FormatNumber(3, 0, double(i));
 }
 
-// The first position of the part after time y0 (ceil for the second part of
-// monthly and daily series).
-int32_t splitPosition(const Workspace& ws, Series s, double y0, bool secondPart) {
-    const double first = std::trunc(s->X);
-    if (IsMonthlyCode(ws.SeriesMode) || IsDailyCode(ws.SeriesMode)) {
-        const double v = (y0 - first) * StepsPerYear(ws.SeriesMode);
-        return int32_t(secondPart ? std::ceil(v - 1e-9) : std::floor(v + 1e-9)) + 1;
-    }
-    return int32_t(std::trunc(y0 - first + 1));
-}
-
 std::string partPeriod(const Workspace& ws, Series part) {
     const int32_t count = Velikost(part);
     return OverviewPeriodText(ws, part->X, count) + ",  n=" + std::to_string(count);
@@ -182,7 +171,7 @@ std::string SingleSeriesOverviewText(Workspace& ws, uint8_t kindCode) {
         if (kind->Passes < 3 || t0 == 0.0) continue;
         for (uint8_t part : {uint8_t(1), uint8_t(2)}) {
             SeriesOwner cut;
-            const int32_t e = splitPosition(ws, whole, t0, part == 2);
+            const int32_t e = SeriesAxis(whole, ws).PositionAt(t0);
             if (!CopyCastFronty(part, e, whole, cut.ref()) || !cut.get()) continue;
             if (Velikost(cut.get()) < 10) continue;
             if (compute(cut.get()) == TestOutcome::Locked) break;
@@ -279,7 +268,7 @@ std::string SnhtOverviewText(Workspace& ws, uint8_t kind) {
         if (!parts || y0 == 0.0 || !whole) continue;
         for (uint8_t part : {uint8_t(1), uint8_t(2)}) {
             SeriesOwner cut;
-            const int32_t e = splitPosition(ws, whole, y0, part == 2);
+            const int32_t e = SeriesAxis(whole, ws).PositionAt(y0);
             if (!CopyCastFronty(part, e, whole, cut.ref()) || !cut.get()) continue;
             if (Velikost(cut.get()) < 10) continue;
             if (run(cut.get()) == TestOutcome::Locked) break;

@@ -669,7 +669,9 @@ void PlotAllSeries1Click() {
         const auto [copyKind, axis] = TimePlotOf(ws.SeriesMode);
         if (ws.SeriesCount > 0) {
             double maximum = -HUGE_VAL, minimum = HUGE_VAL;
-            for (int k = 1; k <= ws.SeriesCount; ++k) {
+            // The day numbers of daily data are no series to draw.
+            const int32_t count = ValueSeriesCount(ws);
+            for (int k = 1; k <= count; ++k) {
                 double mx = 0, mn = 0;
                 GetMinNax(0, 1, ws.SeriesList[k], mx, mn);
                 maximum = std::max(maximum, mx);
@@ -687,7 +689,7 @@ void PlotAllSeries1Click() {
                 n->Y = i == 1 ? minimum : i == 2 ? maximum : Missing_Values;
             }
             if (!g->NastavPlochu(axis, frameCurve.get())) return;
-            for (int k = 1; k <= ws.SeriesCount; ++k) {
+            for (int k = 1; k <= count; ++k) {
                 SeriesOwner copy;
                 if (!FrontaNaRokyUpr(copyKind, ws.SeriesList[k], copy.ref())) continue;
                 g->GrafNorm(1, axis, copy.get(), static_cast<uint16_t>(1000 + k), static_cast<uint16_t>(k % 5),

@@ -656,7 +656,7 @@ bool StatisticsTableOfAllSeries(std::vector<std::string>& memoLines, Workspace& 
     if (ws.SeriesCount <= 0) return false;
     const bool pairMode = IsTwoSeriesMode(ws.SeriesMode);
     std::vector<std::string> table(1, "");
-    for (int32_t k = 1; k <= ws.SeriesCount && k <= MaxSeriesCount; ++k) {
+    for (int32_t k = 1; k <= ValueSeriesCount(ws) && k <= MaxSeriesCount; ++k) {
         ws.ResultLines.clear();
         if (pairMode) {
             Charakt_2(ws.SeriesList[k], ws);

@@ -5,6 +5,7 @@
 #include "core/modes.h"
 #include "core/numtext.h"
 #include "core/settings.h"
+#include "core/time_axis.h"
 #include "core/workspace.h"
 
 #include <algorithm>
@@ -88,6 +89,7 @@ GapFreeRun::Start GapFreeRun::Begin(Series series) {
         return Start::Empty;
     }
     first_ = std::trunc((*pairs_)[n_ + 1].X);
+    seriesStart_ = series->X;
     // A monthly or daily part cut from a longer series starts where it was
     // cut, not in January: its first time carries the steps before it.
     firstStepTime_ = 0.0;
@@ -109,6 +111,16 @@ std::string GapFreeRun::TimeText(int32_t position) const {
     if (firstStepTime_ == 0.0) FormatTimeOfGapFreeIndex(GapFree(), 0, 100, first_ + position - 1, text, ws_);
     else FormatNumber(0, 100, text, Time(position), ws_.SeriesMode);
     return text;
+}
+
+Series GapFreeRun::StatisticSeries(const std::vector<double>& values, int32_t firstPosition) const {
+    const double time = AxisFrom(seriesStart_, ws_.SeriesMode, ws_).Time(firstPosition);
+    SeriesCursor c;
+    Vytvor(0, ValuePair{time, time}, c);
+    Series s = c.Current;
+    AppendNodes(1, values.data(), values.data(), values.size(), c);
+    s->Index = int32_t(values.size());
+    return s;
 }
 
 bool GapFreeRun::RestoreGaps(Series& values, int32_t firstPosition) const {

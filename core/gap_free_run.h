@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class GapFreeRun {
 public:
@@ -49,6 +50,14 @@ public:
     double Time(int32_t position) const;
     std::string TimeText(int32_t position) const;
 
+    // A statistic of the run as a result series: node j holds values[j - 1]
+    // (in X and Y) and stands for gap-free position j + firstPosition - 1;
+    // the header holds the time of full position firstPosition, the time
+    // of its first node once RestoreGaps has put it on the full axis, so
+    // that the statistic is saved and drawn at the months (days) of its
+    // values, wherever in its year the series starts.
+    Series StatisticSeries(const std::vector<double>& values, int32_t firstPosition) const;
+
     // Puts a result series back on the full time axis when values were
     // missing. Its node j belongs to gap-free position j + firstPosition - 1,
     // so that a statistic that starts at position 2 still lines up with its
@@ -70,6 +79,7 @@ private:
     int32_t n_ = 0;
     int32_t missing_ = 0;
     double first_ = 0.0;
+    double seriesStart_ = 0.0;  // the first time of the series (header X)
     // Monthly and daily parts that start after the first step of their year:
     // the time of the steps before their first value.
     double firstStepTime_ = 0.0;

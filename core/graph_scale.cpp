@@ -193,6 +193,12 @@ TimePlotKinds TimePlotOf(uint8_t seriesMode) {
     return {1, PlotTime};
 }
 
+uint8_t TimePlotSecondCopy(uint8_t seriesMode) {
+    if (IsDailyCode(seriesMode)) return 32;
+    if (IsMonthlyCode(seriesMode)) return 13;
+    return 2;
+}
+
 void ApplyAxisPage(GraphAxes& a, bool timePlot, const AxisPageLimits& page) {
     if (timePlot) {
         a.LabelBase = TruncToInt32(page.First);

@@ -49,6 +49,9 @@ struct TimePlotKinds {
     uint8_t Axis = PlotTime;
 };
 TimePlotKinds TimePlotOf(uint8_t seriesMode);
+// The copy kind that puts the second values (Y) of a series of the given
+// mode on a time plot.
+uint8_t TimePlotSecondCopy(uint8_t seriesMode);
 
 // The axis settings of one graph window.
 struct GraphAxes {

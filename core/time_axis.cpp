@@ -66,6 +66,17 @@ void TakeDates(GapFreeAxis& axis, const Workspace& ws) {
     axis.FirstDateDay = ws.FirstDateDay;
 }
 
+int32_t GapFreeAxis::PositionAt(double time) const {
+    int64_t steps = 0;
+    if (StepsPerYear <= 1) {
+        if (!std::isfinite(time)) return 1;
+        steps = int64_t(std::trunc(std::clamp(time, -1e12, 1e12))) - FirstYear;
+    } else {
+        steps = StepOfLabel(time, StepsPerYear) - (int64_t(FirstYear) * StepsPerYear + FirstStep);
+    }
+    return int32_t(std::clamp<int64_t>(steps + 1, INT32_MIN + 1, INT32_MAX));
+}
+
 int32_t GapFreeAxis::Year(int32_t position) const {
     const int64_t full = int64_t(FullPosition(position)) + FirstStep - 1;  // steps after the first year began
     if (Dates) {

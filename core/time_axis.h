@@ -44,6 +44,12 @@ struct GapFreeAxis {
     // decimal time with automatic decimals, or the date of a day number.
     std::string TimeText(double time) const;
     std::string Text(int32_t position) const { return TimeText(Time(position)); }
+    // The other way round, for an axis with nothing removed: the position
+    // whose step holds a time (the month or day a label names, counted from
+    // the first value of the series, not from January of its first year).
+    // A change found at time t splits a series into positions before
+    // PositionAt(t) and the part that starts there.
+    int32_t PositionAt(double time) const;
 
     // Years and positions, one rule for every kind of data: a year covers
     // the values that lie in it (one value of an annual series, twelve of a

@@ -531,6 +531,7 @@ bool FrontaNaRokyUpr(uint8_t kind, Series source, Series& result) {
             case 12: p = {month, x}; break;
             case 13: p = {month, y}; break;
             case 31: p = {first + double(k) / 31.0, x}; break;
+            case 32: p = {first + double(k) / 31.0, y}; break;
             case 80: p = {month, y - x}; break;
             case 81: p = {month, PairRatio(x, y)}; break;
             case 18:

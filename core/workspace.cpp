@@ -76,6 +76,10 @@ bool IsDayNumberSeries(const Workspace& ws, int32_t series) {
            ws.SeriesCount > 12 && series == ws.SeriesCount;
 }
 
+int32_t ValueSeriesCount(const Workspace& ws) {
+    return IsDayNumberSeries(ws, ws.SeriesCount) ? ws.SeriesCount - 1 : ws.SeriesCount;
+}
+
 void FinishWorkspace() {
     Workspace& w = programWorkspace;
     w.CurrentFileName.clear();

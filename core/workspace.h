@@ -96,6 +96,9 @@ int32_t DailyMonthOf(const Workspace& ws, int32_t series);
 // Whether entry series holds those day numbers, which are no values to
 // average, complete or adjust.
 bool IsDayNumberSeries(const Workspace& ws, int32_t series);
+// The entry series 1..ValueSeriesCount(ws) hold values: every series of
+// the data but those day numbers. A result over all series runs over these.
+int32_t ValueSeriesCount(const Workspace& ws);
 
 
 

@@ -181,7 +181,6 @@ TestOutcome BivariateTest(Series series, BivariateResults& r, Series& testValues
         }
         const int32_t n = run.N();
         std::vector<ValuePair> pairs(run.Pairs().begin() + 1, run.Pairs().begin() + 1 + n);
-        r.ChangeYear = run.First();
 
         r.Lines.clear();
         r.Lines.push_back("  List of  Statistics Ti,");
@@ -224,12 +223,7 @@ TestOutcome BivariateTest(Series series, BivariateResults& r, Series& testValues
             }
         }
 
-        SeriesCursor cur;
-        Vytvor(0, ValuePair{r.ChangeYear, r.ChangeYear}, cur);
-        SeriesOwner values(cur.Current);
-        int32_t j = 0;
-        for (double t : c.Statistic) Vloz(++j, ValuePair{t, t}, cur);
-        values.get()->Index = j;
+        SeriesOwner values(run.StatisticSeries(c.Statistic, 1));
 
         r.N = n;
         r.ToValue = c.T0;

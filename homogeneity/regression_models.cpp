@@ -3,6 +3,7 @@
 #include "core/copies.h"
 #include "core/descriptive.h"
 #include "core/errors.h"
+#include "core/graph_scale.h"
 #include "core/least_squares.h"
 #include "core/numtext.h"
 #include "core/settings.h"
@@ -128,8 +129,10 @@ RegressionOutcome PolynomialRegression(uint8_t mode, int32_t degree, Series seri
         out.Sr = sr;
         out.Se = se;
 
+        // Monthly and daily values are drawn at their own months and days.
+        const uint8_t timeCopy = TimePlotOf(ws.SeriesMode).Copy;
         if (mode == 2) CopyFrontu(1, gapFree, out.Series_.TestValues.ref());
-        else FrontaNaRokyUpr(1, series, out.Series_.TestValues.ref());
+        else FrontaNaRokyUpr(timeCopy, series, out.Series_.TestValues.ref());
 
         if (out.Fitted) {
             for (SeriesNode* n = fitted.get()->Next; n; n = n->Next)
@@ -146,7 +149,7 @@ RegressionOutcome PolynomialRegression(uint8_t mode, int32_t degree, Series seri
                     Vloz(++k, ValuePair{n->X, Polynomial(b, n->X)}, c);
                 line.get()->Index = k;
             } else {
-                FrontaNaRokyUpr(1, fitted.get(), line.ref());
+                FrontaNaRokyUpr(timeCopy, fitted.get(), line.ref());
             }
             int32_t n = 0;
             for (SeriesNode* p = line.get()->Next; p; p = p->Next)
@@ -211,7 +214,7 @@ void Multiple(RegressionResult& out, Workspace& ws) {
     out.Fitted = MNC(4, degree, 1, data.get(), coefs.ref(), fitted.ref(), sr, se, ws);
     out.Sr = sr;
     out.Se = se;
-    FrontaNaRokyUpr(1, first, out.Series_.TestValues.ref());
+    FrontaNaRokyUpr(TimePlotOf(ws.SeriesMode).Copy, first, out.Series_.TestValues.ref());
     if (out.Fitted) {
         const std::vector<double> b = CoefficientsOf(coefs.get());
         if (int32_t(b.size()) != ws.SeriesCount && ws.SeriesCount < 10)

@@ -2,6 +2,7 @@
 
 #include "core/copies.h"
 #include "core/errors.h"
+#include "core/graph_scale.h"
 #include "core/least_squares.h"
 #include "core/modes.h"
 #include "core/numtext.h"
@@ -554,7 +555,7 @@ PartsOutcome kMNC_parts(Series series, const PartsOptions& options, PartsResult&
         out.Series_.AuxValues.reset(odd.release());
         out.Series_.AuxValues2.reset(even.release());
         if (mode == 2) CopyFrontu(1, h.get(), out.Series_.TestValues.ref());
-        else FrontaNaRokyUpr(1, h.get(), out.Series_.TestValues.ref());
+        else FrontaNaRokyUpr(TimePlotOf(options.SeriesMode).Copy, h.get(), out.Series_.TestValues.ref());
 
         const int32_t c = degree + 1;
         const double n = cases;

@@ -105,29 +105,11 @@ struct Numbers {
     }
 };
 
-// The statistic as a series: node j holds values[j - 1] in both values.
-Series StatisticSeries(const std::vector<double>& values, double headerX, double headerY) {
-    SeriesCursor c;
-    Vytvor(0, ValuePair{headerX, headerY}, c);
-    Series s = c.Current;
-    AppendNodes(1, values.data(), values.data(), values.size(), c);
-    s->Index = int32_t(values.size());
-    return s;
-}
-
-// Time of gap-free position p on the truncated first year (the header of a
-// statistic that begins at position p); stepTime is the part of the first
-// year before the first value of a monthly or daily part that starts after
-// January.
-double PositionTime(uint8_t mode, double firstYear, double stepTime, int32_t p) {
-    return firstYear + stepTime + double(p - 1) / StepsPerYear(mode);
-}
-
 void Show(SingleTestReport& r, int first, int last) {
     for (int i = first; i <= last; ++i) r.Shown[size_t(i)] = true;
 }
 
-void ChangePointReport(Workspace& ws, uint8_t kind, const GapFreeRun& run, Series series,
+void ChangePointReport(Workspace& ws, uint8_t kind, const GapFreeRun& run,
                        ChangePointComputation& c, SingleTestReport& r, SingleTestDetails& details) {
     const uint8_t mode = ws.SeriesMode;
     const Numbers f{mode};
@@ -158,7 +140,7 @@ void ChangePointReport(Workspace& ws, uint8_t kind, const GapFreeRun& run, Serie
              "    (statistics are \"shifted\" backwards) ", ""};
         perSplit();
         tail.push_back(note);
-        values = StatisticSeries(c.Statistic, series->X, series->Y);
+        values = run.StatisticSeries(c.Statistic, c.FirstPosition);
         r.ChangeYear = changeTime;
         r.Label = {"", "", "First Year of Change: ", " " + year, "             Q/Sqrt(N) = ", " " + Num(c.Value),
                    "                      N = ", Int(n), "         R/Sqrt(N) = ", Num(c.Second), ""};
@@ -171,8 +153,7 @@ void ChangePointReport(Workspace& ws, uint8_t kind, const GapFreeRun& run, Serie
         d = {" Students's t-test    " + note, " Values of Statistic  t ", ""};
         perSplit();
         tail.insert(tail.end(), {"", note, ""});
-        values = StatisticSeries(c.Statistic, PositionTime(mode, firstYear, run.FirstStepTime(), 3),
-                                 PositionTime(mode, firstYear, run.FirstStepTime(), 3));
+        values = run.StatisticSeries(c.Statistic, c.FirstPosition);
         r.ChangeYear = changeTime;
         const SplitDetails& s = c.Split;
         // Fewer than three values leave no degrees of freedom.
@@ -202,7 +183,7 @@ void ChangePointReport(Workspace& ws, uint8_t kind, const GapFreeRun& run, Serie
              "    (statistics are \"shifted\" backwards) ", ""};
         perSplit();
         tail.push_back(note);
-        values = StatisticSeries(c.Statistic, firstYear, firstYear);
+        values = run.StatisticSeries(c.Statistic, c.FirstPosition);
         r.Label = {"", "", "First Year of Change: ", " " + year, "                     W = ", " " + Num(c.Value),
                    "                   N = ", Int(n), "", "", ""};
         Show(r, 2, 7);
@@ -230,7 +211,7 @@ void ChangePointReport(Workspace& ws, uint8_t kind, const GapFreeRun& run, Serie
             details.PScale = nn * nn * nn + nn * nn;
         }
         tail.push_back(note);
-        values = StatisticSeries(c.Statistic, firstYear, firstYear);
+        values = run.StatisticSeries(c.Statistic, c.FirstPosition);
         r.ChangeYear = changeTime;
         r.Label = {"", "", "First Year of Change (k): ", " " + year, "                   K(k,n) = ",
                    " " + Num(c.Value), "                   N = ", n > 0 ? Int(n) : "",
@@ -259,8 +240,7 @@ void ChangePointReport(Workspace& ws, uint8_t kind, const GapFreeRun& run, Serie
         }
         perSplit();
         tail.insert(tail.end(), {"", note, ""});
-        values = StatisticSeries(c.Statistic, PositionTime(mode, firstYear, run.FirstStepTime(), 2),
-                                 PositionTime(mode, firstYear, run.FirstStepTime(), 2));
+        values = run.StatisticSeries(c.Statistic, c.FirstPosition);
         r.ChangeYear = changeTime;
         r.Critical = c.Second;
         r.Unusual = c.Unusual;
@@ -394,7 +374,7 @@ TestOutcome RunSingleSeriesTest(Workspace& ws, uint8_t kind, Series series, cons
         ChangePointComputation c;
         ChangePointCompute(kind, x, options, c);
         if (c.Interrupted) return r.Outcome = TestOutcome::Interrupted;
-        ChangePointReport(ws, kind, run, series, c, r, *details);
+        ChangePointReport(ws, kind, run, c, r, *details);
         if (run.Missing() > 0) {
             *details = SingleTestDetails{};
             details->Head = {"No output because of missing data ..."};
@@ -420,10 +400,9 @@ std::vector<std::string> SingleSeriesOverviewClosing(const Workspace& ws, const 
     Series last = ws.SeriesCount > 0 ? ws.SeriesList[size_t(ws.SeriesCount)] : nullptr;
     const int32_t n = last ? Velikost(last) : 0;
     const double x = last ? last->X : 0.0;
-    const int steps = StepsPerYear(ws.SeriesMode);
-    const std::string end = steps == 1 ? FormatNumber(0, 0, n + x - 1) : FormatNumber(0, 100, double(n) / steps + x - 1);
-    std::vector<std::string> closing = {" ( " + (ws.DateSeries && last ? OverviewPeriodText(ws, x, n)
-                                                                       : FormatNumber(0, 0, x) + " - " + end) +
+    // The first and the last month (day) of the series, wherever in its
+    // year it starts.
+    std::vector<std::string> closing = {" ( " + OverviewPeriodText(ws, x, n) +
                                         " ;  n = " + std::to_string(n) + " );   " + legend};
     if (ws.CurrentFileName.find("> Merged") == std::string::npos) {
         closing.push_back("> :");

@@ -407,17 +407,6 @@ const char* ListHeading(SnhtRelation relation) {
     return " List of Statistic Ti, Zi and  Values";
 }
 
-// The statistic as a series: node j = Statistic[j - 1] at index j, header
-// (x, x) and the true count.
-Series StatisticSeries(const std::vector<double>& values, double headerX) {
-    SeriesCursor c;
-    Vytvor(0, ValuePair{headerX, headerX}, c);
-    Series s = c.Current;
-    AppendNodes(1, values.data(), values.data(), values.size(), c);
-    s->Index = int32_t(values.size());
-    return s;
-}
-
 } // namespace
 
 
@@ -509,32 +498,31 @@ TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, Snht
         const bool noChange = c.T0 == 0.0;
         const double first = run.First();
         Series values = nullptr;
-        int32_t firstPosition = 1;
+        const int32_t firstPosition = c.FirstSplit;
         switch (variant) {
         case SnhtVariant::Shift:
             r.ChangeYear = run.Time(c.K0 + 1);
-            values = StatisticSeries(c.Statistic, first);
+            values = run.StatisticSeries(c.Statistic, firstPosition);
             break;
         case SnhtVariant::VersionII:
         case SnhtVariant::TwoDeviations:
             r.ChangeYear = run.Time(c.K0 + 1);
             // The statistic starts at position 2: a month or a day after
             // the first value of monthly and daily data, not a year.
-            values = StatisticSeries(c.Statistic, AxisFrom(first, ws.SeriesMode, ws).Time(2));
-            firstPosition = 2;
+            values = run.StatisticSeries(c.Statistic, firstPosition);
             break;
         case SnhtVariant::DoubleShift:
             r.ChangeYear = run.Time(c.K0 + 1);
             r.SecondChangeYear = run.Time(c.K1 + 1);
             r.ChangeAmount = 0.0;
-            values = StatisticSeries({}, 0.0);
+            values = run.StatisticSeries({}, 1);
             break;
         case SnhtVariant::Trend:
             // One value per start of the trend (its best end), so memory
             // stays linear in n.
             r.ChangeYear = run.Time(c.K0);
             r.SecondChangeYear = run.Time(c.K1);
-            values = StatisticSeries(c.Statistic, first);
+            values = run.StatisticSeries(c.Statistic, firstPosition);
             break;
         }
         SeriesOwner owned(values);

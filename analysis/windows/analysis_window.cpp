@@ -561,7 +561,8 @@ void TAnalForm1::SaveAll3Click() {
     if (ws.SeriesCount <= 0 || IsMovingWindowKind(AnalysisKind)) return;
     std::string name = "A_Val.txt";
     // The table holds at most 255 series.
-    const int32_t count = std::min<int32_t>(ws.SeriesCount, 255);
+    // The day numbers of daily data are no series of the table.
+    const int32_t count = std::min<int32_t>(ValueSeriesCount(ws), 255);
     Result.Clear();
     for (int32_t i = 1; i <= count; ++i) {
         AnalysisComputation c;
@@ -570,7 +571,7 @@ void TAnalForm1::SaveAll3Click() {
         if (s.get()) UlozDoSRuzne(i == 1 ? 1 : 2, 0, s.get(), name);
     }
     UlozDoSRuzne(0, 0, nullptr, name);
-    if (count < ws.SeriesCount)
+    if (count < ValueSeriesCount(ws))
         platform::ShowInfo(" Only the first 255 series could be saved ");
     recompute();
 }

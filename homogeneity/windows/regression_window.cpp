@@ -3,6 +3,7 @@
 
 #include "core/copies.h"
 #include "core/errors.h"
+#include "core/graph_scale.h"
 #include "core/modes.h"
 #include "core/numtext.h"
 #include "core/seasons.h"
@@ -185,10 +186,12 @@ void RegisterPartsForm() {
     platform::registerQtForm(RegressionPartsForm, RunPartsForm);
 }
 
-// The curves of the time series kinds are plotted against time.
-SeriesOwner TimeCurve(Series s, uint8_t kind = 1) {
+// The curves of the time series kinds are plotted against time: monthly
+// and daily values at their own months and days; second: the second values
+// (the residuals of the fitted values).
+SeriesOwner TimeCurve(Series s, uint8_t seriesMode, bool second = false) {
     SeriesOwner c;
-    if (s) FrontaNaRokyUpr(kind, s, c.ref());
+    if (s) FrontaNaRokyUpr(second ? TimePlotSecondCopy(seriesMode) : TimePlotOf(seriesMode).Copy, s, c.ref());
     return c;
 }
 
@@ -470,7 +473,7 @@ void TRegressionForm::GraphClick() {
         std::string caption = "Regression: " + FileNameOnly(ws.CurrentFileName) + GraphSuffix();
         if (TestKind == 136) caption += IsDifferencesMode(ws.SeriesMode) ? " (differences)" : IsRatiosMode(ws.SeriesMode) ? " (ratios)" : "";
         const bool pairs = TestKind == 122 || TestKind == 132;
-        const uint8_t axis = pairs ? 50 : 100;
+        const uint8_t axis = pairs ? 50 : TimePlotOf(ws.SeriesMode).Axis;
         SeriesOwner first;
         CopyFrontu(0, Result.TestValues.get(), first.ref());
         TGrafForm1* g = CreateGraphWindow(this);
@@ -486,7 +489,7 @@ void TRegressionForm::GraphClick() {
         const bool bands = Result.UpperBand.get() && Result.LowerBand.get() && CheckBoxCL->isChecked();
         switch (TestKind) {
         case 120: case 124: case 125: {
-            SeriesOwner fit = TimeCurve(Result.FittedValues.get());
+            SeriesOwner fit = TimeCurve(Result.FittedValues.get(), ws.SeriesMode);
             g->GrafNorm(1, axis, fit.get(), 5, 10, spare);
             if (bands) {
                 g->GrafNorm(1, axis, Result.UpperBand.get(), 8, 2, spare);
@@ -506,7 +509,8 @@ void TRegressionForm::GraphClick() {
             g->GrafNorm(1, 51, Result.AuxValues2.get(), 5, 10, spare);
             break;
         default: {
-            SeriesOwner odd = TimeCurve(Result.AuxValues.get()), even = TimeCurve(Result.AuxValues2.get());
+            SeriesOwner odd = TimeCurve(Result.AuxValues.get(), ws.SeriesMode),
+                        even = TimeCurve(Result.AuxValues2.get(), ws.SeriesMode);
             g->GrafNorm(1, axis, odd.get(), 5, 10, spare);
             g->GrafNorm(1, axis, even.get(), 5, 10, spare);
             break;
@@ -522,13 +526,14 @@ void TRegressionForm::GraphClick() {
 void TRegressionForm::ResidualsClick() {
     if (!Result.FittedValues.get()) return;
     try {
-        SeriesOwner res = TimeCurve(Result.FittedValues.get(), 2);
+        SeriesOwner res = TimeCurve(Result.FittedValues.get(), ws.SeriesMode, true);
+        const uint8_t axis = TimePlotOf(ws.SeriesMode).Axis;
         TGrafForm1* g = CreateGraphWindow(this);
         Own(g);
         g->setWindowTitle(qs("Plots of Residuals: " + FileNameOnly(ws.CurrentFileName) + GraphSuffix()));
-        if (!g->NastavPlochu(100, res.get())) return;
+        if (!g->NastavPlochu(axis, res.get())) return;
         uint8_t spare = CurveSpareFlag;
-        g->GrafNorm(1, 100, res.get(), 1, 0, spare);
+        g->GrafNorm(1, axis, res.get(), 1, 0, spare);
         g->RedrawGraph();
     } catch (const std::exception& e) {
         ReportException(true, "ftest1.graphRes...", e);
@@ -544,7 +549,8 @@ void TRegressionForm::SaveClick() {
 void TRegressionForm::SaveFittedClick() {
     if (!Result.FittedValues.get()) return;
     std::string name = "Y_Res.txt";
-    Uloz1Frontu(0, 0, name, Result.FittedValues.get());
+    // Fitted value and residual beside the time of each value.
+    SaveTimedValues(0, name, Result.FittedValues.get(), ws);
 }
 
 void TRegressionForm::ShowInEditClick() {
@@ -573,7 +579,7 @@ void TRegressionForm::Overview() {
     RunOverview(first, " Series:   Year(s);  (S_e, r^2) ...",
                 [this](int i, const std::string& label, std::vector<std::string>& lines) {
                     // Which series of the file is being searched, in the status bar.
-                    overviewProgress_ = "   Series " + std::to_string(i) + " of " + std::to_string(ws.SeriesCount);
+                    overviewProgress_ = "   Series " + std::to_string(i) + " of " + std::to_string(ValueSeriesCount(ws));
                     Run(i);
                     overviewProgress_.clear();
                     lines.push_back("     " + label + ":   " + SummaryText);

@@ -270,16 +270,21 @@ bool SaveTimedValues(uint8_t annualKind, std::string& fileName, Series values, c
     // The header of a result series carries the time of its first value,
     // which may lie months or days after the start of the series.
     const GapFreeAxis axis = SeriesAxis(values, ws);
-    if (axis.Dates) {
+    // Both values of a node (kind 0) of monthly and daily data are written
+    // here too: the writer labels such rows one year per value.
+    if (axis.Dates || (annualKind == 0 && axis.StepsPerYear > 1)) {
         std::string name;
         if (!ChooseSaveFile(name, FileNameOnly(fileName), "", " The file \"")) return false;
+        // A missing value is written exactly as the code is set.
+        auto cell = [&ws](double v) {
+            return v == Missing_Values ? ExactRealText(v) : FormatNumber(0, Dec_Places, v, ws.SeriesMode);
+        };
         std::string text;
         int32_t k = 0;
         for (const SeriesNode* n = values->Next; n; n = n->Next) {
-            // A missing value is written exactly as the code is set.
-            const double v = annualKind == 2 ? n->Y : n->X;
-            const std::string value = v == Missing_Values ? ExactRealText(v) : FormatNumber(0, Dec_Places, v, ws.SeriesMode);
-            text += axis.Text(++k) + "  " + value + "  \n";
+            text += axis.Text(++k) + "  " + cell(annualKind == 2 ? n->Y : n->X) + "  ";
+            if (annualKind == 0) text += cell(n->Y) + "  ";
+            text += "\n";
         }
         WriteFileAtomically(name, text);
         fileName = name;
@@ -361,7 +366,7 @@ void TTestWindowBase::RunOverview(
     std::vector<std::string> lines;
     lines.push_back(firstLine);
     lines.push_back(headerLine);
-    for (int32_t i = 1; i <= ws.SeriesCount; ++i) {
+    for (int32_t i = 1; i <= ValueSeriesCount(ws); ++i) {
         if (job && (job->interrupted() || !job->step())) {
             lines.push_back(" ... interrupted! ");
             lines.push_back("");
@@ -411,20 +416,6 @@ void TTestWindowBase::RunOverview(
     const QSignalBlocker block(TabSet1);
     TabSet1->setCurrentIndex(tab);
     if (tab != 0) SelectSeries(tab);
-}
-
-// Position that splits a series at the time y0 (the first position of the
-// part after it); ceil for the second part of monthly and daily series.
-int32_t TTestWindowBase::SplitPosition(Series s, double y0, bool secondPart) {
-    Workspace& ws = ProgramWorkspace();
-    const double first = std::trunc(s->X);
-    if (IsMonthlyCode(ws.SeriesMode) || IsDailyCode(ws.SeriesMode)) {
-        // Steps from the first value's own time: a part cut from a part
-        // starts in any month or day.
-        const double v = (y0 - s->X) * StepsPerYear(ws.SeriesMode);
-        return int32_t(secondPart ? std::ceil(v - 1e-9) : std::floor(v + 1e-9)) + 1;
-    }
-    return int32_t(std::trunc(y0 - first + 1));
 }
 
 std::string TTestWindowBase::PartPeriod(Series part) {

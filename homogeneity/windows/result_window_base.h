@@ -39,9 +39,9 @@ struct OverviewFrame {
 
 // Writes a result series whose header carries the time of its first value
 // through the save dialog (proposing fileName): annual series as rows of
-// year and value (writer kind annualKind, 1 the first value, 2 the second),
-// monthly and daily series one row per value beside its decimal time, date
-// series beside its date. True when the file was written.
+// year and value (writer kind annualKind, 1 the first value, 2 the second,
+// 0 both), monthly and daily series one row per value beside its decimal
+// time, date series beside its date. True when the file was written.
 bool SaveTimedValues(uint8_t annualKind, std::string& fileName, Series values, const Workspace& ws);
 
 class TTestWindowBase : public QMdiSubWindow {
@@ -106,10 +106,7 @@ public:
                      const std::string& footerLegend,
                      const std::function<void()>& beforeSeries = {},
                      const OverviewFrame& frame = {});
-    // The position that cuts a series at the time y0 of a change (the first
-    // position of the part after it; ceil for the second part of monthly
-    // and daily series), and the period of a part with its count.
-    static int32_t SplitPosition(Series s, double y0, bool secondPart);
+    // The period of a part with its count.
     static std::string PartPeriod(Series part);
     TEditForm* OverviewWindow() const { return overview_; }
 

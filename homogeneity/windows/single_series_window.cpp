@@ -7,6 +7,7 @@
 #include "core/numtext.h"
 #include "core/paths.h"
 #include "core/settings.h"
+#include "core/time_axis.h"
 #include "core/workspace.h"
 #include "core/writers.h"
 #include "ui/commands.h"
@@ -338,7 +339,7 @@ void TTestForm1::SaveAll4Click() {
         statistics.reserve(size_t(std::max(ws.SeriesCount, 0)));
         SingleTestOptions o;
         o.MiddleOrder = CheckBox_Order_Pettit->isChecked();
-        for (int32_t i = 1; i <= ws.SeriesCount; ++i) {
+        for (int32_t i = 1; i <= ValueSeriesCount(ws); ++i) {
             SingleTestReport r;
             if (RunSingleSeriesTest(ws, TestKind, ws.SeriesList[size_t(i)], o, r) == TestOutcome::Locked) return;
             statistics.push_back(std::move(r.TestValues));
@@ -381,7 +382,7 @@ void TTestForm1::Test1_12() {
             if (passes < 3 || t0 == 0.0) return;
             for (uint8_t part : {uint8_t(1), uint8_t(2)}) {
                 SeriesOwner cut;
-                const int32_t e = SplitPosition(whole, t0, part == 2);
+                const int32_t e = SeriesAxis(whole, ws).PositionAt(t0);
                 if (!CopyCastFronty(part, e, whole, cut.ref()) || !cut.get()) continue;
                 if (Velikost(cut.get()) < 10) continue;
                 if (Compute(cut.get()) == TestOutcome::Locked || Closing()) return;

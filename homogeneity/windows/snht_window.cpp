@@ -8,6 +8,7 @@
 #include "core/memory_info.h"
 #include "core/numtext.h"
 #include "core/settings.h"
+#include "core/time_axis.h"
 #include "core/workspace.h"
 #include "homogeneity/single_series_report.h"
 #include "ui/commands.h"
@@ -303,7 +304,7 @@ void TTestFormAB::TestAB12() {
             if (!parts || y0 == 0.0 || !whole) return;
             for (uint8_t part : {uint8_t(1), uint8_t(2)}) {
                 SeriesOwner cut;
-                const int32_t e = TTestWindowBase::SplitPosition(whole, y0, part == 2);
+                const int32_t e = SeriesAxis(whole, ws).PositionAt(y0);
                 if (!CopyCastFronty(part, e, whole, cut.ref()) || !cut.get()) continue;
                 if (Velikost(cut.get()) < 10) continue;
                 if (RunTest(cut.get()) == TestOutcome::Locked || Closing()) return;
@@ -330,7 +331,7 @@ void TTestFormAB::Button4FurtherClick() {
         const double y0 = ChangeYear;
         for (uint8_t part : {uint8_t(1), uint8_t(2)}) {
             SeriesOwner cut;
-            const int32_t e = TTestWindowBase::SplitPosition(s, y0, part == 2);
+            const int32_t e = SeriesAxis(s, ProgramWorkspace()).PositionAt(y0);
             if (!CopyCastFronty(part, e, s, cut.ref()) || !cut.get()) continue;
             if (Velikost(cut.get()) <= 10) continue;
             auto* w = new TTestFormAB();

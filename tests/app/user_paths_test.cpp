@@ -524,9 +524,10 @@ TEST_F(UserPaths, GraphsOfAllSeriesThroughTheMenuBarLieOnTheTimesOfTheData) {
             TGrafForm1* g = GraphAfter(before);
             ASSERT_NE(g, nullptr);
             g->RedrawGraph();
-            // Daily data: twelve months and the day column.
-            const int curves = kind == Kind::Dates ? 1 : kind == Kind::Daily ? 13 : 2;
-            ASSERT_EQ(ws.SeriesCount, kind == Kind::Dates ? 0 : curves);
+            // Daily data: the twelve months; the day column that the file
+            // also holds is no series to draw.
+            const int curves = kind == Kind::Dates ? 1 : kind == Kind::Daily ? 12 : 2;
+            ASSERT_EQ(ws.SeriesCount, kind == Kind::Dates ? 0 : kind == Kind::Daily ? 13 : curves);
             ASSERT_EQ(g->CurveCount(), curves);
             // Every series of the file at the times of the first.
             for (int c = 1; c <= curves; ++c) expectOnTimes(g, c);

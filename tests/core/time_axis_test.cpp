@@ -210,3 +210,36 @@ TEST_F(TimeAxisTest, LabelsNameTheStepWhoseSpanHoldsThem) {
     // Annual data: the year.
     EXPECT_EQ(StepOfLabel(1961.5, 1), 1961);
 }
+
+// The position of a time, the way back from Time: the first position of the
+// part after a change, counted from the first value of the series, wherever
+// in its year that lies - and for every position the time it has.
+TEST_F(TimeAxisTest, APositionIsFoundFromItsTimeCountedFromTheFirstValue) {
+    struct Case {
+        const char* name;
+        uint8_t mode;
+        bool dates;
+        double firstTime, time;
+        int32_t position;
+    };
+    const Case cases[] = {
+        {"annual", 1, false, 1961, 1975, 15},
+        {"monthly from January", 11, false, 1961, 1961 + 170 / 12.0, 171},
+        // March 1975 is value 165 of a series from July 1961, 160 of one
+        // from December, and value 2 of a part that starts in February.
+        {"monthly from July", 11, false, 1961.5, 1961 + 170 / 12.0, 165},
+        {"monthly from December", 11, false, 1961 + 11 / 12.0, 1961 + 170 / 12.0, 160},
+        {"monthly part from February 1975", 11, false, 1975 + 1 / 12.0, 1961 + 170 / 12.0, 2},
+        {"a label in the middle of its month", 11, false, 1961.5, 1975.208, 165},
+        {"daily from 15 June", 31, false, 1991 + (5 * 31 + 14) / 31.0, 1991 + (6 * 31) / 31.0, 18},
+        {"dates", 1, true, 60, 75, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        useKind(c.mode, c.dates);
+        const GapFreeAxis axis = AxisFrom(c.firstTime, c.mode, ws);
+        EXPECT_EQ(axis.PositionAt(c.time), c.position);
+        EXPECT_EQ(axis.PositionAt(axis.Time(1)), 1);
+        for (const int32_t p : {1, 2, 12, 31, 200}) EXPECT_EQ(axis.PositionAt(axis.Time(p)), p) << p;
+    }
+}

@@ -199,11 +199,47 @@ TEST_F(SnhtRun, HeaderCountIsTheTrueCountForEveryKind) {
     series = MakeSeries(1961, StepValues());
     struct Row { uint8_t kind; int32_t count; double header; };
     for (const Row& row : {Row{10, 27, 1962}, Row{110, 27, 1962}, Row{40, 27, 1962}, Row{210, 27, 1962},
-                           Row{0, 29, 1961}, Row{30, 25, 1961}, Row{20, 0, 0}}) {
+                           Row{0, 29, 1961}, Row{30, 25, 1961}, Row{20, 0, 1961}}) {
         ASSERT_EQ(Alexandersson(row.kind, 5, series, r, tv, {}, ws), TestOutcome::Done) << int(row.kind);
         EXPECT_EQ(tv->Index, row.count) << int(row.kind);
         EXPECT_EQ(Velikost(tv), row.count) << int(row.kind);
         EXPECT_EQ(tv->X, row.header) << int(row.kind);
+    }
+}
+
+// The statistic of a monthly series that starts in July, and of a daily
+// part that starts on 15 June, lies on the months (days) of the series: its
+// header is the first month (day), the next for the form that starts at the
+// second value, with or without missing values, also when the first value
+// is missing; with gaps it runs over the full series.
+TEST_F(SnhtRun, StatisticStartsAtTheFirstMonthOrDayOfTheSeries) {
+    std::vector<double> v;
+    for (int i = 0; i < 48; ++i) v.push_back(10.0 + (i >= 20 ? 2.0 : 0.0) + 0.1 * ((i * 7) % 5 - 2));
+    struct Kind {
+        uint8_t mode;
+        int steps;
+        double first;
+    };
+    struct Gaps {
+        const char* name;
+        std::vector<int> missing;  // indices of missing values
+    };
+    for (const Kind& k : {Kind{11, 12, 1961.5}, Kind{31, 31, 1991 + (5 * 31 + 14) / 31.0}}) {
+        ws.SeriesMode = k.mode;
+        for (const Gaps& c : {Gaps{"complete", {}}, Gaps{"gaps", {9, 30}}, Gaps{"first value missing", {0}}}) {
+            std::vector<double> w = v;
+            for (int i : c.missing) w[size_t(i)] = NAN;
+            for (const uint8_t kind : {5, 110}) {
+                SCOPED_TRACE(testing::Message() << int(k.mode) << ", " << c.name << ", kind " << int(kind));
+                ZrusFrontu(series);
+                series = MakeSeries(k.first, w);
+                ASSERT_EQ(Alexandersson(kind, 5, series, r, tv, {}, ws), TestOutcome::Done);
+                EXPECT_NEAR(tv->X, k.first + (kind == 5 ? 0 : 1) / double(k.steps), 1e-12);
+                // n - 1 splits, n - 3 for the second form, gaps included.
+                EXPECT_EQ(Velikost(tv), kind == 5 ? 47 : 45);
+                EXPECT_NEAR(r.ChangeYear, k.first + 20 / double(k.steps), 1e-12);
+            }
+        }
     }
 }
 
