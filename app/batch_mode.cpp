@@ -586,11 +586,8 @@ void runWithoutWindows(int list, int number) {
         ws.PairFirstFile.clear();
         ws.PairSecondFile.clear();
     }
-    // A line about a station names the station, a line about the report the
-    // report; the stations' lines come first, as the run met them, as the
-    // window writes them.
-    for (const auto& [file, line] : result.FileLog)
-        ReportErrorAbout(file, false, "RadyZjistiForm.BtnOKClick", line, ws);
+    // A line about a station names the station (the run wrote those as it
+    // met them), a line about the report the report.
     for (const std::string& line : result.Log)
         ReportErrorAbout(result.ReportFile, false, "RadyZjistiForm.BtnOKClick", line, ws);
     AutomationSkippedFiles() += int(result.NoResult.size());
