@@ -117,10 +117,6 @@ const std::vector<AutomationItem>& AutomationItems(int list) {
     return list == 2 ? second : first;
 }
 
-bool SeasonalAggregatesPossible(const Workspace& ws) {
-    return !ws.DateSeries && ws.FileKind != 0 && StepsPerYear(ws.FileKind) == 1 && ws.SeriesCount >= 12;
-}
-
 std::string AutomationNoResultReason(const Workspace& ws, int list, int item) {
     if (IsCharacteristicItem(list, item)) return {};
     if ((list == 1 && item == FirstListGraphItem) || (list == 2 && item == SecondListGraphItem)) return {};

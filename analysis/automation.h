@@ -68,11 +68,6 @@ Series FirstWorkspaceSeries(const Workspace& ws);
 // it: null where the file has no such series, and for the day numbers.
 Series WorkspaceSeriesNo(const Workspace& ws, int32_t number);
 
-// Whether seasonal and annual aggregates can be formed of the data of ws
-// as read without them: twelve or more annual series (the months of a
-// year), not monthly or daily rows, not a series of dates.
-bool SeasonalAggregatesPossible(const Workspace& ws);
-
 // Whether an item gave its result for the data in hand, from what its
 // command left in ws: the text of its overview (OverviewText) and the
 // reasons its tests gave for series they could not compute

@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/paths.h"
+#include "core/seasons.h"
 #include "core/settings.h"
 #include "core/workspace.h"
 #include "app/frame_form.h"
@@ -703,6 +704,26 @@ void RemoveBatchDesktop() {
     savedDesktop.reset();
 }
 
+namespace {
+
+// Takes a listed file out of the controller's files when it is open there.
+// The controller then reads the file in hand again; what the reader would
+// say of that file was said when it was opened (and whether it has seasons
+// is said once for each listed file), so the reading is quiet: the log
+// does not depend on which file happened to be in hand.
+void dropFromController(const std::string& listed) {
+    if (!FCForm1) return;
+    const auto open = FCForm1->fileNames();
+    if (std::find(open.begin(), open.end(), listed) == open.end()) return;
+    Workspace& ws = ProgramWorkspace();
+    const bool quiet = ws.QuietLoad;
+    ws.QuietLoad = true;
+    FCForm1->VyndejZComboBoxu(listed);
+    ws.QuietLoad = quiet;
+}
+
+} // namespace
+
 bool OpenFilesFromList(const std::string& listFile) {
     Workspace& ws = ProgramWorkspace();
     // A pipe would wait for ever, and a list that is not text holds no
@@ -748,10 +769,7 @@ bool OpenFilesFromList(const std::string& listFile) {
         }
         if (BatchRunning && BatchSeasonalPass && !takesPartInSeasonalPass(listed)) {
             // A file of the first pass that is still open takes no part either.
-            if (FCForm1) {
-                auto open = FCForm1->fileNames();
-                if (std::find(open.begin(), open.end(), listed) != open.end()) FCForm1->VyndejZComboBoxu(listed);
-            }
+            dropFromController(listed);
             continue;
         }
         const bool ok = OpenForAutomation(listed, seasonal);
@@ -761,10 +779,7 @@ bool OpenFilesFromList(const std::string& listFile) {
             // A file that does not read is left out; the others still open.
             somethingSkipped = true;
             reportAboutFile(listed, " File not opened - skipped: " + listed);
-            if (FCForm1) {
-                auto open = FCForm1->fileNames();
-                if (std::find(open.begin(), open.end(), listed) != open.end()) FCForm1->VyndejZComboBoxu(listed);
-            }
+            dropFromController(listed);
         }
     }
     return opened > 0;
@@ -919,7 +934,15 @@ void Go_batch(std::string listFile) {
             // Without windows the controller holds no file to read again.
             if (controllerHoldsFiles) {
                 FCForm1->EventsEnabled = true;
+                // The box reads the file in hand again. Whether a listed
+                // file has seasons is said once for each, as the pass takes
+                // it (takesPartInSeasonalPass), in both ways of running: the
+                // reader says nothing here of a file that has none.
+                const bool quiet = ws.QuietLoad;
+                ws.QuietLoad = true;
                 FCForm1->CheckBox2Click();
+                ws.QuietLoad = quiet;
+                ws.UseSeasonalAggregates = true;
             }
         }
         BatchSeasonalPass = true;
