@@ -247,12 +247,12 @@ public:
     // True the first time the file of names[index] is met.
     bool First(const std::string& listFile, size_t index) {
         const std::string& name = names_[index];
-        const std::string key = keyOf(name);
+        const std::string key = FileIdentityKey(name);
         const size_t hash = std::hash<std::string>{}(key);
         const auto [from, to] = seen_.equal_range(hash);
         for (auto it = from; it != to; ++it) {
             const std::string& first = names_[it->second];
-            if (keyOf(first) != key) continue;
+            if (FileIdentityKey(first) != key || !SameFile(first, name)) continue;
             reportAboutFile(name, " File named twice in the list " + listFile + " - taken once: " + name +
                                       (first == name ? std::string() : " (the same file as " + first + ")"));
             return false;
@@ -262,11 +262,6 @@ public:
     }
 
 private:
-    static std::string keyOf(const std::string& name) {
-        std::error_code ec;
-        std::string key = std::filesystem::weakly_canonical(name, ec).string();
-        return ec || key.empty() ? name : key;
-    }
     const std::vector<std::string>& names_;
     std::unordered_multimap<size_t, size_t> seen_;
 };
