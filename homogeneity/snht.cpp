@@ -573,7 +573,7 @@ TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, Snht
         return TestOutcome::Done;
     } catch (const std::exception& e) {
         r.Details = std::move(details);
-        if (dynamic_cast<const SnhtZeroSpread*>(&e)) r.NoResult = e.what();
+        if (r.NoResult.empty() && dynamic_cast<const SnhtZeroSpread*>(&e)) r.NoResult = e.what();
         ReportException(true, AlexTag, e);
         return TestOutcome::Failed;
     }
