@@ -117,15 +117,21 @@ const std::vector<AutomationItem>& AutomationItems(int list) {
     return list == 2 ? second : first;
 }
 
-bool SeasonalAggregatesPossible(const Workspace& ws) {
-    return !ws.DateSeries && ws.FileKind != 0 && StepsPerYear(ws.FileKind) == 1 && ws.SeriesCount >= 12;
+std::string AutomationNoResultReason(const Workspace& ws, int list, int item) {
+    if (IsCharacteristicItem(list, item)) return {};
+    if ((list == 1 && item == FirstListGraphItem) || (list == 2 && item == SecondListGraphItem)) return {};
+    if (ws.OverviewText.empty()) return " - left out of its report";
+    if (ws.OverviewNoResult.empty()) return {};
+    std::string reason = ":";
+    for (size_t i = 0; i < ws.OverviewNoResult.size(); ++i) reason += (i ? "; " : " ") + ws.OverviewNoResult[i];
+    return reason;
 }
 
-std::string AutomationNoResultText(int list, int item, const std::string& file) {
+std::string AutomationNoResultText(int list, int item, const std::string& file, const std::string& reason) {
     const auto& items = AutomationItems(list);
     const std::string caption = item >= 1 && item <= int(items.size()) ? items[size_t(item - 1)].Caption : "";
     return " Automation item " + std::to_string(list) + "-" + std::to_string(item) + " (" + caption +
-           ") gave no result for " + file + " - left out of its report ";
+           ") gave no result for " + file + reason + " ";
 }
 
 int32_t SeriesYears(int32_t nodes, int seriesMode) {

@@ -17,6 +17,7 @@
 #include "homogeneity/pair_test_overviews.h"
 #include "homogeneity/single_series_report.h"
 #include "homogeneity/snht.h"
+#include "homogeneity/test_status.h"
 
 #include <algorithm>
 #include <cmath>
@@ -148,13 +149,14 @@ std::string SingleSeriesOverviewText(Workspace& ws, uint8_t kindCode) {
     std::vector<std::string> lines{first, kind->Header};
     SingleTestOptions options;
     // One run: its summary and change, as the window keeps them.
-    std::string summary;
+    std::string summary, noResult;
     double change = 0.0;
     auto compute = [&](Series s) {
         change = 0.0;
         summary.clear();
         SingleTestReport r;
         const TestOutcome outcome = RunSingleSeriesTest(ws, kind->Kind, s, options, r);
+        noResult = r.NoResult;
         if (outcome == TestOutcome::Done) {
             summary = r.SummaryText;
             change = r.ChangeYear;
@@ -166,6 +168,10 @@ std::string SingleSeriesOverviewText(Workspace& ws, uint8_t kindCode) {
         Series whole = ws.SeriesList[size_t(i)];
         if (!whole) continue;
         if (compute(whole) == TestOutcome::Locked) break;
+        if (!noResult.empty()) {
+            lines.push_back(NoResultOverviewLine(ws, label, noResult));
+            continue;
+        }
         lines.push_back("     " + label + ":   " + summary);
         const double t0 = change;
         if (kind->Passes < 3 || t0 == 0.0) continue;
@@ -223,9 +229,11 @@ std::string SnhtOverviewText(Workspace& ws, uint8_t kind) {
     // and two-deviation kinds.
     const bool parts = kind != 88 && (isShiftKind(kind) || isVarianceKind(kind));
     double changeYear = 0.0, secondYear = 0.0, toValue = 0.0, amount = 0.0;
+    std::string noResult;
     SeriesOwner copy, testValues;
     auto run = [&](Series s) {
         changeYear = secondYear = toValue = amount = 0.0;
+        noResult.clear();
         copy.reset();
         CopyFrontu(1, s, copy.ref());
         TestOutcome outcome = TestOutcome::Empty;
@@ -235,6 +243,7 @@ std::string SnhtOverviewText(Workspace& ws, uint8_t kind) {
             changeYear = r.ChangeYear;
             toValue = r.ToValue;
             amount = r.ChangeAmount;
+            noResult = r.NoResult;
         } else {
             SnhtResults r;
             outcome = Alexandersson(kind, Trend_length, copy.get(), r, testValues.ref(), {}, ws);
@@ -242,6 +251,7 @@ std::string SnhtOverviewText(Workspace& ws, uint8_t kind) {
             secondYear = r.SecondChangeYear;
             toValue = r.ToValue;
             amount = r.ChangeAmount;
+            noResult = r.NoResult;
         }
         return outcome;
     };
@@ -263,6 +273,10 @@ std::string SnhtOverviewText(Workspace& ws, uint8_t kind) {
         const std::string label = seriesLabel(ws, i);
         Series whole = ws.SeriesList[size_t(i)];
         if (run(whole) == TestOutcome::Locked) break;
+        if (!noResult.empty()) {
+            lines.push_back(NoResultOverviewLine(ws, label, noResult));
+            continue;
+        }
         lines.push_back(resultLine(label, copy.get()));
         const double y0 = changeYear;
         if (!parts || y0 == 0.0 || !whole) continue;
@@ -370,8 +384,17 @@ AutomationRunResult RunAutomationItem(Workspace& ws, const AutomationRunRequest&
     ws.AutomationRunning = true;
     std::string suffix;
     bool locked = false;
+    // A line about a station goes to errors.log as the run meets it, among
+    // the lines its tests write, as the window writes it.
+    auto aboutFile = [&](const std::string& file, const std::string& line) {
+        ReportErrorAbout(file, false, RunTag, line, ws);
+        result.FileLog.emplace_back(file, line);
+    };
     // The value part or overview of the data in hand.
-    auto gather = [&](const std::string& prefixFile) -> std::optional<std::string> {
+    // The station is named as it was read: the item's command may change
+    // the names in ws (the SNHT of one series makes the data its own
+    // candidate).
+    auto gather = [&](const std::string prefixFile) -> std::optional<std::string> {
         const AutomationSeriesView view(ws);
         if (IsCharacteristicItem(request.List, request.Item)) {
             std::string part;
@@ -380,17 +403,20 @@ AutomationRunResult RunAutomationItem(Workspace& ws, const AutomationRunRequest&
                 return std::nullopt;
             return AutomationLinePrefix(prefixFile, FirstWorkspaceSeries(ws), ws) + part;
         }
+        ws.OverviewText.clear();
+        ws.OverviewNoResult.clear();
         if (AutomationItemPaints(request.List, request.Item)) {
             // A report line without text, as the window leaves it.
-            ws.OverviewText.clear();
             if (request.Pictures) request.Pictures(ws, request.List == 1 ? 100 : 101);
         } else {
             ws.OverviewText = overviewOfItem(ws, request.List, request.Item);
         }
         suffix = it.Suffix;
-        if (ws.OverviewText.empty() && !AutomationItemPaints(request.List, request.Item)) {
-            // The station is not dropped without a word.
-            result.FileLog.emplace_back(prefixFile, AutomationNoResultText(request.List, request.Item, prefixFile));
+        const std::string noResult = AutomationNoResultReason(ws, request.List, request.Item);
+        if (!noResult.empty()) {
+            // The station is not dropped, nor given numbers that are not
+            // about its data, without a word.
+            aboutFile(prefixFile, AutomationNoResultText(request.List, request.Item, prefixFile, noResult));
             result.NoResult.push_back(prefixFile);
         }
         return " " + ws.OverviewText;
@@ -439,7 +465,7 @@ AutomationRunResult RunAutomationItem(Workspace& ws, const AutomationRunRequest&
                 report.Write("File(s) not found: " + ws.PairFirstFile + ", " + ws.PairSecondFile);
                 report.Write("");
                 result.NotFound.push_back(file);
-                result.FileLog.emplace_back(file, " File(s) to merge not found - left out of item " + writer + " ");
+                aboutFile(file, " File(s) to merge not found - left out of item " + writer + " ");
                 continue;
             }
             ws.FreeData();
@@ -461,7 +487,7 @@ AutomationRunResult RunAutomationItem(Workspace& ws, const AutomationRunRequest&
                 report.Write("Files not open: " + ws.CurrentFileName + " " + ws.PairFirstFile + " " +
                              ws.PairSecondFile);
                 result.NotFound.push_back(file);
-                result.FileLog.emplace_back(file, " Files not merged - left out of item " + writer + " ");
+                aboutFile(file, " Files not merged - left out of item " + writer + " ");
                 ws.FreeData();
                 ws.SeriesCount = 0;
                 continue;

@@ -52,7 +52,8 @@ struct AutomationRunResult {
     std::string ReportPath;         // empty when the report could not be written
     std::vector<std::string> Log;   // lines for errors.log about the report (see ReportFile)
     std::string ReportFile;         // the report's name in its folder, also when it was not written
-    // Lines for errors.log about one file of the list each: (file, line).
+    // The lines about one file of the list each, (file, line), that the run
+    // wrote to errors.log as it met them.
     std::vector<std::pair<std::string, std::string>> FileLog;
     std::vector<std::string> NoResult;  // files (or pairs) the item gave nothing for (each has its line)
     std::vector<std::string> NotRead;  // files that could not be read (no line)

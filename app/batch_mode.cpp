@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/paths.h"
+#include "core/seasons.h"
 #include "core/settings.h"
 #include "core/workspace.h"
 #include "app/frame_form.h"
@@ -246,12 +247,12 @@ public:
     // True the first time the file of names[index] is met.
     bool First(const std::string& listFile, size_t index) {
         const std::string& name = names_[index];
-        const std::string key = keyOf(name);
+        const std::string key = FileIdentityKey(name);
         const size_t hash = std::hash<std::string>{}(key);
         const auto [from, to] = seen_.equal_range(hash);
         for (auto it = from; it != to; ++it) {
             const std::string& first = names_[it->second];
-            if (keyOf(first) != key) continue;
+            if (FileIdentityKey(first) != key || !SameFile(first, name)) continue;
             reportAboutFile(name, " File named twice in the list " + listFile + " - taken once: " + name +
                                       (first == name ? std::string() : " (the same file as " + first + ")"));
             return false;
@@ -261,11 +262,6 @@ public:
     }
 
 private:
-    static std::string keyOf(const std::string& name) {
-        std::error_code ec;
-        std::string key = std::filesystem::weakly_canonical(name, ec).string();
-        return ec || key.empty() ? name : key;
-    }
     const std::vector<std::string>& names_;
     std::unordered_multimap<size_t, size_t> seen_;
 };
@@ -586,11 +582,8 @@ void runWithoutWindows(int list, int number) {
         ws.PairFirstFile.clear();
         ws.PairSecondFile.clear();
     }
-    // A line about a station names the station, a line about the report the
-    // report; the stations' lines come first, as the run met them, as the
-    // window writes them.
-    for (const auto& [file, line] : result.FileLog)
-        ReportErrorAbout(file, false, "RadyZjistiForm.BtnOKClick", line, ws);
+    // A line about a station names the station (the run wrote those as it
+    // met them), a line about the report the report.
     for (const std::string& line : result.Log)
         ReportErrorAbout(result.ReportFile, false, "RadyZjistiForm.BtnOKClick", line, ws);
     AutomationSkippedFiles() += int(result.NoResult.size());
@@ -706,6 +699,26 @@ void RemoveBatchDesktop() {
     savedDesktop.reset();
 }
 
+namespace {
+
+// Takes a listed file out of the controller's files when it is open there.
+// The controller then reads the file in hand again; what the reader would
+// say of that file was said when it was opened (and whether it has seasons
+// is said once for each listed file), so the reading is quiet: the log
+// does not depend on which file happened to be in hand.
+void dropFromController(const std::string& listed) {
+    if (!FCForm1) return;
+    const auto open = FCForm1->fileNames();
+    if (std::find(open.begin(), open.end(), listed) == open.end()) return;
+    Workspace& ws = ProgramWorkspace();
+    const bool quiet = ws.QuietLoad;
+    ws.QuietLoad = true;
+    FCForm1->VyndejZComboBoxu(listed);
+    ws.QuietLoad = quiet;
+}
+
+} // namespace
+
 bool OpenFilesFromList(const std::string& listFile) {
     Workspace& ws = ProgramWorkspace();
     // A pipe would wait for ever, and a list that is not text holds no
@@ -751,10 +764,7 @@ bool OpenFilesFromList(const std::string& listFile) {
         }
         if (BatchRunning && BatchSeasonalPass && !takesPartInSeasonalPass(listed)) {
             // A file of the first pass that is still open takes no part either.
-            if (FCForm1) {
-                auto open = FCForm1->fileNames();
-                if (std::find(open.begin(), open.end(), listed) != open.end()) FCForm1->VyndejZComboBoxu(listed);
-            }
+            dropFromController(listed);
             continue;
         }
         const bool ok = OpenForAutomation(listed, seasonal);
@@ -764,10 +774,7 @@ bool OpenFilesFromList(const std::string& listFile) {
             // A file that does not read is left out; the others still open.
             somethingSkipped = true;
             reportAboutFile(listed, " File not opened - skipped: " + listed);
-            if (FCForm1) {
-                auto open = FCForm1->fileNames();
-                if (std::find(open.begin(), open.end(), listed) != open.end()) FCForm1->VyndejZComboBoxu(listed);
-            }
+            dropFromController(listed);
         }
     }
     return opened > 0;
@@ -922,7 +929,15 @@ void Go_batch(std::string listFile) {
             // Without windows the controller holds no file to read again.
             if (controllerHoldsFiles) {
                 FCForm1->EventsEnabled = true;
+                // The box reads the file in hand again. Whether a listed
+                // file has seasons is said once for each, as the pass takes
+                // it (takesPartInSeasonalPass), in both ways of running: the
+                // reader says nothing here of a file that has none.
+                const bool quiet = ws.QuietLoad;
+                ws.QuietLoad = true;
                 FCForm1->CheckBox2Click();
+                ws.QuietLoad = quiet;
+                ws.UseSeasonalAggregates = true;
             }
         }
         BatchSeasonalPass = true;

@@ -45,3 +45,30 @@ std::string FirstMatchingFile(const std::string& pattern) {
     auto all = MatchingFiles(pattern);
     return all.empty() ? std::string() : all.front();
 }
+
+namespace {
+
+std::string canonicalName(const std::string& name) {
+    std::error_code ec;
+    std::string key = std::filesystem::weakly_canonical(name, ec).string();
+    return ec || key.empty() ? name : key;
+}
+
+} // namespace
+
+std::string FileIdentityKey(const std::string& name) {
+    std::error_code ec;
+    const auto links = std::filesystem::hard_link_count(name, ec);
+    if (!ec && links > 1 && std::filesystem::is_regular_file(name, ec)) {
+        const auto size = std::filesystem::file_size(name, ec);
+        // No canonical path starts with a line feed.
+        if (!ec) return "\n" + std::to_string(links) + " " + std::to_string(size);
+    }
+    return canonicalName(name);
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    const bool same = std::filesystem::equivalent(a, b, ec);
+    return ec ? canonicalName(a) == canonicalName(b) : same;
+}

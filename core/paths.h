@@ -16,3 +16,12 @@ bool FileExists(const std::string& path);
 std::vector<std::string> MatchingFiles(const std::string& pattern);
 // The first of them; empty when none.
 std::string FirstMatchingFile(const std::string& pattern);
+
+// Names of one file. FileIdentityKey gives a key that every name of a file
+// shares: its canonical path (links and "..", "./" resolved), or for a file
+// with more than one hard link its size and link count, as its names do not
+// share a path. SameFile tells names with the same key apart: true when they
+// name one file (the same device and inode), or, for names of no file, when
+// their canonical paths are equal.
+std::string FileIdentityKey(const std::string& name);
+bool SameFile(const std::string& a, const std::string& b);

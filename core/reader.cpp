@@ -1034,9 +1034,9 @@ void readAllColumns(Workspace& ws, const std::string& fileName, const std::strin
         for (int32_t k = 1; k <= columns; ++k) list[k]->Index = r.rows;
 
     if (ws.UseSeasonalAggregates) {
-        if (ws.SeriesCount < 12) {
+        if (const std::string refused = SeasonalAggregatesRefusal(ws); !refused.empty()) {
             if (!ws.CurrentFileName.empty() && !ws.QuietLoad)
-                readerError(" Averages for seasons and year can NOT be calculated ");
+                readerError(refused);
             ws.UseSeasonalAggregates = false;
         } else if (!formSeasonalAggregates(ws, list)) {
             // The controller's aggregates box follows the flag.

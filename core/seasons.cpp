@@ -157,11 +157,8 @@ bool Zprum(int32_t /*save*/, SeriesArray& source, SeriesArray& result, Workspace
         // file (twelve rows a year) or of a daily file (31 rows a year) are
         // no months: aggregated node by node they would give seasons of
         // single months or days, at made-up years.
-        if (StepsPerYear(ws.FileKind) != 1) {
-            ReportError(true, tag, "",
-                        " Averages for seasons and year can NOT be calculated: they are made of twelve annual "
-                        "month series, and the file holds " +
-                            std::string(IsDailyCode(ws.FileKind) ? "daily" : "monthly") + " rows ");
+        if (const std::string refused = SeasonalAggregatesRefusal(ws); !refused.empty()) {
+            ReportError(true, tag, "", refused);
             return false;
         }
         const int32_t count = std::clamp(ws.SeriesCount, 0, MaxSeriesCount);
@@ -210,6 +207,16 @@ bool Zprum(int32_t /*save*/, SeriesArray& source, SeriesArray& result, Workspace
         ws.SeriesCount = 0;
         return false;
     }
+}
+
+std::string SeasonalAggregatesRefusal(const Workspace& ws) {
+    if (StepsPerYear(ws.FileKind) != 1)
+        return " Averages for seasons and year can NOT be calculated: they are made of twelve annual month series, "
+               "and the file holds " +
+               std::string(IsDailyCode(ws.FileKind) ? "daily" : "monthly") + " rows ";
+    if (ws.FileKind == 0 || ws.DateSeries || ws.SeriesCount < 12)
+        return " Averages for seasons and year can NOT be calculated ";
+    return {};
 }
 
 bool ReplaceWorkspaceByAggregates(Workspace& ws) { return Zprum(0, ws.SeriesList, ws.SeriesList, ws); }

@@ -28,6 +28,14 @@ using SeriesArray = SeriesListArray;
 // := 0 after an exception).
 bool Zprum(int32_t save, SeriesArray& source, SeriesArray& result, Workspace& ws = ProgramWorkspace());
 
+// Why seasonal and annual aggregates cannot be formed of the data of ws as
+// read without them; empty when they can. They are made of twelve or more
+// annual month series (a year column and a column per month): not of fewer
+// series, not of monthly or daily rows, not of a series of dates. The
+// reader, the aggregation and the automation all decide by it.
+std::string SeasonalAggregatesRefusal(const Workspace& ws);
+inline bool SeasonalAggregatesPossible(const Workspace& ws) { return SeasonalAggregatesRefusal(ws).empty(); }
+
 // The workspace's month series replaced by their aggregates: the call the
 // controller's seasonal check box and the reader make. On failure
 // SeriesCount is 0 and the caller frees the workspace as usual.

@@ -25,6 +25,7 @@ void Workspace::Reset() {
     DataModified = false;
     AdjustedFileName.clear();
     OverviewText.clear();
+    OverviewNoResult.clear();
     InteractiveRun = true;
     AutomationMode = false;
     AutomationRunning = false;
@@ -87,6 +88,7 @@ void FinishWorkspace() {
     w.PairSecondFile.clear();
     w.HomeDir.clear();
     w.OverviewText.clear();
+    w.OverviewNoResult.clear();
     w.LastErrorKey.clear();
     w.AdjustedFileName.clear();
     ClearTextSettings();

@@ -59,6 +59,9 @@ struct Workspace {
     // --- The run
     std::string HomeDir;
     std::string OverviewText;
+    // Why the tests of the overview in OverviewText had no result for some
+    // series (each reason once): the automation reads it with the text.
+    std::vector<std::string> OverviewNoResult;
     bool InteractiveRun = true;
     bool AutomationMode = false;
     bool AutomationRunning = false;

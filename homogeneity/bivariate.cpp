@@ -5,6 +5,7 @@
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "homogeneity/snht.h"
+#include "homogeneity/test_status.h"
 #include "core/gap_free_run.h"
 
 #include <algorithm>
@@ -176,11 +177,22 @@ TestOutcome BivariateTest(Series series, BivariateResults& r, Series& testValues
     try {
         switch (ReportLocked(run.Begin(series), tag)) {
         case GapFreeRun::Start::Locked: return TestOutcome::Locked;
-        case GapFreeRun::Start::Empty: return TestOutcome::Empty;
+        case GapFreeRun::Start::Empty: r.NoResult = NoValuesReason; return TestOutcome::Empty;
         case GapFreeRun::Start::Ready: break;
         }
         const int32_t n = run.N();
         std::vector<ValuePair> pairs(run.Pairs().begin() + 1, run.Pairs().begin() + 1 + n);
+        // A split needs values on both sides; a reference without spread
+        // explains nothing, and a candidate that is its reference plus a
+        // constant has no shift to find.
+        std::vector<double> reference, differences;
+        for (const ValuePair& p : pairs) {
+            reference.push_back(p.X);
+            differences.push_back(p.Y - p.X);
+        }
+        if (n < 3) r.NoResult = TooFewValuesReason(n, 3);
+        else if (WithoutSpread(reference)) r.NoResult = NoSpreadReason("the reference series");
+        else if (WithoutSpread(differences)) r.NoResult = NoSpreadReason("the differences");
 
         r.Lines.clear();
         r.Lines.push_back("  List of  Statistics Ti,");
@@ -237,6 +249,8 @@ TestOutcome BivariateTest(Series series, BivariateResults& r, Series& testValues
             "   after change B = " + FormatNumber(0, uint8_t(d + 3), c.B2, mode) + " ;", ""};
         r.Lines.insert(r.Lines.begin(), heading.begin(), heading.end());
         r.ChangeYear = run.Time(c.K0 + 1);
+        // No result: no year and no shift of noise.
+        if (!r.NoResult.empty()) r.ChangeYear = r.ToValue = r.ChangeAmount = 0.0;
 
         if (run.Missing() > 0) {
             run.RestoreGaps(values.ref(), 1);

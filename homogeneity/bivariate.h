@@ -57,6 +57,9 @@ struct BivariateResults {
     double ChangeAmount = 0.0;
     PairMoments Moments;  // of the standardised pairs
     std::vector<std::string> Lines;  // the detail lines (copied to ResultLines)
+    // Why the test has no result (no values, too few, a reference or
+    // differences without spread): no time and no mark may be shown then.
+    std::string NoResult;
 };
 
 // Runs the test on a pair series of the workspace ws through the

@@ -3,6 +3,7 @@
 #include "core/series.h"
 #include "core/stat_arrays.h"
 #include "core/stat_tests.h"
+#include "homogeneity/test_status.h"
 
 #include <algorithm>
 #include <cmath>
@@ -410,6 +411,14 @@ void ChangePointCompute(uint8_t kind, const std::vector<double>& values, const C
     const std::vector<double>& x = exponent != 0 ? scaled : values;
     MeanAndDeviation(x, o.SampleDeviation, out.Mean, out.SD);
     Stopper stopped{o.Stop};
+    // A split needs a value on each side, and the statistics of the means
+    // a third; the penalized test says itself when it is too short. The
+    // statistics are still those of their definitions (zeros, no split):
+    // the status says they are no result.
+    const int32_t needed = kind == 8 ? 2 : kind == 9 ? 1 : 3;
+    if (out.N == 0) out.NoResult = NoValuesReason;
+    else if (out.N < needed) out.NoResult = TooFewValuesReason(out.N, needed);
+    else if (kind != 8 && out.SD == 0.0) out.NoResult = NoSpreadReason("the series");
     if (o.Stop && o.Stop()) {
         out.Interrupted = true;
     } else {

@@ -63,6 +63,10 @@ struct ChangePointComputation {
     std::vector<double> Ranks;
     int32_t Unusual = 0;   // kind 9: penalties at most 1 inside the middle of the series
     bool TooShort = false; // kind 9: fewer than 4 values, nothing computed
+    // Why the test has no result: no values, fewer than the test needs, or
+    // values without spread (the rank test of kind 8 answers "no change"
+    // for tied values instead). The statistics are computed all the same.
+    std::string NoResult;
     bool Interrupted = false;
 };
 

@@ -46,6 +46,9 @@ struct EasterlingComputation {
     // series when it is listed), or -1 when nothing is listed.
     int32_t FirstPeriod = -1;
     bool TooShort = false;     // fewer than 11 values: nothing tested
+    // Why the test has no result (no values, too few, tested values without
+    // spread): nothing is listed then.
+    std::string NoResult;
     bool Interrupted = false;  // the stop request ended the recursion
 };
 

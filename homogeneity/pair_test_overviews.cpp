@@ -9,6 +9,7 @@
 #include "core/seasons.h"
 #include "core/settings.h"
 #include "homogeneity/single_series_report.h"
+#include "homogeneity/test_status.h"
 
 #include <cmath>
 
@@ -68,6 +69,19 @@ bool EasterlingTestSeries(Workspace& ws, uint8_t mode, bool showAll, Series seri
             ReportError(true, "ftestE.EasterlingPet...", "", " The series is too short ", ws);
         out.Values.reserve(pairs.size());
         for (const ValuePair& p : pairs) out.Values.push_back(EasterlingTestedValue(mode, p.X, p.Y, RatiosOne_00));
+        // Tested values without spread have no period to find.
+        const int32_t n = int32_t(out.Values.size());
+        std::string noResult;
+        if (n == 0) noResult = NoValuesReason;
+        else if (n < EasterlingMinValues) noResult = TooFewValuesReason(n, EasterlingMinValues);
+        else if (WithoutSpread(out.Values))
+            noResult = NoSpreadReason(mode % 10 == 1 ? "the differences" : mode % 10 == 2 ? "the ratios" : "the series");
+        if (!noResult.empty()) {
+            if (n >= EasterlingMinValues) ReportError(true, "ftestE.EasterlingPet...", "", noResult, ws);
+            out.Result.TooShort = n < EasterlingMinValues;
+            out.Result.NoResult = noResult;
+            return true;
+        }
         EasterlingOptions options;
         options.ShowAll = showAll;
         options.DecPlaces = Dec_Places;
@@ -86,7 +100,11 @@ std::string EasterlingOverviewFirstLine(const Workspace& ws) {
 }
 
 void EasterlingOverviewSeriesLines(const std::string& label, const EasterlingComputation& result, Series series,
-                                   std::vector<std::string>& lines) {
+                                   std::vector<std::string>& lines, Workspace& ws) {
+    if (!result.NoResult.empty()) {
+        lines.push_back(NoResultOverviewLine(ws, label, result.NoResult));
+        return;
+    }
     if (result.Periods.empty()) return;
     lines.push_back("  " + label + ":      , ; , ;" + " Correlation:  " + correlationText(series));
     for (const EasterlingPeriod& p : result.Periods)
@@ -105,7 +123,7 @@ std::string EasterlingOverviewText(Workspace& ws) {
             ReportError(true, "ftestE.EasterlingPet...", "", MissingLockText, ws);
             break;
         }
-        EasterlingOverviewSeriesLines(seriesLabel(ws, i), test.Result, s, lines);
+        EasterlingOverviewSeriesLines(seriesLabel(ws, i), test.Result, s, lines, ws);
     }
     for (std::string& line : ReferenceOverviewClosing(ws, EasterlingOverviewLegend)) lines.push_back(std::move(line));
     return JoinLines(lines, "\r\n");
@@ -148,7 +166,7 @@ std::vector<std::string> VincentOverviewClosing(const Workspace& ws) {
     return lines;
 }
 
-void VincentOverviewSeriesLines(const Workspace& ws, uint8_t model, bool allFollowUps, Series whole,
+void VincentOverviewSeriesLines(Workspace& ws, uint8_t model, bool allFollowUps, Series whole,
                                 const std::string& label, const VincentRun& run,
                                 const std::function<bool()>& closing, std::vector<std::string>& lines) {
     if (!whole) return;
@@ -175,6 +193,10 @@ void VincentOverviewSeriesLines(const Workspace& ws, uint8_t model, bool allFoll
         }
         const bool part = pass > 1;
         const VincentComputation& result = run(model, w.get());
+        if (pass == 1 && !result.NoResult.empty()) {
+            lines.push_back(NoResultOverviewLine(ws, label, result.NoResult));
+            break;
+        }
         if (pass == 1 && result.StepFullPosition > 0) splitAt = result.StepFullPosition;
         std::string line = "     " + label + ":   " + result.Summary;
         if (part) {

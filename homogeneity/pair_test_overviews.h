@@ -42,9 +42,11 @@ std::string EasterlingOverviewFirstLine(const Workspace& ws);
 extern const char* const EasterlingOverviewHeader;
 extern const char* const EasterlingOverviewLegend;
 // The lines of one series in the overview: its correlation, then every
-// significant period (the periods of a test with ShowAll).
+// significant period (the periods of a test with ShowAll); or the line of
+// a series the test has no result for (see NoResultOverviewLine, which
+// keeps the reason in ws).
 void EasterlingOverviewSeriesLines(const std::string& label, const EasterlingComputation& result, Series series,
-                                   std::vector<std::string>& lines);
+                                   std::vector<std::string>& lines, Workspace& ws = ProgramWorkspace());
 // The whole overview over the series of the data in hand (the pair mode by
 // ws.SeriesMode); empty when ws holds no series list.
 std::string EasterlingOverviewText(Workspace& ws);
@@ -69,7 +71,7 @@ using VincentRun = std::function<const VincentComputation&(uint8_t model, Series
 // before and after a step found there, each a rejected model 1 followed up
 // by the step model (and by the trend models too when allFollowUps).
 // closing stops it between passes.
-void VincentOverviewSeriesLines(const Workspace& ws, uint8_t model, bool allFollowUps, Series whole,
+void VincentOverviewSeriesLines(Workspace& ws, uint8_t model, bool allFollowUps, Series whole,
                                 const std::string& label, const VincentRun& run,
                                 const std::function<bool()>& closing, std::vector<std::string>& lines);
 // The whole overview of a model over the series of the data in hand; empty

@@ -10,6 +10,7 @@
 #include "core/paths.h"
 #include "core/workspace.h"
 #include "homogeneity/change_point_tests.h"
+#include "homogeneity/test_status.h"
 #include "homogeneity/normal_distribution.h"
 #include "core/gap_free_run.h"
 
@@ -364,7 +365,10 @@ TestOutcome RunSingleSeriesTest(Workspace& ws, uint8_t kind, Series series, cons
             if (!r.InputAccepted) return r.Outcome = TestOutcome::Empty;
             return r.Outcome = TestOutcome::Done;
         }
-        if (start != GapFreeRun::Start::Ready) return r.Outcome = TestOutcome::Empty;
+        if (start != GapFreeRun::Start::Ready) {
+            r.NoResult = NoValuesReason;
+            return r.Outcome = TestOutcome::Empty;
+        }
         ChangePointOptions options;
         options.SampleDeviation = Stat_Pop;
         options.MiddleOrder = o.MiddleOrder;
@@ -374,6 +378,9 @@ TestOutcome RunSingleSeriesTest(Workspace& ws, uint8_t kind, Series series, cons
         ChangePointComputation c;
         ChangePointCompute(kind, x, options, c);
         if (c.Interrupted) return r.Outcome = TestOutcome::Interrupted;
+        // The window shows such a run as it is (no year, no mark); an
+        // overview names the reason instead of its numbers.
+        r.NoResult = c.NoResult;
         ChangePointReport(ws, kind, run, c, r, *details);
         if (run.Missing() > 0) {
             *details = SingleTestDetails{};

@@ -41,6 +41,9 @@ struct SingleTestReport {
     std::array<bool, 11> Shown{};
     std::string SummaryText;
     std::string MarkText;
+    // Why the test has no result (see ChangePointComputation::NoResult):
+    // no time and no mark may be shown then. Empty when it has one.
+    std::string NoResult;
     // The detail lines: the heading, a line per split (per value for the
     // Mann-Whitney-Pettitt test) and the closing lines; the one
     // missing-data line instead when values were missing. A long series has

@@ -7,6 +7,7 @@
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "core/time_axis.h"
+#include "homogeneity/test_status.h"
 
 #include <algorithm>
 #include <cmath>
@@ -312,6 +313,7 @@ void SnhtCompute(uint8_t kind, const std::vector<double>& q, const SnhtOptions& 
         // broken.
         for (double& v : out.Z) v = 0.0;
         s = options.MissingValue;
+        out.NoSpread = true;
     }
     out.Spread = s;
 
@@ -456,7 +458,7 @@ TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, Snht
     try {
         switch (ReportLocked(run.Begin(series), AlexTag)) {
         case GapFreeRun::Start::Locked: return TestOutcome::Locked;
-        case GapFreeRun::Start::Empty: return TestOutcome::Empty;
+        case GapFreeRun::Start::Empty: r.NoResult = NoValuesReason; return TestOutcome::Empty;
         case GapFreeRun::Start::Ready: break;
         }
         const int32_t n = run.N();
@@ -467,9 +469,8 @@ TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, Snht
         // its minimal length and a value before it.
         const int32_t shortest = SnhtShortestSeries(kind, trendLength);
         if (n < shortest) {
-            ReportError(true, AlexTag, "",
-                        " The series is too short for the test: " + std::to_string(n) + " values, at least " +
-                            std::to_string(shortest) + " are needed ");
+            r.NoResult = TooFewValuesReason(n, shortest);
+            ReportError(true, AlexTag, "", r.NoResult, ws);
             return TestOutcome::Failed;
         }
 
@@ -478,6 +479,13 @@ TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, Snht
 
         std::vector<double> q(static_cast<size_t>(n));
         for (int32_t i = 1; i <= n; ++i) q[size_t(i - 1)] = SnhtTestedValue(relation, pairs[i], RatiosOne_00);
+        // Values without spread have no change to find: the run gives no
+        // year and no amount, and says that it is no result (an overview
+        // names the reason instead of a maximum of zeros).
+        if (WithoutSpread(q))
+            r.NoResult = NoSpreadReason(relation == SnhtRelation::Single        ? "the series"
+                                        : relation == SnhtRelation::Differences ? "the differences"
+                                                                                : "the ratios");
 
         SnhtOptions options;
         options.TrendLength = trendLength;
@@ -490,6 +498,8 @@ TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, Snht
             r.Details = std::move(details);
             return TestOutcome::Interrupted;
         }
+        if (c.NoSpread && r.NoResult.empty())
+            r.NoResult = NoSpreadReason(relation == SnhtRelation::Single ? "the series" : "the tested values");
 
         r.N = n;
         r.ToValue = c.T0;
@@ -551,6 +561,7 @@ TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, Snht
         return TestOutcome::Done;
     } catch (const std::exception& e) {
         r.Details = std::move(details);
+        if (r.NoResult.empty() && dynamic_cast<const SnhtZeroSpread*>(&e)) r.NoResult = e.what();
         ReportException(true, AlexTag, e);
         return TestOutcome::Failed;
     }

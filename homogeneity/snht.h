@@ -59,6 +59,7 @@ struct SnhtComputation {
     int32_t K1 = 0;             // double shift, trend: b0
     double T0 = 0.0;            // the maximum
     double Amount = 0.0;        // amount of change (0 where the kind gives none)
+    bool NoSpread = false;      // the values have no spread: no split shows a change
     bool Interrupted = false;   // the stop request ended the search
 };
 
@@ -96,6 +97,9 @@ struct SnhtResults {
     double SecondChangeYear = 0.0;
     double ToValue = 0.0;
     double ChangeAmount = 0.0;
+    // Why the test has no result (no values, too few, no spread): no time
+    // and no mark may be shown then. Empty when it has one.
+    std::string NoResult;
     // The detail lines of this run (the window keeps them for "Show
     // Details"): the heading, a line per split for the shift, version II
     // and two-deviation kinds, and the closing line; the single missing-value

@@ -5,6 +5,7 @@
 #include "core/numtext.h"
 #include "core/stat_arrays.h"
 #include "core/stat_tests.h"
+#include "homogeneity/test_status.h"
 
 #include <algorithm>
 #include <array>
@@ -308,7 +309,10 @@ void VincentCompute(uint8_t model, const std::vector<ValuePair>& pairs, const Vi
     out = VincentComputation{};
     out.Model = model < 1 || model > 4 ? 1 : model;
     const size_t n = pairs.size();
-    if (n == 0) return;
+    if (n == 0) {
+        out.NoResult = NoValuesReason;
+        return;
+    }
     out.Lines.push_back("Vincent modification of Easterling and Peterson method");
     out.Lines.push_back("");
     if (o.MissingCount > 0) out.Lines.push_back("(" + std::to_string(o.MissingCount) + " value(s) missing) ");
@@ -332,6 +336,19 @@ void VincentCompute(uint8_t model, const std::vector<ValuePair>& pairs, const Vi
         out.Residuals[k] = pairs[k].Y - f;
         out.Model1SSE += (f - pairs[k].Y) * (f - pairs[k].Y);
     }
+    // Residuals of rounding residue only: the candidate is its reference
+    // up to a linear change, and every diagnostic would read noise.
+    // (Residuals that overflowed are no such residue.)
+    double largest = 0.0, residue = 0.0;
+    bool finite = true;
+    for (size_t k = 0; k < n; ++k) {
+        largest = std::max({largest, std::fabs(pairs[k].Y), std::fabs(c1 * pairs[k].X + a1)});
+        residue = std::max(residue, std::fabs(out.Residuals[k]));
+        finite = finite && std::isfinite(out.Residuals[k]);
+    }
+    if (n < 3) out.NoResult = TooFewValuesReason(int32_t(n), 3);
+    else if (finite && std::isfinite(largest) && residue <= 1e-12 * largest)
+        out.NoResult = NoSpreadReason("the residuals");
     out.ResidualVariance = out.Model1SSE / double(n);
     out.Lines.push_back(" (Residual Variance: " + Num(o, out.ResidualVariance, 3) + ")");
     out.Lines.push_back(" Correlation Coefficient: " + Num(o, correlation, 3) + ", n=" + std::to_string(n));

@@ -71,6 +71,10 @@ struct VincentComputation {
     double StepT = 0.0;                 // model 3: t of the fitted values at the step
     double StepF = 0.0;                 // model 3: F of "no change"
     bool TooShort = false;              // models 3, 4 on fewer than 7 values: model 1 shown
+    // Why the test has no result: no values, too few, or a candidate that
+    // its reference explains without residue (the reference plus a
+    // constant): no step and no verdict may be shown then.
+    std::string NoResult;
     bool Interrupted = false;
 };
 

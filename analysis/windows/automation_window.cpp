@@ -572,6 +572,7 @@ std::string TRadyZjistiForm1::gather(int mode, bool& locked) {
     else ChosenItem2 = uint8_t(index);
     const AutomationItem& it = AutomationItems(list)[size_t(index)];
     ws.OverviewText.clear();
+    ws.OverviewNoResult.clear();
     if ((list == 1 && item == FirstListGraphItem) || (list == 2 && item == SecondListGraphItem))
         SaveOpenDataPictures(list == 1 ? 100 : 101, "", "");
     else
@@ -808,6 +809,9 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
                         continue;
                     }
                     ShowStatusText("Press ESC to interrupt ...   ");
+                    // The station as it was opened: the item's command may
+                    // change the names in ws.
+                    const std::string station = single ? FileName : ws.PairSecondFile;
                     bool locked = false;
                     std::string lineText = gather(mode, locked);
                     if (locked) {
@@ -815,14 +819,14 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
                         break;
                     }
                     const int item = (mode == 3 ? ComboBox1->currentIndex() + 1 : 0);
-                    const std::string station = single ? FileName : ws.PairSecondFile;
                     const int list = mode == 3 ? 1 : 2;
                     const int number = (mode == 3 ? ComboBox1 : ComboBox2)->currentIndex() + 1;
-                    if (mode >= 3 && !IsCharacteristicItem(list, number) && lineText == " " &&
-                        !(list == 1 && number == FirstListGraphItem) && !(list == 2 && number == SecondListGraphItem)) {
-                        // The station is not dropped without a word.
+                    const std::string noResult = mode >= 3 ? AutomationNoResultReason(ws, list, number) : "";
+                    if (!noResult.empty()) {
+                        // The station is not dropped, nor given numbers that
+                        // are not about its data, without a word.
                         ReportErrorAbout(station, false, "RadyZjistiForm.BtnOKClick",
-                                         AutomationNoResultText(list, number, station));
+                                         AutomationNoResultText(list, number, station, noResult));
                         ++AutomationSkippedFiles();
                     }
                     // The year and the series of modes 1 and 2 and the

@@ -15,6 +15,7 @@
 #include "ui/graph_form.h"
 #include "ui/query_dialogs.h"
 #include "homogeneity/change_point_tests.h"
+#include "homogeneity/test_status.h"
 #include "platform/platform.h"
 
 #include <QCheckBox>
@@ -262,6 +263,7 @@ void TTestForm1::TakeReport(SingleTestReport& r) {
 TestOutcome TTestForm1::Compute(Series series, bool interactive) {
     ChangeYear = 0.0;
     SummaryText.clear();
+    NoResult.clear();
     if (const SingleSeriesKind* k = FindSingleSeriesKind(TestKind); k && k->Run) return k->Run(*this, series, interactive);
     if (!IsOwnTest(TestKind)) return TestOutcome::Empty;
     SingleTestOptions o;
@@ -280,6 +282,7 @@ TestOutcome TTestForm1::Compute(Series series, bool interactive) {
         RunSingleSeriesTest(ws, TestKind, series, o, r);
     }
     InputAccepted = r.InputAccepted;
+    NoResult = r.NoResult;
     if (r.Outcome == TestOutcome::Locked || !r.InputAccepted) {
         CloseLater();
         return r.Outcome;
@@ -377,6 +380,10 @@ void TTestForm1::Test1_12() {
             Series whole = ws.SeriesList[size_t(i)];
             if (!whole) return;
             if (Compute(whole) == TestOutcome::Locked || Closing()) return;
+            if (!NoResult.empty()) {
+                lines.push_back(NoResultOverviewLine(ws, label, NoResult));
+                return;
+            }
             lines.push_back("     " + label + ":   " + SummaryText);
             const double t0 = ChangeYear;
             if (passes < 3 || t0 == 0.0) return;

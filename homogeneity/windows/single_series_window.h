@@ -54,6 +54,7 @@ public:
     uint8_t TestKind = 0;
     std::string SummaryText;
     std::string MarkText;
+    std::string NoResult;  // why the last run has no result (empty: it has one)
     int32_t SeriesLength = 0;
     int32_t FirstYear = 0;
     double ChangeYear = 0.0;

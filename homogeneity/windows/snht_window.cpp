@@ -11,6 +11,7 @@
 #include "core/time_axis.h"
 #include "core/workspace.h"
 #include "homogeneity/single_series_report.h"
+#include "homogeneity/test_status.h"
 #include "ui/commands.h"
 #include "ui/app_link.h"
 #include "core/paths.h"
@@ -206,6 +207,7 @@ TestOutcome TTestFormAB::RunTest(Series series) {
         ToValue = r.ToValue;
         ChangeAmount = r.ChangeAmount;
         Moments = r.Moments;
+        NoResult = r.NoResult;
         DetailLines = std::move(r.Lines);
     } else {
         uint8_t len = Trend_length;
@@ -222,6 +224,7 @@ TestOutcome TTestFormAB::RunTest(Series series) {
         SecondChangeYear = r.SecondChangeYear;
         ToValue = r.ToValue;
         ChangeAmount = r.ChangeAmount;
+        NoResult = r.NoResult;
         snht_ = std::move(r);
     }
     LastOutcome = outcome;
@@ -299,6 +302,10 @@ void TTestFormAB::TestAB12() {
         [this, parts, &ws](int i, const std::string& label, std::vector<std::string>& lines) {
             Series whole = ws.SeriesList[size_t(i)];
             if (RunTest(whole) == TestOutcome::Locked || Closing()) return;
+            if (!NoResult.empty()) {
+                lines.push_back(NoResultOverviewLine(ws, label, NoResult));
+                return;
+            }
             lines.push_back(resultLine(label, SeriesCopy.get()));
             const double y0 = ChangeYear;
             if (!parts || y0 == 0.0 || !whole) return;

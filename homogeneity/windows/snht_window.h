@@ -27,6 +27,7 @@ public:
     double ChangeAmount = 0.0;
     double ChangeYear = 0.0;
     double SecondChangeYear = 0.0;
+    std::string NoResult;  // why the last run has no result (empty: it has one)
     TestOutcome LastOutcome = TestOutcome::Empty;
 
     // Sets the controls that differ by kind.

@@ -7,6 +7,7 @@
 #include "analysis/automation_report.h"
 #include "core/descriptive.h"
 #include "core/numtext.h"
+#include "core/seasons.h"
 #include "core/settings.h"
 #include "core/workspace.h"
 #include "series_builders.h"

@@ -237,7 +237,21 @@ TEST_F(BatchOutputTest, EveryNumberOfEveryReportOnExtremeStationsIsWhole) {
         for (const bool windows : {false, true}) {
             SCOPED_TRACE(windows ? "through the windows" : "without windows");
             fs::remove(home_ / "errors.log");
-            EXPECT_EQ(run(c.list, through(windows)), 0) << stderr_ << file("errors.log");
+            // The overflowing station's reference is constant, and so is the
+            // reference as a station of its own: the tests that cannot be
+            // computed on them give no result, and the run says so.
+            EXPECT_EQ(run(c.list, through(windows)), 2) << stderr_ << file("errors.log");
+            std::vector<std::string> noResult;
+            std::smatch m;
+            for (const std::string& line : lines("errors.log"))
+                if (std::regex_search(line, m, std::regex("Automation item ([0-9-]+) .* gave no result for ([^:]+): "
+                                                          "Standard deviation of the")))
+                    noResult.push_back(m[1].str() + " " + m[2].str());
+            const std::vector<std::string> expected =
+                c.second.empty() ? std::vector<std::string>{"1-10 data/ref_overflow.txt", "1-11 data/ref_overflow.txt"}
+                                 : std::vector<std::string>{"2-2 data/overflow.txt", "2-6 data/overflow.txt"};
+            EXPECT_EQ(noResult, expected)
+                << file("errors.log");
             takePictures();
             const auto texts = takeReports();
             EXPECT_GE(texts.size(), c.second.empty() ? 12u : 20u);

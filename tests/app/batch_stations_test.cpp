@@ -160,20 +160,33 @@ TEST_F(BatchStationsTest, ADailyStationGivesItsTwelveMonthsNeverTheDayNumbers) {
 }
 
 TEST_F(BatchStationsTest, AListNamingAFileTwiceRunsItOnceAndSaysWhichName) {
-    // One station named twice as it stands and once by another path.
+    // One station named twice as it stands, once by another path and once by
+    // a hard link; and a copy of it (a station of its own, of the same size)
+    // with a hard link of its own, named by both.
+    fs::create_hard_link(home_ / "data" / "annual_temperature.txt", home_ / "data" / "linked.txt");
+    fs::copy_file(home_ / "data" / "annual_temperature.txt", home_ / "data" / "copy.txt");
+    fs::create_hard_link(home_ / "data" / "copy.txt", home_ / "data" / "copy_linked.txt");
     WriteFile(home_ / "list.txt", "data/annual_temperature.txt\ndata/annual_temperature.txt\n"
-                                  "data/./annual_temperature.txt\n");
+                                  "data/./annual_temperature.txt\ndata/linked.txt\ndata/copy.txt\n"
+                                  "data/copy_linked.txt\n");
     settings({{"Set_automate_test1", "1"}, {"Include_seasons", "0"}});
     for (const bool windows : {false, true}) {
         SCOPED_TRACE(pathName(windows));
         clean();
         EXPECT_EQ(run("list.txt", through(windows)), 0) << stderr_;
         const std::string report = file("SaveResults.txt");
-        size_t lines = 0;
-        for (size_t at = report.find("annual_temperature.txt ("); at != std::string::npos;
-             at = report.find("annual_temperature.txt (", at + 1))
-            ++lines;
-        EXPECT_EQ(lines, 1u) << report;
+        auto linesOf = [&report](const std::string& start) {
+            size_t lines = 0;
+            for (size_t at = report.find(start); at != std::string::npos; at = report.find(start, at + 1)) ++lines;
+            return lines;
+        };
+        EXPECT_EQ(linesOf("annual_temperature.txt ("), 1u) << report;
+        EXPECT_EQ(linesOf("linked.txt ("), 0u) << report;
+        EXPECT_EQ(linesOf("copy.txt ("), 1u) << report;
+        for (const char* twice : {"data/linked.txt (the same file as data/annual_temperature.txt)",
+                                  "data/copy_linked.txt (the same file as data/copy.txt)"})
+            EXPECT_EQ(logLines(std::string("File named twice in the list list.txt - taken once: ") + twice), 1u)
+                << file("errors.log");
         EXPECT_EQ(logLines("File named twice in the list list.txt - taken once: data/annual_temperature.txt "
                            "(data/annual_temperature.txt,,)"),
                   1u)

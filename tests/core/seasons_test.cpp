@@ -34,6 +34,7 @@ void LoadMonths(int firstYear, int years, Workspace& ws) {
         ws.SeriesList[m] = Values(firstYear, v);
     }
     ws.SeriesCount = 12;
+    ws.FileKind = 1;  // as read from a file of a year column and twelve month columns
 }
 
 void FreeWorkspace(Workspace& ws) {

@@ -325,6 +325,7 @@ TEST_F(SnhtRun, TooShortOrConstantSeries) {
         series = MakeSeries(1961, c.values);
         desk.expect(c.message, platform::Answer::OK);
         EXPECT_EQ(Alexandersson(c.kind, 5, series, r, tv, {}, ws), TestOutcome::Failed);
+        EXPECT_NE(r.NoResult.find(c.message), std::string::npos) << r.NoResult;
         EXPECT_EQ(tv, nullptr);
         EXPECT_EQ(r.ChangeYear, 0.0);
         EXPECT_EQ(r.ChangeAmount, 0.0);
@@ -338,6 +339,9 @@ TEST_F(SnhtRun, TooShortOrConstantSeries) {
                      ? MakeSeries(1961, std::vector<double>(10, 5.0))
                      : MakeSeries(1961, std::vector<double>(10, 2.0), std::vector<double>(10, 6.0));
         ASSERT_EQ(Alexandersson(kind, 5, series, r, tv, {}, ws), TestOutcome::Done);
+        // Done, and no result: the reason is what an overview shows.
+        const char* of = kind == 0 ? "differences" : kind == 1 ? "ratios" : "series";
+        EXPECT_EQ(r.NoResult, std::string(" Standard deviation of the ") + of + " is zero - the test cannot be computed ");
         EXPECT_EQ(r.ToValue, 0.0);
         EXPECT_EQ(r.ChangeYear, 0.0);
         EXPECT_EQ(r.SecondChangeYear, 0.0);
@@ -392,6 +396,8 @@ TEST_F(SnhtRun, BivariateWarnsOnceForAConstantReference) {
     desk.expect("variance is equal zero", platform::Answer::OK);
     BivariateResults b;
     ASSERT_EQ(BivariateTest(series, b, tv, ws), TestOutcome::Done);
+    EXPECT_EQ(b.NoResult, " Standard deviation of the reference series is zero - the test cannot be computed ");
+    EXPECT_EQ(b.ChangeYear, 0.0);
     EXPECT_EQ(b.ChangeAmount, 0.0);
     EXPECT_EQ(b.N, 20);
     EXPECT_EQ(tv->Index, 19);
@@ -410,6 +416,7 @@ TEST_F(SnhtRun, BivariateYearOfChangeWithMissingValues) {
     BivariateResults b;
     ASSERT_EQ(BivariateTest(series, b, tv, ws), TestOutcome::Done);
     EXPECT_EQ(b.ChangeYear, 1979.0);
+    EXPECT_EQ(b.NoResult, "");  // a station with a result says nothing of one
     EXPECT_NEAR(b.ChangeAmount, 1.0, 0.1);
     EXPECT_EQ(ws.ResultLines, std::vector<std::string>{"  (1 value(s) missing) "});
     const auto nodes = Nodes(tv);
