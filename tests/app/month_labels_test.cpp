@@ -163,6 +163,25 @@ protected:
         EXPECT_TRUE(desk.queueEmpty());
     }
     std::string period() const { return controller->LabelRoky->text().toStdString(); }
+    // What the user sees of the open data: their file, values, period and
+    // the number of open files.
+    struct OpenData {
+        std::string file;
+        Held held;
+        std::string period;
+        int files = 0;
+    };
+    OpenData openDataNow() const {
+        return {ProgramWorkspace().CurrentFileName, HeldNow(), period(), controller->fileCount()};
+    }
+    // A save that did not reopen left the open data as they were, and
+    // showed no other file in their place.
+    void expectOpenDataKept(const OpenData& before) const {
+        EXPECT_EQ(ProgramWorkspace().CurrentFileName, before.file);
+        EXPECT_EQ(HeldNow(), before.held);
+        EXPECT_EQ(period(), before.period);
+        EXPECT_EQ(controller->fileCount(), before.files);
+    }
 };
 
 }  // namespace
@@ -331,9 +350,7 @@ TEST_F(MonthLabelsTest, ASaveThatDoesNotOpenAgainKeepsTheOpenData) {
             const std::string data = std::string(four_kinds::KindName(kind)) + ".txt";
             open(data, four_kinds::MakeFile(kind, false).text);
             difference();
-            const Held differenced = HeldNow();
-            const std::string shown = period();
-            const int files = controller->fileCount();
+            const OpenData differenced = openDataNow();
             no_skip_rows = 200;  // more lines than the saved file has
             const std::string saved = path(std::string("unread_") + (table ? "table_" : "") + data);
             if (table) saveTable(saved, saved + NotReopened);
@@ -345,10 +362,8 @@ TEST_F(MonthLabelsTest, ASaveThatDoesNotOpenAgainKeepsTheOpenData) {
             EXPECT_NE(message.find("The data stay open as they were."), std::string::npos) << message;
             expectScriptDone();
             EXPECT_TRUE(std::filesystem::exists(saved));
-            EXPECT_EQ(ProgramWorkspace().CurrentFileName, path(data));
-            EXPECT_EQ(HeldNow(), differenced);
-            EXPECT_EQ(period(), shown);
-            EXPECT_EQ(controller->fileCount(), files);
+            EXPECT_EQ(differenced.file, path(data));
+            expectOpenDataKept(differenced);
             EXPECT_TRUE(ProgramWorkspace().DataModified);
             ProgramWorkspace().DataModified = false;
             ASSERT_TRUE(Choose(*frame, {"&File", "C&lose All"}));
@@ -364,9 +379,7 @@ TEST_F(MonthLabelsTest, ASaveThatDoesNotOpenAgainKeepsTheOpenData) {
 TEST_F(MonthLabelsTest, AnEditedDataFileThatDoesNotOpenAgainKeepsTheOpenData) {
     open("other.txt", "1961 1.5\n1962 2.5\n1963 3.5\n");
     open("annual.txt", four_kinds::MakeFile(four_kinds::Kind::Annual, false).text);
-    const Held before = HeldNow();
-    const std::string shown = period();
-    const int files = controller->fileCount();
+    const OpenData before = openDataNow();
     ASSERT_TRUE(Choose(*frame, {"&View", "View && &Edit File"}));
     const QList<TEditForm*> editors = frame->findChildren<TEditForm*>();
     ASSERT_EQ(editors.size(), 1);
@@ -380,10 +393,8 @@ TEST_F(MonthLabelsTest, AnEditedDataFileThatDoesNotOpenAgainKeepsTheOpenData) {
     EXPECT_EQ(testing_support::ReadFile(path("annual.txt")), "1961 1\n1962 two\n");
     EXPECT_NE(desk.dialogs().back().text.find("\"two\" is not a number"), std::string::npos)
         << desk.dialogs().back().text;
-    EXPECT_EQ(ProgramWorkspace().CurrentFileName, path("annual.txt"));
-    EXPECT_EQ(HeldNow(), before);
-    EXPECT_EQ(period(), shown);
-    EXPECT_EQ(controller->fileCount(), files);
+    EXPECT_EQ(before.file, path("annual.txt"));
+    expectOpenDataKept(before);
     EXPECT_FALSE(ProgramWorkspace().DataModified);
     // Close: had the data been marked modified, the question to save them
     // (answered Yes, with the name offered and the overwrite confirmed)
@@ -404,10 +415,8 @@ TEST_F(MonthLabelsTest, ASaveThatOpensAsOtherDataKeepsTheOpenData) {
         open("two_months.txt", "1961.00 1\n1961.08 4\n");
         ASSERT_EQ(ProgramWorkspace().FileKind, 11);
         difference();
-        const Held differenced = HeldNow();
-        ASSERT_EQ(differenced.values[0], std::vector<double>{3});
-        const std::string shown = period();
-        const int files = controller->fileCount();
+        const OpenData differenced = openDataNow();
+        ASSERT_EQ(differenced.held.values[0], std::vector<double>{3});
         const std::string saved = path(table ? "one_month_table.txt" : "one_month.txt");
         const std::string lead = saved + "\r The file was written, but it opens again as other data than those saved:\r";
         if (table) saveTable(saved, lead);
@@ -417,10 +426,8 @@ TEST_F(MonthLabelsTest, ASaveThatOpensAsOtherDataKeepsTheOpenData) {
         EXPECT_EQ(desk.dialogs().back().text,
                   lead + "It opens as annual data, not as monthly data.\r The data stay open as they were.");
         EXPECT_EQ(ReadFile(saved).substr(0, 8), "1961.08 ");
-        EXPECT_EQ(ProgramWorkspace().CurrentFileName, path("two_months.txt"));
-        EXPECT_EQ(HeldNow(), differenced);
-        EXPECT_EQ(period(), shown);
-        EXPECT_EQ(controller->fileCount(), files);
+        EXPECT_EQ(differenced.file, path("two_months.txt"));
+        expectOpenDataKept(differenced);
         EXPECT_TRUE(ProgramWorkspace().DataModified);
         ProgramWorkspace().DataModified = false;
         ASSERT_TRUE(Choose(*frame, {"&File", "C&lose All"}));

@@ -40,16 +40,21 @@ protected:
         for (auto& s : ws.SeriesList) ZrusFrontu(s);
         ws.SeriesCount = 0;
     }
-    // Writes the open data, empties the workspace and reads the file back
-    // as the series controller would, in single-series mode.
-    void WriteAndReadBack() {
-        std::string name = "roundtrip.txt";
-        ASSERT_TRUE(UlozDoSouboru(0, name, false, ws));
+    // Empties the workspace and reads a written file back as the series
+    // controller would: in single-series mode, or every column a series.
+    bool ReadBack(std::string name, bool columns = false) {
         FreeWorkspace();
         ws.FileKind = 0;
         ws.SeriesMode = 1;
-        ws.OpenAllSeries = false;
-        ASSERT_TRUE(VstupSoub(ws, name, ws.CurrentSeries, ws.SeriesList));
+        ws.OpenAllSeries = columns;
+        ws.CurrentFileName.clear();  // no question about the rows
+        return VstupSoub(ws, name, ws.CurrentSeries, ws.SeriesList);
+    }
+    // Writes the open data and reads them back in single-series mode.
+    void WriteAndReadBack() {
+        std::string name = "roundtrip.txt";
+        ASSERT_TRUE(UlozDoSouboru(0, name, false, ws));
+        ASSERT_TRUE(ReadBack(name));
     }
 };
 
@@ -153,12 +158,7 @@ TEST_F(WriterRoundTripTest, MonthlyDataFromAnyMonthReadBackAtTheirMonths) {
                     ASSERT_TRUE(UlozDoSouboru(0, name, false, ws));
                 }
                 *text = testing_support::ReadFile(path("months.txt"));
-                FreeWorkspace();
-                ws.FileKind = 0;
-                ws.SeriesMode = 1;
-                ws.OpenAllSeries = writer == Writer::Columns;
-                std::string file = path("months.txt");
-                ASSERT_TRUE(VstupSoub(ws, file, ws.CurrentSeries, ws.SeriesList));
+                ASSERT_TRUE(ReadBack(path("months.txt"), writer == Writer::Columns));
                 EXPECT_EQ(ws.FileKind, 11);
                 ws.SeriesMode = 11;
                 Series s = writer == Writer::Columns ? ws.SeriesList[2] : ws.CurrentSeries;
@@ -213,13 +213,8 @@ TEST_F(WriterRoundTripTest, MonthlyLabelsNameTheirMonthsWithAnyDecimals) {
                             ASSERT_TRUE(UlozDoSouboru(0, name, false, ws));
                         }
                     }
-                    FreeWorkspace();
-                    ws.FileKind = 0;
-                    ws.SeriesMode = 1;
                     const bool columns = writer == Writer::Columns || writer == Writer::ColumnWriter;
-                    ws.OpenAllSeries = columns;
-                    ASSERT_TRUE(VstupSoub(ws, name, ws.CurrentSeries, ws.SeriesList))
-                        << testing_support::ReadFile(name);
+                    ASSERT_TRUE(ReadBack(name, columns)) << testing_support::ReadFile(name);
                     EXPECT_EQ(ws.FileKind, 11) << testing_support::ReadFile(name);
                     Series back = columns ? ws.SeriesList[2] : ws.CurrentSeries;
                     ASSERT_NE(back, nullptr);
@@ -265,12 +260,7 @@ TEST_F(WriterRoundTripTest, ColumnsThatDoNotMeetAreWrittenWhole) {
             } else {
                 ASSERT_TRUE(UlozSeriesDoSouboru({a.get(), b.get()}, c.fileKind, 1, 1, name, false, ws));
             }
-            FreeWorkspace();
-            ws.FileKind = 0;
-            ws.SeriesMode = 1;
-            ws.OpenAllSeries = true;
-            ws.CurrentFileName.clear();  // no question about the rows
-            ASSERT_TRUE(VstupSoub(ws, name, ws.CurrentSeries, ws.SeriesList)) << testing_support::ReadFile(name);
+            ASSERT_TRUE(ReadBack(name, true)) << testing_support::ReadFile(name);
             ASSERT_EQ(ws.SeriesCount, 2);
             EXPECT_EQ(ws.FileKind, c.fileKind);
             EXPECT_EQ(ws.SeriesList[1]->X, c.first1);
