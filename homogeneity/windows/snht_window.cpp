@@ -250,13 +250,21 @@ void TTestFormAB::ShowResults() {
         }
         Label1->setText(QString::fromStdString(period.substr(0, 24)));
     }
+    Label8->setText(QString::fromStdString("(n = " + std::to_string(N) + ") "));
+    // A test that cannot be computed has no change: no time (year 0 would
+    // read as a date before the series), no statistic, no amount.
+    if (!NoResult.empty()) {
+        Label5->clear();
+        Label6->clear();
+        Label7->clear();
+        return;
+    }
     std::string year = YearText(ChangeYear);
     if (IsTrendKind(SnhtKind)) year += " - " + YearText(SecondChangeYear);
     else if (IsDoubleKind(SnhtKind)) year += "; " + YearText(SecondChangeYear);
     Label5->setText(QString::fromStdString(year));
     Label6->setText(QString::fromStdString(FormatNumber(0, uint8_t(Dec_Places + 2), ToValue)));
     Label7->setText(QString::fromStdString(FormatNumber(0, uint8_t(Dec_Places + 2), ChangeAmount)));
-    Label8->setText(QString::fromStdString("(n = " + std::to_string(N) + ") "));
 }
 
 void TTestFormAB::NaTestABTAbs(int tab) { SelectSeries(tab); }

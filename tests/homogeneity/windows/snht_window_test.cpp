@@ -270,6 +270,36 @@ TEST_F(TestFormAB, MissingValuesGiveOneDetailLineAndGapsInTheTestValues) {
     EXPECT_NE(saved.find("-999"), std::string::npos);
 }
 
+// A series without spread cannot be tested: the window shows no time of
+// change (year 0 is no time of the series), no statistic and no amount; the
+// same for a candidate that is its reference plus a constant in the
+// bivariate test.
+TEST_F(TestFormAB, ASeriesWithoutSpreadShowsNoChange) {
+    loadSingle(std::vector<double>(30, 5.0));
+    TTestFormAB* w = keep(TestAlex(5));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Text(w->Label8), "(n = 30) ");
+    EXPECT_EQ(Text(w->Label5), "");
+    EXPECT_EQ(Text(w->Label6), "");
+    EXPECT_EQ(Text(w->Label7), "");
+    delete w;
+    Settle();
+    ZrusFrontu(ws.CurrentSeries);
+
+    std::vector<double> ref(30), cand(30);
+    for (int k = 0; k < 30; ++k) {
+        ref[k] = 5.0 + 0.3 * std::sin(k * 1.7);
+        cand[k] = ref[k] + 1.0;
+    }
+    ws.SeriesMode = 2;
+    ws.FileKind = 2;
+    ws.CurrentSeries = MakeSeries(1961, ref, cand);
+    TTestFormAB* b = keep(TestBivar());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(Text(b->Label5), "");
+    EXPECT_EQ(Text(b->Label7), "");
+}
+
 TEST_F(TestFormAB, OverviewOverAFileWithTabsAndParts) {
     loadMany(3);
     TTestFormAB* w = keep(TestAlex(0));
