@@ -81,8 +81,15 @@ TEST_F(BatchRunTest, SecondLevelTestsOfStationsFromJulyAndDecemberSplitAtTheMont
     WriteFile(home_ / "data" / "m12.txt", FileText(Values(11), 11));
     WriteFile(home_ / "list.txt", "data/m7.txt\ndata/m12.txt\n");
     settings({{"Set_automate_test1", "10,11,12"}, {"Dec_Places", "2"}});
-    ASSERT_EQ(run("list.txt"), 0) << stderr_;
+    // Both paths write the same reports.
+    ASSERT_EQ(run("list.txt", Through(true)), 0) << stderr_;
+    const std::string windowReports[] = {file("SaveResults_A.txt"), file("SaveResults_t.txt"),
+                                         file("SaveResults_MWP.txt")};
+    ASSERT_EQ(run("list.txt", Through(false)), 0) << stderr_;
     const std::string snht = file("SaveResults_A.txt"), t = file("SaveResults_t.txt"), mwp = file("SaveResults_MWP.txt");
+    EXPECT_EQ(windowReports[0], snht);
+    EXPECT_EQ(windowReports[1], t);
+    EXPECT_EQ(windowReports[2], mwp);
 
     struct Station {
         const char* name;

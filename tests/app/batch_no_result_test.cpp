@@ -24,11 +24,6 @@ namespace {
 
 class BatchNoResultTest : public BatchRunTest {
 protected:
-    static Child through(bool windows) {
-        Child child;
-        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
-        return child;
-    }
     void clean() {
         for (const std::string& r : reports()) fs::remove(home_ / r);
         fs::remove(home_ / "errors.log");
@@ -64,7 +59,6 @@ protected:
     }
 };
 
-const char* pathName(bool windows) { return windows ? "through the automation window" : "without windows"; }
 
 const std::string kNoSpread = "Standard deviation of the series is zero - the test cannot be computed";
 const std::string kNoDifferences = "Standard deviation of the differences is zero - the test cannot be computed";
@@ -106,9 +100,9 @@ TEST_F(BatchNoResultTest, StationsWithoutSpreadOrValuesGetNoChangeTimeButTheirRe
     };
     std::vector<std::string> firstLog;
     for (const bool windows : {false, true}) {
-        SCOPED_TRACE(pathName(windows));
+        SCOPED_TRACE(PathName(windows));
         clean();
-        EXPECT_EQ(run("list.txt", through(windows)), 2) << stderr_ << file("errors.log");
+        EXPECT_EQ(run("list.txt", Through(windows)), 2) << stderr_ << file("errors.log");
         EXPECT_EQ(noResults(), expected) << file("errors.log");
         for (const std::string report : {"SaveResults_t.txt", "SaveResults_A.txt", "SaveResults_MWP.txt"}) {
             SCOPED_TRACE(report);
@@ -170,9 +164,9 @@ TEST_F(BatchNoResultTest, AStationThatIsItsReferencePlusAConstantHasNoBreaks) {
                         " data/same.txt: Standard deviation of the residuals is zero - the test cannot be computed");
     std::vector<std::string> firstLog;
     for (const bool windows : {false, true}) {
-        SCOPED_TRACE(pathName(windows));
+        SCOPED_TRACE(PathName(windows));
         clean();
-        EXPECT_EQ(run("list.txt", through(windows)), 2) << stderr_ << file("errors.log");
+        EXPECT_EQ(run("list.txt", Through(windows)), 2) << stderr_ << file("errors.log");
         EXPECT_EQ(noResults(), expected) << file("errors.log");
         const std::vector<std::string> names = reports();
         EXPECT_EQ(names.size(), 9u);
@@ -210,7 +204,7 @@ TEST_F(BatchNoResultTest, TheSeasonalPassLogsTheSameBothWaysForAListInEitherOrde
                 clean();
                 for (const auto& e : fs::directory_iterator(home_ / "data"))
                     if (e.path().extension() == ".bmp") fs::remove(e.path());
-                EXPECT_EQ(run("list.txt", through(windows)), 0) << pathName(windows) << stderr_ << file("errors.log");
+                EXPECT_EQ(run("list.txt", Through(windows)), 0) << PathName(windows) << stderr_ << file("errors.log");
                 logs[windows] = logWithoutTimes();
                 snht[windows] = file("SaveResults_A.txt");
             }

@@ -43,10 +43,10 @@ protected:
     }
 };
 
+// Runs of every example file take longer than the default limit.
 Child through(bool windows) {
-    Child child;
+    Child child = Through(windows);
     child.seconds = 120;
-    if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
     return child;
 }
 
@@ -132,7 +132,7 @@ TEST_F(BatchOutputTest, TwoItemsThatDrawTheSamePictureKeepBoth) {
     // plain name, and errors.log says so once.
     settings({{"Set_automate_test1", "14"}, {"Set_automate_test2", "11"}});
     for (const bool windows : {false, true}) {
-        SCOPED_TRACE(windows ? "through the windows" : "without windows");
+        SCOPED_TRACE(PathName(windows));
         fs::remove(home_ / "errors.log");
         EXPECT_EQ(run("list.txt", through(windows)), 0) << stderr_;
         const auto pictures = takePictures();
@@ -235,7 +235,7 @@ TEST_F(BatchOutputTest, EveryNumberOfEveryReportOnExtremeStationsIsWhole) {
                   {"Include_seasons", "0"}, {"Dec_Places", "1"}});
         std::map<std::string, std::string> first;
         for (const bool windows : {false, true}) {
-            SCOPED_TRACE(windows ? "through the windows" : "without windows");
+            SCOPED_TRACE(PathName(windows));
             fs::remove(home_ / "errors.log");
             // The overflowing station's reference is constant, and so is the
             // reference as a station of its own: the tests that cannot be

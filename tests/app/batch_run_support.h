@@ -59,6 +59,15 @@ struct Child {
     std::vector<std::pair<QString, QString>> environment;
 };
 
+// A run of either path: without windows, or through the automation window
+// (the same reports, pictures, errors.log and exit code are expected).
+inline Child Through(bool windows) {
+    Child child;
+    if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+    return child;
+}
+inline const char* PathName(bool windows) { return windows ? "through the automation window" : "without windows"; }
+
 class BatchRunTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -219,9 +219,8 @@ TEST_F(BatchRunTest, AReportThatCannotBeWrittenKeepsTheOlderOne) {
         for (const std::string& r : reports()) fs::remove(home_ / r);
         fs::remove(home_ / "errors.log");
         WriteFile(home_ / "SaveResults_A.txt", "the report of yesterday\n");
-        Child child;
+        Child child = Through(windows);
         child.fileSizeLimit = 8 * 1024;
-        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
         EXPECT_EQ(run("list.txt", child), 1) << stderr_;
         // The small report was written, the large one not: yesterday's stays
         // whole, and nothing is left half written under any name.
@@ -322,9 +321,8 @@ TEST_F(BatchRunTest, ListsThatAreNoListsAreRefusedAtOnceWithOneLine) {
         for (const auto& [list, message] : cases) {
             SCOPED_TRACE(list + (windows ? " through the window" : ""));
             fs::remove(home_ / "errors.log");
-            Child child;
+            Child child = Through(windows);
             child.seconds = 30;
-            if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
             EXPECT_EQ(run(list, child), 1) << stderr_;
             EXPECT_TRUE(says(stderr_, message)) << stderr_;
             EXPECT_EQ(lines("errors.log").size(), 1u) << file("errors.log");
@@ -345,10 +343,9 @@ TEST_F(BatchRunTest, WhatAListPutsIntoErrorsLogIsBounded) {
     for (int i = 1; i <= 300; ++i) list += "data/none" + std::to_string(i) + ".txt\n";
     WriteFile(home_ / "list.txt", list);
     for (const bool windows : {false, true}) {
-        SCOPED_TRACE(windows ? "through the window" : "without windows");
+        SCOPED_TRACE(PathName(windows));
         fs::remove(home_ / "errors.log");
-        Child child;
-        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+        Child child = Through(windows);
         EXPECT_EQ(run("list.txt", child), 2) << stderr_;
         EXPECT_EQ(lines("SaveResults.txt").size(), 3u);
         EXPECT_EQ(logLines("Line 2 of the list list.txt is longer than 4096 characters: no file name - skipped"), 1u)
@@ -371,11 +368,10 @@ TEST_F(BatchRunTest, OnAFullDiskEveryReportNotWrittenIsNamedOnceWithTheCount) {
         {"SaveResults.txt", "1-1"}, {"SaveResults.txt", "1-2"}, {"SaveResults.txt", "1-3"},
         {"SaveResults.txt", "1-5"}, {"SaveResults_A.txt", "1-11"}, {"SaveResults_MWP.txt", "1-12"}};
     for (const bool windows : {false, true}) {
-        SCOPED_TRACE(windows ? "through the window" : "without windows");
+        SCOPED_TRACE(PathName(windows));
         fs::remove(home_ / "errors.log");
-        Child child;
+        Child child = Through(windows);
         child.fileSizeLimit = 8 * 1024;
-        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
         EXPECT_EQ(run("list.txt", child), 1) << stderr_;
         EXPECT_TRUE(reports().empty());
         for (const auto& [report, item] : failed)
@@ -411,10 +407,9 @@ TEST_F(BatchRunTest, ADateFileIsTakenByTheWindowAsItsReportLineSays) {
     WriteFile(home_ / "list.txt", "data/s1.txt\ndata/dated.txt\ndata/newyear.txt\n");
     settings({{"Set_automate_test1", "1"}, {"Include_seasons", "0"}});
     for (const bool windows : {true, false}) {
-        SCOPED_TRACE(windows ? "through the window" : "without windows");
+        SCOPED_TRACE(PathName(windows));
         fs::remove(home_ / "SaveResults.txt");
-        Child child;
-        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+        Child child = Through(windows);
         EXPECT_EQ(run("list.txt", child), 0) << stderr_;
         EXPECT_EQ(logLines("Empty or Single Series Encountered"), 0u) << file("errors.log");
         const std::string value = fixed(sum / 40, 4) + " ; ";
@@ -480,10 +475,9 @@ TEST_F(BatchRunTest, StationValuesNearTheTopOfTheNumberRangeGiveNumbers) {
     };
     std::map<std::string, std::string> first;
     for (const bool windows : {false, true}) {
-        SCOPED_TRACE(windows ? "through the window" : "without windows");
+        SCOPED_TRACE(PathName(windows));
         for (const std::string& r : reports()) fs::remove(home_ / r);
-        Child child;
-        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+        Child child = Through(windows);
         EXPECT_EQ(run("list.txt", child), 0) << stderr_ << file("errors.log");
         std::map<std::string, std::string> texts;
         for (const std::string& r : reports()) {
@@ -567,9 +561,8 @@ TEST_F(BatchRunTest, ThirteenHundredStationsAllReachTheReport) {
     stations(1300);
     settings({{"Set_automate_test1", "1"}, {"Include_seasons", "0"}});
     for (const bool windows : {false, true}) {
-        Child child;
+        Child child = Through(windows);
         child.seconds = 600;
-        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
         EXPECT_EQ(run("list.txt", child), 0) << stderr_;
         const auto report = lines("SaveResults.txt");
         // The header, an empty line and a line a station.
@@ -720,9 +713,8 @@ TEST_F(BatchRunTest, ItemsRunWithoutWindowsGiveTheReportsOfTheWindows) {
         // The reports and the pictures of a run, by name.
         auto outputOfRun = [this, &c](bool windows) {
             for (const std::string& r : reports()) fs::remove(home_ / r);
-            Child child;
+            Child child = Through(windows);
             child.seconds = 300;
-            if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
             EXPECT_EQ(run(c.list, child), 0) << stderr_;
             std::map<std::string, std::string> output;
             for (const std::string& r : reports()) output[r] = file(r);
@@ -759,8 +751,7 @@ TEST_F(BatchRunTest, PicturesThatCannotBeWrittenAreNamedWithTheirReasonAndFailTh
         for (const bool fullDisk : {false, true}) {
             SCOPED_TRACE(std::string(windows ? "windows " : "") + (fullDisk ? "full disk" : "folder without rights"));
             fs::remove(home_ / "errors.log");
-            Child child;
-            if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+            Child child = Through(windows);
             if (fullDisk) child.fileSizeLimit = 64 * 1024;
             const int code = fullDisk ? run("list.txt", child) : runWithFolderClosed(home_ / "data", "list.txt", child);
             EXPECT_EQ(code, 1) << stderr_;
@@ -790,8 +781,7 @@ TEST_F(BatchRunTest, PicturesThatCannotBeWrittenAreNamedWithTheirReasonAndFailTh
     for (const bool windows : {false, true}) {
         SCOPED_TRACE(windows ? "windows, both items" : "both items");
         fs::remove(home_ / "errors.log");
-        Child child;
-        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+        Child child = Through(windows);
         EXPECT_EQ(runWithFolderClosed(home_ / "data", "list.txt", child), 1) << stderr_;
         EXPECT_NE(stderr_.find("6 picture(s) could not be written"), std::string::npos) << stderr_;
         EXPECT_EQ(logLines(" 6 pictures could not be written (each is named above with the reason)"), 1u)
@@ -834,11 +824,10 @@ TEST_F(BatchRunTest, ListsNameTheirFilesInAnyCodePage) {
     const Sample s = readSample(home_ / "data" / "annual_temperature.txt");
     const std::string period = " (" + std::to_string(s.first) + "-" + std::to_string(s.first + int(s.values.size()) - 1) + "):  ";
     for (const bool windows : {false, true}) {
-        SCOPED_TRACE(windows ? "through the window" : "without windows");
+        SCOPED_TRACE(PathName(windows));
         for (const std::string& r : reports()) fs::remove(home_ / r);
         fs::remove(home_ / "errors.log");
-        Child child;
-        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+        Child child = Through(windows);
         EXPECT_EQ(run("list.txt", child), 2) << stderr_ << file("errors.log");
         const std::string averages = lineOf("SaveResults.txt", "Brno_");
         EXPECT_EQ(averages.substr(0, averages.find('(') - 1), "Brno_\xe9.txt") << averages;
@@ -889,8 +878,7 @@ TEST_F(BatchRunTest, SeasonalRunsOfMergedPairsLogTheSameBothWays) {
     auto logOfRun = [this](bool windows) {
         fs::remove(home_ / "errors.log");
         for (const std::string& r : reports()) fs::remove(home_ / r);
-        Child child;
-        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+        Child child = Through(windows);
         EXPECT_EQ(run("list.txt", child), 0) << stderr_ << file("errors.log");
         std::vector<std::string> log;
         for (const std::string& line : lines("errors.log"))
@@ -936,11 +924,10 @@ TEST_F(BatchRunTest, ErrorsLogTakesWholeLinesAndStandardErrorTheRest) {
     const size_t limit = 8 * 1024;
     const std::string before = std::string(limit - 200 - 1, '#') + "\n";
     for (const bool windows : {false, true}) {
-        SCOPED_TRACE(windows ? "through the window" : "without windows");
+        SCOPED_TRACE(PathName(windows));
         WriteFile(home_ / "errors.log", before);
-        Child child;
+        Child child = Through(windows);
         child.fileSizeLimit = limit;
-        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
         EXPECT_EQ(run("list.txt", child), 1) << stderr_;
         const std::string log = file("errors.log");
         ASSERT_EQ(log.rfind(before, 0), 0u);

@@ -71,14 +71,8 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    static Child through(bool windows) {
-        Child child;
-        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
-        return child;
-    }
 };
 
-const char* pathName(bool windows) { return windows ? "through the automation window" : "without windows"; }
 
 } // namespace
 
@@ -98,11 +92,11 @@ TEST_F(BatchStationsTest, ADatedStationHasItsResultInEveryItemWithDates) {
         for (int list : {1, 2}) {
             for (int item = 1; item <= (list == 1 ? 14 : 11); ++item) {
                 const std::string name = std::to_string(list) + "-" + std::to_string(item);
-                SCOPED_TRACE(name + " " + pathName(windows));
+                SCOPED_TRACE(name + " " + PathName(windows));
                 settings({{"Set_automate_test1", list == 1 ? std::to_string(item) : ""},
                           {"Set_automate_test2", list == 2 ? std::to_string(item) : ""}});
                 clean();
-                EXPECT_EQ(run("list.txt", through(windows)), 0) << stderr_ << file("errors.log");
+                EXPECT_EQ(run("list.txt", Through(windows)), 0) << stderr_ << file("errors.log");
                 const std::vector<std::string> written = reports();
                 ASSERT_EQ(written.size(), 1u);
                 const std::string report = file(written[0]);
@@ -142,9 +136,9 @@ TEST_F(BatchStationsTest, ADailyStationGivesItsTwelveMonthsNeverTheDayNumbers) {
     for (int m = 1; m <= 12; ++m) months.push_back("daily_precipitation_" + std::to_string(m) + ".bmp");
     std::sort(months.begin(), months.end());
     for (const bool windows : {false, true}) {
-        SCOPED_TRACE(pathName(windows));
+        SCOPED_TRACE(PathName(windows));
         clean();
-        EXPECT_EQ(run("list.txt", through(windows)), 0) << stderr_ << file("errors.log");
+        EXPECT_EQ(run("list.txt", Through(windows)), 0) << stderr_ << file("errors.log");
         const std::string averages = lineOf("SaveResults_1-1.txt", "daily_precipitation.txt (1991-1994):  ");
         EXPECT_EQ(std::count(averages.begin(), averages.end(), ';'), 12) << averages;
         for (const char* report : {"SaveResults_A.txt", "SaveResults_A2.txt"}) {
@@ -171,9 +165,9 @@ TEST_F(BatchStationsTest, AListNamingAFileTwiceRunsItOnceAndSaysWhichName) {
                                   "data/copy_linked.txt\n");
     settings({{"Set_automate_test1", "1"}, {"Include_seasons", "0"}});
     for (const bool windows : {false, true}) {
-        SCOPED_TRACE(pathName(windows));
+        SCOPED_TRACE(PathName(windows));
         clean();
-        EXPECT_EQ(run("list.txt", through(windows)), 0) << stderr_;
+        EXPECT_EQ(run("list.txt", Through(windows)), 0) << stderr_;
         const std::string report = file("SaveResults.txt");
         auto linesOf = [&report](const std::string& start) {
             size_t lines = 0;
@@ -217,14 +211,14 @@ TEST_F(BatchStationsTest, OnlyStationsWithSeasonalAggregatesTakePartInTheSeasona
     for (int s = 1; s <= 12; ++s) plainTwelve.push_back("twelve_" + std::to_string(s) + ".bmp");
     for (int s = 1; s <= 5; ++s) keptTwelve.push_back("twelve_" + std::to_string(s) + "_1-14.bmp");
     for (const bool windows : {false, true}) {
-        SCOPED_TRACE(pathName(windows));
+        SCOPED_TRACE(PathName(windows));
 
         // With the twelve-column station: the seasonal pass redraws its
         // five seasonal pictures, which alone are kept under the item's
         // name; the monthly stations have no part in it.
         WriteFile(home_ / "list.txt", "data/m1.txt\ndata/twelve.txt\ndata/m2.txt\n");
         clean();
-        EXPECT_EQ(run("list.txt", through(windows)), 0) << stderr_ << file("errors.log");
+        EXPECT_EQ(run("list.txt", Through(windows)), 0) << stderr_ << file("errors.log");
         const std::string seasonalAverages = lineOf("SaveResults_1-1s.txt", "twelve.txt (1961-1990):  ");
         EXPECT_EQ(std::count(seasonalAverages.begin(), seasonalAverages.end(), ';'), 5) << seasonalAverages;
         for (const char* report : {"SaveResults_1-1s.txt", "SaveResults_As.txt"}) {
@@ -246,7 +240,7 @@ TEST_F(BatchStationsTest, OnlyStationsWithSeasonalAggregatesTakePartInTheSeasona
         // under its plain name.
         WriteFile(home_ / "list.txt", "data/m1.txt\ndata/m2.txt\n");
         clean();
-        EXPECT_EQ(run("list.txt", through(windows)), 0) << stderr_ << file("errors.log");
+        EXPECT_EQ(run("list.txt", Through(windows)), 0) << stderr_ << file("errors.log");
         EXPECT_EQ(reports(), (std::vector<std::string>{"SaveResults.txt", "SaveResults_1-1.txt", "SaveResults_A.txt"}));
         EXPECT_EQ(pictures(), (std::vector<std::string>{"m1_1.bmp", "m2_1.bmp"}));
         EXPECT_EQ(logLines("icture"), 0u) << file("errors.log");
@@ -273,9 +267,9 @@ TEST_F(BatchStationsTest, EveryErrorsLogLineNamesTheFileItIsAbout) {
         "mdizaklad.Go_batch/;    Automation item 1-15 does not exist - skipped  (" + (home_ / "Tesk.ini").string() +
             ",,)"};
     for (const bool windows : {false, true}) {
-        SCOPED_TRACE(pathName(windows));
+        SCOPED_TRACE(PathName(windows));
         clean();
-        EXPECT_EQ(run("list.txt", through(windows)), 2) << stderr_;
+        EXPECT_EQ(run("list.txt", Through(windows)), 2) << stderr_;
         std::vector<std::string> log;
         for (const std::string& line : lines("errors.log"))
             log.push_back(std::regex_replace(line, std::regex("^[0-9/]+: [0-9:]+>"), ""));

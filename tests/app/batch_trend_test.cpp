@@ -124,11 +124,10 @@ TEST_F(BatchRunTest, TrendOfStationsWithGapsIsTheFitAgainstTheirOwnTimeSteps) {
     ASSERT_GT(std::fabs(slope(closedT, closed) - annualSlope), 1e-3);
 
     for (const bool windows : {false, true}) {
-        SCOPED_TRACE(windows ? "through the automation window" : "without windows");
+        SCOPED_TRACE(PathName(windows));
         std::error_code ec;
         fs::remove(home_ / "SaveResults.txt", ec);
-        Child child;
-        if (windows) child.environment.push_back({"VEMTAR_BATCH_WINDOWS", "1"});
+        Child child = Through(windows);
         const int code = run("list.txt", child);
         // The skipped years of one station are worth a line of errors.log,
         // not a station left out.
