@@ -117,17 +117,17 @@ const std::vector<AutomationItem>& AutomationItems(int list) {
     return list == 2 ? second : first;
 }
 
-std::string AutomationNoResultReason(const Workspace& ws, int list, int item) {
+std::string AutomationNoResultLine(const Workspace& ws, int list, int item, const std::string& file) {
     if (IsCharacteristicItem(list, item)) return {};
     if ((list == 1 && item == FirstListGraphItem) || (list == 2 && item == SecondListGraphItem)) return {};
-    if (ws.OverviewText.empty()) return " - left out of its report";
-    if (ws.OverviewNoResult.empty()) return {};
-    std::string reason = ":";
-    for (size_t i = 0; i < ws.OverviewNoResult.size(); ++i) reason += (i ? "; " : " ") + ws.OverviewNoResult[i];
-    return reason;
-}
-
-std::string AutomationNoResultText(int list, int item, const std::string& file, const std::string& reason) {
+    std::string reason;
+    if (ws.OverviewText.empty()) {
+        reason = " - left out of its report";
+    } else {
+        if (ws.OverviewNoResult.empty()) return {};
+        reason = ":";
+        for (size_t i = 0; i < ws.OverviewNoResult.size(); ++i) reason += (i ? "; " : " ") + ws.OverviewNoResult[i];
+    }
     const auto& items = AutomationItems(list);
     const std::string caption = item >= 1 && item <= int(items.size()) ? items[size_t(item - 1)].Caption : "";
     return " Automation item " + std::to_string(list) + "-" + std::to_string(item) + " (" + caption +

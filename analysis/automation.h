@@ -68,18 +68,14 @@ Series FirstWorkspaceSeries(const Workspace& ws);
 // it: null where the file has no such series, and for the day numbers.
 Series WorkspaceSeriesNo(const Workspace& ws, int32_t number);
 
-// Whether an item gave its result for the data in hand, from what its
-// command left in ws: the text of its overview (OverviewText) and the
-// reasons its tests gave for series they could not compute
-// (OverviewNoResult). Empty when it gave one; otherwise why not, as the
-// errors.log line of the station says it (see AutomationNoResultText). The
-// characteristics and the graph items always give theirs. The window and
+// Whether an item of the first (list 1) or second list gave its result for
+// file, the data in hand, from what its command left in ws: the text of its
+// overview (OverviewText) and the reasons its tests gave for series they
+// could not compute (OverviewNoResult). Empty when it gave one (the
+// characteristics and the graph items always do); otherwise the errors.log
+// line of the file: the item, its caption, the file and why. The window and
 // the windowless run both decide by it.
-std::string AutomationNoResultReason(const Workspace& ws, int list, int item);
-// The errors.log line of a file for which an item of the first (list 1) or
-// second list gave no result: the item, its caption, the file and the
-// reason (AutomationNoResultReason).
-std::string AutomationNoResultText(int list, int item, const std::string& file, const std::string& reason);
+std::string AutomationNoResultLine(const Workspace& ws, int list, int item, const std::string& file);
 
 // The series an item of the automation works on, for as long as the item
 // gathers from the data in hand: a file of one series held alone (a date

@@ -177,8 +177,7 @@ std::string SingleSeriesOverviewText(Workspace& ws, uint8_t kindCode) {
         if (kind->Passes < 3 || t0 == 0.0) continue;
         for (uint8_t part : {uint8_t(1), uint8_t(2)}) {
             SeriesOwner cut;
-            const int32_t e = SeriesAxis(whole, ws).PositionAt(t0);
-            if (!CopyCastFronty(part, e, whole, cut.ref()) || !cut.get()) continue;
+            if (!CopyPartAtChange(part, t0, whole, cut.ref(), ws) || !cut.get()) continue;
             if (Velikost(cut.get()) < 10) continue;
             if (compute(cut.get()) == TestOutcome::Locked) break;
             const std::string line =
@@ -282,8 +281,7 @@ std::string SnhtOverviewText(Workspace& ws, uint8_t kind) {
         if (!parts || y0 == 0.0 || !whole) continue;
         for (uint8_t part : {uint8_t(1), uint8_t(2)}) {
             SeriesOwner cut;
-            const int32_t e = SeriesAxis(whole, ws).PositionAt(y0);
-            if (!CopyCastFronty(part, e, whole, cut.ref()) || !cut.get()) continue;
+            if (!CopyPartAtChange(part, y0, whole, cut.ref(), ws) || !cut.get()) continue;
             if (Velikost(cut.get()) < 10) continue;
             if (run(cut.get()) == TestOutcome::Locked) break;
             const std::string line =
@@ -412,11 +410,11 @@ AutomationRunResult RunAutomationItem(Workspace& ws, const AutomationRunRequest&
             ws.OverviewText = overviewOfItem(ws, request.List, request.Item);
         }
         suffix = it.Suffix;
-        const std::string noResult = AutomationNoResultReason(ws, request.List, request.Item);
+        const std::string noResult = AutomationNoResultLine(ws, request.List, request.Item, prefixFile);
         if (!noResult.empty()) {
             // The station is not dropped, nor given numbers that are not
             // about its data, without a word.
-            aboutFile(prefixFile, AutomationNoResultText(request.List, request.Item, prefixFile, noResult));
+            aboutFile(prefixFile, noResult);
             result.NoResult.push_back(prefixFile);
         }
         return " " + ws.OverviewText;

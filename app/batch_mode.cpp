@@ -274,21 +274,7 @@ bool takesPartInSeasonalPass(const std::string& listed) {
     Workspace& ws = ProgramWorkspace();
     // What the reader says of the file names the file, also where it speaks
     // of the data in hand.
-    struct NamesInHand {
-        Workspace& ws;
-        std::string current, first, second;
-        NamesInHand(Workspace& w, const std::string& file)
-            : ws(w), current(w.CurrentFileName), first(w.PairFirstFile), second(w.PairSecondFile) {
-            ws.CurrentFileName = file;
-            ws.PairFirstFile.clear();
-            ws.PairSecondFile.clear();
-        }
-        ~NamesInHand() {
-            ws.CurrentFileName = current;
-            ws.PairFirstFile = first;
-            ws.PairSecondFile = second;
-        }
-    } names(ws, listed);
+    const NamesOfFile names(ws, listed);
     Workspace scratch;
     scratch.HomeDir = ws.HomeDir;
     scratch.InteractiveRun = false;

@@ -102,6 +102,14 @@ bool CopyFrontu(uint8_t mode, Series source, Series& result) {
     });
 }
 
+bool CopyPartAtChange(uint8_t part, double changeTime, Series source, Series& result, const Workspace& ws) {
+    if (!source) {
+        ZrusFrontu(result);
+        return false;
+    }
+    return CopyCastFronty(part, SeriesAxis(source, ws).PositionAt(changeTime), source, result, ws);
+}
+
 bool CopyCastFronty(uint8_t part, int32_t n, Series source, Series& result, const Workspace& ws) {
     if (n < 0) n = 1;
     if (source && (n == 0 || n > source->Index)) {

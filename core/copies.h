@@ -40,6 +40,12 @@ bool CopyFrontu(uint8_t mode, Series source, Series& result);
 // The time of part 2 counts steps of the series mode of ws.
 bool CopyCastFronty(uint8_t part, int32_t n, Series source, Series& result,
                     const Workspace& ws = ProgramWorkspace());
+// The same split at the time of a change found in source: part 1 the values
+// before the month (day, year) that holds changeTime, part 2 the values from
+// it, counted from the series' own first value (GapFreeAxis::PositionAt).
+// The parts that a test's further passes test, in the windows and the batch
+// alike.
+bool CopyPartAtChange(uint8_t part, double changeTime, Series source, Series& result, const Workspace& ws);
 
 // The years fromYear..toYear (fromYear raised to the first year); a period
 // outside the data gives a series without nodes and true.

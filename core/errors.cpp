@@ -84,23 +84,8 @@ bool ReportException(bool showDialog, const std::string& tag, const std::excepti
 
 bool ReportErrorAbout(const std::string& file, bool showDialog, const std::string& tag, const std::string& message,
                       Workspace& ws) {
-    std::string current = file, first, second;
-    std::swap(current, ws.CurrentFileName);
-    std::swap(first, ws.PairFirstFile);
-    std::swap(second, ws.PairSecondFile);
-    bool written = false;
-    try {
-        written = ReportError(showDialog, tag, "", message, ws);
-    } catch (...) {
-        ws.CurrentFileName = std::move(current);
-        ws.PairFirstFile = std::move(first);
-        ws.PairSecondFile = std::move(second);
-        throw;
-    }
-    ws.CurrentFileName = std::move(current);
-    ws.PairFirstFile = std::move(first);
-    ws.PairSecondFile = std::move(second);
-    return written;
+    const NamesOfFile names(ws, file);
+    return ReportError(showDialog, tag, "", message, ws);
 }
 
 bool ReportError(bool showDialog, const std::string& tagIn, const std::string& classIn,

@@ -783,12 +783,12 @@ void readRows(const std::string& text, const TokenizedText& tokens, uint32_t cou
 
 // Monthly rows told by their labels. A file whose year column holds the
 // year on all twelve rows of every year is monthly from January. Fractional
-// labels name their month in one of two forms, whatever the number of rows:
-// year.month (1961.01 January ... 1961.12 December), or a time within the
-// year by the rule of the time axis (year + (month - 1) / 12, or the middle
-// of the month, year + (month - 0.5) / 12, with two or more decimals). When
-// they go up one month a row, the data are monthly and may start and end in
-// any month.
+// labels name their month whatever the number of rows: as year.month
+// (1961.01 January ... 1961.12 December), as a time within the year by the
+// rule of the time axis (year + (month - 1) / 12, or the middle of the
+// month, year + (month - 0.5) / 12, with two or more decimals), or as the
+// start of the month rounded to a tenth (followTenths). When they go up one
+// month a row, the data are monthly and may start and end in any month.
 struct MonthLabels {
     bool fractional = false;  // some label is not a whole year
     bool consecutive = true;  // every label names the month after the one before
@@ -1625,7 +1625,7 @@ struct StepValues {
 StepValues stepValues(Series s, int32_t steps, bool secondValue, bool pairs) {
     StepValues out;
     if (!s) return out;
-    const GapFreeAxis axis = AxisFrom(s->X, uint8_t(steps == 12 ? 11 : steps == 31 ? 31 : 1));
+    const GapFreeAxis axis = AxisOfSteps(s->X, steps);
     out.firstStep = int64_t(axis.FirstYear) * std::max(steps, 1) + axis.FirstStep;
     for (const SeriesNode* n = s->Next; n; n = n->Next)
         out.values.push_back(ValuePair{secondValue ? n->Y : n->X, pairs ? n->Y : 0.0});
@@ -1647,7 +1647,7 @@ bool sameValue(double a, double b) {
 
 // Why the reread series r is not the saved series o; empty when it is.
 std::string seriesDifference(const StepValues& o, const StepValues& r, int32_t steps, const std::string& which) {
-    const GapFreeAxis axis = AxisFrom(TimeOfStep(0, steps), uint8_t(steps == 12 ? 11 : steps == 31 ? 31 : 1));
+    const GapFreeAxis axis = AxisOfSteps(TimeOfStep(0, steps), steps);
     auto timeOf = [&](int64_t step) { return axis.TimeText(TimeOfStep(step, steps)); };
     if (o.values.empty() != r.values.empty() || (!o.values.empty() && o.firstStep != r.firstStep))
         return which + "its values begin at " + (r.values.empty() ? "no time" : timeOf(r.firstStep)) +

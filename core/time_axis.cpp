@@ -140,12 +140,14 @@ void ClampYearsToData(int32_t firstYear, int32_t lastYear, double begin, double 
 
 std::string YearsText(int32_t first, int32_t last) { return std::to_string(first) + " - " + std::to_string(last); }
 
-GapFreeAxis AxisFrom(double firstTime, uint8_t seriesMode) {
+GapFreeAxis AxisOfSteps(double firstTime, int32_t stepsPerYear) {
     GapFreeAxis axis;
-    axis.StepsPerYear = StepsPerYear(seriesMode);
+    axis.StepsPerYear = std::max(stepsPerYear, 1);
     SetStart(axis, firstTime);
     return axis;
 }
+
+GapFreeAxis AxisFrom(double firstTime, uint8_t seriesMode) { return AxisOfSteps(firstTime, StepsPerYear(seriesMode)); }
 
 GapFreeAxis AxisFrom(double firstTime, uint8_t seriesMode, const Workspace& ws) {
     GapFreeAxis axis = AxisFrom(firstTime, seriesMode);

@@ -105,6 +105,8 @@ GapFreeAxis SeriesAxis(Series series, const Workspace& ws);
 GapFreeAxis AxisFrom(double firstTime, uint8_t seriesMode, const Workspace& ws);
 // The axis of data without dates (years, months or days) from a first time.
 GapFreeAxis AxisFrom(double firstTime, uint8_t seriesMode);
+// The same for data of 1, 12 or 31 steps a year, whatever their mode.
+GapFreeAxis AxisOfSteps(double firstTime, int32_t stepsPerYear);
 // Copies the date base of ws (date series) into the axis.
 void TakeDates(GapFreeAxis& axis, const Workspace& ws);
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 constexpr int MaxSeriesCount = 1200;
@@ -102,6 +103,32 @@ bool IsDayNumberSeries(const Workspace& ws, int32_t series);
 // The entry series 1..ValueSeriesCount(ws) hold values: every series of
 // the data but those day numbers. A result over all series runs over these.
 int32_t ValueSeriesCount(const Workspace& ws);
+
+// For as long as it lives, the data in hand of ws are named as one file
+// alone (no pair): what is reported meanwhile (errors.log names the file in
+// hand) is about that file. The names come back afterwards.
+class NamesOfFile {
+public:
+    // file by value: it may be one of the names it replaces.
+    NamesOfFile(Workspace& ws, std::string file)
+        : ws_(ws), current_(std::move(ws.CurrentFileName)), first_(std::move(ws.PairFirstFile)),
+          second_(std::move(ws.PairSecondFile)) {
+        ws.CurrentFileName = std::move(file);
+        ws.PairFirstFile.clear();
+        ws.PairSecondFile.clear();
+    }
+    ~NamesOfFile() {
+        ws_.CurrentFileName = std::move(current_);
+        ws_.PairFirstFile = std::move(first_);
+        ws_.PairSecondFile = std::move(second_);
+    }
+    NamesOfFile(const NamesOfFile&) = delete;
+    NamesOfFile& operator=(const NamesOfFile&) = delete;
+
+private:
+    Workspace& ws_;
+    std::string current_, first_, second_;
+};
 
 
 

@@ -157,10 +157,6 @@ bool ChooseFile(std::string& name, const std::string& proposed, bool dialog,
     return true;
 }
 
-// The time axis of monthly (steps 12) or daily (steps 31) rows from a
-// first time: saved rows are labelled at the time each value has.
-// Rows of 12 or 31 a year are never dates.
-GapFreeAxis RowAxis(double firstTime, int steps) { return AxisFrom(firstTime, steps == 12 ? 11 : 31); }
 
 // Rows of series side by side, one per year (twelve per year with steps
 // 12) from the earliest first year of the columns; a column that starts
@@ -176,7 +172,7 @@ bool MultiColumnText(const std::vector<Series>& columns, bool useY, bool withExt
     if (count == 0 || !columns.back()) return false;
     int32_t start = SeriesFirstYear(columns.back());
     for (Series s : columns)
-        if (s) start = std::min(start, steps > 1 ? RowAxis(s->X, steps).FirstYear : SeriesFirstYear(s));
+        if (s) start = std::min(start, steps > 1 ? AxisOfSteps(s->X, steps).FirstYear : SeriesFirstYear(s));
     auto cell = [&](double v) { return ValueCell(6, decimals, v, fixedDecimals, seriesMode); };
     std::vector<const SeriesNode*> cursor(count, nullptr);
     // The row (steps from the start of the first year) of each column's
@@ -189,7 +185,7 @@ bool MultiColumnText(const std::vector<Series>& columns, bool useY, bool withExt
         if (!columns[j]) continue;
         cursor[j] = columns[j]->Next;
         if (steps > 1) {
-            const GapFreeAxis axis = RowAxis(columns[j]->X, steps);
+            const GapFreeAxis axis = AxisOfSteps(columns[j]->X, steps);
             delay[j] = (int64_t(axis.FirstYear) - start) * steps + axis.FirstStep;
         } else {
             delay[j] = int64_t(SeriesFirstYear(columns[j])) - start;
@@ -199,7 +195,7 @@ bool MultiColumnText(const std::vector<Series>& columns, bool useY, bool withExt
         for (const SeriesNode* n = columns[j]->Next; n; n = n->Next) ++values;
         endRow = std::max(endRow, delay[j] + values);
     }
-    const GapFreeAxis rowAxis = steps > 1 ? RowAxis(start, steps) : GapFreeAxis{};
+    const GapFreeAxis rowAxis = steps > 1 ? AxisOfSteps(start, steps) : GapFreeAxis{};
     const std::string missing = cell(Missing_Values);
     for (int64_t row = firstRow; row < endRow; ++row) {
         std::string line = steps == 1 ? std::to_string(start + row) : rowAxis.Text(int32_t(row + 1));
@@ -235,7 +231,7 @@ void SingleSeriesText(const Workspace& ws, uint8_t valueKind, Series series, std
     const int steps = IsMonthlyCode(ws.SeriesMode) || IsMonthlyCode(ws.FileKind)   ? 12
                       : IsDailyCode(ws.SeriesMode) || IsDailyCode(ws.FileKind) ? 31
                                                                                : 1;
-    const GapFreeAxis axis = steps > 1 ? RowAxis(series->X, steps) : GapFreeAxis{};
+    const GapFreeAxis axis = steps > 1 ? AxisOfSteps(series->X, steps) : GapFreeAxis{};
     // The second value goes with the first when the series holds pairs: in a
     // pair mode, or when its header carries the second component's year.
     const bool pairs = IsTwoSeriesMode(ws.SeriesMode) || series->Y >= 1;
@@ -392,7 +388,7 @@ bool Uloz1Frontu(uint8_t kind, uint8_t /*unused*/, std::string& fileName, Series
         // labelled at the time of each value, so that it reads back at its
         // own months.
         const bool monthly = kind >= 12 && kind <= 14;
-        const GapFreeAxis months = RowAxis(series->X, 12);
+        const GapFreeAxis months = AxisOfSteps(series->X, 12);
         const bool plainYears = months.FirstStep == 0 && Velikost(series) % 12 == 0;
         auto monthLabel = [&](int64_t k) {
             return plainYears ? std::to_string(int64_t(months.FirstYear) + k / 12) : months.Text(int32_t(k + 1));

@@ -170,11 +170,6 @@ RegressionOutcome PolynomialRegression(uint8_t mode, int32_t degree, Series seri
     }
 }
 
-bool ConfirmUnifiedMissing(Workspace& ws) {
-    bool changed = false;
-    return ConfirmUnifiedMissing(ws, changed);
-}
-
 bool ConfirmUnifiedMissing(Workspace& ws, bool& changed) {
     changed = false;
     for (int32_t i = 1; i <= ws.SeriesCount; ++i) {

@@ -67,9 +67,8 @@ RegressionOutcome PolynomialRegression(uint8_t mode, int32_t degree, Series seri
 // For a multi-series file with missing values: asks once whether every
 // position missing in one series may be made missing in all. False when the
 // user refused (the window closes); true when nothing was missing or the
-// data were unified.
-bool ConfirmUnifiedMissing(Workspace& ws);
-// The same; changed tells whether the data were unified.
+// data were unified; changed tells whether they were (whoever shows the
+// open data must then hear of it).
 bool ConfirmUnifiedMissing(Workspace& ws, bool& changed);
 
 // Multiple linear regression of SeriesList[1] on SeriesList[2..SeriesCount]

@@ -24,8 +24,10 @@ bool WithoutSpread(const std::vector<double>& values) {
     // near the top of the number range, and a spread of rounding residue
     // has a range of rounding residue too. Values that overflowed are no
     // values without spread.
-    return std::isfinite(largest) && *high - *low <= 1e-12 * largest;
+    return RoundingResidue(*high - *low, largest);
 }
+
+bool RoundingResidue(double amount, double scale) { return std::isfinite(scale) && amount <= 1e-12 * scale; }
 
 std::string NoResultOverviewLine(Workspace& ws, const std::string& label, const std::string& reason) {
     const std::string why = Trim(reason);

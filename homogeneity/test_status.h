@@ -24,6 +24,9 @@ std::string NoSpreadReason(const std::string& what);
 // reference that is the candidate plus a constant). True for fewer than two
 // values.
 bool WithoutSpread(const std::vector<double>& values);
+// Whether amount (a range, a residual) is no more than the rounding residue
+// of arithmetic on numbers up to scale. False for a scale that overflowed.
+bool RoundingResidue(double amount, double scale);
 
 // The line of series `label` in an overview whose test has no result: the
 // label and the reason, with no time and no mark. The reason is kept (once)

@@ -55,12 +55,6 @@ std::string TimeText(const VincentOptions& o, double time) {
     return FormatNumber(0, o.Axis.StepsPerYear <= 1 ? 0 : 100, time, o.SeriesMode);
 }
 
-// The time of the step in the overview's summary: automatic decimals, or
-// the date of a date series.
-std::string SummaryTime(const VincentOptions& o, double time) {
-    return o.Axis.Dates ? o.Axis.TimeText(time) : FormatNumber(0, 100, time, o.SeriesMode);
-}
-
 // Prefix sums of the centred variables for the split searches: the span of
 // every model's columns is unchanged by centring, and so is the residual
 // sum, while the sums stay small.
@@ -264,10 +258,10 @@ void Diagnostics(uint8_t model, const VincentOptions& o, VincentComputation& out
     case 1: out.Summary = "              , ... "; break;
     case 2: out.Summary = "     / , " + Num(o, out.Coefficients.size() > 2 ? out.Coefficients[2] : 0.0, 1); break;
     case 3:
-        out.Summary = " " + SummaryTime(o, out.StepTime) + " , " +
+        out.Summary = " " + TimeText(o, out.StepTime) + " , " +
                       Num(o, out.Coefficients.size() > 2 ? out.Coefficients[2] : 0.0, 1);
         break;
-    default: out.Summary = " " + SummaryTime(o, out.StepTime) + " , " + Num(o, out.StepMagnitude, 1); break;
+    default: out.Summary = " " + TimeText(o, out.StepTime) + " , " + Num(o, out.StepMagnitude, 1); break;
     }
     out.Summary += "; " + Num(o, out.D, 1) + ", " + Num(o, out.SerialR, 1) + ", " + std::to_string(out.LagsOut);
     out.Summary += out.Failures >= 3 ? " < " : "    ";
@@ -347,7 +341,7 @@ void VincentCompute(uint8_t model, const std::vector<ValuePair>& pairs, const Vi
         finite = finite && std::isfinite(out.Residuals[k]);
     }
     if (n < 3) out.NoResult = TooFewValuesReason(int32_t(n), 3);
-    else if (finite && std::isfinite(largest) && residue <= 1e-12 * largest)
+    else if (finite && RoundingResidue(residue, largest))
         out.NoResult = NoSpreadReason("the residuals");
     out.ResidualVariance = out.Model1SSE / double(n);
     out.Lines.push_back(" (Residual Variance: " + Num(o, out.ResidualVariance, 3) + ")");

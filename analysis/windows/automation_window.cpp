@@ -821,12 +821,11 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
                     const int item = (mode == 3 ? ComboBox1->currentIndex() + 1 : 0);
                     const int list = mode == 3 ? 1 : 2;
                     const int number = (mode == 3 ? ComboBox1 : ComboBox2)->currentIndex() + 1;
-                    const std::string noResult = mode >= 3 ? AutomationNoResultReason(ws, list, number) : "";
+                    const std::string noResult = mode >= 3 ? AutomationNoResultLine(ws, list, number, station) : "";
                     if (!noResult.empty()) {
                         // The station is not dropped, nor given numbers that
                         // are not about its data, without a word.
-                        ReportErrorAbout(station, false, "RadyZjistiForm.BtnOKClick",
-                                         AutomationNoResultText(list, number, station, noResult));
+                        ReportErrorAbout(station, false, "RadyZjistiForm.BtnOKClick", noResult);
                         ++AutomationSkippedFiles();
                     }
                     // The year and the series of modes 1 and 2 and the

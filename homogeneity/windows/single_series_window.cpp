@@ -389,8 +389,7 @@ void TTestForm1::Test1_12() {
             if (passes < 3 || t0 == 0.0) return;
             for (uint8_t part : {uint8_t(1), uint8_t(2)}) {
                 SeriesOwner cut;
-                const int32_t e = SeriesAxis(whole, ws).PositionAt(t0);
-                if (!CopyCastFronty(part, e, whole, cut.ref()) || !cut.get()) continue;
+                if (!CopyPartAtChange(part, t0, whole, cut.ref(), ws) || !cut.get()) continue;
                 if (Velikost(cut.get()) < 10) continue;
                 if (Compute(cut.get()) == TestOutcome::Locked || Closing()) return;
                 const std::string line =

@@ -319,8 +319,7 @@ void TTestFormAB::TestAB12() {
             if (!parts || y0 == 0.0 || !whole) return;
             for (uint8_t part : {uint8_t(1), uint8_t(2)}) {
                 SeriesOwner cut;
-                const int32_t e = SeriesAxis(whole, ws).PositionAt(y0);
-                if (!CopyCastFronty(part, e, whole, cut.ref()) || !cut.get()) continue;
+                if (!CopyPartAtChange(part, y0, whole, cut.ref(), ws) || !cut.get()) continue;
                 if (Velikost(cut.get()) < 10) continue;
                 if (RunTest(cut.get()) == TestOutcome::Locked || Closing()) return;
                 const std::string line = "   " + resultLine(label, SeriesCopy.get()) + ";  (" +
@@ -346,8 +345,7 @@ void TTestFormAB::Button4FurtherClick() {
         const double y0 = ChangeYear;
         for (uint8_t part : {uint8_t(1), uint8_t(2)}) {
             SeriesOwner cut;
-            const int32_t e = SeriesAxis(s, ProgramWorkspace()).PositionAt(y0);
-            if (!CopyCastFronty(part, e, s, cut.ref()) || !cut.get()) continue;
+            if (!CopyPartAtChange(part, y0, s, cut.ref(), ProgramWorkspace()) || !cut.get()) continue;
             if (Velikost(cut.get()) <= 10) continue;
             auto* w = new TTestFormAB();
             Own(w);
