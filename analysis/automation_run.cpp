@@ -17,7 +17,7 @@
 #include "homogeneity/pair_test_overviews.h"
 #include "homogeneity/single_series_report.h"
 #include "homogeneity/snht.h"
-#include "homogeneity/test_status.h"
+#include "homogeneity/computation_status.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "homogeneity/snht.h"
-#include "homogeneity/test_status.h"
+#include "homogeneity/computation_status.h"
 #include "core/gap_free_run.h"
 
 #include <algorithm>

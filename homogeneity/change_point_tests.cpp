@@ -3,7 +3,7 @@
 #include "core/series.h"
 #include "core/stat_arrays.h"
 #include "core/stat_tests.h"
-#include "homogeneity/test_status.h"
+#include "homogeneity/computation_status.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "core/seasons.h"
 #include "core/settings.h"
 #include "homogeneity/single_series_report.h"
-#include "homogeneity/test_status.h"
+#include "homogeneity/computation_status.h"
 
 #include <cmath>
 

@@ -10,7 +10,7 @@
 #include "core/paths.h"
 #include "core/workspace.h"
 #include "homogeneity/change_point_tests.h"
-#include "homogeneity/test_status.h"
+#include "homogeneity/computation_status.h"
 #include "homogeneity/normal_distribution.h"
 #include "core/gap_free_run.h"
 

@@ -7,7 +7,7 @@
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "core/time_axis.h"
-#include "homogeneity/test_status.h"
+#include "homogeneity/computation_status.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "core/numtext.h"
 #include "core/stat_arrays.h"
 #include "core/stat_tests.h"
-#include "homogeneity/test_status.h"
+#include "homogeneity/computation_status.h"
 
 #include <algorithm>
 #include <array>

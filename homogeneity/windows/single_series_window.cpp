@@ -15,7 +15,7 @@
 #include "ui/graph_form.h"
 #include "ui/query_dialogs.h"
 #include "homogeneity/change_point_tests.h"
-#include "homogeneity/test_status.h"
+#include "homogeneity/computation_status.h"
 #include "platform/platform.h"
 
 #include <QCheckBox>

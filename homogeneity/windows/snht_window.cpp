@@ -11,7 +11,7 @@
 #include "core/time_axis.h"
 #include "core/workspace.h"
 #include "homogeneity/single_series_report.h"
-#include "homogeneity/test_status.h"
+#include "homogeneity/computation_status.h"
 #include "ui/commands.h"
 #include "ui/app_link.h"
 #include "core/paths.h"

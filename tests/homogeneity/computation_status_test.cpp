@@ -3,7 +3,7 @@
 // tests that keep their result for a station that has one.
 
 #include "homogeneity/change_point_tests.h"
-#include "homogeneity/test_status.h"
+#include "homogeneity/computation_status.h"
 #include "homogeneity/vincent.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-TEST(TestStatus, SpreadOfRoundingResidueIsNoSpread) {
+TEST(ComputationStatus, SpreadOfRoundingResidueIsNoSpread) {
     const double inf = std::numeric_limits<double>::infinity();
     std::vector<double> differences;  // a reference plus 0.7, less the reference
     for (int i = 0; i < 30; ++i) {
@@ -32,7 +32,7 @@ TEST(TestStatus, SpreadOfRoundingResidueIsNoSpread) {
     }
 }
 
-TEST(TestStatus, ChangePointTestsSayWhyTheyHaveNoResult) {
+TEST(ComputationStatus, ChangePointTestsSayWhyTheyHaveNoResult) {
     struct Case {
         uint8_t kind;
         std::vector<double> values;
@@ -55,7 +55,7 @@ TEST(TestStatus, ChangePointTestsSayWhyTheyHaveNoResult) {
     }
 }
 
-TEST(TestStatus, VincentOfACandidateThatIsItsReferencePlusAConstant) {
+TEST(ComputationStatus, VincentOfACandidateThatIsItsReferencePlusAConstant) {
     std::vector<ValuePair> same, shifted;
     for (int i = 0; i < 30; ++i) {
         const double r = 10.0 + 0.1 * ((i * 37) % 23);

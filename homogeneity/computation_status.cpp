@@ -1,4 +1,4 @@
-#include "homogeneity/test_status.h"
+#include "homogeneity/computation_status.h"
 
 #include "core/numtext.h"
 
