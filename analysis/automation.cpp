@@ -117,7 +117,7 @@ const std::vector<AutomationItem>& AutomationItems(int list) {
     return list == 2 ? second : first;
 }
 
-std::string AutomationNoResultLine(const Workspace& ws, int list, int item, const std::string& file) {
+std::string AutomationNoResultLine(const Workspace& ws, int list, int item, const std::string& file, bool seasonal) {
     if (IsCharacteristicItem(list, item)) return {};
     if ((list == 1 && item == FirstListGraphItem) || (list == 2 && item == SecondListGraphItem)) return {};
     std::string reason;
@@ -130,7 +130,7 @@ std::string AutomationNoResultLine(const Workspace& ws, int list, int item, cons
     }
     const auto& items = AutomationItems(list);
     const std::string caption = item >= 1 && item <= int(items.size()) ? items[size_t(item - 1)].Caption : "";
-    return " Automation item " + std::to_string(list) + "-" + std::to_string(item) + " (" + caption +
+    return " Automation item " + std::to_string(list) + "-" + std::to_string(item) + (seasonal ? "s" : "") + " (" + caption +
            ") gave no result for " + file + reason + " ";
 }
 

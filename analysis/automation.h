@@ -75,7 +75,9 @@ Series WorkspaceSeriesNo(const Workspace& ws, int32_t number);
 // characteristics and the graph items always do); otherwise the errors.log
 // line of the file: the item, its caption, the file and why. The window and
 // the windowless run both decide by it.
-std::string AutomationNoResultLine(const Workspace& ws, int list, int item, const std::string& file);
+// A seasonal pass names its item as it is listed, with its "s".
+std::string AutomationNoResultLine(const Workspace& ws, int list, int item, const std::string& file,
+                                   bool seasonal = false);
 
 // The series an item of the automation works on, for as long as the item
 // gathers from the data in hand: a file of one series held alone (a date

@@ -410,7 +410,7 @@ AutomationRunResult RunAutomationItem(Workspace& ws, const AutomationRunRequest&
             ws.OverviewText = overviewOfItem(ws, request.List, request.Item);
         }
         suffix = it.Suffix;
-        const std::string noResult = AutomationNoResultLine(ws, request.List, request.Item, prefixFile);
+        const std::string noResult = AutomationNoResultLine(ws, request.List, request.Item, prefixFile, request.Seasonal);
         if (!noResult.empty()) {
             // The station is not dropped, nor given numbers that are not
             // about its data, without a word.

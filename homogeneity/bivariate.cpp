@@ -215,10 +215,12 @@ TestOutcome BivariateTest(Series series, BivariateResults& r, Series& testValues
         };
         BivariateComputation c;
         BivariateCompute(pairs, Stat_Pop, c, charakt);
-        // One warning per run, not one per split.
-        if (c.ZeroVariance)
-            ReportError(true, tag, "", " A problem has occurred - variance is equal zero ");
-        if (c.Strange) ReportError(false, tag, "", " Check the series - they are strange!!!  ");
+        // One warning per run, not one per split. A run over many files
+        // gives the reason of a run without result in the item's own line
+        // (a zero variance is one of its sequels), not in one more.
+        const bool warn = r.NoResult.empty() || ws.InteractiveRun;
+        if (c.ZeroVariance && warn) ReportError(true, tag, "", " A problem has occurred - variance is equal zero ");
+        if (c.Strange && warn) ReportError(false, tag, "", " Check the series - they are strange!!!  ");
 
         const uint8_t d = Dec_Places;
         const uint8_t mode = ws.SeriesMode;

@@ -2,6 +2,7 @@
 
 #include "core/numtext.h"
 #include "core/stat_tests.h"
+#include "homogeneity/computation_status.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,20 +10,35 @@
 
 namespace {
 
+// The time of gap-free position i in steps of the series: its position on
+// the full series (i itself when nothing was missing), so that a line is
+// fitted over the time the values have.
+double TimeOf(const GapFreeAxis& axis, int32_t i) { return double(axis.FullPosition(i)); }
+
 // Prefix sums of the values (centred on their mean, which leaves every
 // residual sum unchanged and keeps the sums small for series in large
-// units) and of position times value.
+// units) and of time times value; with gaps also of the times.
 class SegmentSums {
 public:
-    explicit SegmentSums(const std::vector<double>& v) : s_(v.size() + 1, 0.0), q_(v.size() + 1, 0.0), p_(v.size() + 1, 0.0) {
+    SegmentSums(const std::vector<double>& v, const GapFreeAxis& axis)
+        : s_(v.size() + 1, 0.0), q_(v.size() + 1, 0.0), p_(v.size() + 1, 0.0), gaps_(!axis.FullPositions.empty()) {
         double mean = 0.0;
         for (double x : v) mean += x;
         if (!v.empty()) mean /= double(v.size());
+        if (gaps_) {
+            t_.assign(v.size() + 1, 0.0);
+            tt_.assign(v.size() + 1, 0.0);
+        }
         for (size_t i = 0; i < v.size(); ++i) {
             const double c = v[i] - mean;
+            const double t = TimeOf(axis, int32_t(i + 1));
             s_[i + 1] = s_[i] + c;
             q_[i + 1] = q_[i] + c * c;
-            p_[i + 1] = p_[i] + c * double(i + 1);
+            p_[i + 1] = p_[i] + c * t;
+            if (gaps_) {
+                t_[i + 1] = t_[i] + t;
+                tt_[i + 1] = tt_[i] + t * t;
+            }
         }
     }
     // The residual sum of squares of the least-squares line over start..end.
@@ -31,17 +47,26 @@ public:
         const double sum = s_[size_t(end)] - s_[size_t(start - 1)];
         const double sumSq = q_[size_t(end)] - q_[size_t(start - 1)];
         const double sumIv = p_[size_t(end)] - p_[size_t(start - 1)];
-        const double iMean = (start + end) / 2.0;
+        double iMean = (start + end) / 2.0;
+        double sxx = m * (m * m - 1.0) / 12.0;
+        if (gaps_) {
+            const double sumT = t_[size_t(end)] - t_[size_t(start - 1)];
+            iMean = sumT / m;
+            sxx = (tt_[size_t(end)] - tt_[size_t(start - 1)]) - sumT * iMean;
+        }
         const double vMean = sum / m;
         const double syy = sumSq - m * vMean * vMean;
         const double sxy = sumIv - m * iMean * vMean;
-        const double sxx = m * (m * m - 1.0) / 12.0;
         const double rss = syy - sxy * sxy / sxx;
         return rss > 0.0 ? rss : 0.0;
     }
+    // Whether a residual sum is no more than the rounding residue of the
+    // sums it was taken from (values on a line, a part without spread).
+    bool Residue(double rss) const { return RoundingResidue(rss, q_.back()); }
 
 private:
-    std::vector<double> s_, q_, p_;
+    std::vector<double> s_, q_, p_, t_, tt_;
+    bool gaps_;
 };
 
 double UValue(double rss1, double rss2, int32_t a, int32_t b) {
@@ -59,6 +84,9 @@ bool SegmentWith(const SegmentSums& sums, const std::vector<double>& v, int32_t 
     if (u) u->clear();
     if (b - a < 8 || a < 1 || b > int32_t(v.size())) return false;
     const double rss1 = sums.Rss(a, b);
+    // Values on one line (a constant stretch among them) have no change
+    // to find: no split of them is tested.
+    if (sums.Residue(rss1)) return false;
     // The minimum starts from the first candidate: a fixed large start would
     // find no split at all in series of large units.
     double minimum = 0.0;
@@ -74,9 +102,17 @@ bool SegmentWith(const SegmentSums& sums, const std::vector<double>& v, int32_t 
     best.Start = a;
     best.End = b;
     best.Best = bestStart;
+    best.Critical = CriticalU(a, b);
+    // Two lines that fit without residue leave nothing to divide by: U and
+    // t cannot be computed and mark nothing.
+    best.NoSpread = sums.Residue(minimum);
+    if (best.NoSpread) {
+        if (u) u->assign(u->size(), 0.0);
+        best.U = best.T = 0.0;
+        return true;
+    }
     best.U = UValue(rss1, minimum, a, b);
     best.T = PooledTwoSampleT(v, size_t(a - 1), size_t(bestStart - 1), size_t(b - 1));
-    best.Critical = CriticalU(a, b);
     return true;
 }
 
@@ -94,7 +130,7 @@ std::string YearText(double year) {
 class Recursion {
 public:
     Recursion(const std::vector<double>& v, const EasterlingOptions& options, EasterlingComputation& out)
-        : v_(v), sums_(v), options_(options), out_(out) {}
+        : v_(v), sums_(v, options.Axis), options_(options), out_(out) {}
 
     void InHom_s(int32_t a, int32_t b) {
         if (out_.Interrupted || b - a <= 9) return;
@@ -103,7 +139,14 @@ public:
             return;
         }
         EasterlingPeriod best;
-        if (!SegmentWith(sums_, v_, a, b, best, nullptr)) return;
+        if (!SegmentWith(sums_, v_, a, b, best, nullptr)) {
+            if (a == 1 && b == int32_t(v_.size())) out_.NoResult = NoSpreadReason("the residuals");
+            return;
+        }
+        if (best.NoSpread && a == 1 && b == int32_t(v_.size())) {
+            out_.NoResult = NoSpreadReason("the residuals");
+            return;
+        }
         if (options_.ShowAll || best.Significant()) {
             best.Line = EasterlingPeriodLine(options_, best);
             out_.Periods.push_back(best);
@@ -151,28 +194,30 @@ double EasterlingTestedValue(uint8_t mode, double x, double y, bool onesForZeroR
     }
 }
 
-double Regr(const std::vector<double>& v, int32_t start, int32_t end) {
+double Regr(const std::vector<double>& v, int32_t start, int32_t end, const GapFreeAxis& axis) {
     const double m = end - start + 1;
-    double sumV = 0.0, sumIv = 0.0, sumI2 = 0.0;
+    double sumV = 0.0, sumIv = 0.0, sumI2 = 0.0, sumI = 0.0;
     for (int32_t i = start; i <= end; ++i) {
+        const double t = TimeOf(axis, i);
         sumV += v[size_t(i - 1)];
-        sumIv += double(i) * v[size_t(i - 1)];
-        sumI2 += double(i) * i;
+        sumIv += t * v[size_t(i - 1)];
+        sumI2 += t * t;
+        sumI += t;
     }
-    const double vMean = sumV / m, iMean = (start + end) / 2.0;
+    const double vMean = sumV / m, iMean = sumI / m;
     const double c = (sumIv - m * vMean * iMean) / (sumI2 - m * iMean * iMean);
     const double intercept = vMean - iMean * c;
     double rss = 0.0;
     for (int32_t i = start; i <= end; ++i) {
-        const double r = v[size_t(i - 1)] - (c * i + intercept);
+        const double r = v[size_t(i - 1)] - (c * TimeOf(axis, i) + intercept);
         rss += r * r;
     }
     return rss;
 }
 
 bool FindInh(const std::vector<double>& v, int32_t a, int32_t b, EasterlingPeriod& best,
-                       std::vector<double>* u) {
-    const SegmentSums sums(v);
+                       std::vector<double>* u, const GapFreeAxis& axis) {
+    const SegmentSums sums(v, axis);
     return SegmentWith(sums, v, a, b, best, u);
 }
 
@@ -184,11 +229,14 @@ std::string EasterlingPeriodLine(const EasterlingOptions& options, const Easterl
         return annual ? YearText(t) : FormatNumber(0, 100, t, options.SeriesMode);
     };
     const uint8_t decimals = uint8_t(options.DecPlaces + 1);
-    std::string mark = p.U > 2.6 ? "<" : "  ";
-    mark += p.T > 1.96 ? "<" : "  ";
+    std::string mark = p.U > 2.6 && !p.NoSpread ? "<" : "  ";
+    mark += p.T > 1.96 && !p.NoSpread ? "<" : "  ";
+    auto statistic = [&](double x) {
+        return p.NoSpread ? std::string("     -") : FormatNumber(6, decimals, x, options.SeriesMode);
+    };
     return time(p.Best) + " " + mark + "(" + time(p.Start) + "-" + time(p.End) + ") " + "(" +
-           std::to_string(p.End - p.Start + 1) + ");" + " U=" + FormatNumber(6, decimals, p.U, options.SeriesMode) + ";" +
-           " T=" + FormatNumber(6, decimals, p.T, options.SeriesMode) + ";" + " (" +
+           std::to_string(p.End - p.Start + 1) + ");" + " U=" + statistic(p.U) + ";" +
+           " T=" + statistic(p.T) + ";" + " (" +
            FormatNumber(0, decimals, p.Critical, options.SeriesMode) + ")";
 }
 

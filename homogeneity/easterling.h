@@ -36,7 +36,10 @@ struct EasterlingPeriod {
     double T = 0.0;
     double Critical = 0.0;   // printed critical value of U
     std::string Line;        // the period line as listed
-    bool Significant() const { return U > 2.6 && T > 1.96; }
+    // The two lines fit the parts without residue: U and t cannot be
+    // computed (they show "-") and the split marks nothing.
+    bool NoSpread = false;
+    bool Significant() const { return !NoSpread && U > 2.6 && T > 1.96; }
 };
 
 struct EasterlingComputation {
@@ -47,7 +50,8 @@ struct EasterlingComputation {
     int32_t FirstPeriod = -1;
     bool TooShort = false;     // fewer than 11 values: nothing tested
     // Why the test has no result (no values, too few, tested values without
-    // spread): nothing is listed then.
+    // spread, values on a line or on two lines without residue): nothing is
+    // listed then.
     std::string NoResult;
     bool Interrupted = false;  // the stop request ended the recursion
 };
@@ -61,9 +65,10 @@ void EasterlingCompute(const std::vector<double>& v, const EasterlingOptions& op
 // The U value of every split of the segment a..b: u[j] belongs to the split
 // d = a + 4 + j (second part from d + 1 on), b - a - 7 values in all; the
 // time of the first is that of position a + 5. Also gives the best split of
-// the segment. False when the segment has no admissible split.
+// the segment. False when the segment has no admissible split or its values
+// lie on one line. The lines are fitted against the times of axis.
 bool FindInh(const std::vector<double>& v, int32_t a, int32_t b, EasterlingPeriod& best,
-                       std::vector<double>* u = nullptr);
+                       std::vector<double>* u = nullptr, const GapFreeAxis& axis = GapFreeAxis{});
 
 // The tested value of one pair by mode: 0 and 3 the first value X; 1, 11,
 // 31 the difference Y - X; 2, 12, 32 the ratio Y / X (0 when X is 0, 1 for
@@ -78,6 +83,7 @@ std::string EasterlingPeriodLine(const EasterlingOptions& options, const Easterl
 // reduced to one "<" and the critical value is dropped.
 std::string EasterlingOverviewLine(const std::string& periodLine);
 
-// Residual sum of squares of a straight line over v[start..end] (1-based),
-// the direct way; the reference the prefix sums are checked against.
-double Regr(const std::vector<double>& v, int32_t start, int32_t end);
+// Residual sum of squares of a straight line over v[start..end] (1-based)
+// against the times of axis, the direct way; the reference the prefix sums
+// are checked against.
+double Regr(const std::vector<double>& v, int32_t start, int32_t end, const GapFreeAxis& axis = GapFreeAxis{});

@@ -65,7 +65,9 @@ bool EasterlingTestSeries(Workspace& ws, uint8_t mode, bool showAll, Series seri
         out.Missing = GapFreePairs(series, StepsPerYear(ws.SeriesMode), Missing_Values, pairs, out.Axis);
         TakeDates(out.Axis, ws);  // a date series lists its periods by date
         MissingLock lock(ws, out.Missing);
-        if (pairs.size() < size_t(EasterlingMinValues))
+        // The user at the window is told at once; a run over many files
+        // names the station and the reason in one line of its own.
+        if (pairs.size() < size_t(EasterlingMinValues) && ws.InteractiveRun)
             ReportError(true, "ftestE.EasterlingPet...", "", " The series is too short ", ws);
         out.Values.reserve(pairs.size());
         for (const ValuePair& p : pairs) out.Values.push_back(EasterlingTestedValue(mode, p.X, p.Y, RatiosOne_00));
@@ -77,7 +79,7 @@ bool EasterlingTestSeries(Workspace& ws, uint8_t mode, bool showAll, Series seri
         else if (WithoutSpread(out.Values))
             noResult = NoSpreadReason(mode % 10 == 1 ? "the differences" : mode % 10 == 2 ? "the ratios" : "the series");
         if (!noResult.empty()) {
-            if (n >= EasterlingMinValues) ReportError(true, "ftestE.EasterlingPet...", "", noResult, ws);
+            if (n >= EasterlingMinValues && ws.InteractiveRun) ReportError(true, "ftestE.EasterlingPet...", "", noResult, ws);
             out.Result.TooShort = n < EasterlingMinValues;
             out.Result.NoResult = noResult;
             return true;
@@ -89,6 +91,8 @@ bool EasterlingTestSeries(Workspace& ws, uint8_t mode, bool showAll, Series seri
         options.Axis = out.Axis;
         options.Stop = stop;
         EasterlingCompute(out.Values, options, out.Result);
+        if (!out.Result.NoResult.empty() && ws.InteractiveRun)
+            ReportError(true, "ftestE.EasterlingPet...", "", out.Result.NoResult, ws);
     } catch (const std::exception& e) {
         ReportException(true, "ftestE.EasterlingPet...", e, ws);
     }
@@ -174,7 +178,9 @@ void VincentOverviewSeriesLines(Workspace& ws, uint8_t model, bool allFollowUps,
     auto addFollowUp = [&](uint8_t followUp, Series w, const std::string& head, bool part, const std::string& tail) {
         const VincentComputation& result = run(followUp, w);
         lastStep = result.StepFullPosition;
-        std::string line = head + result.Summary;
+        // A follow-up model without result says why, with no time and no
+        // mark (a part is listed only for a change it shows).
+        std::string line = head + (result.NoResult.empty() ? result.Summary : Trim(result.NoResult));
         if (part) {
             line = "        " + line + partSuffix(ws, w);
             if (line.find('<') == std::string::npos) line.clear();

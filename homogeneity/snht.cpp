@@ -125,7 +125,16 @@ void VersionIISearch(int32_t n, const Prefix& p, uint8_t relationKind, SnhtCompu
         const double m2 = (p.S[n] - p.S[k]) / (n - k);
         const double ss = SquaresAboutMean(p.S2[k], p.S[k], k, scale) +
                           SquaresAboutMean(p.S2[n] - p.S2[k], p.S[n] - p.S[k], n - k, scale);
-        if (!(ss > 0.0)) throw SnhtZeroSpread();
+        if (!(ss > 0.0)) {
+            // Both parts are constant: the pooled deviation is zero and its
+            // logarithm has no value, so no split has a statistic.
+            out.Statistic.assign(out.Statistic.size(), 0.0);
+            out.T0 = 0.0;
+            out.K0 = 0;
+            out.Amount = 0.0;
+            out.PartsWithoutSpread = true;
+            return;
+        }
         const double sigma = std::sqrt(ss / n);
         const double t = -2.0 * n * std::log(sigma) - 1.0;
         out.Statistic[k - 2] = t;
@@ -162,6 +171,9 @@ void TwoDeviationsSearch(int32_t n, const Prefix& p, uint8_t relationKind, SnhtC
                                          relationKind);
         }
     }
+    // Parts that both have spread always give a positive statistic: a
+    // maximum of zero means that every split has a part without spread.
+    if (n >= 4 && out.T0 == 0.0) out.PartsWithoutSpread = true;
 }
 
 void DoubleShiftSearch(int32_t n, const Prefix& p, const StopRequest& stop, SnhtComputation& out) {
@@ -376,6 +388,7 @@ struct SnhtDetails {
     Shape Form = Shape::Heading;
     SnhtRelation Relation = SnhtRelation::Single;
     std::string MissingText;
+    std::string Reason;  // why the run has no result: after the heading
     // One line per split: Statistic[j] belongs to position FirstSplit + j,
     // Z and Q (the tested values) are indexed by position - 1.
     std::vector<double> Statistic, Z, Q;
@@ -423,7 +436,10 @@ std::vector<std::string> SnhtDetails::Write() const {
     lines.emplace_back(ListHeading(Relation));
     lines.emplace_back("    (values of Ti are \"shifted\" backwards) ");
     lines.emplace_back();
-    if (Form == Shape::Heading) return lines;
+    if (Form == Shape::Heading) {
+        if (!Reason.empty()) lines.push_back(Reason);
+        return lines;
+    }
     const uint8_t d = Decimals;
     const uint8_t valueDecimals = Relation == SnhtRelation::Ratios ? uint8_t(d + 2) : d;
     for (size_t j = 0; j < Statistic.size(); ++j) {
@@ -470,9 +486,12 @@ TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, Snht
         const int32_t shortest = SnhtShortestSeries(kind, trendLength);
         if (n < shortest) {
             r.NoResult = TooFewValuesReason(n, shortest);
-            ReportError(true, AlexTag, "", r.NoResult, ws);
+            // The user at the window is told; a run over many files names
+            // the station in its own line instead.
+            if (ws.InteractiveRun) ReportError(true, AlexTag, "", r.NoResult, ws);
             return TestOutcome::Failed;
         }
+        r.N = n;
 
         details = std::make_shared<SnhtDetails>();
         details->Relation = relation;
@@ -500,12 +519,16 @@ TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, Snht
         }
         if (c.NoSpread && r.NoResult.empty())
             r.NoResult = NoSpreadReason(relation == SnhtRelation::Single ? "the series" : "the tested values");
+        if (c.PartsWithoutSpread && r.NoResult.empty()) {
+            r.NoResult = NoSpreadReason("the parts");
+            if (ws.InteractiveRun) ReportError(true, AlexTag, "", r.NoResult, ws);
+        }
 
         r.N = n;
         r.ToValue = c.T0;
         r.ChangeAmount = c.Amount;
         // No spread, no change: no year of change either.
-        const bool noChange = c.T0 == 0.0;
+        const bool noChange = c.T0 == 0.0 || !r.NoResult.empty();
         const double first = run.First();
         Series values = nullptr;
         const int32_t firstPosition = c.FirstSplit;
@@ -537,7 +560,15 @@ TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, Snht
         }
         SeriesOwner owned(values);
         if (noChange) r.ChangeYear = r.SecondChangeYear = 0.0;
+        if (!r.NoResult.empty()) r.ToValue = r.ChangeAmount = 0.0;
 
+        if (!r.NoResult.empty()) {
+            // No statistic to list, plot or save: the reason instead.
+            details->Form = SnhtDetails::Shape::Heading;
+            details->Reason = r.NoResult;
+            r.Details = std::move(details);
+            return TestOutcome::Done;
+        }
         if (run.Missing() > 0) {
             if (variant != SnhtVariant::DoubleShift) run.RestoreGaps(owned.ref(), firstPosition);
             details->Form = SnhtDetails::Shape::Missing;
@@ -561,7 +592,6 @@ TestOutcome Alexandersson(uint8_t kind, uint8_t trendLength, Series series, Snht
         return TestOutcome::Done;
     } catch (const std::exception& e) {
         r.Details = std::move(details);
-        if (r.NoResult.empty() && dynamic_cast<const SnhtZeroSpread*>(&e)) r.NoResult = e.what();
         ReportException(true, AlexTag, e);
         return TestOutcome::Failed;
     }

@@ -37,14 +37,6 @@ SnhtRelation SnhtRelationOf(uint8_t kind);
 // differences, X for a single series.
 double SnhtTestedValue(SnhtRelation relation, const ValuePair& pair, bool onesForZeroRatios);
 
-// Thrown when version II meets a split whose pooled standard deviation is
-// zero (the logarithm of zero): the test has no result for that series.
-class SnhtZeroSpread : public std::domain_error {
-public:
-    SnhtZeroSpread()
-        : std::domain_error(" Standard deviation of the series is zero - the test cannot be computed ") {}
-};
-
 // The computation on the tested values q (q[0] is position 1).
 struct SnhtComputation {
     std::vector<double> Z;      // standardised values (unchanged when their spread is 0)
@@ -60,6 +52,10 @@ struct SnhtComputation {
     double T0 = 0.0;            // the maximum
     double Amount = 0.0;        // amount of change (0 where the kind gives none)
     bool NoSpread = false;      // the values have no spread: no split shows a change
+    // Version II: a split whose parts have no spread (a step without noise:
+    // the logarithm of zero); two deviations: no split has spread in both
+    // parts. Either way the statistic cannot be computed.
+    bool PartsWithoutSpread = false;
     bool Interrupted = false;   // the stop request ended the search
 };
 
@@ -72,7 +68,7 @@ struct SnhtOptions {
 
 // Standardises q into z (sample standard deviation, divisor n - 1) and
 // computes the statistic, its maximum (the first one wins) and the amount of
-// change. Throws SnhtZeroSpread for version II on a zero pooled spread.
+// change.
 void SnhtCompute(uint8_t kind, const std::vector<double>& q, const SnhtOptions& options,
                  SnhtComputation& out);
 

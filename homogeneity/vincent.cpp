@@ -55,6 +55,11 @@ std::string TimeText(const VincentOptions& o, double time) {
     return FormatNumber(0, o.Axis.StepsPerYear <= 1 ? 0 : 100, time, o.SeriesMode);
 }
 
+// The time of gap-free position pos counted in steps of the series: its
+// position on the full series, so that a trend runs over the years that
+// are missing too (the position itself when nothing was missing).
+double TimeIndex(const GapFreeAxis& axis, size_t pos) { return double(axis.FullPosition(int32_t(pos))); }
+
 // Prefix sums of the centred variables for the split searches: the span of
 // every model's columns is unchanged by centring, and so is the residual
 // sum, while the sums stay small.
@@ -62,19 +67,20 @@ struct SplitSums {
     std::vector<double> x, y, i, ii, xi, yi;  // prefix sums, entry p = positions 1..p
     double xx = 0.0, yy = 0.0, xy = 0.0;      // totals
 
-    explicit SplitSums(const std::vector<ValuePair>& pairs) {
+    SplitSums(const std::vector<ValuePair>& pairs, const GapFreeAxis& axis) {
         const size_t n = pairs.size();
-        double mx = 0.0, my = 0.0;
-        for (const ValuePair& p : pairs) {
-            mx += p.X;
-            my += p.Y;
+        double mx = 0.0, my = 0.0, mi = 0.0;
+        for (size_t k = 0; k < n; ++k) {
+            mx += pairs[k].X;
+            my += pairs[k].Y;
+            mi += TimeIndex(axis, k + 1);
         }
         mx /= double(n);
         my /= double(n);
-        const double mi = (double(n) + 1.0) / 2.0;
+        mi /= double(n);
         for (auto* v : {&x, &y, &i, &ii, &xi, &yi}) v->assign(n + 1, 0.0);
         for (size_t k = 0; k < n; ++k) {
-            const double cx = pairs[k].X - mx, cy = pairs[k].Y - my, ci = double(k + 1) - mi;
+            const double cx = pairs[k].X - mx, cy = pairs[k].Y - my, ci = TimeIndex(axis, k + 1) - mi;
             x[k + 1] = x[k] + cx;
             y[k + 1] = y[k] + cy;
             i[k + 1] = i[k] + ci;
@@ -127,7 +133,8 @@ double SplitSse(const SplitSums& s, size_t n, uint8_t model, size_t p) {
 }
 
 // The columns of a model for a split at p (ignored by models 1 and 2).
-std::vector<std::vector<double>> Columns(const std::vector<ValuePair>& pairs, uint8_t model, size_t p) {
+std::vector<std::vector<double>> Columns(const std::vector<ValuePair>& pairs, const GapFreeAxis& axis, uint8_t model,
+                                         size_t p) {
     const size_t n = pairs.size();
     std::vector<std::vector<double>> c;
     c.emplace_back(n, 1.0);
@@ -139,15 +146,15 @@ std::vector<std::vector<double>> Columns(const std::vector<ValuePair>& pairs, ui
     };
     switch (model) {
     case 2:
-        add([](size_t pos) { return double(pos); });
+        add([&axis](size_t pos) { return TimeIndex(axis, pos); });
         break;
     case 3:
         add([p](size_t pos) { return pos >= p ? 1.0 : 0.0; });
         break;
     case 4:
-        add([p](size_t pos) { return pos < p ? double(pos) : 0.0; });
+        add([&axis, p](size_t pos) { return pos < p ? TimeIndex(axis, pos) : 0.0; });
         add([p](size_t pos) { return pos >= p ? 1.0 : 0.0; });
-        add([p](size_t pos) { return pos >= p ? double(pos) : 0.0; });
+        add([&axis, p](size_t pos) { return pos >= p ? TimeIndex(axis, pos) : 0.0; });
         break;
     default:
         break;
@@ -160,8 +167,8 @@ struct Fit {
     double sse = 0.0;
 };
 
-bool FitModel(const std::vector<ValuePair>& pairs, uint8_t model, size_t p, Fit& fit) {
-    const auto columns = Columns(pairs, model, p);
+bool FitModel(const std::vector<ValuePair>& pairs, const GapFreeAxis& axis, uint8_t model, size_t p, Fit& fit) {
+    const auto columns = Columns(pairs, axis, model, p);
     std::vector<double> y(pairs.size());
     for (size_t k = 0; k < pairs.size(); ++k) y[k] = pairs[k].Y;
     // The statistics library's report-free fit; the constant is its own.
@@ -199,7 +206,45 @@ void DurbinWatsonD(const std::vector<double>& e, double missingValue, double& D,
 
 namespace {
 
+// The diagnostics of residuals without spread: every one divides by their
+// spread, so each shows "-" and none fails.
+void DiagnosticsWithoutSpread(uint8_t model, const VincentOptions& o, VincentComputation& out) {
+    out.Failures = 0;
+    out.D = o.MissingValue;
+    out.LagOne = 0.0;
+    out.SerialR = 0.0;
+    out.Acf.clear();
+    out.LagsText = "-";
+    out.LagsOut = 0;
+    out.Verdict.clear();
+    const uint8_t k = model == 1 ? 1 : model == 4 ? 4 : 2;
+    out.Bounds = DurbinWatsonBoundsOf(k, int32_t(out.Residuals.size()));
+    out.Lines.push_back("Residuals - autocorrelation:");
+    out.Lines.push_back(" Autoregression coefficient (lag=1): -,   lags out: -");
+    const std::string kText = k == 1 ? " (k=1, D_l=" : k == 2 ? "    (k=2, D_l=" : "    (k=4, D_l=";
+    out.Lines.push_back(" Durbin-Watson D statistic: -" + kText + Num(o, out.Bounds.Lower, 1) +
+                        ", D_u=" + Num(o, out.Bounds.Upper, 1) + ")");
+    out.Lines.push_back("Residuals: ");
+    out.Lines.push_back(" Tests of Randomness (general):");
+    out.Lines.push_back("  Serial Correlation Coefficient  r1 : -");
+    out.Lines.push_back("  Von Neumann Ratio  V : -");
+    out.Lines.push_back(" Standard deviation of the residuals is zero - their statistics cannot be computed ");
+    switch (model) {
+    case 2: out.Summary = "     / , " + Num(o, out.Coefficients.size() > 2 ? out.Coefficients[2] : 0.0, 1); break;
+    case 3:
+        out.Summary = " " + TimeText(o, out.StepTime) + " , " +
+                      Num(o, out.Coefficients.size() > 2 ? out.Coefficients[2] : 0.0, 1);
+        break;
+    default: out.Summary = " " + TimeText(o, out.StepTime) + " , " + Num(o, out.StepMagnitude, 1); break;
+    }
+    out.Summary += "; -, -, -    ";
+}
+
 void Diagnostics(uint8_t model, const VincentOptions& o, VincentComputation& out) {
+    if (out.ResidualsWithoutSpread) {
+        DiagnosticsWithoutSpread(model, o, out);
+        return;
+    }
     const std::vector<double>& e = out.Residuals;
     const size_t n = e.size();
     out.Failures = 0;
@@ -305,6 +350,7 @@ void VincentCompute(uint8_t model, const std::vector<ValuePair>& pairs, const Vi
     const size_t n = pairs.size();
     if (n == 0) {
         out.NoResult = NoValuesReason;
+        out.Lines.push_back(out.NoResult);
         return;
     }
     out.Lines.push_back("Vincent modification of Easterling and Peterson method");
@@ -318,11 +364,7 @@ void VincentCompute(uint8_t model, const std::vector<ValuePair>& pairs, const Vi
     // A constant reference: the slope's divisor is taken as 0.001.
     const double sxx = sums.Sxx == 0.0 ? 0.001 : sums.Sxx;
     const double c1 = sums.Sxy / sxx, a1 = sums.MeanY - c1 * sums.MeanX;
-    out.Lines.push_back(Headings[0]);
-    out.Lines.push_back(Formulas[0]);
-    out.Lines.push_back("    a1 (b_0) =" + Num(o, a1, 3));
-    out.Lines.push_back("    c1 (b_1) =" + Num(o, c1, 3));
-    out.Coefficients = {a1, c1};
+    out.N = int32_t(n);
     out.Residuals.assign(n, 0.0);
     out.Fitted.assign(n, 0.0);
     for (size_t k = 0; k < n; ++k) {
@@ -340,34 +382,62 @@ void VincentCompute(uint8_t model, const std::vector<ValuePair>& pairs, const Vi
         residue = std::max(residue, std::fabs(out.Residuals[k]));
         finite = finite && std::isfinite(out.Residuals[k]);
     }
-    if (n < 3) out.NoResult = TooFewValuesReason(int32_t(n), 3);
+    // Each model needs a value more than it has coefficients; the step
+    // models a split with three values on either side.
+    const int32_t needed = out.Model == 1 ? 3 : out.Model == 2 ? 4 : VincentStepMinValues;
+    if (n < 3) out.NoResult = TooFewValuesReason(int32_t(n), needed);
     else if (finite && RoundingResidue(residue, largest))
         out.NoResult = NoSpreadReason("the residuals");
+    out.Coefficients = {a1, c1};
+    if (!out.NoResult.empty()) {
+        // No coefficient, residual or verdict in the report: the reason in
+        // their place.
+        out.Residuals.clear();
+        out.Fitted.clear();
+        out.Model1SSE = 0.0;
+        out.D = o.MissingValue;
+        out.Lines.push_back(out.NoResult);
+        return;
+    }
+    out.Lines.push_back(Headings[0]);
+    out.Lines.push_back(Formulas[0]);
+    out.Lines.push_back("    a1 (b_0) =" + Num(o, a1, 3));
+    out.Lines.push_back("    c1 (b_1) =" + Num(o, c1, 3));
     out.ResidualVariance = out.Model1SSE / double(n);
     out.Lines.push_back(" (Residual Variance: " + Num(o, out.ResidualVariance, 3) + ")");
     out.Lines.push_back(" Correlation Coefficient: " + Num(o, correlation, 3) + ", n=" + std::to_string(n));
     Diagnostics(1, o, out);
     if (out.Model == 1) return;
+    // The model asked for has no result: the report of model 1 stays, its
+    // summary and statistic go.
+    auto noResult = [&](const std::string& reason) {
+        out.NoResult = reason;
+        out.Summary.clear();
+        out.D = o.MissingValue;
+        out.Lines.push_back("");
+        out.Lines.push_back(reason);
+    };
 
     Fit fit;
     size_t best = 0;
     if (out.Model == 2) {
-        if (!FitModel(pairs, 2, 0, fit)) {
-            out.Lines.push_back("");
-            out.Lines.push_back(" Model #2 cannot be fitted: the system is singular ");
+        if (n < 4) {
+            noResult(TooFewValuesReason(int32_t(n), 4));
+            return;
+        }
+        if (!FitModel(pairs, o.Axis, 2, 0, fit)) {
+            noResult(" Model #2 cannot be fitted: the system is singular ");
             return;
         }
     } else {
         if (int32_t(n) < VincentStepMinValues) {
             out.TooShort = true;
-            out.Lines.push_back("");
-            out.Lines.push_back(std::string(" The series is too short for model #") + char('0' + out.Model) +
-                                " (at least 7 values) ");
+            noResult(TooFewValuesReason(int32_t(n), VincentStepMinValues));
             return;
         }
         // The split with the least residual sum; the first one on ties, and
         // splits whose system is singular never win.
-        const SplitSums sums(pairs);
+        const SplitSums sums(pairs, o.Axis);
         double minimum = 0.0;
         for (size_t p = 4; p + 3 <= n; ++p) {
             if ((p & 255) == 0 && o.Stop && o.Stop()) {
@@ -381,10 +451,8 @@ void VincentCompute(uint8_t model, const std::vector<ValuePair>& pairs, const Vi
                 best = p;
             }
         }
-        if (best == 0 || !FitModel(pairs, out.Model, best, fit)) {
-            out.Lines.push_back("");
-            out.Lines.push_back(std::string(" Model #") + char('0' + out.Model) +
-                                " cannot be fitted: the system is singular ");
+        if (best == 0 || !FitModel(pairs, o.Axis, out.Model, best, fit)) {
+            noResult(std::string(" Model #") + char('0' + out.Model) + " cannot be fitted: the system is singular ");
             return;
         }
         out.StepPosition = int32_t(best);
@@ -394,6 +462,19 @@ void VincentCompute(uint8_t model, const std::vector<ValuePair>& pairs, const Vi
     out.Coefficients = fit.b;
     out.Residuals = fit.residuals;
     out.Fitted = fit.fitted;
+    // A model that fits without residue (a candidate that is its reference
+    // plus a clean step) keeps its coefficients; the statistics of its
+    // residuals, which divide by their spread, cannot be computed.
+    {
+        double scale = 0.0, residue = 0.0;
+        bool finite = true;
+        for (size_t k = 0; k < n; ++k) {
+            scale = std::max({scale, std::fabs(pairs[k].Y), std::fabs(fit.fitted[k])});
+            residue = std::max(residue, std::fabs(fit.residuals[k]));
+            finite = finite && std::isfinite(fit.residuals[k]);
+        }
+        out.ResidualsWithoutSpread = finite && RoundingResidue(residue, scale);
+    }
     out.ResidualVariance = fit.sse / double(n);
     const std::vector<double>& b = fit.b;
     out.Lines.push_back("");
@@ -409,21 +490,24 @@ void VincentCompute(uint8_t model, const std::vector<ValuePair>& pairs, const Vi
     case 3: {
         out.StepT = PooledTwoSampleT(fit.fitted, 0, best - 1, n - 1);
         const double sse3 = fit.sse;
-        out.StepF = sse3 > 0.0 ? (out.Model1SSE - sse3) / (sse3 / double(n - 5)) : o.MissingValue;
+        out.StepF = sse3 > 0.0 && !out.ResidualsWithoutSpread ? (out.Model1SSE - sse3) / (sse3 / double(n - 5))
+                                                               : o.MissingValue;
         out.Lines.push_back("    a3 (b_0) =" + Num(o, b[0], 3));
         out.Lines.push_back("    b3 (b_1) =" + Num(o, b[2], 3) + " << step; position: " + stepTime);
         out.Lines.push_back("    c3 (b_2) =" + Num(o, b[1], 3));
         out.Lines.push_back(" (Residual Variance: " + Num(o, out.ResidualVariance, 3) + ")");
         out.Lines.push_back(" (t test of the step: t=" + Num(o, out.StepT, 3) +
                             ", tkrit_95=" + Num(o, TCritical(95, double(n) - 2.0), 3) + ")");
-        out.Lines.push_back(" (F test of \"no change\": F=" + Num(o, out.StepF, 3) + ";  df: 1, " +
+        out.Lines.push_back(" (F test of \"no change\": F=" +
+                            (out.ResidualsWithoutSpread ? std::string("-") : Num(o, out.StepF, 3)) + ";  df: 1, " +
                             std::to_string(n - 5) + " )");
         break;
     }
     default: {
         // b: constant, reference, trend before, step, trend after.
-        const double p = double(best);
-        out.StepMagnitude = (b[0] + b[3] + p * b[4]) - (b[0] + (p - 1.0) * b[2]);
+        // The jump between the two trend lines from the value before the
+        // step to its first value, each at its time.
+        out.StepMagnitude = (b[0] + b[3] + TimeIndex(o.Axis, best) * b[4]) - (b[0] + TimeIndex(o.Axis, best - 1) * b[2]);
         out.Lines.push_back("    a4 (b_0) =" + Num(o, b[0], 3));
         out.Lines.push_back("    b4 (b_1) =" + Num(o, b[2], 3) + " << trend 1; ");
         out.Lines.push_back("    a5 (b_2) =" + Num(o, b[3], 3) + " << step; magnitude: " +

@@ -71,6 +71,11 @@ struct VincentComputation {
     double StepT = 0.0;                 // model 3: t of the fitted values at the step
     double StepF = 0.0;                 // model 3: F of "no change"
     bool TooShort = false;              // models 3, 4 on fewer than 7 values: model 1 shown
+    int32_t N = 0;                      // values tested (without the missing ones)
+    // The residuals of the model shown have no spread (it fits without
+    // residue): its coefficients stand, the statistics of its residuals
+    // show "-" and fail nothing.
+    bool ResidualsWithoutSpread = false;
     // Why the test has no result: no values, too few, or a candidate that
     // its reference explains without residue (the reference plus a
     // constant): no step and no verdict may be shown then.

@@ -821,7 +821,7 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
                     const int item = (mode == 3 ? ComboBox1->currentIndex() + 1 : 0);
                     const int list = mode == 3 ? 1 : 2;
                     const int number = (mode == 3 ? ComboBox1 : ComboBox2)->currentIndex() + 1;
-                    const std::string noResult = mode >= 3 ? AutomationNoResultLine(ws, list, number, station) : "";
+                    const std::string noResult = mode >= 3 ? AutomationNoResultLine(ws, list, number, station, automationSeasonal) : "";
                     if (!noResult.empty()) {
                         // The station is not dropped, nor given numbers that
                         // are not about its data, without a word.

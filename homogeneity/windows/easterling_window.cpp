@@ -100,6 +100,7 @@ bool TTestFormE::EasterlingPet(Series series) {
         // A search that Esc stopped lists only the periods found so far:
         // the list says so, rather than that there are none.
         if (Result.Interrupted) ComboBox1->addItem(kInterrupted);
+        else if (!Result.NoResult.empty()) ComboBox1->addItem(QString::fromStdString(Trim(Result.NoResult)));
         else if (Result.Periods.empty()) ComboBox1->addItem(kNone);
     }
     Label3->setText(QString::number(Result.Periods.size()) + (Result.Interrupted ? " (interrupted)" : ""));
@@ -126,7 +127,8 @@ void TTestFormE::ComboBox1Change(int index) {
         }
         EasterlingPeriod best;
         std::vector<double> u;
-        if (!FindInh(Values, a, b, best, &u)) {
+        // A period whose two lines fit without residue has no U values.
+        if (!FindInh(Values, a, b, best, &u, Axis) || best.NoSpread) {
             platform::ShowWarning(" Can not calculate ");
             return;
         }

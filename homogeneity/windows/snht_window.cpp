@@ -252,9 +252,10 @@ void TTestFormAB::ShowResults() {
     }
     Label8->setText(QString::fromStdString("(n = " + std::to_string(N) + ") "));
     // A test that cannot be computed has no change: no time (year 0 would
-    // read as a date before the series), no statistic, no amount.
+    // read as a date before the series), no statistic, no amount; the
+    // reason stands where the time would.
     if (!NoResult.empty()) {
-        Label5->clear();
+        Label5->setText(QString::fromStdString(Trim(NoResult)));
         Label6->clear();
         Label7->clear();
         return;

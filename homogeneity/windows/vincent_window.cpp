@@ -188,9 +188,11 @@ void TTestFormE2::Vystup() {
 }
 
 void TTestFormE2::ShowVincentLabels() {
-    const double d = SeriesCopy.get() ? Result.D : Missing_Values;
-    Label2->setText(QString::fromStdString(FormatNumber(0, 3, d)));
-    Label4->setText(QString::number(Result.Residuals.size()));
+    // A model without result, or with residuals without spread, has no D:
+    // "-", never the missing-value code.
+    const bool noD = !SeriesCopy.get() || !Result.NoResult.empty() || Result.ResidualsWithoutSpread;
+    Label2->setText(noD ? QString("-") : QString::fromStdString(FormatNumber(0, 3, Result.D)));
+    Label4->setText(QString::number(Result.N));
     Label6->setText(QString::number(VincentModel == 3 ? 2 : VincentModel));
     Label8->setText(QString::number(VincentModel));
     if (Series s = SeriesCopy.get())

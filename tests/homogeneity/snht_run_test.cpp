@@ -4,6 +4,7 @@
 
 #include "core/copies.h"
 #include "core/gap_free_run.h"
+#include "core/errors.h"
 #include "core/settings.h"
 #include "core/workspace.h"
 #include "homogeneity/bivariate.h"
@@ -297,13 +298,19 @@ TEST_F(SnhtRun, SecondComputationIsRefusedWhileALockIsHeld) {
     ws.MissingInTest = 0;
 }
 
-TEST_F(SnhtRun, VersionIIWithoutSpreadFailsCleanly) {
+TEST_F(SnhtRun, VersionIIOfPartsWithoutSpreadSaysSoInItsOwnWords) {
+    // A step without noise: the series has spread, its parts have none.
     series = MakeSeries(1961, {1, 1, 1, 1, NAN, 3, 3, 3, 3});
-    desk.expect("Standard deviation of the series is zero", platform::Answer::OK);
-    EXPECT_EQ(Alexandersson(10, 5, series, r, tv, {}, ws), TestOutcome::Failed);
-    EXPECT_EQ(tv, nullptr);
+    const std::string reason = " Standard deviation of the parts is zero - the test cannot be computed ";
+    desk.expect(reason, platform::Answer::OK);
+    EXPECT_EQ(Alexandersson(10, 5, series, r, tv, {}, ws), TestOutcome::Done);
+    EXPECT_EQ(r.NoResult, reason);
+    EXPECT_EQ(r.N, 8);
+    EXPECT_EQ(r.ChangeYear, 0.0);
     EXPECT_EQ(r.ToValue, 0.0);
-    EXPECT_FALSE(std::isnan(r.ChangeAmount));
+    EXPECT_EQ(r.ChangeAmount, 0.0);
+    // The message names no part of the program.
+    EXPECT_EQ(testing_support::ReadFile(HomePath("errors.log", ws)).find("occurred"), std::string::npos);
 }
 
 // Too short a series is refused with a message instead of a year and an

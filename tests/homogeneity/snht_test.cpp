@@ -273,15 +273,33 @@ TEST(Snht, ShortSeriesAndLongTrendsGiveNoSplit) {
     EXPECT_TRUE(t.Statistic.empty());
 }
 
-TEST(Snht, VersionIIOnZeroSpreadFailsInsteadOfLogOfZero) {
+TEST(Snht, PartsWithoutSpreadGiveNoStatisticInsteadOfLogOfZero) {
     // Two constant levels: at the split between them both parts have no
-    // spread; a whole constant series has none anywhere.
+    // spread; a whole constant series has none anywhere; constant but one
+    // value: every split has a constant part. Version II cannot take the
+    // logarithm of a zero deviation, the two-deviation form has no split
+    // with spread on both sides: neither finds a change. (Version II pools
+    // the parts, so one odd value gives it spread at every split.)
     const Vec twoLevels = {1, 1, 1, 1, 3, 3, 3, 3};
-    EXPECT_THROW(Fast(10, twoLevels), SnhtZeroSpread);
-    EXPECT_THROW(Fast(110, Vec(10, 7.5)), SnhtZeroSpread);
-    // The two-deviation form gives 0 for a constant part, never infinity.
-    auto sd = Fast(40, twoLevels);
-    for (double t : sd.Statistic) EXPECT_TRUE(std::isfinite(t));
+    Vec allButOne(12, 2.5);
+    allButOne[6] = 4.0;
+    for (uint8_t kind : {uint8_t(10), uint8_t(110), uint8_t(40), uint8_t(210)}) {
+        const bool pooled = kind == 10 || kind == 110;
+        for (const Vec& q : pooled ? std::vector<Vec>{twoLevels, Vec(10, 7.5)}
+                                   : std::vector<Vec>{twoLevels, Vec(10, 7.5), allButOne}) {
+            SCOPED_TRACE(std::to_string(kind) + " " + std::to_string(q.size()));
+            const auto c = Fast(kind, q);
+            EXPECT_TRUE(c.PartsWithoutSpread);
+            EXPECT_EQ(c.T0, 0.0);
+            EXPECT_EQ(c.K0, 0);
+            EXPECT_EQ(c.Amount, 0.0);
+            for (double t : c.Statistic) EXPECT_TRUE(std::isfinite(t));
+        }
+    }
+    // Values with spread in the parts have their statistic.
+    for (uint8_t kind : {uint8_t(10), uint8_t(40)}) EXPECT_FALSE(Fast(kind, {1, 2, 1, 2, 5, 7, 5, 7}).PartsWithoutSpread);
+    EXPECT_FALSE(Fast(10, allButOne).PartsWithoutSpread);
+    EXPECT_GT(Fast(10, allButOne).T0, 0.0);
 }
 
 TEST(Snht, SeriesWithoutSpreadShowsNoChange) {

@@ -108,14 +108,15 @@ TEST(Vincent, ACandidateEqualToItsReferencePlusAConstant) {
     VincentCompute(1, pairs, options, out);
     EXPECT_NEAR(out.Coefficients[0], 2.5, 1e-9);
     EXPECT_NEAR(out.Coefficients[1], 1.0, 1e-12);
-    EXPECT_NEAR(out.Model1SSE, 0.0, 1e-18);
-    if (out.Model1SSE == 0.0) {
-        EXPECT_EQ(out.D, options.MissingValue);
-    }
-    EXPECT_EQ(out.LagsText, "  /");
-    // n = 30: lags 0..10 and limits of 2/sqrt(30).
-    EXPECT_EQ(out.Acf.size(), 11u);
-    EXPECT_DOUBLE_EQ(out.ConfLimit, 2.0 / std::sqrt(30.0));
+    // Residuals of rounding residue: no D, no lags, no residuals to plot;
+    // the report ends with the reason instead.
+    EXPECT_EQ(out.NoResult, " Standard deviation of the residuals is zero - the test cannot be computed ");
+    EXPECT_EQ(out.Lines.back(), out.NoResult);
+    EXPECT_EQ(out.D, options.MissingValue);
+    EXPECT_TRUE(out.Residuals.empty());
+    EXPECT_TRUE(out.Acf.empty());
+    EXPECT_TRUE(out.Summary.empty());
+    EXPECT_EQ(out.N, 30);
 }
 
 TEST(Vincent, AConstantReferenceFitsTheCandidateMean) {
@@ -136,6 +137,9 @@ TEST(Vincent, StepModelsNeedSevenValues) {
     EXPECT_TRUE(out.TooShort);
     EXPECT_EQ(out.StepPosition, 0);
     EXPECT_EQ(out.Coefficients.size(), 2u);  // model 1 stays shown
+    EXPECT_EQ(out.NoResult, " The series is too short for the test: 6 values, at least 7 are needed ");
+    EXPECT_EQ(out.Lines.back(), out.NoResult);
+    EXPECT_TRUE(out.Summary.empty());
     VincentCompute(4, StepPair(7, 4, 1.0, 1), VincentOptions{}, out);
     EXPECT_FALSE(out.TooShort);
     EXPECT_EQ(out.StepPosition, 4);  // the only admissible split

@@ -88,7 +88,9 @@ TEST_F(EasterlingWindow, ShortSeriesAndMissingValues) {
     desk.expect(" The series is too short ", platform::Answer::OK);
     TTestFormE* w = Easter(0);
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(w->ComboBox1->currentText().toStdString(), " None ");
+    // The list says why it holds no period.
+    EXPECT_EQ(w->ComboBox1->currentText().toStdString(),
+              "The series is too short for the test: 10 values, at least 11 are needed");
     EXPECT_EQ(w->Label3->text().toStdString(), "0");
     EXPECT_FALSE(w->BitBtn2->isEnabled());
     delete w;

@@ -279,7 +279,7 @@ TEST_F(TestFormAB, ASeriesWithoutSpreadShowsNoChange) {
     TTestFormAB* w = keep(TestAlex(5));
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(Text(w->Label8), "(n = 30) ");
-    EXPECT_EQ(Text(w->Label5), "");
+    EXPECT_EQ(Text(w->Label5), "Standard deviation of the series is zero - the test cannot be computed");
     EXPECT_EQ(Text(w->Label6), "");
     EXPECT_EQ(Text(w->Label7), "");
     delete w;
@@ -296,7 +296,8 @@ TEST_F(TestFormAB, ASeriesWithoutSpreadShowsNoChange) {
     ws.CurrentSeries = MakeSeries(1961, ref, cand);
     TTestFormAB* b = keep(TestBivar());
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(Text(b->Label5), "");
+    EXPECT_NE(Text(b->Label5).find("cannot be computed"), std::string::npos);
+    EXPECT_EQ(Text(b->Label6), "");
     EXPECT_EQ(Text(b->Label7), "");
 }
 

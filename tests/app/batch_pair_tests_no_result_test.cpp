@@ -1,0 +1,171 @@
+// Candidate/reference stations that some tests cannot test, through the real
+// program and both ways of running the items: a candidate that is its
+// reference plus a clean step, one that is its reference plus a constant but
+// for one year, one of five years, and one whose first thirty years differ
+// from the reference by a constant (but for rounding). Each item that has no
+// result for a station writes one errors.log line that names the station once
+// and the reason; no report shows a time, a mark or a number made of a
+// spread of zero; the run ends with exit code 2.
+
+#include "batch_run_support.h"
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using namespace batch_run;
+
+namespace {
+
+class BatchPairTestsNoResult : public BatchRunTest {
+protected:
+    // A station and its reference (ref_name) from firstYear.
+    void station(const std::string& name, int firstYear, int years, const std::function<double(int, double)>& cand) {
+        std::ostringstream c, r;
+        for (int i = 0; i < years; ++i) {
+            const double ref = 10.0 + 0.1 * ((i * 37) % 23);
+            r << firstYear + i << " " << ref << "\n";
+            c << firstYear + i << " " << cand(i, ref) << "\n";
+        }
+        WriteFile(home_ / "data" / name, c.str());
+        WriteFile(home_ / "data" / ("ref_" + name), r.str());
+    }
+    // The lines of errors.log that say an item gave no result, as
+    // "item station: reason".
+    std::multiset<std::string> noResults() const {
+        std::multiset<std::string> found;
+        std::smatch m;
+        for (const std::string& line : lines("errors.log"))
+            if (std::regex_search(line, m, std::regex("Automation item ([0-9s-]+) \\(.*\\) gave no result for ([^:]+):"
+                                                      " +([^(]*[^ (]) +\\(")))
+                found.insert(m[1].str() + " " + m[2].str() + ": " + m[3].str());
+        return found;
+    }
+    // The lines of the overview of station name in a report.
+    std::vector<std::string> overviewOf(const std::string& report, const std::string& name) const {
+        std::vector<std::string> out;
+        bool in = false;
+        for (const std::string& line : lines(report)) {
+            if (line.rfind(" > ", 0) == 0) in = line.rfind(" > " + name + ":", 0) == 0;
+            else if (in && line.rfind(" (", 0) == 0) in = false;
+            else if (in && line.find(':') != std::string::npos && line.rfind(" Series:", 0) != 0) out.push_back(line);
+        }
+        return out;
+    }
+};
+
+const std::string kParts = "Standard deviation of the parts is zero - the test cannot be computed";
+const std::string kResiduals = "Standard deviation of the residuals is zero - the test cannot be computed";
+
+} // namespace
+
+TEST_F(BatchPairTestsNoResult, EachItemWithoutResultSaysWhyOnceAndShowsNoNumbersOfNothing) {
+    station("step.txt", 1961, 30, [](int i, double r) { return r + (i >= 15 ? 3.0 : 0.0); });
+    station("oneyear.txt", 1941, 50, [](int i, double r) { return r + (i == 30 ? 4.0 : 2.5); });
+    station("five.txt", 1961, 5, [](int i, double r) { return r + 0.4 * ((i * 3) % 5); });
+    station("flatfirst.txt", 1941, 50,
+            [](int i, double r) { return i < 30 ? r + 0.7 : r + 2.7 + 0.3 * ((i * 11) % 7) / 7.0; });
+    WriteFile(home_ / "list.txt", "data/step.txt\ndata/oneyear.txt\ndata/five.txt\ndata/flatfirst.txt\n");
+    settings({{"Set_automate_test1", ""}, {"Set_automate_test2", "2,3,7,8"}, {"Set_Automatize", "101000"},
+              {"Mask_refer", "1"}, {"Affix_reference_series", "ref_,.txt"}, {"Include_seasons", "0"},
+              {"Use_Series", "2"}});
+    const std::multiset<std::string> expected = {
+        "2-2 data/step.txt: " + kParts,
+        "2-3 data/step.txt: " + kParts,
+        "2-3 data/oneyear.txt: " + kParts,
+        "2-7 data/step.txt: " + kResiduals,
+        "2-7 data/five.txt: The series is too short for the test: 5 values, at least 11 are needed",
+        "2-8 data/five.txt: The series is too short for the test: 5 values, at least 7 are needed",
+    };
+    std::vector<std::string> firstLog;
+    for (const bool windows : {false, true}) {
+        SCOPED_TRACE(PathName(windows));
+        for (const std::string& r : reports()) fs::remove(home_ / r);
+        fs::remove(home_ / "errors.log");
+        EXPECT_EQ(run("list.txt", Through(windows)), 2) << stderr_ << file("errors.log");
+        EXPECT_EQ(noResults(), expected) << file("errors.log");
+        // The item's line alone: no line of a test beside it, no class of
+        // the program; the station named as it was listed, not as the pair
+        // merged from it and its reference.
+        std::vector<std::string> log;
+        for (const std::string& line : lines("errors.log")) {
+            EXPECT_EQ(line.find("occurred"), std::string::npos) << line;
+            EXPECT_EQ(line.find("ftest"), std::string::npos) << line;
+            const size_t at = line.find("gave no result for ");
+            if (at == std::string::npos) continue;
+            EXPECT_EQ(line.find("Merged"), std::string::npos) << line;
+            EXPECT_EQ(line.find("ref_"), std::string::npos) << line;
+            log.push_back(line.substr(line.find('>')));
+        }
+        if (firstLog.empty()) firstLog = log;
+        else EXPECT_EQ(log, firstLog);
+
+        // The stations without result show the reason, no time, no mark.
+        for (const auto& [report, name, reason] : {std::tuple<std::string, std::string, std::string>{
+                                                       "SaveResults_A2.txt", "step.txt", kParts},
+                                                   {"SaveResults_Avar.txt", "step.txt", kParts},
+                                                   {"SaveResults_Avar.txt", "oneyear.txt", kParts},
+                                                   {"SaveResults_E.txt", "step.txt", kResiduals}}) {
+            SCOPED_TRACE(report + " " + name);
+            const std::vector<std::string> overview = overviewOf(report, name);
+            ASSERT_EQ(overview.size(), 1u) << file(report);
+            EXPECT_NE(overview[0].find(reason), std::string::npos) << overview[0];
+            EXPECT_EQ(overview[0].find('<'), std::string::npos) << overview[0];
+            EXPECT_FALSE(std::regex_search(overview[0], std::regex("19[0-9][0-9]"))) << overview[0];
+        }
+        // Easterling and Peterson list no period of the thirty years without
+        // spread; the change after them stands.
+        const std::string easterling = file("SaveResults_E.txt");
+        EXPECT_EQ(easterling.find("(1941-1970)"), std::string::npos) << easterling;
+        const std::vector<std::string> flatFirst = overviewOf("SaveResults_E.txt", "flatfirst.txt");
+        ASSERT_EQ(flatFirst.size(), 2u) << easterling;
+        EXPECT_NE(flatFirst[1].find("1971 <, (1941-1990);"), std::string::npos) << flatFirst[1];
+        // Vincent's step model finds the clean step, with no D, r1 or lags
+        // of residuals without spread and no mark; no second-level line for
+        // a part whose differences are constant.
+        const std::vector<std::string> step = overviewOf("SaveResults_V.txt", "step.txt");
+        ASSERT_FALSE(step.empty()) << file("SaveResults_V.txt");
+        EXPECT_NE(step[0].find(" 1976 , 3.0"), std::string::npos) << step[0];
+        EXPECT_NE(step[0].find("; -, -, -"), std::string::npos) << step[0];
+        EXPECT_EQ(step[0].find('<'), std::string::npos) << step[0];
+        for (const std::string& line : overviewOf("SaveResults_V.txt", "oneyear.txt"))
+            EXPECT_EQ(line.find("(1941 - 1970"), std::string::npos) << line;
+        const std::vector<std::string> five = overviewOf("SaveResults_V.txt", "five.txt");
+        ASSERT_EQ(five.size(), 1u) << file("SaveResults_V.txt");
+        EXPECT_NE(five[0].find("5 values, at least 7 are needed"), std::string::npos) << five[0];
+    }
+}
+
+// The seasonal pass names its item as it is listed: "1-11s" for the SNHT of
+// a single series, here of a monthly station whose values are all equal.
+TEST_F(BatchPairTestsNoResult, TheSeasonalPassNamesItsItemWithItsS) {
+    std::ostringstream monthly;  // a year and its twelve months a line
+    for (int y = 1961; y <= 1990; ++y) {
+        monthly << y;
+        for (int m = 1; m <= 12; ++m) monthly << " 5.0";
+        monthly << "\n";
+    }
+    WriteFile(home_ / "data" / "flat_months.txt", monthly.str());
+    WriteFile(home_ / "list.txt", "data/flat_months.txt\n");
+    settings({{"Set_automate_test1", "11"}, {"Include_seasons", "1"}});
+    for (const bool windows : {false, true}) {
+        SCOPED_TRACE(PathName(windows));
+        fs::remove(home_ / "errors.log");
+        EXPECT_EQ(run("list.txt", Through(windows)), 2) << stderr_ << file("errors.log");
+        const std::multiset<std::string> found = noResults();
+        EXPECT_EQ(found.count("1-11 data/flat_months.txt: Standard deviation of the series is zero - the test cannot be computed"),
+                  1u)
+            << file("errors.log");
+        EXPECT_EQ(found.count("1-11s data/flat_months.txt: Standard deviation of the series is zero - the test cannot be computed"),
+                  1u)
+            << file("errors.log");
+    }
+}
