@@ -355,8 +355,14 @@ void SnhtCompute(uint8_t kind, const std::vector<double>& q, const SnhtOptions& 
 }
 
 int32_t SnhtShortestSeries(uint8_t kind, uint8_t trendLength) {
-    if (SnhtVariantOf(kind) == SnhtVariant::Trend) return std::max<int32_t>(4, int32_t(trendLength) + 1);
-    return 4;
+    switch (SnhtVariantOf(kind)) {
+    case SnhtVariant::Shift:
+        return 2;  // splits k = 1..n-1
+    case SnhtVariant::Trend:
+        return std::max<int32_t>(2, int32_t(trendLength) + 1);  // starts a = 1..n-L
+    default:
+        return 4;  // splits k = 2..n-2 (double shift: a = 2..n-2, b = a+1..n-1)
+    }
 }
 
 double CritValShift95(int32_t n) {

@@ -72,8 +72,10 @@ struct SnhtOptions {
 void SnhtCompute(uint8_t kind, const std::vector<double>& q, const SnhtOptions& options,
                  SnhtComputation& out);
 
-// The fewest values (without missing ones) a kind can test: a split needs
-// values on both sides, a trend its minimal length and a value before it.
+// The fewest values (without missing ones) a kind can test, as its search
+// needs them: a split with values on both sides (two on either side for
+// version II, two deviations and the double shift), a trend its minimal
+// length and a value before it.
 int32_t SnhtShortestSeries(uint8_t kind, uint8_t trendLength);
 
 // 95 % critical values. n is the length of the tested series with its

@@ -83,7 +83,7 @@ TEST_F(BatchNoResultTest, StationsWithoutSpreadOrValuesGetNoChangeTimeButTheirRe
     settings({{"Set_automate_test1", "10,11,12"}, {"Include_seasons", "0"}});
     // The Mann-Whitney-Pettitt test ranks tied values: its answer for a
     // constant station is "no change", without a time; two dates are a
-    // split it can test.
+    // split it and the SNHT can test.
     const std::set<std::string> expected = {
         "1-10 data/flat.txt: " + kNoSpread,
         "1-10 data/flat_dates.txt: " + kNoSpread,
@@ -92,8 +92,7 @@ TEST_F(BatchNoResultTest, StationsWithoutSpreadOrValuesGetNoChangeTimeButTheirRe
         "1-10 data/missing_dates.txt: " + kNoValues,
         "1-11 data/flat.txt: " + kNoSpread,
         "1-11 data/flat_dates.txt: " + kNoSpread,
-        "1-11 data/one_date.txt: The series is too short for the test: 1 values, at least 4 are needed",
-        "1-11 data/two_dates.txt: The series is too short for the test: 2 values, at least 4 are needed",
+        "1-11 data/one_date.txt: The series is too short for the test: 1 values, at least 2 are needed",
         "1-11 data/missing_dates.txt: " + kNoValues,
         "1-12 data/one_date.txt: The series is too short for the test: 1 values, at least 2 are needed",
         "1-12 data/missing_dates.txt: " + kNoValues,
@@ -125,11 +124,11 @@ TEST_F(BatchNoResultTest, StationsWithoutSpreadOrValuesGetNoChangeTimeButTheirRe
                         << line;
                 }
             }
-            // Two dates: the Mann-Whitney-Pettitt test has its split at the
-            // second date; the others say why they have none.
+            // Two dates: the Mann-Whitney-Pettitt test and the SNHT have
+            // their split at the second date; the t-test says why it has none.
             const std::vector<std::string> two = overviewOf(report, "two_dates.txt");
             ASSERT_EQ(two.size(), 1u) << file(report);
-            if (report == "SaveResults_MWP.txt") EXPECT_NE(two[0].find("05/03/02"), std::string::npos) << two[0];
+            if (report != "SaveResults_t.txt") EXPECT_NE(two[0].find("05/03/02"), std::string::npos) << two[0];
             else EXPECT_NE(two[0].find("too short for the test"), std::string::npos) << two[0];
         }
         if (firstLog.empty()) firstLog = logWithoutTimes();

@@ -238,7 +238,9 @@ TEST_F(BatchOutputTest, EveryNumberOfEveryReportOnExtremeStationsIsWhole) {
             SCOPED_TRACE(PathName(windows));
             fs::remove(home_ / "errors.log");
             // The overflowing station's reference is constant, and so is the
-            // reference as a station of its own: the tests that cannot be
+            // reference as a station of its own; its differences are constant
+            // on either side of the change (the parts SNHT II and the two
+            // deviations compare have no spread): the tests that cannot be
             // computed on them give no result, and the run says so.
             EXPECT_EQ(run(c.list, through(windows)), 2) << stderr_ << file("errors.log");
             std::vector<std::string> noResult;
@@ -249,7 +251,8 @@ TEST_F(BatchOutputTest, EveryNumberOfEveryReportOnExtremeStationsIsWhole) {
                     noResult.push_back(m[1].str() + " " + m[2].str());
             const std::vector<std::string> expected =
                 c.second.empty() ? std::vector<std::string>{"1-10 data/ref_overflow.txt", "1-11 data/ref_overflow.txt"}
-                                 : std::vector<std::string>{"2-2 data/overflow.txt", "2-6 data/overflow.txt"};
+                                 : std::vector<std::string>{"2-2 data/overflow.txt", "2-3 data/overflow.txt",
+                                                            "2-6 data/overflow.txt"};
             EXPECT_EQ(noResult, expected)
                 << file("errors.log");
             takePictures();

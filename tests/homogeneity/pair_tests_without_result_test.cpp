@@ -96,6 +96,7 @@ TEST_F(PairTestsWithoutResult, SnhtFormsAndBivariateGiveTheirResultOrTheirReason
     own.InteractiveRun = false;
     own.SeriesMode = 2;
     own.RelationKind = 2;
+    const Pair onePair = Made("one value", 1, [](int, double r) { return r + 1.0; });
     const Pair shortPair = Made("three values", 3, [](int i, double r) { return r + 0.5 * (i % 2); });
     const Pair fivePair = Made("five values", 5, [](int i, double r) { return r + 0.4 * ((i * 3) % 5); });
     const Pair missing{"only missing values", std::vector<double>(6, 10.0), std::vector<double>(6, NAN)};
@@ -127,7 +128,8 @@ TEST_F(PairTestsWithoutResult, SnhtFormsAndBivariateGiveTheirResultOrTheirReason
         {kNoisyStep, 0, "", 1976},
         {kNoisyStep, 10, "", 1976},
         {kNoisyStep, 40, "", 0},
-        {shortPair, 0, TooFewValuesReason(3, 4), 0},
+        {shortPair, 0, "", 0},  // a split of three values
+        {onePair, 0, TooFewValuesReason(1, 2), 0},
         {shortPair, 40, TooFewValuesReason(3, 4), 0},
         {shortPair, 30, TooFewValuesReason(3, 6), 0},
         {fivePair, 10, "", 0},

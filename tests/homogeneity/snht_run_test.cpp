@@ -321,9 +321,11 @@ TEST_F(SnhtRun, TooShortOrConstantSeries) {
         std::vector<double> values;
         const char* message;
     };
-    for (const Short& c : {Short{5, {7.5}, "too short for the test: 1 values, at least 4 are needed"},
-                           Short{5, {3, 3.5, 4}, "3 values, at least 4"},
-                           Short{5, {3, NAN, NAN, 4, 5}, "3 values, at least 4"},
+    // Each form states what its search needs: the shift a split, the
+    // others two values on either side, the trend its length and one more.
+    for (const Short& c : {Short{5, {7.5}, "too short for the test: 1 values, at least 2 are needed"},
+                           Short{110, {3, 3.5, 4}, "3 values, at least 4"},
+                           Short{210, {3, NAN, NAN, 4, 5}, "3 values, at least 4"},
                            Short{25, {1, 2, 3}, "3 values, at least 4"},
                            Short{52, {1, 2, 3, 4, 5}, "5 values, at least 6"}}) {
         SCOPED_TRACE(c.message);
