@@ -604,8 +604,17 @@ PartsOutcome kMNC_parts(Series series, const PartsOptions& options, PartsResult&
             lines.push_back(" >>> Determination Coefficient : " + num(R2, 3));
             lines.push_back(" Corrected Determination Coeff.: " +
                                   (n - c > 0 ? num(1.0 - (n - 1) / (n - c) * Se / St, 3) : std::string()));
+            // Parts that leave no residuals beyond rounding residue have no
+            // F: a quotient of that residue would be a number of nothing.
+            double largest = 0.0;
+            for (double y : problem.Y)
+                if (Present(y)) largest = std::max(largest, std::fabs(y));
+            const bool noResiduals = std::sqrt(std::max(Se, 0.0)) <= 1e-10 * largest;
             const double fden = (1.0 - R2) * (c - 1);
-            lines.push_back("   F-test : " + (fden > 0 ? num(R2 * (n - c) / fden, 2) : std::string()) +
+            std::string f;
+            if (c > 1 && noResiduals) f = "-";
+            else if (fden > 0) f = num(R2 * (n - c) / fden, 2);
+            lines.push_back("   F-test : " + f +
                                   "  >?  F (alfa; " + std::to_string(c - 1) + ", " + std::to_string(cases - c) +
                                   ") " + "   (for Determination Coeff.)");
         }

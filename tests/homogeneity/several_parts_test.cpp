@@ -435,6 +435,14 @@ TEST_F(SeveralParts, PartsOverAGapAreFittedOnTime) {
         if (c.summary) {
             EXPECT_EQ(r.SummaryText.rfind(c.summary, 0), 0u) << r.SummaryText;
         }
+        // No residuals: no F made of rounding residue.
+        bool fLine = false;
+        for (const std::string& l : r.Lines)
+            if (l.rfind("   F-test : ", 0) == 0) {
+                fLine = true;
+                EXPECT_EQ(l.rfind("   F-test : -  >?", 0), 0u) << l;
+            }
+        EXPECT_TRUE(fLine);
         ZrusFrontu(series);
     }
 }
