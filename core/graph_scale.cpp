@@ -165,12 +165,17 @@ namespace {
 // Scales and origins from the limits, the y unit and the shifts; w widens
 // the room of the y labels for large units. A graph fitted to its data gives
 // a y range below 0.1 the height of the plot; the percentages of the
-// options page scale the axes after the origins are placed.
+// options page scale the axes.
 void placeAxes(GraphAxes& a, bool fitted, std::optional<double> xPercent, std::optional<double> yPercent) {
     const int32_t w = RoundToInt32(5.0 * std::log10(a.YUnit > 0.0 ? a.YUnit : 1.0));
     a.XScale = (PlotWidth - 74.0 - w - a.ShiftX) / (a.XMax - a.XMin);
     a.YScale = (PlotHeight - 60.0 - a.ShiftY) / (a.YMax - a.YMin);
     if (fitted && std::fabs(a.YMin) + a.YMax < 0.1) a.YScale = PlotHeight - 60.0 - a.ShiftY;
+    // A size in percent scales the plot before its origins are placed, so
+    // that it stays anchored at its axes: the x axis at the bottom, the y
+    // axis at the left, whatever values the axes start from.
+    if (xPercent) a.XScale *= *xPercent / 100.0;
+    if (yPercent) a.YScale *= *yPercent / 100.0;
 
     a.OriginX = TruncToInt32(double(TruncToInt32(-a.XMin * a.XScale)) + 70.0 + w);
     a.OriginY = TruncToInt32(440.0 - TruncToInt32(-a.YMin * a.YScale));
@@ -180,8 +185,6 @@ void placeAxes(GraphAxes& a, bool fitted, std::optional<double> xPercent, std::o
         a.OriginY = std::min(a.OriginY, 420);
         if (AxisPosY(a, a.YMin) > 420) a.OriginY = TruncToInt32(a.YMin * a.YScale + 420.0);
     }
-    if (xPercent) a.XScale *= *xPercent / 100.0;
-    if (yPercent) a.YScale *= *yPercent / 100.0;
     if (a.XMin <= 0.0 && a.OriginX < 50) a.OriginX = 50;
 }
 
@@ -509,10 +512,16 @@ std::vector<PeriodMark> PeriodMarks(const GraphAxes& a, uint8_t axisType) {
 
 PlotPoint CurvePoint(const GraphAxes& a, uint8_t kind, double vx, double vy, bool frameOn) {
     if (kind >= PlotTime) vx -= a.LabelBase;
-    vx = std::isnan(vx) ? 0.0 : std::clamp(vx, -CurveValueLimit, CurveValueLimit);
-    vy = std::isnan(vy) ? 0.0 : std::clamp(vy, -CurveValueLimit, CurveValueLimit);
+    // Every value goes to its height on the axes whatever its size; only
+    // the logical position is bounded (to the frame, or to the free clip
+    // below), so that discharges, sums and counts of billions are drawn
+    // where their axis labels say.
+    if (std::isnan(vx)) vx = 0.0;
+    if (std::isnan(vy)) vy = 0.0;
     double x = a.OriginX + roundEven(a.XScale * vx);
     double y = a.OriginY - roundEven(a.YScale * vy);
+    if (std::isnan(x)) x = a.OriginX;
+    if (std::isnan(y)) y = a.OriginY;
     if (frameOn) {
         x = std::clamp(x, double(std::min(AxisPosX(a, a.XMin), AxisPosX(a, a.XMax))),
                        double(std::max(AxisPosX(a, a.XMin), AxisPosX(a, a.XMax))));

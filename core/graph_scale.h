@@ -22,8 +22,6 @@ constexpr int LogicalWidth = 640;
 constexpr int LogicalHeight = 460;
 constexpr int PlotWidth = 610;
 constexpr int PlotHeight = 440;
-// Curve values beyond this magnitude are drawn at it (keeping their sign).
-constexpr double CurveValueLimit = 3200000.0;
 constexpr int MaxCurveCount = 1200;
 
 // Plot kinds with a meaning of their own (every other kind is a line over a
@@ -167,8 +165,9 @@ struct PeriodMark {
 std::vector<PeriodMark> PeriodMarks(const GraphAxes& a, uint8_t axisType);
 double PeriodOffset(const GraphAxes& a, uint8_t axisType, double period);
 
-// A curve value pair converted to a logical point (before ScaleCoord),
-// clamped and clipped as the engine draws it.
+// A curve value pair converted to a logical point (before ScaleCoord) at
+// its place on the axes whatever its size, then clipped as the engine draws
+// it: to the frame when it is on, else to +-1000 logical units.
 struct PlotPoint {
     int32_t x = 0;
     int32_t y = 0;

@@ -281,6 +281,13 @@ LsMatrix PolynomialNormal(const std::vector<double>& S, const std::vector<double
     return A;
 }
 
+// A range of the values at most this share of their largest magnitude is
+// no spread; residuals whose root mean square is at most the second share
+// are none (a least-squares solution carries more rounding than the values
+// themselves).
+constexpr double SpreadResidue = 1e-12;
+constexpr double ResidualResidue = 1e-10;
+
 // S_t, S_r, S_e and the fitted pairs from the estimates; cases without an
 // estimate or without y get missing pairs.
 void Compare(const std::vector<double>& y, const std::vector<double>& estimate, TMNC& fit) {
@@ -306,6 +313,23 @@ void Compare(const std::vector<double>& y, const std::vector<double>& estimate, 
     fit.Se = rss / divisor;
     fit.St = tss / divisor;
     fit.Sr = regss / divisor;
+    // Spread and residuals weighed against the size of the values fitted:
+    // what lies below is the rounding residue of the arithmetic, and a
+    // ratio or quotient of it would be a number of nothing.
+    double low = 0.0, high = 0.0, largest = 0.0;
+    bool any = false;
+    for (size_t k = 0; k < y.size(); ++k) {
+        if (!Present(y[k]) || !Present(estimate[k])) continue;
+        low = any ? std::min(low, y[k]) : y[k];
+        high = any ? std::max(high, y[k]) : y[k];
+        largest = std::max(largest, std::fabs(y[k]));
+        any = true;
+    }
+    if (q > 0 && std::isfinite(largest)) {
+        fit.NoSpread = high - low <= SpreadResidue * largest;
+        fit.NoResiduals = std::sqrt(std::max(fit.Se, 0.0)) <= ResidualResidue * largest;
+        if (fit.NoSpread) fit.St = fit.Sr = fit.Se = 0.0;
+    }
 }
 
 void Fail(TMNC& fit, size_t points) {
@@ -476,13 +500,18 @@ std::string Num(uint8_t width, double x, int extra, uint8_t seriesMode) {
 }
 
 // "Results:" and the fit lines of a fit with q cases and m coefficients.
+// Values without spread have no determination coefficient and no F: those
+// statistics show "-", the rest of the report stands; a fit without
+// residuals has no F either.
 void FitLines(const TMNC& fit, int32_t m, uint8_t seriesMode, std::vector<std::string>& lines) {
     const int32_t q = fit.Cases;
+    const bool r2Known = !fit.NoSpread;
     double st = fit.St;
     double r2 = 0.0;
     if (st != 0.0) r2 = fit.Sr / st;
-    else st = 0.001;
-    if (r2 == 0.0) r2 = 0.001;
+    else if (r2Known) st = 0.001;
+    if (r2 == 0.0 && r2Known) r2 = 0.001;
+    const std::string none = "-";
     const bool dof = q - m >= 1;
     lines.push_back("Results:");
     lines.push_back(" Total Variance           S_t : " + Num(st, 3, seriesMode));
@@ -493,14 +522,17 @@ void FitLines(const TMNC& fit, int32_t m, uint8_t seriesMode, std::vector<std::s
     lines.push_back(" Standard error   (RMSE)          : " +
                           (dof ? Num(mse >= 0.0 ? std::sqrt(mse) : Missing_Values, 3, seriesMode) : std::string()));
     lines.push_back("        Correlation Coefficient      : " +
-                          Num(r2 >= 0.0 ? std::sqrt(r2) : Missing_Values, 3, seriesMode));
-    lines.push_back(" >>> Determination Coefficient : " + Num(r2, 3, seriesMode));
+                          (r2Known ? Num(r2 >= 0.0 ? std::sqrt(r2) : Missing_Values, 3, seriesMode) : none));
+    lines.push_back(" >>> Determination Coefficient : " + (r2Known ? Num(r2, 3, seriesMode) : none));
     lines.push_back(" Corrected Determination Coeff.: " +
-                          (dof ? Num(1.0 - double(q - 1) / (q - m) * fit.Se / st, 3, seriesMode) : std::string()));
+                          (!dof ? std::string()
+                                : r2Known ? Num(1.0 - double(q - 1) / (q - m) * fit.Se / st, 3, seriesMode) : none));
     const double fden = (1.0 - r2) * (m - 1);
-    lines.push_back("   F-test : " + (fden > 0.0 ? Num(r2 * (q - m) / fden, 2, seriesMode) : std::string()) +
-                          "  >?  F (alfa; " + std::to_string(m - 1) + ", " + std::to_string(q - m) + ") " +
-                          "   (for Determination Coeff.)");
+    std::string f;
+    if (m > 1 && (!r2Known || fit.NoResiduals)) f = none;
+    else if (fden > 0.0) f = Num(r2 * (q - m) / fden, 2, seriesMode);
+    lines.push_back("   F-test : " + f + "  >?  F (alfa; " + std::to_string(m - 1) + ", " + std::to_string(q - m) +
+                          ") " + "   (for Determination Coeff.)");
     lines.push_back(" Fitness (RMSE): " +
                           Num(fit.Se >= 0.0 ? 100.0 / (std::sqrt(fit.Se) + 1.0) : Missing_Values, 0, seriesMode) + "%");
 }
@@ -530,9 +562,13 @@ void CoefficientLines(uint8_t kind, const TMNC& fit, const LsMatrix& A0, int32_t
         const bool known = C(i, i) >= 0.0;
         const double s = known ? std::sqrt(C(i, i)) : Missing_Values;
         const double t = !known ? Missing_Values : (s == 0.0 ? 0.0 : b / s);
+        // A standard error of no residuals is rounding residue: the t of
+        // it would be a number of nothing.
+        const bool tKnown = !fit.NoSpread && !fit.NoResiduals;
         const std::string k = std::to_string(i - 1);
         std::string line = "   b" + k + " : " + Num(uint8_t(std::min(255, int(Dec_Places) + 10)), b, 3, seriesMode) +
-                           "   ( s(b" + k + ") = " + Num(s, 2, seriesMode) + "; " + " t = " + Num(t, 2, seriesMode);
+                           "   ( s(b" + k + ") = " + Num(s, 2, seriesMode) + "; " + " t = " +
+                           (tKnown ? Num(t, 2, seriesMode) : std::string("-"));
         line += i == 1 ? " >? t_crit95%=" + Num(tc, 2, seriesMode) + " )" : "  )                            ";
         line += "  ( " + Num(known ? b - tc * s : Missing_Values, 3, seriesMode) + " ; " +
                 Num(known ? b + tc * s : Missing_Values, 3, seriesMode) + " ) ";

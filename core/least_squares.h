@@ -84,6 +84,14 @@ struct TMNC {
     // Per input point: (estimate, residual), or two missing codes for a point
     // that took no part or when the fit failed.
     std::vector<ValuePair> Fitted;
+    // The values fitted have no spread (all equal but for rounding
+    // residue): S_t, S_r and S_e are 0, and the determination coefficient,
+    // its F and the t of the coefficients cannot be computed.
+    bool NoSpread = false;
+    // The fit leaves no residuals beyond rounding residue (values on the
+    // curve): the F of the determination coefficient and the t of the
+    // coefficients cannot be computed.
+    bool NoResiduals = false;
     // The warnings of the fit in the order the report gives them.
     std::vector<std::string> Warnings;
     bool Ok() const { return Status == LsStatus::Fitted; }

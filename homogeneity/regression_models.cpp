@@ -120,7 +120,10 @@ RegressionOutcome PolynomialRegression(uint8_t mode, int32_t degree, Series seri
         }
         Series gapFree = run.GapFree();
         SeriesOwner data;
-        if (mode == 0) FrontaNaRokyUpr(100, gapFree, data.ref());
+        // On time, each value is fitted at its own position of the series
+        // with the missing ones kept in place, so that a fit over a gap is a
+        // fit on time; the pairs of mode 2 need no time.
+        if (mode == 0) FrontaNaRokyUpr(100, series, data.ref());
         else CopyFrontu(1, gapFree, data.ref());
 
         SeriesOwner coefs, fitted;
@@ -138,7 +141,8 @@ RegressionOutcome PolynomialRegression(uint8_t mode, int32_t degree, Series seri
             for (SeriesNode* n = fitted.get()->Next; n; n = n->Next)
                 if (Present(n->X)) ++out.Cases;
             fitted.get()->X = series->X;
-            run.RestoreGaps(fitted.ref(), 1);
+            // On time the fit already has a node per node of the series.
+            if (mode != 0) run.RestoreGaps(fitted.ref(), 1);
             const std::vector<double> b = CoefficientsOf(coefs.get());
             SeriesOwner line;
             if (mode == 2) {

@@ -1,6 +1,7 @@
 #pragma once
 // The regression models of the Statistics menu: a polynomial of one series on
-// time (the positions 1..N, not the years) or of the second series of a pair
+// time (its positions 1..N, not the years, missing values kept in place so
+// that a gap is time without values) or of the second series of a pair
 // on the first, with its 95 % confidence band; the multiple linear regression
 // of the first series of a file on all the others with the signal assessment
 // of each predictor; and the stepwise variant that measures what each
@@ -57,8 +58,9 @@ std::vector<std::string> ReportMemoLines(const std::vector<std::string>& lines);
 // present; a node without estimate gets missing pairs in both bands.
 void ConfidenceLimits(Series line, Series& upper, Series& lower, double s);
 
-// Polynomial regression, mode 0 (on the positions 1..N of the values present)
-// or 2 (Y on X of the pairs), of the given degree (cut to 9 by the fit), with
+// Polynomial regression, mode 0 (on the positions 1..N of the series, each
+// value at its own position, missing values left out of the fit where they
+// lie) or 2 (Y on X of the pairs), of the given degree (cut to 9 by the fit), with
 // the missing-value protocol (its lock held in ws). The report is in
 // out.Lines and in ws.ResultLines.
 RegressionOutcome PolynomialRegression(uint8_t mode, int32_t degree, Series series, RegressionResult& out,

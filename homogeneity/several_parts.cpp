@@ -11,6 +11,7 @@
 #include "core/time_axis.h"
 #include "core/transforms.h"
 #include "core/workspace.h"
+#include "homogeneity/test_status.h"
 
 #include <algorithm>
 #include <climits>
@@ -33,11 +34,13 @@ bool TooBig(double x, double y, int32_t m) {
     return std::trunc(2 * lx + ly) > 37.0 || std::trunc((2 * m - 1) * lx + ly) > 37.0;
 }
 
-// Part costs. The mean and the straight line come from prefix sums of
-// values centred on the whole series (positions restart in each part, which a
-// polynomial with intercept does not feel, so the running index of the values
-// present serves); higher degrees, and data near the overflow guard, from a
-// QR decomposition updated point by point along each row.
+// Part costs. Each value lies at its position in the series, missing values
+// keeping their places, so that a part is fitted on time. The mean and the
+// straight line come from prefix sums of values centred on the whole series
+// (positions restart in each part, which a polynomial with intercept does not
+// feel, so the position in the series serves); higher degrees, and data near
+// the overflow guard, from a QR decomposition updated point by point along
+// each row, on the positions within the part.
 class CostEngine {
 public:
     explicit CostEngine(const PartsProblem& p) : p_(p), n_(int32_t(p.Y.size())), m_(p.Degree + 1) {
@@ -52,21 +55,20 @@ public:
             if (!present_[size_t(k)]) continue;
             ++count;
             ysum += p.Y[size_t(k - 1)];
-            if (pairs_) xsum += p.X[size_t(k - 1)];
-            else if (TooBig(double(n_), p.Y[size_t(k - 1)], m_)) fast_ = false;
+            xsum += pairs_ ? p.X[size_t(k - 1)] : double(k);
+            if (!pairs_ && TooBig(double(n_), p.Y[size_t(k - 1)], m_)) fast_ = false;
         }
         if (!fast_) return;
         const double ybar = count ? ysum / count : 0.0;
-        const double xbar = pairs_ ? (count ? xsum / count : 0.0) : (count + 1) / 2.0;
+        const double xbar = count ? xsum / count : 0.0;
         for (auto* v : {&c_, &sx_, &sxx_, &sy_, &syy_, &sxy_, &big_}) v->assign(size_t(n_) + 1, 0.0);
-        int32_t g = 0;
         for (int32_t k = 1; k <= n_; ++k) {
             const size_t i = size_t(k);
             c_[i] = c_[i - 1]; sx_[i] = sx_[i - 1]; sxx_[i] = sxx_[i - 1];
             sy_[i] = sy_[i - 1]; syy_[i] = syy_[i - 1]; sxy_[i] = sxy_[i - 1]; big_[i] = big_[i - 1];
             if (!present_[i]) continue;
             const double y = p.Y[i - 1];
-            const double x = pairs_ ? p.X[i - 1] : double(++g);
+            const double x = pairs_ ? p.X[i - 1] : double(k);
             if (pairs_ && TooBig(x, y, m_)) big_[i] += 1.0;
             const double xc = x - xbar, yc = y - ybar;
             c_[i] += 1.0; sx_[i] += xc; sxx_[i] += xc * xc;
@@ -81,9 +83,8 @@ public:
     double Cost(int32_t i, int32_t j) const {
         if (fast_) return FastCost(i, j);
         Givens g(m_);
-        int32_t local = 0;
         for (int32_t k = i; k < j; ++k)
-            if (!Add(g, k, local)) return Infinite;
+            if (!Add(g, k, i)) return Infinite;
         return g.Cost(pairs_);
     }
 
@@ -95,9 +96,8 @@ public:
             return;
         }
         Givens g(m_);
-        int32_t local = 0;
         for (int32_t j = i + 1; j <= n_ + 1; ++j) {
-            if (!Add(g, j - 1, local)) return;  // every longer part holds the point too
+            if (!Add(g, j - 1, i)) return;  // every longer part holds the point too
             if (j - i >= L) row[size_t(j - i)] = g.Cost(pairs_);
         }
     }
@@ -139,10 +139,11 @@ private:
         }
     };
 
-    bool Add(Givens& g, int32_t k, int32_t& local) const {
+    // Adds position k of the part that starts at position from.
+    bool Add(Givens& g, int32_t k, int32_t from) const {
         if (!present_[size_t(k)]) return true;
         const double y = p_.Y[size_t(k - 1)];
-        const double x = pairs_ ? p_.X[size_t(k - 1)] : double(++local);
+        const double x = pairs_ ? p_.X[size_t(k - 1)] : double(k - from + 1);
         if (TooBig(x, y, m_)) return false;
         std::vector<double> a(static_cast<size_t>(m_), 0.0);
         double power = 1.0;
@@ -179,12 +180,11 @@ private:
 
 double PartCost(const PartsProblem& problem, int32_t from, int32_t to) {
     std::vector<ValuePair> points;
-    int32_t local = 0;
     for (int32_t k = from; k < to; ++k) {
         const double y = problem.Y[size_t(k - 1)];
         const double x = problem.X.empty() ? 0.0 : problem.X[size_t(k - 1)];
         if (!Present(y) || (!problem.X.empty() && !Present(x))) continue;
-        points.push_back(ValuePair{problem.X.empty() ? double(++local) : x, y});
+        points.push_back(ValuePair{problem.X.empty() ? double(k - from + 1) : x, y});
     }
     const TMNC fit = FitPolynomial(points, problem.Degree, false);
     return fit.Ok() ? fit.Se * fit.Cases : Infinite;
@@ -424,6 +424,34 @@ PartsOutcome kMNC_parts(Series series, const PartsOptions& options, PartsResult&
         }
         out.Parts = parts;
 
+        // A series without spread, or one that a single fit of the degree
+        // asked for describes without residuals, has no break: every split
+        // fits it equally well, and the first of them would be reported as
+        // a change in nothing.
+        if (!twoMeans && parts >= 2) {
+            std::vector<ValuePair> points;
+            std::vector<double> values;
+            for (int32_t q = start; q <= N; ++q) {
+                const double y = problem.Y[size_t(q - 1)];
+                const double x = mode == 2 ? problem.X[size_t(q - 1)] : double(q - start + 1);
+                if (!Present(y) || (mode == 2 && !Present(x))) continue;
+                points.push_back(ValuePair{x, y});
+                values.push_back(y);
+            }
+            if (!values.empty()) {
+                if (WithoutSpread(values)) out.NoResult = NoSpreadReason("the series");
+                else if (const TMNC one = FitPolynomial(points, degree, false); one.Ok() && one.NoResiduals)
+                    out.NoResult = NoSpreadReason("the residuals of one fit of the whole series");
+            }
+            if (!out.NoResult.empty()) {
+                lines.push_back("");
+                lines.push_back(out.NoResult);
+                lines.push_back("");
+                out.Memo = ReportMemoLines(lines);
+                return PartsOutcome::Done;
+            }
+        }
+
         if (twoMeans) {
             out.Splits = 1;
             out.Found = true;
@@ -442,14 +470,13 @@ PartsOutcome kMNC_parts(Series series, const PartsOptions& options, PartsResult&
         if (out.Found) {
             for (size_t k = 0; k + 1 < out.P.size(); ++k) {
                 std::vector<ValuePair> points;
-                int32_t local = 0;
                 double sum = 0.0;
                 int32_t count = 0;
                 for (int32_t q = out.P[k]; q < out.P[k + 1]; ++q) {
                     const double y = problem.Y[size_t(q - 1)];
                     const double x = mode == 2 ? problem.X[size_t(q - 1)] : 0.0;
                     if (!Present(y) || (mode == 2 && !Present(x))) continue;
-                    points.push_back(ValuePair{mode == 2 ? x : double(++local), y});
+                    points.push_back(ValuePair{mode == 2 ? x : double(q - out.P[k] + 1), y});
                     sum += y;
                     ++count;
                 }
@@ -528,13 +555,12 @@ PartsOutcome kMNC_parts(Series series, const PartsOptions& options, PartsResult&
         };
         for (int32_t q = 1; q < out.P.front(); ++q) missingAt(q);
         for (size_t k = 0; k + 1 < out.P.size(); ++k) {
-            int32_t local = 0;
             const std::vector<double>& b = out.Coefficients[k];
             for (int32_t q = out.P[k]; q < out.P[k + 1]; ++q) {
                 const double y = problem.Y[size_t(q - 1)];
                 const double xv = mode == 2 ? problem.X[size_t(q - 1)] : 0.0;
                 if (!Present(y) || (mode == 2 && !Present(xv)) || !Present(b[0])) { missingAt(q); continue; }
-                const double x = mode == 2 ? xv : double(++local);
+                const double x = mode == 2 ? xv : double(q - out.P[k] + 1);
                 double e = 0.0, power = 1.0;
                 for (double bj : b) { e += bj * power; power *= x; }
                 SSE += (y - e) * (y - e);
@@ -578,8 +604,17 @@ PartsOutcome kMNC_parts(Series series, const PartsOptions& options, PartsResult&
             lines.push_back(" >>> Determination Coefficient : " + num(R2, 3));
             lines.push_back(" Corrected Determination Coeff.: " +
                                   (n - c > 0 ? num(1.0 - (n - 1) / (n - c) * Se / St, 3) : std::string()));
+            // Parts that leave no residuals beyond rounding residue have no
+            // F: a quotient of that residue would be a number of nothing.
+            double largest = 0.0;
+            for (double y : problem.Y)
+                if (Present(y)) largest = std::max(largest, std::fabs(y));
+            const bool noResiduals = std::sqrt(std::max(Se, 0.0)) <= 1e-10 * largest;
             const double fden = (1.0 - R2) * (c - 1);
-            lines.push_back("   F-test : " + (fden > 0 ? num(R2 * (n - c) / fden, 2) : std::string()) +
+            std::string f;
+            if (c > 1 && noResiduals) f = "-";
+            else if (fden > 0) f = num(R2 * (n - c) / fden, 2);
+            lines.push_back("   F-test : " + f +
                                   "  >?  F (alfa; " + std::to_string(c - 1) + ", " + std::to_string(cases - c) +
                                   ") " + "   (for Determination Coeff.)");
         }
@@ -591,7 +626,10 @@ PartsOutcome kMNC_parts(Series series, const PartsOptions& options, PartsResult&
             if (k > 1) years += ", ";
             years += axis.Text(out.P[k]);
         }
-        out.SummaryText = years + "; (" + num(Se, 3) + ", " + num(R2, 3) + ")" + "   [";
+        // A determination coefficient of values without spread does not
+        // exist: "-", never the missing code as a number.
+        out.SummaryText = years + "; (" + num(Se, 3) + ", " + (R2 != Missing_Values ? num(R2, 3) : std::string("-")) +
+                          ")" + "   [";
         for (const std::string& t : partTexts) out.SummaryText += t;
         out.SummaryText += "]";
         return PartsOutcome::Done;

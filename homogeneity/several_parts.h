@@ -18,8 +18,8 @@
 #include <vector>
 
 // The values by position (index 0 is position 1). X empty: each part is
-// fitted on the positions within it counted over the values present; else
-// on these x values (pairs).
+// fitted on the positions within it, missing values keeping their places
+// (a part is fitted on time); else on these x values (pairs).
 struct PartsProblem {
     std::vector<double> Y;
     std::vector<double> X;
@@ -75,6 +75,9 @@ struct PartsResult {
     double Splits = 0.0;        // admissible splits searched
     bool Found = false;
     bool Interrupted = false;
+    // Why the series has no break to find (values without spread, or one
+    // fit of the whole series without residuals); empty when it was searched.
+    std::string NoResult;
     std::string PositionsText;
     std::string SummaryText;
     std::vector<std::string> Memo;

@@ -1,5 +1,6 @@
 #include "homogeneity/windows/regression_window.h"
 #include "homogeneity/single_series_report.h"
+#include "homogeneity/test_status.h"
 
 #include "core/copies.h"
 #include "core/errors.h"
@@ -339,6 +340,7 @@ void TRegressionForm::RunParts(Series s) {
     Se = r.Se;
     Fitted = r.Found;
     SummaryText = r.SummaryText;
+    NoResult = r.NoResult;
     MemoLines = r.Memo;
     Label2->setText(qs("Polynom Degree: " + std::to_string(RegressionDegree)));
     Label4->setText(qs("Number of lines: " + std::to_string(o.Mode >= 10 ? 2 : Parts.Parts)));
@@ -351,6 +353,7 @@ void TRegressionForm::Run(int series) {
     Result.Clear();
     Sr = Se = 0.0;
     Fitted = false;
+    NoResult.clear();
     MemoLines.clear();
     Series s = SeriesOf(series);
     if (!s && TestKind != 124 && TestKind != 125) return;
@@ -582,7 +585,10 @@ void TRegressionForm::Overview() {
                     overviewProgress_ = "   Series " + std::to_string(i) + " of " + std::to_string(ValueSeriesCount(ws));
                     Run(i);
                     overviewProgress_.clear();
-                    lines.push_back("     " + label + ":   " + SummaryText);
+                    // A series without a break to find shows why, with no
+                    // year and no number.
+                    if (!NoResult.empty()) lines.push_back(NoResultOverviewLine(ws, label, NoResult));
+                    else lines.push_back("     " + label + ":   " + SummaryText);
                 },
                 "", {}, frame);
 }

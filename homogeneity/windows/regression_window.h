@@ -47,6 +47,8 @@ public:
     RegressionSeries Result;  // the series of the last computation
     double Sr = 0.0, Se = 0.0;
     bool Fitted = false;
+    // Why the last several-parts run found no break (empty: it searched).
+    std::string NoResult;
     std::vector<std::string> MemoLines;
 
     // Computes series k of the file (0: CurrentSeries) and shows it.

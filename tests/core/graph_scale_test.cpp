@@ -284,14 +284,77 @@ TEST_F(GraphScaleTest, CurvePointsLandWhereTheScalesPutThem) {
     PlotPoint p = CurvePoint(a, 100, 1971, -6, true);
     EXPECT_EQ(p.x, 75 + int(std::nearbyint(10 * 531.0 / 29.0)));
     EXPECT_EQ(p.y, 166 + int(std::nearbyint(6 * 380.0 / 30.0)));
-    // A value of -4 000 000 is drawn at the clamp value and then clipped to
-    // the bottom of the frame.
+    // A value of -4 000 000, far below the axis, is clipped to the bottom
+    // of the frame (or to the free clip without a frame).
     p = CurvePoint(a, 100, 1971, -4000000, true);
     EXPECT_EQ(p.y, AxisPosY(a, a.YMin));
     p = CurvePoint(a, 100, 1971, -4000000, false);
     EXPECT_EQ(p.y, 1000);
     p = CurvePoint(a, 100, 1971, 4000000, false);
     EXPECT_EQ(p.y, -1000);
+}
+
+// Values of any size lie at their height on the axis fitted to them: each
+// point where the axis puts its value, inside the frame, higher values
+// higher up.
+TEST_F(GraphScaleTest, LargeValuesLieAtTheirHeightOnTheAxis) {
+    struct Case { double from, to; };
+    const Case cases[] = {{1e6, 5e6}, {4e9, 6e9}, {-5e9, 5e9}, {0.0, 5e9}, {-6e9, -4e9}};
+    for (const Case& c : cases) {
+        const std::vector<double> values = Ramp(c.from, c.to, 30);
+        SeriesOwner s(Years(1961, values));
+        GraphAxes a;
+        ASSERT_TRUE(ComputeAxes(100, s.get(), a));
+        ASSERT_LE(a.YMin, c.from);
+        ASSERT_GE(a.YMax, c.to);
+        const int top = AxisPosY(a, a.YMax), bottom = AxisPosY(a, a.YMin);
+        int previous = INT32_MAX;
+        for (size_t k = 0; k < values.size(); ++k) {
+            const PlotPoint p = CurvePoint(a, 100, 1961.0 + double(k), values[k], true);
+            // The height the axis gives the value, from its limits alone.
+            const double expected = bottom - (values[k] - a.YMin) / (a.YMax - a.YMin) * (bottom - top);
+            EXPECT_NEAR(p.y, expected, 1.5) << c.from << ".." << c.to << " value " << values[k];
+            EXPECT_LT(p.y, previous) << c.from << ".." << c.to << " value " << values[k];
+            previous = p.y;
+        }
+    }
+}
+
+// A size of 200 % on the options page makes the plot twice as large from
+// where its axes start: an annual series of 6.5 to 9.5 keeps the x axis at
+// the bottom of the picture, the y axis at the left, and its curve between
+// them.
+TEST_F(GraphScaleTest, SizePercentagesKeepThePlotAnchoredAtItsAxes) {
+    const std::vector<double> values = Ramp(6.5, 9.5, 30);
+    SeriesOwner s(Years(1961, values));
+    GraphAxes fitted;
+    ASSERT_TRUE(ComputeAxes(100, s.get(), fitted));
+    ASSERT_GT(fitted.YMin, 0.0);
+    struct Case { double x, y; };
+    for (const Case c : {Case{200, 200}, Case{100, 200}, Case{200, 100}, Case{50, 50}}) {
+        GraphAxes a = fitted;
+        ApplyAxisPage(a, true, AxisPageLimits{1961.0, 1990.0, c.x, c.y});
+        const std::string name = std::to_string(int(c.x)) + " x " + std::to_string(int(c.y));
+        EXPECT_DOUBLE_EQ(a.YScale, fitted.YScale * c.y / 100) << name;
+        EXPECT_DOUBLE_EQ(a.XScale, fitted.XScale * c.x / 100) << name;
+        // The x axis where it was, at the bottom; the y axis at the left.
+        const double xAxis = XTickLine(a, 1, false);
+        EXPECT_NEAR(xAxis, XTickLine(fitted, 1, false), 1) << name;
+        EXPECT_GE(xAxis, 400) << name;
+        EXPECT_LT(xAxis, LogicalHeight) << name;
+        EXPECT_NEAR(YTickLine(a, false), YTickLine(fitted, false), 1) << name;
+        // Every point between the axes, unclipped, the lowest value just
+        // above the x axis as before.
+        for (size_t k = 0; k < values.size(); ++k) {
+            const PlotPoint p = CurvePoint(a, 100, 1961.0 + double(k), values[k], false);
+            EXPECT_LT(p.y, xAxis) << name << " value " << values[k];
+            EXPECT_GE(p.y, AxisPosY(a, a.YMax)) << name << " value " << values[k];
+            EXPECT_GE(p.x, YTickLine(a, false)) << name;
+            EXPECT_EQ(p.y, AxisPosY(a, values[k])) << name;
+        }
+        const PlotPoint lowest = CurvePoint(a, 100, 1961.0, 6.5, false);
+        EXPECT_NEAR(xAxis - lowest.y, (6.5 - a.YMin) * a.YScale, 1) << name;
+    }
 }
 
 TEST_F(GraphScaleTest, AxisLockTakesTheLockedAxisOnly) {
@@ -315,8 +378,8 @@ TEST_F(GraphScaleTest, AxisLockTakesTheLockedAxisOnly) {
 }
 
 // The options page places scales and origins as the fitted axes do: the
-// same limits give the same axes, and the percentages scale without moving
-// the origins.
+// same limits give the same axes, and the percentages scale the plot from
+// where its axes start.
 TEST_F(GraphScaleTest, OptionsPageLimitsPlaceTheAxesLikeTheFit) {
     SeriesOwner s(Curve(1, {{2.0, 5.0}, {4.0, 7.0}, {9.0, -3.0}}));
     GraphAxes fitted;
@@ -334,8 +397,8 @@ TEST_F(GraphScaleTest, OptionsPageLimitsPlaceTheAxesLikeTheFit) {
     ApplyAxisPage(half, false, AxisPageLimits{fitted.XMin, fitted.XMax, 50.0, 200.0});
     EXPECT_DOUBLE_EQ(half.XScale, fitted.XScale / 2);
     EXPECT_DOUBLE_EQ(half.YScale, fitted.YScale * 2);
-    EXPECT_EQ(half.OriginX, fitted.OriginX);
-    EXPECT_EQ(half.OriginY, fitted.OriginY);
+    EXPECT_NEAR(AxisPosX(half, half.XMin), AxisPosX(fitted, fitted.XMin), 1);
+    EXPECT_EQ(AxisPosY(half, half.YMin), AxisPosY(fitted, fitted.YMin));
 
     // A time plot counts from its first year; equal limits widen by one.
     GraphAxes t = fitted;

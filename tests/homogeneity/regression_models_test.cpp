@@ -69,6 +69,190 @@ TEST_F(RegressionModels, PolynomialOnTimeUsesThePositions) {
                                          [](const std::string& l) { return !l.empty() && l[0] == '.'; }));
 }
 
+// The least-squares polynomial of y on x over the points whose y is
+// present, solved here from its normal equations by elimination on x
+// centred at its mean: the figures the fits on time are checked against.
+// Returns b0..b(degree) of the polynomial in x itself.
+std::vector<double> IndependentPolynomial(const std::vector<double>& x, const std::vector<double>& y, int degree) {
+    const size_t m = size_t(degree) + 1;
+    double c = 0.0, n = 0.0;
+    for (size_t k = 0; k < x.size(); ++k)
+        if (y[k] != Missing_Values) { c += x[k]; n += 1.0; }
+    c /= n;
+    std::vector<std::vector<double>> a(m, std::vector<double>(m + 1, 0.0));
+    for (size_t k = 0; k < x.size(); ++k) {
+        if (y[k] == Missing_Values) continue;
+        std::vector<double> p(m, 1.0);
+        for (size_t j = 1; j < m; ++j) p[j] = p[j - 1] * (x[k] - c);
+        for (size_t i = 0; i < m; ++i) {
+            for (size_t j = 0; j < m; ++j) a[i][j] += p[i] * p[j];
+            a[i][m] += p[i] * y[k];
+        }
+    }
+    for (size_t i = 0; i < m; ++i) {
+        size_t best = i;
+        for (size_t r = i + 1; r < m; ++r)
+            if (std::fabs(a[r][i]) > std::fabs(a[best][i])) best = r;
+        std::swap(a[i], a[best]);
+        for (size_t r = 0; r < m; ++r) {
+            if (r == i) continue;
+            const double f = a[r][i] / a[i][i];
+            for (size_t j = i; j <= m; ++j) a[r][j] -= f * a[i][j];
+        }
+    }
+    std::vector<double> centred(m);
+    for (size_t i = 0; i < m; ++i) centred[i] = a[i][m] / a[i][i];
+    // Back from powers of (x - c) to powers of x.
+    std::vector<double> b(m, 0.0);
+    for (size_t i = 0; i < m; ++i) {
+        double binom = 1.0;
+        for (size_t j = 0; j <= i; ++j) {
+            b[j] += centred[i] * binom * std::pow(-c, double(i - j));
+            binom = binom * double(i - j) / double(j + 1);
+        }
+    }
+    return b;
+}
+
+double PolynomialAt(const std::vector<double>& b, double x) {
+    double v = 0.0;
+    for (size_t j = b.size(); j-- > 0;) v = v * x + b[j];
+    return v;
+}
+
+// The polynomial on time over a gap fits each value at its own position:
+// lines and parabolas in time leave no residuals, noisy values give the
+// least squares worked out here on the positions of the series, and the
+// fitted values, residuals and band stand at the times of their values,
+// missing where the data are; annual, and monthly from July.
+TEST_F(RegressionModels, PolynomialOnTimeOverAGapFitsEachValueAtItsTime) {
+    struct Case {
+        const char* name;
+        uint8_t mode;
+        double first;       // time of the first value
+        int n;              // values, gap included
+        int gapFrom, gapTo; // 1-based positions missing
+        int degree;
+        double (*value)(int p);
+        bool exact;         // on the curve: no residuals
+    };
+    const Case cases[] = {
+        {"line 1901-2000 without 1931-1960", 1, 1901, 100, 31, 60, 1, [](int p) { return p / 10.0; }, true},
+        {"parabola without 1931-1960", 1, 1901, 100, 31, 60, 2,
+         [](int p) { return 5.0 + 0.02 * p - 0.0003 * p * p; }, true},
+        {"noisy line with a gap", 1, 1901, 100, 31, 60, 1,
+         [](int p) { return 3.0 + 0.04 * p + std::sin(p * 1.9); }, false},
+        {"noisy parabola with a gap", 1, 1951, 60, 5, 24, 2,
+         [](int p) { return 1.0 - 0.1 * p + 0.004 * p * p + 0.5 * std::cos(p * 2.3); }, false},
+        {"monthly from July without 120 months", 11, 1961.5, 241, 61, 180, 1,
+         [](int p) { return 10.0 + 0.015 * (p - 1); }, true},
+        {"noisy monthly from July with a gap", 11, 1961.5, 241, 61, 180, 2,
+         [](int p) { return 10.0 + 0.01 * p + 0.3 * std::sin(p * 0.7); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ws.SeriesMode = c.mode;
+        std::vector<double> x, y;
+        for (int p = 1; p <= c.n; ++p) {
+            x.push_back(p);
+            y.push_back(p >= c.gapFrom && p <= c.gapTo ? Missing_Values : c.value(p));
+        }
+        series = stat_test::MakeSeries(y, c.first);
+        ASSERT_EQ(PolynomialRegression(0, c.degree, series, r, ws), RegressionOutcome::Done);
+        ASSERT_TRUE(r.Fitted);
+        const int present = c.n - (c.gapTo - c.gapFrom + 1);
+        EXPECT_EQ(r.Cases, present);
+
+        const std::vector<double> want = IndependentPolynomial(x, y, c.degree);
+        const std::vector<ValuePair> b = Nodes(r.Series_.AuxValues.get());
+        ASSERT_EQ(b.size(), want.size());
+        for (size_t j = 0; j < b.size(); ++j)
+            EXPECT_NEAR(b[j].X, want[j], 1e-8 * (1.0 + std::fabs(want[j]))) << "b" << j;
+
+        const std::vector<ValuePair> fitted = Nodes(r.Series_.FittedValues.get());
+        ASSERT_EQ(fitted.size(), size_t(c.n));
+        EXPECT_EQ(r.Series_.FittedValues.get()->X, c.first);
+        for (int p = 1; p <= c.n; ++p) {
+            const ValuePair f = fitted[size_t(p - 1)];
+            if (y[size_t(p - 1)] == Missing_Values) {
+                EXPECT_EQ(f.X, Missing_Values) << p;
+                EXPECT_EQ(f.Y, Missing_Values) << p;
+                continue;
+            }
+            const double e = PolynomialAt(want, p);
+            EXPECT_NEAR(f.X, e, 1e-8) << p;
+            EXPECT_NEAR(f.Y, y[size_t(p - 1)] - e, 1e-8) << p;
+            if (c.exact) {
+                EXPECT_NEAR(f.Y, 0.0, 1e-9) << p;
+            }
+        }
+        // The band lies at the time of each value, around its estimate.
+        const std::vector<ValuePair> up = Nodes(r.Series_.UpperBand.get());
+        ASSERT_EQ(up.size(), size_t(c.n));
+        const double steps = c.mode == 11 ? 12.0 : 1.0;
+        for (int p : {1, c.gapFrom - 1, c.gapTo + 1, c.n}) {
+            EXPECT_NEAR(up[size_t(p - 1)].X, c.first + (p - 1) / steps, 1e-9) << p;
+            EXPECT_GE(up[size_t(p - 1)].Y, fitted[size_t(p - 1)].X - 1e-9) << p;
+        }
+        EXPECT_EQ(up[size_t(c.gapFrom)].Y, Missing_Values);
+        const std::vector<ValuePair> data = Nodes(r.Series_.TestValues.get());
+        ASSERT_EQ(data.size(), size_t(c.n));
+        EXPECT_NEAR(data.back().X, c.first + (c.n - 1) / steps, 1e-9);
+        ZrusFrontu(series);
+    }
+}
+
+// Values without spread have no determination coefficient, no F and no t:
+// those show "-"; the variances are 0 and the coefficients stand. A line
+// in time without noise keeps its determination coefficient of 1 but has
+// no F and no t. No number of rounding residue appears.
+TEST_F(RegressionModels, PolynomialOfValuesWithoutSpreadShowsDashes) {
+    struct Case { const char* name; std::vector<double> v; int degree; bool constant; };
+    std::vector<double> flat(30, 5.0), zeros(30, 0.0), big(30, 1.5e6), residue, line;
+    for (int i = 0; i < 30; ++i) residue.push_back(i % 2 ? 0.3 : 0.1 + 0.2);
+    for (int i = 0; i < 30; ++i) line.push_back(2.0 + 0.25 * i);
+    const Case cases[] = {
+        {"5.0", flat, 1, true}, {"5.0 degree 2", flat, 2, true}, {"zeros", zeros, 1, true},
+        {"1.5e6", big, 3, true}, {"0.3 and 0.1 + 0.2", residue, 1, true}, {"a line in time", line, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        series = stat_test::MakeSeries(c.v, 1961);
+        ASSERT_EQ(PolynomialRegression(0, c.degree, series, r, ws), RegressionOutcome::Done);
+        ASSERT_TRUE(r.Fitted);
+        auto lineOf = [&](const std::string& start) {
+            for (const std::string& l : r.Memo)
+                if (l.rfind(start, 0) == 0) return l;
+            ADD_FAILURE() << "no line " << start;
+            return std::string();
+        };
+        EXPECT_EQ(lineOf(" >>> Determination Coefficient : "),
+                  std::string(" >>> Determination Coefficient : ") + (c.constant ? "-" : "1.00000"));
+        EXPECT_EQ(lineOf("   F-test : ").rfind("   F-test : -  >?  F (alfa; ", 0), 0u);
+        if (c.constant) {
+            EXPECT_EQ(lineOf(" Total Variance"), " Total Variance           S_t : 0.00000");
+            EXPECT_EQ(lineOf("        Correlation Coefficient"), "        Correlation Coefficient      : -");
+            EXPECT_EQ(lineOf(" Corrected Determination Coeff.:"), " Corrected Determination Coeff.: -");
+        }
+        int coefficients = 0;
+        for (const std::string& l : r.Memo) {
+            EXPECT_EQ(l.find("-999"), std::string::npos) << l;
+            if (l.rfind("   b", 0) == 0) {
+                // The coefficient itself may be large; its t is none.
+                ++coefficients;
+                EXPECT_NE(l.find(" t = - "), std::string::npos) << l;
+            } else {
+                EXPECT_EQ(l.find("E+"), std::string::npos) << l;
+            }
+        }
+        EXPECT_EQ(coefficients, c.degree + 1);
+        const std::vector<ValuePair> b = Nodes(r.Series_.AuxValues.get());
+        ASSERT_FALSE(b.empty());
+        EXPECT_NEAR(b[0].X, c.constant ? c.v[0] : 1.75, 1e-6 * (1.0 + std::fabs(c.v[0])));
+        ZrusFrontu(series);
+    }
+}
+
 TEST_F(RegressionModels, BandIsNarrowestAtTheMeanAndMissingWhereDataAre) {
     std::vector<double> v;
     for (int i = 1; i <= 21; ++i) v.push_back(5.0 + 0.2 * i + std::sin(i * 1.7));

@@ -3,6 +3,7 @@
 // two-part split around a year, and the curves and lines of the result.
 
 #include "core/settings.h"
+#include "core/stat_arrays.h"
 #include "core/workspace.h"
 #include "homogeneity/several_parts.h"
 #include "core/stat_test_util.h"
@@ -369,6 +370,150 @@ TEST_F(SeveralParts, TwoMeansOfAMonthlyPairWorkOnTheirDifferences) {
     ASSERT_EQ(r.Coefficients.size(), 2u);
     EXPECT_NEAR(r.Coefficients[0][0], 1.0, 1e-12);
     EXPECT_NEAR(r.Coefficients[1][0], 2.5, 1e-12);
+}
+
+// Parts over a gap are fitted on time: lines and parabolas in time with
+// steps, missing values in between, are found at their steps with no
+// residuals and with the coefficients of each piece on the positions of its
+// part (the gap counted), annual and monthly from July.
+TEST_F(SeveralParts, PartsOverAGapAreFittedOnTime) {
+    struct Case {
+        const char* name;
+        uint8_t seriesMode;
+        double first;
+        int n, gapFrom, gapTo;  // 1-based positions missing
+        int parts, degree;
+        std::vector<int32_t> breaks;  // first positions of the parts
+        double (*value)(int p);
+        // Coefficients of each part on the positions within it.
+        std::vector<std::vector<double>> coefficients;
+        const char* summary;  // how the summary begins
+    };
+    const Case cases[] = {
+        {"line +2 from 1971 without 1921-1940", 1, 1901, 100, 21, 40, 2, 1, {1, 71, 101},
+         [](int p) { return p / 10.0 + (p >= 71 ? 2.0 : 0.0); }, {{0.0, 0.1}, {9.0, 0.1}}, "1971; ("},
+        {"parabola +3 from 1971 without 1921-1940", 1, 1901, 100, 21, 40, 2, 2, {1, 71, 101},
+         [](int p) { return 0.001 * p * p + (p >= 71 ? 3.0 : 0.0); }, {{0.0, 0.0, 0.001}, {7.9, 0.14, 0.001}},
+         "1971; ("},
+        {"three lines without 1951-1960", 1, 1901, 100, 51, 60, 3, 1, {1, 41, 71, 101},
+         [](int p) { return 0.05 * p + (p >= 41 ? -1.0 : 0.0) + (p >= 71 ? 2.5 : 0.0); },
+         {{0.0, 0.05}, {1.0, 0.05}, {5.0, 0.05}}, "1941, 1971; ("},
+        {"monthly from July, +2 after 90 missing months", 11, 1961.5, 240, 61, 150, 2, 1, {1, 181, 241},
+         [](int p) { return 10.0 + 0.01 * p + (p >= 181 ? 2.0 : 0.0); }, {{10.0, 0.01}, {13.8, 0.01}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> v;
+        for (int p = 1; p <= c.n; ++p) v.push_back(p >= c.gapFrom && p <= c.gapTo ? Missing_Values : c.value(p));
+        series = stat_test::MakeSeries(v, c.first);
+        PartsOptions o;
+        o.Parts = c.parts;
+        o.MinValues = 5;
+        o.Degree = c.degree;
+        o.SeriesMode = c.seriesMode;
+        ASSERT_EQ(kMNC_parts(series, o, r), PartsOutcome::Done);
+        ASSERT_TRUE(r.Found);
+        EXPECT_EQ(r.P, c.breaks);
+        ASSERT_EQ(r.Coefficients.size(), c.coefficients.size());
+        for (size_t k = 0; k < c.coefficients.size(); ++k) {
+            ASSERT_EQ(r.Coefficients[k].size(), c.coefficients[k].size()) << k;
+            for (size_t j = 0; j < c.coefficients[k].size(); ++j)
+                EXPECT_NEAR(r.Coefficients[k][j], c.coefficients[k][j], 1e-8) << "part " << k << " b" << j;
+        }
+        EXPECT_NEAR(r.Se, 0.0, 1e-12);
+        const std::vector<ValuePair> fitted = SeriesPairs(r.Series_.FittedValues.get());
+        ASSERT_EQ(fitted.size(), size_t(c.n));
+        for (int p = 1; p <= c.n; ++p) {
+            const ValuePair f = fitted[size_t(p - 1)];
+            if (v[size_t(p - 1)] == Missing_Values) {
+                EXPECT_EQ(f.X, Missing_Values) << p;
+                continue;
+            }
+            EXPECT_NEAR(f.X, v[size_t(p - 1)], 1e-8) << p;
+            EXPECT_NEAR(f.Y, 0.0, 1e-8) << p;
+        }
+        if (c.summary) {
+            EXPECT_EQ(r.SummaryText.rfind(c.summary, 0), 0u) << r.SummaryText;
+        }
+        // No residuals: no F made of rounding residue.
+        bool fLine = false;
+        for (const std::string& l : r.Lines)
+            if (l.rfind("   F-test : ", 0) == 0) {
+                fLine = true;
+                EXPECT_EQ(l.rfind("   F-test : -  >?", 0), 0u) << l;
+            }
+        EXPECT_TRUE(fLine);
+        ZrusFrontu(series);
+    }
+}
+
+// A series without spread, or one that a single fit of the degree asked
+// for describes without residuals, has no break: the reason instead of a
+// best solution, no years, no number. A line searched with means and a
+// noisy series still find their breaks.
+TEST_F(SeveralParts, SeriesWithoutSpreadHasNoBreak) {
+    struct Case {
+        const char* name;
+        std::vector<double> v;
+        int parts, degree;
+        bool pairs;
+        const char* reason;  // nullptr: a break is found
+    };
+    const char* const flatReason = " Standard deviation of the series is zero - the test cannot be computed ";
+    const char* const fitReason =
+        " Standard deviation of the residuals of one fit of the whole series is zero - the test cannot be computed ";
+    std::vector<double> flat(30, 5.0), gaps(30, 2.5), residue, line, noisy;
+    gaps[3] = gaps[17] = Missing_Values;
+    for (int i = 0; i < 30; ++i) {
+        residue.push_back(i % 2 ? 0.3 : 0.1 + 0.2);
+        line.push_back(1.0 + 0.3 * i);
+        noisy.push_back(5.0 + std::sin(i * 1.3) + (i >= 15 ? 2.0 : 0.0));
+    }
+    const Case cases[] = {
+        {"5.0, a line each", flat, 2, 1, false, flatReason},
+        {"5.0, three means", flat, 3, 0, false, flatReason},
+        {"2.5 with missing values", gaps, 2, 2, false, flatReason},
+        {"0.3 and 0.1 + 0.2", residue, 2, 1, false, flatReason},
+        {"pairs of a constant second series", flat, 2, 1, true, flatReason},
+        {"a line searched with lines", line, 2, 1, false, fitReason},
+        {"a line searched with parabolas", line, 3, 2, false, fitReason},
+        {"a line searched with means", line, 2, 0, false, nullptr},
+        {"noisy with a step", noisy, 2, 1, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.pairs) {
+            std::vector<std::pair<double, double>> xy;
+            for (size_t i = 0; i < c.v.size(); ++i) xy.push_back({3.0 + std::sin(double(i)), c.v[i]});
+            series = stat_test::MakePairSeries(xy, 1961);
+        } else {
+            series = stat_test::MakeSeries(c.v, 1961);
+        }
+        PartsOptions o;
+        o.Mode = c.pairs ? 2 : 0;
+        o.Parts = c.parts;
+        o.MinValues = 5;
+        o.Degree = c.degree;
+        ASSERT_EQ(kMNC_parts(series, o, r), PartsOutcome::Done);
+        if (!c.reason) {
+            EXPECT_TRUE(r.Found);
+            EXPECT_TRUE(r.NoResult.empty()) << r.NoResult;
+            EXPECT_EQ(r.P.size(), size_t(c.parts) + 1);
+            ZrusFrontu(series);
+            continue;
+        }
+        EXPECT_EQ(r.NoResult, c.reason);
+        EXPECT_FALSE(r.Found);
+        EXPECT_TRUE(r.P.empty());
+        EXPECT_TRUE(r.SummaryText.empty()) << r.SummaryText;
+        EXPECT_TRUE(Has(c.reason));
+        EXPECT_NE(std::find(r.Memo.begin(), r.Memo.end(), c.reason), r.Memo.end());
+        for (const std::string& l : r.Lines) {
+            EXPECT_EQ(l.find("Best Solution"), std::string::npos) << l;
+            EXPECT_EQ(l.find("-999"), std::string::npos) << l;
+        }
+        ZrusFrontu(series);
+    }
 }
 
 TEST_F(SeveralParts, ManyPartsOnAShortSeriesFinish) {

@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 
 using testing_support::HomeTest;
 using testing_support::ReadFile;
@@ -210,6 +211,32 @@ TEST_F(RegressionWindow, SeveralPartsOverviewOverAFile) {
     EXPECT_TRUE(w->Fitted);
     EXPECT_NE(w->Result.AuxValues2.get(), nullptr);
     EXPECT_EQ(w->Label4->text().toStdString(), "Number of lines: 2");
+}
+
+// The overview over a file whose second series is constant: its line holds
+// the reason, with no year and no number; the first series keeps its break.
+TEST_F(RegressionWindow, SeveralPartsOverviewGivesTheReasonOfAConstantSeries) {
+    loadColumns(2, 40);
+    ZrusFrontu(ws.SeriesList[2]);
+    ws.SeriesList[2] = Make(1961, std::vector<double>(40, 3.25));
+    desk.expectForm(RegressionPartsForm, [](platform::FormModel& m) {
+        m.fields["Edit1"] = "2";
+        m.fields["Edit2"] = "5";
+        m.fields["Method"] = "1";
+    });
+    QPointer<TRegressionForm> w = TestRegression(130);
+    ASSERT_NE(w, nullptr);
+    std::istringstream overview(ws.OverviewText);
+    std::string first, second;
+    for (std::string l; std::getline(overview, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        if (l.rfind("       1:   ", 0) == 0) first = l;
+        if (l.rfind("       2:   ", 0) == 0) second = l;
+    }
+    EXPECT_EQ(second, "       2:   Standard deviation of the series is zero - the test cannot be computed") << ws.OverviewText;
+    EXPECT_EQ(first.find("Standard deviation"), std::string::npos) << first;
+    EXPECT_NE(first.find(";"), std::string::npos) << first;
+    EXPECT_EQ(ws.OverviewText.find("-999"), std::string::npos) << ws.OverviewText;
 }
 
 TEST_F(RegressionWindow, TwoPartsAroundAYearLeaveTheSettingsAlone) {
