@@ -1034,6 +1034,10 @@ void checkRowsOfEveryYear(const TokenizedText& tokens, const std::vector<uint32_
             throw SeriesReadError("Incorrect year counting \r(line " + std::to_string(line) + ": the year " +
                                   std::to_string(year) + " ends after " + std::to_string(rowsOfYear) +
                                   " rows; " + what + " for every year)");
+        if (i > 0 && y > year + 1)
+            throw SeriesReadError("Incorrect year counting \r(line " + std::to_string(line) + ": the year " +
+                                  std::to_string(y) + " follows the year " + std::to_string(year) + "; " + what +
+                                  " for every year)");
         if (i == 0 || y != year) {
             year = y;
             rowsOfYear = 0;
@@ -1043,6 +1047,27 @@ void checkRowsOfEveryYear(const TokenizedText& tokens, const std::vector<uint32_
                                   std::to_string(year) + " has more than " + std::to_string(steps) + " rows; " +
                                   what + " for every year)");
     }
+    if (!rowStarts.empty() && rowsOfYear != steps)
+        throw SeriesReadError("Incorrect year counting \r(line " +
+                              std::to_string(lineOfToken(tokens, rowStarts.back() - 1)) + ": the file ends after " +
+                              std::to_string(rowsOfYear) + " rows of the year " + std::to_string(year) + "; " +
+                              what + " for every year)");
+}
+
+// The refusal of rows that repeat a year without being months or days of
+// it. When the first year has three rows or more the file is monthly
+// (twelve rows to a year) or daily (more than twelve): the line where a
+// year's count breaks is named. Otherwise an annual file repeats a year.
+[[noreturn]] void throwRepeatedYears(const TokenizedText& tokens, const std::vector<uint32_t>& rowStarts,
+                                     const YearColumn& r) {
+    if (r.repeatYear == r.first()) {
+        int firstYearRows = 0;
+        while (size_t(firstYearRows) < rowStarts.size() &&
+               static_cast<long long>(std::trunc(rowLabel(tokens, rowStarts[size_t(firstYearRows)]))) == r.first())
+            ++firstYearRows;
+        if (firstYearRows >= 3) checkRowsOfEveryYear(tokens, rowStarts, firstYearRows > 12 ? 31 : 12);
+    }
+    throw SeriesReadError(r.repeatText());
 }
 
 RowTimes rowTimes(const TokenizedText& tokens, const std::vector<uint32_t>& rowStarts, const YearColumn& r,
@@ -1106,7 +1131,7 @@ void readAllColumns(Workspace& ws, const std::string& fileName, const std::strin
     const bool monthlyRows = times.monthly;
     // Rows that repeat a year are monthly or daily data or an error: the
     // file is refused rather than its values put at other years.
-    if (!r.annual() && !daily && !monthlyRows && r.repeatLine > 0) throw SeriesReadError(r.repeatText());
+    if (!r.annual() && !daily && !monthlyRows && r.repeatLine > 0) throwRepeatedYears(tokens, rowStarts, r);
 
     // Column by column: each series is written in one run through its own
     // storage, not a node at a time across all of them.
@@ -1235,7 +1260,7 @@ void readOneSeries(Workspace& ws, const std::string& fileName, const std::string
         // Rows that repeat a year are monthly data with rows missing or an
         // error: refused rather than values put at other years. Skipped
         // years get the missing value, and every value stays at its year.
-        if (r.repeatLine > 0) throw SeriesReadError(r.repeatText());
+        if (r.repeatLine > 0) throwRepeatedYears(tokens, rowStarts, r);
         fillSkippedYears(built.ref(), r.gaps, columns == 2 ? Missing_Values : 0.0);
         changed = true;
         if (!ws.QuietLoad)

@@ -889,7 +889,17 @@ TEST_F(ReaderTest, YearsBackwardsRepeatedOrOutOfRangeRefuseTheFile) {
          "(line 3: the year 1965 follows the year 1971"},
         {"repeated", "1961 1\n1962 2\n1962 3\n1963 4\n", "(line 3: the year 1962 once more"},
         {"monthly with a row missing", MonthlyText(1961, 1962).substr(MonthlyText(1961, 1962).find('\n') + 1),
-         "(line 2: the year 1961 once more"},
+         "(line 12: the year 1961 ends after 11 rows; monthly rows need 12 rows for every year)"},
+        {"monthly ending in June", [] {
+             const std::string later = MonthlyText(1962, 1962);
+             size_t at = 0;
+             for (int k = 0; k < 6; ++k) at = later.find('\n', at) + 1;
+             return MonthlyText(1961, 1961) + later.substr(0, at);
+         }(),
+         "(line 18: the file ends after 6 rows of the year 1962; monthly rows need 12 rows for every year)"},
+        {"monthly skipping a year", MonthlyText(1961, 1961) + MonthlyText(1963, 1963),
+         "(line 13: the year 1963 follows the year 1961; monthly rows need 12 rows for every year)"},
+        {"first year twice", "1961 1\n1961 2\n1962 3\n", "(line 2: the year 1961 once more"},
         {"huge year", "1961 1\n1e300 2\n", "(line 2: the year 1e+300 lies outside -100000 .. 100000)"},
         {"9e18", "9000000000000000000 1\n9000000000000000001 2\n",
          "(line 1: the year 9e+18 lies outside"},
@@ -919,7 +929,9 @@ TEST_F(ReaderTest, MissingRowInMultiSeriesFileCancelFails) {
 TEST_F(ReaderTest, DailyFileWithMissingDayRowIsRefused) {
     std::string text = DailyText(1961, 1962);
     text.erase(0, text.find('\n') + 1); // day 1 of 1961 gone: 61 rows
-    desk.expect("Incorrect year counting \r(line 2: the year 1961 once more", Answer::OK);
+    desk.expect("Incorrect year counting \r(line 31: the year 1961 ends after 30 rows; daily rows need 31 rows for "
+                "every year)",
+                Answer::OK);
     EXPECT_FALSE(Open("dgap.txt", text));
     EXPECT_EQ(ws.FileKind, 0);
     EXPECT_EQ(ws.SeriesCount, 0);
