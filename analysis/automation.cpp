@@ -347,6 +347,26 @@ GatherOutcome CharacteristicsPart(Workspace& ws, int item, const std::vector<Ser
     return GatherOutcome::Done;
 }
 
+namespace {
+// The files of a pair that do not exist, as a report names them.
+std::string missingOfPair(const std::string& reference, const std::string& candidate) {
+    std::string missing;
+    if (reference.empty()) missing = "no reference file fits the mask";
+    else if (!FileExists(reference)) missing = reference;
+    if (!FileExists(candidate)) missing += (missing.empty() ? "" : ", ") + candidate;
+    return missing;
+}
+} // namespace
+
+std::string MissingPairReportLine(const std::string& reference, const std::string& candidate) {
+    return "File(s) not found: " + missingOfPair(reference, candidate) + " - " + candidate + " left out";
+}
+
+std::string MissingPairLogLine(const std::string& reference, const std::string& candidate, const std::string& item) {
+    return " File(s) to merge not found: " + missingOfPair(reference, candidate) + " - " + candidate +
+           " left out of item " + item + " ";
+}
+
 std::string OneToOneReference(const std::string& candidate, const std::string& mask,
                               const std::string& currentDir) {
     std::string prefix, suffix = mask;

@@ -153,6 +153,12 @@ extern const char* const SpearmanLegend;
 // against currentDir.
 std::string OneToOneReference(const std::string& candidate, const std::string& mask,
                               const std::string& currentDir);
+// The report line and the errors.log line of a station left out because a
+// file of its pair does not exist: they name the file that is missing (the
+// reference, as a rule; none at all when no file fits the mask) and the
+// station left out, never a file that exists as missing.
+std::string MissingPairReportLine(const std::string& reference, const std::string& candidate);
+std::string MissingPairLogLine(const std::string& reference, const std::string& candidate, const std::string& item);
 // "prefix...suffix" of the mask, as the window shows it.
 std::string MaskCaption(const std::string& mask);
 

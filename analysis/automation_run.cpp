@@ -460,10 +460,10 @@ AutomationRunResult RunAutomationItem(Workspace& ws, const AutomationRunRequest&
             ws.PairSecondFile = file;
             ws.PairFirstFile = reference;
             if (!FileExists(ws.PairFirstFile) || !FileExists(ws.PairSecondFile)) {
-                report.Write("File(s) not found: " + ws.PairFirstFile + ", " + ws.PairSecondFile);
+                report.Write(MissingPairReportLine(ws.PairFirstFile, ws.PairSecondFile));
                 report.Write("");
                 result.NotFound.push_back(file);
-                aboutFile(file, " File(s) to merge not found - left out of item " + writer + " ");
+                aboutFile(file, MissingPairLogLine(ws.PairFirstFile, ws.PairSecondFile, writer));
                 continue;
             }
             ws.FreeData();

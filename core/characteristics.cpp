@@ -305,8 +305,14 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
             const std::string period =
                 ws.DateSeries ? DateValueText(firstDate) + " - " + DateValueText(firstDate + n - 1)
                               : std::to_string(first) + " - " + std::to_string(lastYear(ws, series, first, n));
-            lines.push_back("> " + FileNameOnly(ws.PairFirstFile) + " + " + FileNameOnly(ws.PairSecondFile) + " (" +
-                            period + ") : ");
+            // Pairs of one file (two columns, a header line of kind 2) are
+            // named by that file; pairs merged from two files by both.
+            const bool oneFile = ws.FileKind == 2 || ws.FileKind == 12 || ws.FileKind == 32 ||
+                                 (ws.PairFirstFile.empty() && ws.PairSecondFile.empty());
+            const std::string source = oneFile ? FileNameOnly(ws.CurrentFileName)
+                                               : FileNameOnly(ws.PairFirstFile) + " + " +
+                                                     FileNameOnly(ws.PairSecondFile);
+            lines.push_back("> " + source + " (" + period + ") : ");
             lines.push_back(
                 "Length of the series: " + std::to_string(n) +
                 (ws.MissingInTest > 0 ? "  (" + std::to_string(ws.MissingInTest) + " Value(s) Missing) " : ""));

@@ -442,6 +442,63 @@ bool periodSharesYears(int32_t first, int32_t last) { return SBeg <= last && SEn
 
 // ---------------------------------------------------------------------------
 
+// Whether every data row holds the same number of values. The values of a
+// line are its numbers after the skipped columns and the year, up to the
+// first word (a word after the numbers is a note and is skipped). Every
+// line is one row: a row that holds fewer values than the rows before does
+// not take its missing ones from the next line, and no column is dropped
+// for it. Empty when the rows are even; else why not, naming the line.
+struct RowShape {
+    std::string reason;
+    int32_t values = -1; // the values of every row (-1: no row)
+};
+
+std::string valuesText(int64_t n) { return std::to_string(n) + (n == 1 ? " value" : " values"); }
+
+RowShape rowShape(const std::string& text, const TokenizedText& t, size_t startLine, uint32_t skip) {
+    RowShape shape;
+    const auto& bad = t.badTokens;
+    auto badIn = [&](uint32_t from, uint32_t to) -> const uint32_t* {
+        auto it = std::lower_bound(bad.begin(), bad.end(), from);
+        return it != bad.end() && *it < to ? &*it : nullptr;
+    };
+    auto notANumber = [&](uint32_t token) {
+        const size_t k = static_cast<size_t>(std::lower_bound(bad.begin(), bad.end(), token) - bad.begin());
+        return "line " + std::to_string(lineOfToken(t, token)) + ": \"" + tokenText(text, t.badOffsets[k]) +
+               "\" is not a number";
+    };
+    size_t rowsBefore = 0;
+    const uint32_t* firstRowBad = nullptr; // where the first row's numbers end at a word
+    for (size_t line = startLine; line < t.lineCount(); ++line) {
+        const uint32_t a = t.lineStart[line], b = t.lineStart[line + 1];
+        if (a == b) continue;
+        const uint32_t first = a + std::min(skip, b - a);
+        const uint32_t* word = badIn(first, b);
+        const int64_t values = int64_t(word ? *word : b) - int64_t(first) - 1;
+        if (rowsBefore == 0) {
+            shape.values = static_cast<int32_t>(values);
+            firstRowBad = word;
+            if (values < 0) {
+                shape.reason = word ? notANumber(*word) : "line " + std::to_string(line + 1) + " holds no year";
+                return shape;
+            }
+        } else if (values != shape.values) {
+            // A word where a number belongs, in this row or the first.
+            if (word && values < shape.values) shape.reason = notANumber(*word);
+            else if (firstRowBad && values > shape.values) shape.reason = notANumber(*firstRowBad);
+            else
+                shape.reason = "line " + std::to_string(line + 1) + " holds " + valuesText(values) + ", " +
+                               (rowsBefore == 1 ? "the row before holds " : "the rows before hold ") +
+                               std::to_string(shape.values);
+            return shape;
+        }
+        ++rowsBefore;
+    }
+    // Rows of a year and a word: the word is where a value belongs.
+    if (shape.values == 0 && firstRowBad) shape.reason = notANumber(*firstRowBad);
+    return shape;
+}
+
 bool readHeaderText(Workspace& ws, const std::string& text, const TokenizedText& tokens,
                     Series& series, std::string* reason);
 bool rowsRead(const std::string& text, const TokenizedText& tokens, int32_t columns);
@@ -454,7 +511,11 @@ bool readsAsSeries(const std::string& text) {
     TokenizeText(text, tokens);
     const ColumnCount count = CountValueColumns(tokens, no_skip_rows, no_skip_columns);
     if (count.endNotFound) return false;
-    if (count.columns > 0) return rowsRead(text, tokens, count.columns);
+    if (count.columns > 0)
+        return rowShape(text, tokens, std::min(static_cast<size_t>(no_skip_rows), tokens.lineCount()),
+                        no_skip_columns)
+                   .reason.empty() &&
+               rowsRead(text, tokens, count.columns);
     const auto trialSpace = std::make_unique<Workspace>();
     Series trial = nullptr;
     const bool ok = readHeaderText(*trialSpace, text, tokens, trial, nullptr);
@@ -564,6 +625,13 @@ bool uniformColumnCount(const TokenizedText& t, size_t startLine, uint32_t skipC
     return true;
 }
 
+// The number (from 1) of the first line from startLine that holds a token.
+size_t firstDataLine(const TokenizedText& t, size_t startLine) {
+    size_t line = startLine;
+    while (line < t.lineCount() && t.lineStart[line] == t.lineStart[line + 1]) ++line;
+    return line + 1;
+}
+
 std::string firstLine(const std::string& text, size_t maxChars) {
     size_t end = 0;
     while (end < text.size() && end < maxChars && text[end] != '\n' && text[end] != '\r') ++end;
@@ -596,7 +664,17 @@ bool readHeaderText(Workspace& ws, const std::string& text, const TokenizedText&
         if (!v.empty() && v[0] == '+') v.remove_prefix(1);
         std::from_chars(v.data(), v.data() + v.size(), year);
     }
-    if (!haveYear || (mark != ':' && mark != '>')) return false;
+    if (mark != ':' && mark != '>') return false;
+    // A header line: what it cannot be read as refuses the file, naming it,
+    // rather than reading the values as some other series.
+    const auto refused = [&](const std::string& why) {
+        if (reason) *reason = "File is not suitable for this Software \r(line 1: " + why + ")";
+        return false;
+    };
+    if (kind != '1' && kind != '2')
+        return refused(std::string("the kind \"") + kind +
+                       "\" is neither 1 (one value a line) nor 2 (two values a line)");
+    if (!haveYear) return refused(std::string("no first year or start date after \"") + kind + mark + "\"");
     if (!saneYear(static_cast<double>(year))) {
         if (reason)
             *reason = "File is not suitable for this Software \r(line 1: the year " + std::to_string(year) +
@@ -613,8 +691,9 @@ bool readHeaderText(Workspace& ws, const std::string& text, const TokenizedText&
         size_t b = rest.find_first_not_of(' ');
         rest = b == std::string::npos ? std::string() : rest.substr(b, 10);
         rest = Trim(rest);
-        if (std::count(rest.begin(), rest.end(), '/') >= 2 &&
-            ReadShortDate(rest, currentYear(), dateValue, dayOfYear)) {
+        if (std::count(rest.begin(), rest.end(), '/') >= 2) {
+            if (!ReadShortDate(rest, currentYear(), dateValue, dayOfYear))
+                return refused("\"" + rest + "\" is no date of the form yy/mm/dd");
             isDate = true;
             headerX = dayOfYear;
         }
@@ -633,6 +712,7 @@ bool readHeaderText(Workspace& ws, const std::string& text, const TokenizedText&
         if (reason) *reason = e.what();
         return false;
     }
+    if (rowStarts.empty()) return refused("no value follows the header line");
     std::vector<double> x, y;
     gatherColumn(tokens, rowStarts, 0, x);
     if (pairs) gatherColumn(tokens, rowStarts, 1, y);
@@ -852,21 +932,30 @@ MonthLabels followTenths(const TokenizedText& tokens, const std::vector<uint32_t
     m.fractional = true;
     m.consecutive = false;
     if (rowStarts.size() < 2) return m;
-    const auto fits = [](double label, int64_t month) {
+    // The starts as they were written (the tie of April and October to the
+    // even tenth, 1961.2 and 1961.8); a run that fits them so from one
+    // first month is read from it, before any run that fits only within
+    // half a tenth (a start rounded the other way).
+    const auto written = [](double label, int64_t month) {
+        return std::fabs(label - std::nearbyint(TimeOfStep(month, 12) * 10.0) / 10.0) < 1e-6;
+    };
+    const auto near = [](double label, int64_t month) {
         return std::fabs(label - TimeOfStep(month, 12)) <= 0.05 + 1e-9;
     };
     const double first = rowLabel(tokens, rowStarts[0]);
     if (!std::isfinite(first) || std::fabs(first) > 1e6) return m;
     const int64_t nearest = StepOfLabel(first, 12);
-    for (int64_t candidate = nearest - 1; candidate <= nearest + 1; ++candidate) {
-        if (!fits(first, candidate)) continue;
-        bool all = true;
-        for (size_t i = 1; i < rowStarts.size() && all; ++i)
-            all = fits(rowLabel(tokens, rowStarts[i]), candidate + int64_t(i));
-        if (all) {
-            m.consecutive = true;
-            m.firstMonth = candidate;
-            return m;
+    for (const auto& fits : {std::function<bool(double, int64_t)>(written), std::function<bool(double, int64_t)>(near)}) {
+        for (int64_t candidate = nearest - 1; candidate <= nearest + 1; ++candidate) {
+            if (!fits(first, candidate)) continue;
+            bool all = true;
+            for (size_t i = 1; i < rowStarts.size() && all; ++i)
+                all = fits(rowLabel(tokens, rowStarts[i]), candidate + int64_t(i));
+            if (all) {
+                m.consecutive = true;
+                m.firstMonth = candidate;
+                return m;
+            }
         }
     }
     return m;
@@ -892,10 +981,13 @@ MonthLabels monthLabels(const TokenizedText& tokens, const std::vector<uint32_t>
         const MonthLabels t = followMonths(tokens, rowStarts, byTime);
         return t.consecutive ? t : m;
     }
-    const MonthLabels t = followMonths(tokens, rowStarts, byTime);
-    if (t.consecutive || !tenths) return t;
-    const MonthLabels w = followTenths(tokens, rowStarts);
-    return w.consecutive ? w : t;
+    // One decimal is the form earlier saves wrote month starts in; read as a
+    // time within the year, a short run of them would open a month early.
+    if (tenths) {
+        const MonthLabels w = followTenths(tokens, rowStarts);
+        if (w.consecutive) return w;
+    }
+    return followMonths(tokens, rowStarts, byTime);
 }
 
 std::string monthText(int64_t month) {
@@ -927,12 +1019,64 @@ struct RowTimes {
     bool monthly = false;
 };
 
+// The refusal of whole-year labels on which a year has not exactly steps
+// rows (12 monthly, 31 daily): the line where the count of a year breaks.
+// Only the total of rows agreeing would put a value of one year into
+// another.
+void checkRowsOfEveryYear(const TokenizedText& tokens, const std::vector<uint32_t>& rowStarts, int steps) {
+    const char* what = steps == 31 ? "daily rows need 31 rows" : "monthly rows need 12 rows";
+    long long year = 0;
+    int rowsOfYear = 0;
+    for (size_t i = 0; i < rowStarts.size(); ++i) {
+        const long long y = static_cast<long long>(std::trunc(rowLabel(tokens, rowStarts[i])));
+        const size_t line = lineOfToken(tokens, rowStarts[i] - 1);
+        if (i > 0 && y != year && rowsOfYear != steps)
+            throw SeriesReadError("Incorrect year counting \r(line " + std::to_string(line) + ": the year " +
+                                  std::to_string(year) + " ends after " + std::to_string(rowsOfYear) +
+                                  " rows; " + what + " for every year)");
+        if (i > 0 && y > year + 1)
+            throw SeriesReadError("Incorrect year counting \r(line " + std::to_string(line) + ": the year " +
+                                  std::to_string(y) + " follows the year " + std::to_string(year) + "; " + what +
+                                  " for every year)");
+        if (i == 0 || y != year) {
+            year = y;
+            rowsOfYear = 0;
+        }
+        if (++rowsOfYear > steps)
+            throw SeriesReadError("Incorrect year counting \r(line " + std::to_string(line) + ": the year " +
+                                  std::to_string(year) + " has more than " + std::to_string(steps) + " rows; " +
+                                  what + " for every year)");
+    }
+    if (!rowStarts.empty() && rowsOfYear != steps)
+        throw SeriesReadError("Incorrect year counting \r(line " +
+                              std::to_string(lineOfToken(tokens, rowStarts.back() - 1)) + ": the file ends after " +
+                              std::to_string(rowsOfYear) + " rows of the year " + std::to_string(year) + "; " +
+                              what + " for every year)");
+}
+
+// The refusal of rows that repeat a year without being months or days of
+// it. When the first year has three rows or more the file is monthly
+// (twelve rows to a year) or daily (more than twelve): the line where a
+// year's count breaks is named. Otherwise an annual file repeats a year.
+[[noreturn]] void throwRepeatedYears(const TokenizedText& tokens, const std::vector<uint32_t>& rowStarts,
+                                     const YearColumn& r) {
+    if (r.repeatYear == r.first()) {
+        int firstYearRows = 0;
+        while (size_t(firstYearRows) < rowStarts.size() &&
+               static_cast<long long>(std::trunc(rowLabel(tokens, rowStarts[size_t(firstYearRows)]))) == r.first())
+            ++firstYearRows;
+        if (firstYearRows >= 3) checkRowsOfEveryYear(tokens, rowStarts, firstYearRows > 12 ? 31 : 12);
+    }
+    throw SeriesReadError(r.repeatText());
+}
+
 RowTimes rowTimes(const TokenizedText& tokens, const std::vector<uint32_t>& rowStarts, const YearColumn& r,
                   bool twelveRowsAYear) {
     RowTimes t{r.firstYear, false};
     const MonthLabels m = monthLabels(tokens, rowStarts);
     if (!m.fractional) {
         if (twelveRowsAYear) {
+            checkRowsOfEveryYear(tokens, rowStarts, 12);
             t.firstTime = double(r.first());
             t.monthly = true;
         }
@@ -981,12 +1125,13 @@ void readAllColumns(Workspace& ws, const std::string& fileName, const std::strin
     const bool daily = rows == 31 * years;
     // Twelve rows a year, or fractional labels a month apart: monthly
     // series, one per column (the automation reads every file this way).
+    if (daily) checkRowsOfEveryYear(tokens, rowStarts, 31);
     const RowTimes times =
         daily ? RowTimes{r.firstYear, false} : rowTimes(tokens, rowStarts, r, rows == 12 * years && rows != years);
     const bool monthlyRows = times.monthly;
     // Rows that repeat a year are monthly or daily data or an error: the
     // file is refused rather than its values put at other years.
-    if (!r.annual() && !daily && !monthlyRows && r.repeatLine > 0) throw SeriesReadError(r.repeatText());
+    if (!r.annual() && !daily && !monthlyRows && r.repeatLine > 0) throwRepeatedYears(tokens, rowStarts, r);
 
     // Column by column: each series is written in one run through its own
     // storage, not a node at a time across all of them.
@@ -1115,7 +1260,7 @@ void readOneSeries(Workspace& ws, const std::string& fileName, const std::string
         // Rows that repeat a year are monthly data with rows missing or an
         // error: refused rather than values put at other years. Skipped
         // years get the missing value, and every value stays at its year.
-        if (r.repeatLine > 0) throw SeriesReadError(r.repeatText());
+        if (r.repeatLine > 0) throwRepeatedYears(tokens, rowStarts, r);
         fillSkippedYears(built.ref(), r.gaps, columns == 2 ? Missing_Values : 0.0);
         changed = true;
         if (!ws.QuietLoad)
@@ -1518,25 +1663,36 @@ bool VstupSoub(Workspace& ws, std::string& fileName, Series& series, SeriesListA
         ws.FileKind = 0;
         return false;
     }
-    const int32_t columns = count.columns;
+    int32_t columns = count.columns;
     ws.DateSeries = false;
     ws.SeriesCount = 0;
+    const size_t dataLine = std::min(static_cast<size_t>(no_skip_rows), tokens.lineCount());
+    const RowShape shape = rowShape(text, tokens, dataLine, no_skip_columns);
 
     if (columns == 0) {
         // One series per file: "all series" does not carry over to the next.
         ws.OpenAllSeries = false;
         std::string reason;
         if (!readHeaderText(ws, text, tokens, series, &reason)) {
-            if (reason.empty() && !tokens.badTokens.empty()) {
-                const uint32_t bad = tokens.badTokens.front();
-                reason = "File is not suitable for this Software \r(line " +
-                         std::to_string(lineOfToken(tokens, bad)) + ": \"" +
-                         tokenText(text, tokens.badOffsets.front()) + "\" is not a number)";
+            if (reason.empty()) {
+                // Not a header-line file: why its rows are no rows of a year and values.
+                if (!shape.reason.empty()) reason = shape.reason;
+                else if (shape.values == 0)
+                    reason = "line " + std::to_string(firstDataLine(tokens, dataLine)) +
+                             " holds one number: every row needs a year and at least one value";
+                else if (!tokens.badTokens.empty())
+                    reason = "line " + std::to_string(lineOfToken(tokens, tokens.badTokens.front())) + ": \"" +
+                             tokenText(text, tokens.badOffsets.front()) + "\" is not a number";
+                if (!reason.empty()) reason = "File is not suitable for this Software \r(" + reason + ")";
             }
             return refuse(reason.empty() ? std::string("File is not suitable for this Software ") : reason);
         }
         return true;
     }
+    // Every row holds as many values as the others; none is read into
+    // another column, and no column is dropped for a short row.
+    if (!shape.reason.empty()) return refuse("File is not suitable for this Software \r(" + shape.reason + ")");
+    if (shape.values > columns) columns = shape.values;
 
     // What a file becomes depends on the file and the settings only, never
     // on the mode the data read before were analysed in: two columns are a

@@ -45,12 +45,15 @@ std::string PadLeft(const std::string& s, size_t width) {
     return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
 }
 
-// v to 15 significant digits: the value as data hold it. Values read or
-// typed have at most 15 digits and stay exactly as they are; a computed
-// value loses only the noise of its last bits (868.6 + 0.05 is 868.65).
+// v to 13 significant digits: the value as data hold it. A difference or
+// sum of data loses some of its last bits (10.3 - 10.016 is
+// 0.283999999999999 in binary); 13 digits leave none of that residue in a
+// saved file, yet every value read or typed with up to 13 digits stays
+// exactly as it is (868.6 + 0.05 is 868.65), and any value reads back
+// within a part in 10^12 of what the data hold.
 double DataValue(double v) {
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 13);
     auto back = ParseReal(std::string_view(buf, size_t(r.ptr - buf)));
     return back ? *back : v;
 }

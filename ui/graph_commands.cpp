@@ -22,6 +22,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QImageWriter>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -598,14 +599,21 @@ void TGrafForm1::SaveAs1Click() {
         name.empty())
         return;
     const std::string ext = upperExtension(name);
-    if (ext.empty()) name += ".bmp";
     if (ext == ".WMF" || ext == ".EMF") {
         platform::MessageDlg(platform::DlgKind::Warning,
                              " Metafiles cannot be written on this system: save the graph as a bitmap (.bmp). ",
                              platform::Buttons::OK);
         return;
     }
-    if (!exportPicture().save(QString::fromStdString(name), "BMP"))
+    // The picture is written in the format its name says (pic.png as PNG,
+    // pic.jpg as JPEG); a name that names no picture format gets ".bmp" and
+    // a bitmap, so that no file holds another format than its name says.
+    QByteArray format = QByteArray::fromStdString(ext.size() > 1 ? ext.substr(1) : std::string()).toLower();
+    if (format.isEmpty() || !QImageWriter::supportedImageFormats().contains(format)) {
+        name += ".bmp";
+        format = "bmp";
+    }
+    if (!exportPicture().save(QString::fromStdString(name), format.constData()))
         ReportError(true, "mdigraf.SaveAs1Click", "", " Cannot write the file " + name + " ");
 }
 

@@ -13,15 +13,18 @@ namespace {
 class RoomKeeper : public QObject {
 public:
     static constexpr const char* Name = "WindowRoomKeeper";
-    explicit RoomKeeper(QMdiArea* area) : QObject(area), area_(area) {
+    explicit RoomKeeper(QMdiArea* area) : QObject(area), viewport_(area->viewport()) {
         setObjectName(Name);
-        area->viewport()->installEventFilter(this);
+        viewport_->installEventFilter(this);
         for (QMdiSubWindow* sub : area->subWindowList()) sub->installEventFilter(this);
     }
 
 protected:
+    // Events come while the area is destroyed too (its viewport and windows
+    // go after the area has stopped being a scroll area): the filter asks
+    // nothing of the area, and tells the viewport by its address alone.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == area_->viewport()) {
+        if (watched == viewport_) {
             if (event->type() == QEvent::ChildAdded)
                 if (auto* sub = qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child()))
                     sub->installEventFilter(this);
@@ -45,7 +48,7 @@ protected:
     }
 
 private:
-    QMdiArea* area_;
+    QWidget* const viewport_;
 };
 
 } // namespace

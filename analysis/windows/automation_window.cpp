@@ -771,10 +771,10 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
                         ws.PairSecondFile = FileName;
                         ws.PairFirstFile = references[r];
                         if (!FileExists(ws.PairFirstFile) || !FileExists(ws.PairSecondFile)) {
-                            addLine("File(s) not found: " + ws.PairFirstFile + ", " + ws.PairSecondFile);
+                            addLine(MissingPairReportLine(ws.PairFirstFile, ws.PairSecondFile));
                             ++AutomationSkippedFiles();
                             ReportErrorAbout(FileName, false, "RadyZjistiForm.BtnOKClick",
-                                             " File(s) to merge not found - left out of item " + writer + " ");
+                                             MissingPairLogLine(ws.PairFirstFile, ws.PairSecondFile, writer));
                             addLine("");
                             continue;
                         }

@@ -174,7 +174,8 @@ TEST_F(BatchRunTest, MergedPairsByTheReferenceMask) {
     EXPECT_EQ(lineOf("SaveResults.txt", "st1.txt"), "st1.txt (1961-1966):  1.8000 ; ");
     const std::string averages = file("SaveResults.txt");
     EXPECT_NE(averages.find("Using Differences (2-1) ;  Comparative files: ref_....txt"), std::string::npos);
-    EXPECT_NE(averages.find("File(s) not found: data/ref_st2.txt, data/st2.txt"), std::string::npos)
+    // The reference is named as missing, the station as the one left out.
+    EXPECT_NE(averages.find("File(s) not found: data/ref_st2.txt - data/st2.txt left out"), std::string::npos)
         << averages;
     EXPECT_NE(file("SaveResults_A.txt").find(" > st1.txt:  A"), std::string::npos);
 }

@@ -258,8 +258,10 @@ TEST_F(BatchStationsTest, EveryErrorsLogLineNamesTheFileItIsAbout) {
     settings({{"Set_automate_test1", "1,2,15"}, {"Set_Automatize", "101000"}, {"Mask_refer", "1"},
               {"Affix_reference_series", "ref_,.txt"}, {"Include_seasons", "0"}});
     const std::vector<std::string> expected = {
-        "RadyZjistiForm.BtnOKClick/;    File(s) to merge not found - left out of item 1-1  (data/alone.txt,,)",
-        "RadyZjistiForm.BtnOKClick/;    File(s) to merge not found - left out of item 1-2  (data/alone.txt,,)",
+        "RadyZjistiForm.BtnOKClick/;    File(s) to merge not found: data/ref_alone.txt - data/alone.txt left out of "
+        "item 1-1  (data/alone.txt,,)",
+        "RadyZjistiForm.BtnOKClick/;    File(s) to merge not found: data/ref_alone.txt - data/alone.txt left out of "
+        "item 1-2  (data/alone.txt,,)",
         // The report of item 1-1, not the last station of the list.
         "RadyZjistiForm.BtnOKClick/;    Report SaveResults.txt of item 1-1 kept as SaveResults_1-1.txt (" +
             (home_ / "SaveResults.txt").string() + ",,)",
@@ -274,7 +276,7 @@ TEST_F(BatchStationsTest, EveryErrorsLogLineNamesTheFileItIsAbout) {
         for (const std::string& line : lines("errors.log"))
             log.push_back(std::regex_replace(line, std::regex("^[0-9/]+: [0-9:]+>"), ""));
         EXPECT_EQ(log, expected);
-        EXPECT_NE(file("SaveResults_1-1.txt").find("File(s) not found: data/ref_alone.txt, data/alone.txt"),
+        EXPECT_NE(file("SaveResults_1-1.txt").find("File(s) not found: data/ref_alone.txt - data/alone.txt left out"),
                   std::string::npos);
     }
 }

@@ -4,6 +4,8 @@
 #include "app/season_commands.h"
 #include "test_support.h"
 
+#include <sstream>
+
 using testing_support::HomeTest;
 
 class SeasonCommandsTest : public HomeTest {
@@ -51,4 +53,35 @@ TEST_F(SeasonCommandsTest, ValuesNeedNoPeriod) {
     std::string text = testing_support::ReadFile(path("m.txt"));
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 36);
     EXPECT_TRUE(desk.forms().empty());
+}
+
+// Deviations of data with three decimals are written as such: 10.3 - 10.016
+// is 0.284 in the file, not the 0.283999999999999 of binary arithmetic.
+TEST_F(SeasonCommandsTest, DeviationsAreWrittenWithoutBinaryResidue) {
+    Workspace& ws = ProgramWorkspace();
+    const double years[3] = {10.3, 10.016, 10.748};
+    for (int m = 1; m <= 12; ++m) {
+        int y = 0;
+        for (SeriesNode* n = ws.SeriesList[m]->Next; n; n = n->Next) n->X = years[y++];
+    }
+    ASSERT_NE(ExactRealText(10.3 - 10.016), "0.284"); // the residue is there to lose
+    desk.expectForm(QueryTwoValuesForm, [](platform::FormModel& m) {
+        m.fields["Edit1"] = "1962";
+        m.fields["Edit2"] = "1962";
+    });
+    desk.expectSaveFile(path("Monthly_Val_st.txt"));
+    ASSERT_TRUE(RunCommand("SeriesofMonthlyDeviations1"));
+    const std::string text = testing_support::ReadFile(path("Monthly_Val_st.txt"));
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 36);
+    std::vector<std::string> rows;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) rows.push_back(line.substr(0, line.find_last_not_of(' ') + 1));
+    ASSERT_EQ(rows.size(), 36u);
+    for (int m = 0; m < 12; ++m) {
+        EXPECT_EQ(rows[size_t(m)], "1961  0.284") << m;
+        EXPECT_EQ(rows[size_t(12 + m)], "1962  0.0") << m;
+        EXPECT_EQ(rows[size_t(24 + m)], "1963  0.732") << m;
+    }
+    EXPECT_EQ(text.find("99999"), std::string::npos) << text;
+    EXPECT_EQ(text.find("00000"), std::string::npos) << text;
 }

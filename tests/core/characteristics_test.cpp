@@ -1,5 +1,6 @@
 #include "core/characteristics.h"
 
+#include "core/copies.h"
 #include "core/numtext.h"
 #include "core/series.h"
 #include "core/settings.h"
@@ -608,6 +609,44 @@ TEST_F(CharacteristicsTest, PairReportsOfDifferencesAndRatios) {
         SCOPED_TRACE("ratios");
         expectLines(PAIR_RAT);
     }
+}
+
+// The report of a pair names where the pair comes from: the one file of a
+// two-column or header-line pair (whatever pair was merged before), both
+// files of a merged pair; so the results of one station cannot be taken
+// for the next one's.
+TEST_F(CharacteristicsTest, PairReportsNameTheFileOfThePair) {
+    const std::string folder = "d" + std::string(1, PathSeparator);
+    struct Case {
+        const char* name;
+        uint8_t fileKind;
+        bool dates;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"two columns", 2, false, "> pairs.txt (1961 - 1967) : "},
+        {"header line of kind 2", 2, true,
+         "> pairs.txt (" + DateValueText(35810) + " - " + DateValueText(35816) + ") : "},
+        {"monthly two columns", 12, false, "> pairs.txt ("},
+        {"merged files", 3, false, "> a.txt + b.txt (1961 - 1967) : "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ws.SeriesMode = 2;
+        ws.FileKind = c.fileKind;
+        ws.CurrentFileName = folder + "pairs.txt";
+        ws.PairFirstFile = folder + "a.txt";
+        ws.PairSecondFile = "b.txt";
+        ws.DateSeries = c.dates;
+        ws.FirstDateValue = 35810;
+        ws.FirstDateDay = 15;
+        Series s = own(makeSeries(c.dates ? 15 : 1961, {10.2, 11.0, 9.8, 12.5, 11.7, 10.9, 13.1},
+                                  {11.0, 11.9, 10.1, 13.8, 12.0, 11.8, 14.4}));
+        ASSERT_TRUE(Charakt_2(s, ws));
+        ASSERT_GT(ws.ResultLines.size(), 2u);
+        EXPECT_EQ(ws.ResultLines[2].rfind(c.expected, 0), 0u) << ws.ResultLines[2];
+    }
+    ws.DateSeries = false;
 }
 
 TEST_F(CharacteristicsTest, OppositeColumnsKeepTheSignOfTheirCorrelation) {

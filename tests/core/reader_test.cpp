@@ -889,7 +889,17 @@ TEST_F(ReaderTest, YearsBackwardsRepeatedOrOutOfRangeRefuseTheFile) {
          "(line 3: the year 1965 follows the year 1971"},
         {"repeated", "1961 1\n1962 2\n1962 3\n1963 4\n", "(line 3: the year 1962 once more"},
         {"monthly with a row missing", MonthlyText(1961, 1962).substr(MonthlyText(1961, 1962).find('\n') + 1),
-         "(line 2: the year 1961 once more"},
+         "(line 12: the year 1961 ends after 11 rows; monthly rows need 12 rows for every year)"},
+        {"monthly ending in June", [] {
+             const std::string later = MonthlyText(1962, 1962);
+             size_t at = 0;
+             for (int k = 0; k < 6; ++k) at = later.find('\n', at) + 1;
+             return MonthlyText(1961, 1961) + later.substr(0, at);
+         }(),
+         "(line 18: the file ends after 6 rows of the year 1962; monthly rows need 12 rows for every year)"},
+        {"monthly skipping a year", MonthlyText(1961, 1961) + MonthlyText(1963, 1963),
+         "(line 13: the year 1963 follows the year 1961; monthly rows need 12 rows for every year)"},
+        {"first year twice", "1961 1\n1961 2\n1962 3\n", "(line 2: the year 1961 once more"},
         {"huge year", "1961 1\n1e300 2\n", "(line 2: the year 1e+300 lies outside -100000 .. 100000)"},
         {"9e18", "9000000000000000000 1\n9000000000000000001 2\n",
          "(line 1: the year 9e+18 lies outside"},
@@ -919,7 +929,9 @@ TEST_F(ReaderTest, MissingRowInMultiSeriesFileCancelFails) {
 TEST_F(ReaderTest, DailyFileWithMissingDayRowIsRefused) {
     std::string text = DailyText(1961, 1962);
     text.erase(0, text.find('\n') + 1); // day 1 of 1961 gone: 61 rows
-    desk.expect("Incorrect year counting \r(line 2: the year 1961 once more", Answer::OK);
+    desk.expect("Incorrect year counting \r(line 31: the year 1961 ends after 30 rows; daily rows need 31 rows for "
+                "every year)",
+                Answer::OK);
     EXPECT_FALSE(Open("dgap.txt", text));
     EXPECT_EQ(ws.FileKind, 0);
     EXPECT_EQ(ws.SeriesCount, 0);
@@ -995,17 +1007,156 @@ TEST_F(ReaderTest, HeaderLineVariants) {
     ASSERT_TRUE(Open("h3.txt", "1>2001 station\n9\n"));
     EXPECT_EQ(ws.CurrentSeries->X, 2001);
     EXPECT_EQ(ws.FileKind, 1);
-    ASSERT_TRUE(Open("h4.txt", "x:1950\n9\n8\n"));
-    EXPECT_EQ(ws.FileKind, 2);
-    EXPECT_EQ(ws.CurrentSeries->Index, 2);
     no_skip_rows = 1;
     ASSERT_TRUE(Open("h5.txt", "1:1950\nvalues\n9\n8\n"));
     EXPECT_EQ(Values(ws.CurrentSeries), (std::vector<double>{9, 8}));
-    // A date that is no date leaves the year.
-    no_skip_rows = 0;
-    ASSERT_TRUE(Open("h6.txt", "1:98/13/15\n9\n"));
-    EXPECT_FALSE(ws.DateSeries);
-    EXPECT_EQ(ws.CurrentSeries->X, 98);
+}
+
+// A header line that cannot be read as it stands refuses the file at line 1:
+// no date that does not exist read as a year, no unknown kind read as pairs
+// of zeros, no empty series.
+TEST_F(ReaderTest, HeaderLinesThatCannotBeReadRefuseTheFileAtLineOne) {
+    struct Case {
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"1:05/13/01\n9\n8\n", "(line 1: \"05/13/01\" is no date of the form yy/mm/dd)"},
+        {"1:05/02/30\n9\n8\n", "(line 1: \"05/02/30\" is no date of the form yy/mm/dd)"},
+        {"2:99/99/99\n1 2\n3 4\n", "(line 1: \"99/99/99\" is no date of the form yy/mm/dd)"},
+        {"1:98/13/15\n9\n", "(line 1: \"98/13/15\" is no date of the form yy/mm/dd)"},
+        {"3:1961\n5\n6\n", "(line 1: the kind \"3\" is neither 1 (one value a line) nor 2 (two values a line))"},
+        {"x:1961\n5\n6\n", "(line 1: the kind \"x\" is neither 1 (one value a line) nor 2 (two values a line))"},
+        {"1:1961\n", "(line 1: no value follows the header line)"},
+        {"2>98/01/15\n\n", "(line 1: no value follows the header line)"},
+        {"1:abc\n5\n", "(line 1: no first year or start date after \"1:\")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ExpectRefused("hx.txt", c.text, c.reason);
+        ASSERT_FALSE(desk.dialogs().empty());
+        EXPECT_EQ(desk.dialogs().back().text,
+                  path("hx.txt") + "\rFile is not suitable for this Software \r" + c.reason);
+        EXPECT_FALSE(ws.DateSeries);
+    }
+}
+
+// Every row holds as many values as the others. A row with fewer (or more)
+// refuses the file naming the line and both counts: no value is read into
+// another column and no column is dropped, in one series or in columns.
+TEST_F(ReaderTest, RowsOfUnevenLengthAreRefusedNamingLineAndCounts) {
+    std::string monthlyShortEnd;
+    for (int y = 1961; y <= 1962; ++y)
+        for (int m = 1; m <= 12; ++m)
+            monthlyShortEnd += std::to_string(y) + " " + std::to_string(m) + (y == 1962 && m > 8 ? "" : " 7") + "\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"a middle row short",
+         "1961 0 50 90\n1962 1 51 91\n1963 2 52 92\n1964 3 53 93\n1965 4 94\n1966 5 55 95\n1967 6 56 96\n"
+         "1968 7 57 97\n",
+         "(line 5 holds 2 values, the rows before hold 3)"},
+        {"the last rows short, monthly columns", monthlyShortEnd,
+         "(line 21 holds 1 value, the rows before hold 2)"},
+        {"a row long", "1961 1 2\n1962 3 4\n1963 5 6 7\n1964 8 9\n", "(line 3 holds 3 values, the rows before hold 2)"},
+        {"the first row short", "1961 1\n1962 3 4\n1963 5 6\n", "(line 2 holds 2 values, the row before holds 1)"},
+        {"a row running on into the next line", "1961 1 2\n1962 3\n4\n1963 5 6\n",
+         "(line 2 holds 1 value, the row before holds 2)"},
+        {"a year without values", "1961 5\n1962\n1963 7\n", "(line 2 holds 0 values, the row before holds 1)"},
+        {"a word in place of a value", "1961 0 50 90\n1962 1 51 91\n1963 2 x 92\n1964 3 53 93\n",
+         "(line 3: \"x\" is not a number)"},
+        {"a word in place of a value in the first row", "1961 0 x 90\n1962 1 51 91\n",
+         "(line 1: \"x\" is not a number)"},
+        {"years only", "1961\n1962\n1963\n", "(line 1 holds one number: every row needs a year and at least one value)"},
+        {"values only", "\n5.3\n4.2\n6.1\n",
+         "(line 2 holds one number: every row needs a year and at least one value)"},
+    };
+    for (const bool allSeries : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (allSeries ? ", all series" : ""));
+            ws.OpenAllSeries = allSeries;
+            ExpectRefused("uneven.txt", c.text, c.reason);
+            ASSERT_FALSE(desk.dialogs().empty());
+            EXPECT_EQ(desk.dialogs().back().text,
+                      path("uneven.txt") + "\rFile is not suitable for this Software \r" + c.reason);
+            for (int k = 1; k <= 3; ++k) EXPECT_EQ(ws.SeriesList[k], nullptr);
+        }
+    }
+    // Even rows with a note after the numbers of some rows still read.
+    ASSERT_TRUE(Open("even.txt", "1961 0 50 90 checked\n1962 1 51 91\n1963 2 52 92 checked\n"));
+    EXPECT_EQ(ws.SeriesCount, 3);
+    EXPECT_EQ(Values(ws.SeriesList[3]), (std::vector<double>{90, 91, 92}));
+}
+
+// A plain year (the same whole year on every row of that year) has twelve
+// rows for every year of monthly data and 31 of daily data; a year that
+// ends early or runs long refuses the file at the line where its count
+// breaks, even when the total of rows would fit.
+TEST_F(ReaderTest, PlainYearsNeedTheirRowsInEveryYear) {
+    auto years = [](std::vector<std::pair<int, int>> counts, int values) {
+        std::string s;
+        for (const auto& [year, rows] : counts)
+            for (int r = 0; r < rows; ++r) {
+                s += std::to_string(year);
+                for (int v = 0; v < values; ++v) s += " " + std::to_string(r + v);
+                s += "\n";
+            }
+        return s;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"11 + 13 rows", years({{1961, 11}, {1962, 13}}, 1),
+         "(line 12: the year 1961 ends after 11 rows; monthly rows need 12 rows for every year)"},
+        {"13 + 11 rows", years({{1961, 13}, {1962, 11}}, 1),
+         "(line 13: the year 1961 has more than 12 rows; monthly rows need 12 rows for every year)"},
+        {"12 + 11 + 13 rows in columns", years({{1961, 12}, {1962, 11}, {1963, 13}}, 3),
+         "(line 24: the year 1962 ends after 11 rows; monthly rows need 12 rows for every year)"},
+        {"daily 30 + 32 rows", years({{1961, 30}, {1962, 32}}, 13),
+         "(line 31: the year 1961 ends after 30 rows; daily rows need 31 rows for every year)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectRefused("plain.txt", c.text, "Incorrect year counting \r" + c.reason);
+        ASSERT_FALSE(desk.dialogs().empty());
+        EXPECT_EQ(desk.dialogs().back().text, path("plain.txt") + "\rIncorrect year counting \r" + c.reason);
+    }
+    // Twelve and twelve: 24 months from January 1961.
+    ASSERT_TRUE(Open("plain.txt", years({{1961, 12}, {1962, 12}}, 1)));
+    EXPECT_EQ(ws.FileKind, 11);
+    EXPECT_EQ(ws.CurrentSeries->X, 1961);
+    EXPECT_EQ(Values(ws.CurrentSeries).size(), 24u);
+    EXPECT_EQ(Values(ws.CurrentSeries)[12], 0); // the first row of 1962 is January 1962
+}
+
+// Month starts rounded to a tenth, as earlier saves wrote them, open at
+// their months from every first month and for every length from 2 to 14
+// rows, short runs too, before any other reading of the label.
+TEST_F(ReaderTest, EveryRunOfMonthStartsRoundedToATenthOpensAtItsMonths) {
+    for (int first = 0; first < 12; ++first) {
+        for (int length = 2; length <= 14; ++length) {
+            SCOPED_TRACE(std::to_string(first) + " + " + std::to_string(length));
+            std::string text;
+            for (int k = first; k < first + length; ++k) {
+                char label[32];
+                std::snprintf(label, sizeof label, "%.1f", 1961 + k / 12.0);
+                text += std::string(label) + " " + std::to_string(k) + "\n";
+            }
+            ws.FreeData();
+            ASSERT_TRUE(Open("tenths.txt", text)) << text;
+            EXPECT_EQ(ws.FileKind, 11);
+            ASSERT_NE(ws.CurrentSeries, nullptr);
+            EXPECT_DOUBLE_EQ(ws.CurrentSeries->X, 1961 + first / 12.0) << text;
+            EXPECT_EQ(Values(ws.CurrentSeries).size(), size_t(length));
+        }
+    }
+    EXPECT_TRUE(desk.dialogs().empty());
 }
 
 TEST_F(ReaderTest, HeaderFileWithUnreadableValueFails) {

@@ -1,4 +1,5 @@
 #include "core/writers.h"
+#include "core/numtext.h"
 #include "test_support.h"
 
 #include <algorithm>
@@ -51,6 +52,32 @@ TEST_F(WritersTest, MissingValueCodeIsWrittenAsSet) {
     ws.CurrentSeries = Make(1961, {-99.94, 12345678.5});
     Dec_Places = 1;
     EXPECT_EQ(SaveQuietly(0), "1961 -99.94 \n1962 12345678.5 \n");
+}
+
+// Sums and differences of data carry the residue of binary arithmetic in
+// their last digits; the file holds the value the data stand for (as
+// Adjusted.txt after an adjustment by anomalies), in one series and in
+// columns, and reads back to within a part in 10^12.
+TEST_F(WritersTest, ComputedValuesAreWrittenWithoutBinaryResidue) {
+    ws.SeriesMode = 1;
+    ws.FileKind = 1;
+    Dec_Places = 1;
+    const std::vector<double> computed{10.025926 - 10.0, 9.925926 - 10.0, 10.3 - 10.016, 0.1 + 0.2};
+    for (double v : computed) ASSERT_GT(ExactRealText(v).size(), 12u) << v; // residue there to lose
+    ws.CurrentSeries = Make(1961, computed);
+    EXPECT_EQ(SaveQuietly(0), "1961 0.025926 \n1962 -0.074074 \n1963  0.284 \n1964    0.3 \n");
+    ZrusFrontu(ws.CurrentSeries);
+    ws.CurrentSeries = nullptr;
+    ws.SeriesList[1] = Make(1961, {computed[0], computed[1]});
+    ws.SeriesList[2] = Make(1961, {computed[2], computed[3]});
+    ws.SeriesCount = 2;
+    EXPECT_EQ(SaveQuietly(0), "1961 0.025926   0.284 \n1962 -0.074074     0.3 \n");
+    // Values typed with many digits stay as they are.
+    ZrusFrontu(ws.SeriesList[1]);
+    ZrusFrontu(ws.SeriesList[2]);
+    ws.SeriesCount = 0;
+    ws.CurrentSeries = Make(1961, {1234.56789012, -0.123456789012});
+    EXPECT_EQ(SaveQuietly(0), "1961 1234.56789012 \n1962 -0.123456789012 \n");
 }
 
 TEST_F(WritersTest, SaveWithoutDialogWritesInCurrentDirectoryAndClearsModified) {

@@ -17,6 +17,7 @@
 #include <QAbstractButton>
 
 #include <cmath>
+#include <cstring>
 
 using testing_support::HomeTest;
 
@@ -333,6 +334,34 @@ TEST_F(GraphCommandsTest, SaveProposesTheDataNameAndWritesABitmap) {
     // Cancelled: nothing happens.
     desk.expectSaveFile("");
     g.SaveAs1Click();
+}
+
+// The picture is written in the format its name says; a name that names no
+// picture format gets ".bmp" and a bitmap: no file holds another format
+// than its name says.
+TEST_F(GraphCommandsTest, SaveWritesTheFormatTheNameSays) {
+    TGrafForm1 g;
+    PlotRamp(g);
+    const std::string dir = platform::desktop().currentDir();
+    struct Case {
+        const char* chosen;
+        const char* written;
+        const char* magic; // the first bytes of the format
+    };
+    for (const Case& c : {Case{"pic.png", "pic.png", "\x89PNG"}, Case{"pic.PNG", "pic.PNG", "\x89PNG"},
+                          Case{"pic.bmp", "pic.bmp", "BM"},
+                          Case{"pic.txt", "pic.txt.bmp", "BM"}, Case{"plain", "plain.bmp", "BM"}}) {
+        SCOPED_TRACE(c.chosen);
+        desk.expectSaveFile(dir + "/" + c.chosen);
+        g.SaveAs1Click();
+        const std::string bytes = testing_support::ReadFile(dir + "/" + c.written);
+        EXPECT_EQ(bytes.compare(0, std::strlen(c.magic), c.magic), 0) << bytes.substr(0, 8);
+        QImage saved(QString::fromStdString(dir + "/" + c.written));
+        ASSERT_FALSE(saved.isNull());
+        EXPECT_EQ(saved.size(), QSize(640, 460));
+    }
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dir + "/pic.txt")));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dir + "/plain")));
 }
 
 TEST_F(GraphCommandsTest, PrintToPdfWritesAPage) {
