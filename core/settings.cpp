@@ -448,6 +448,7 @@ void readEntries(std::vector<Entry>& entries, const Section& sec, BadLimits& bad
         const std::string& raw = l->value;
         // Said with what is used instead, once the value is in place.
         std::string refused;
+        const char* used = " is used instead";
         switch (e.kind) {
         case Kind::Bool:
             if (auto v = ParseInteger(raw)) *static_cast<bool*>(e.var) = *v != 0;
@@ -498,7 +499,8 @@ void readEntries(std::vector<Entry>& entries, const Section& sec, BadLimits& bad
                 Missing_Values = *v;
             } else if (auto head = settingsReal(t.substr(0, 10))) {
                 Missing_Values = *head;
-                refused = " is not a number; its first ten characters are read";
+                refused = " is not a number; its first ten characters are read:";
+                used = " is used";
             } else {
                 refused = " is not a number";
             }
@@ -517,12 +519,8 @@ void readEntries(std::vector<Entry>& entries, const Section& sec, BadLimits& bad
             if (e.kind == Kind::Bool) *static_cast<bool*>(e.var) = e.forced != 0;
             else *static_cast<uint8_t*>(e.var) = static_cast<uint8_t>(e.forced);
         }
-        if (!refused.empty()) {
-            if (refused.find("first ten") != std::string::npos)
-                addProblem(l->number, keyAndValue(e, *l) + refused + ": " + valueText(e) + " is used");
-            else
-                addProblem(l->number, keyAndValue(e, *l) + refused + "; " + valueText(e) + " is used instead");
-        }
+        if (!refused.empty())
+            addProblem(l->number, keyAndValue(e, *l) + refused + (refused.back() == ':' ? " " : "; ") + valueText(e) + used);
     }
 }
 
@@ -608,6 +606,10 @@ void sortLines(const std::vector<IniSection>& ini, Section& common, Section& gra
                 (isGraph ? keptLines.graph : keptLines.common).push_back(l.text);
                 if (!l.keyValue && Trim(l.text)[0] != ';')
                     addProblem(l.number, "\"" + Trim(l.text) + "\" is no key=value line; it is kept as it stands");
+                // A setting of the other section is not read here.
+                if (l.keyValue && isKey(isGraph ? commonKeys() : graphKeys(), l.key))
+                    addProblem(l.number, Trim(l.text.substr(0, l.text.find('='))) + " belongs to [" +
+                                             (isGraph ? "COMMON" : "Graph") + "]; it is not read here");
             }
         }
     }

@@ -275,6 +275,8 @@ TEST_F(SettingsTest, ValuesNotTakenAreNamedWithWhatIsUsed) {
         {"Dec_Places=2\nDec_Places=4", "line 3: Dec_Places is set again; the value of line 2 is used"},
         {"Dec_Places 2", "line 2: \"Dec_Places 2\" is no key=value line; it is kept as it stands"},
         {"\n[Graph]\nHisto=300", "line 4: Histo=300 is out of range (-128 to 255); 0 is used instead"},
+        {"Height=300", "line 2: Height belongs to [Graph]; it is not read here"},
+        {"\n[Graph]\nDec_Places=2", "line 4: Dec_Places belongs to [COMMON]; it is not read here"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lines);
