@@ -349,15 +349,10 @@ std::string listProblem(const std::string& listFile, const BatchList* read) {
 
 // Whether the settings file of the current folder names automation items:
 // a list argument then starts a batch, which must not wait for anybody from
-// the start, even when its list turns out to be missing.
-bool settingsNameItems() {
-    std::ifstream in("Tesk.ini", std::ios::binary);
-    for (std::string line; std::getline(in, line);) {
-        for (const char* key : {"Set_automate_test1=", "Set_automate_test2="})
-            if (line.rfind(key, 0) == 0 && !Trim(line.substr(std::strlen(key))).empty()) return true;
-    }
-    return false;
-}
+// the start, even when its list turns out to be missing. The file is read as
+// the settings are read, so that the two never disagree (a byte-order mark,
+// a missing [COMMON] line).
+bool settingsNameItems() { return SettingsFileNamesItems(SettingsFileName); }
 
 std::string answerText(platform::Answer a) {
     switch (a) {
@@ -817,7 +812,11 @@ void Go_batch(std::string listFile) {
     AutomationSkippedFiles() = 0;
     listFile = argumentWithoutQuotes(listFile);
     const bool items = !Trim(Set_automate_test1).empty() || !Trim(Set_automate_test2).empty();
-    if (items) ws.AutomationMode = true;
+    // Items named in the settings that could not be read still ask for a
+    // batch: it ends saying so, instead of waiting for somebody.
+    const std::string settingsFile = HomePath(SettingsFileName, ws);
+    const bool unreadItems = !items && SettingsFileNamesItems(settingsFile);
+    if (items || unreadItems) ws.AutomationMode = true;
     // A folder or a pipe given as the list is there, though no file.
     auto present = [](const std::string& name) {
         struct stat st {};
@@ -828,11 +827,11 @@ void Go_batch(std::string listFile) {
         RemoveBatchDesktop();
         return;
     }
-    if (!present(listFile) && !items) {
+    if (!present(listFile) && !items && !unreadItems) {
         RemoveBatchDesktop();
         return;
     }
-    if (!items) {
+    if (!items && !unreadItems) {
         // The user chooses what to gather from the listed files.
         RemoveBatchDesktop();
         ws.InteractiveRun = true;
@@ -848,6 +847,20 @@ void Go_batch(std::string listFile) {
     SetErrorLogSink([](const std::string& key, const std::string& files, const std::string& line) {
         batchLog().Line(key, files, line);
     });
+    // What the settings held that could not be taken as written: a line
+    // each, about the settings file.
+    // The run goes on with what is used instead, and its exit code says that
+    // not everything was as asked.
+    for (const std::string& problem : SettingsProblems()) {
+        reportAboutFile(settingsFile, " " + std::string(SettingsFileName) + " " + problem + " ");
+        somethingSkipped = true;
+    }
+    if (unreadItems) {
+        batchFailure(settingsFile, " The automation items named in " + settingsFile +
+                                       " can not be read (an item list begins with an item number): nothing to do. ");
+        endBatch(BatchNothingDone);
+        return;
+    }
     if (const std::string problem = HomeWriteProblem(ws); !problem.empty()) {
         batchFailure(ws.HomeDir, problem + "The batch ends. ");
         endBatch(BatchNothingDone);

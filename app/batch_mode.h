@@ -16,7 +16,8 @@ constexpr int BatchNothingDone = 1;  // nothing done or a report not written: a 
                                      // file, a home that cannot be written, another run
                                      // in the same home, a full disk
 constexpr int BatchSomeSkipped = 2;  // the reports are written, but files (or items) of
-                                     // the list were left out; errors.log says which
+                                     // the list were left out, or a value of Tesk.ini
+                                     // was not taken as written; errors.log says which
 
 // True while a batch runs: from the moment it decides to run until the exit.
 extern bool BatchRunning;

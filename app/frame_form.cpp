@@ -185,8 +185,11 @@ void TFrameForm1::keepOnScreen() {
 
 bool TFrameForm1::checkInstallation() {
     const std::string message = " Cannot continue! \r Is the software properly installed? ";
-    if (!FileExists(HomePath(SettingsFileName, ws))) {
-        platform::ShowWarning(message);
+    if (const std::string settings = HomePath(SettingsFileName, ws); !FileExists(settings)) {
+        // The warning names the file it looked for; a run nobody watches
+        // logs it about that file.
+        const NamesOfFile names(ws, settings);
+        platform::ShowWarning(message + "\r (the settings file - " + settings + " - is missing)");
         VyskocVen();
         return false;
     }

@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "core/errors.h"
+#include "core/settings.h"
 #include "core/workspace.h"
 #include "app/batch_mode.h"
 #include "app/frame_form.h"
@@ -47,6 +48,18 @@ std::string RunLogLine() {
     return line;
 }
 
+void ShowSettingsProblems() {
+    const std::vector<std::string> problems = SettingsProblems();
+    if (problems.empty()) return;
+    Workspace& ws = ProgramWorkspace();
+    const std::string file = SettingsFilePath(ws);
+    constexpr size_t MaxShown = 12;
+    std::string text = " The settings file " + file + " holds values the program can not take as written:";
+    for (size_t i = 0; i < problems.size() && i < MaxShown; ++i) text += "\r " + problems[i];
+    if (problems.size() > MaxShown) text += "\r and " + std::to_string(problems.size() - MaxShown) + " more";
+    ReportErrorAbout(file, true, "UdatIni.ReadSettings", text + " ", ws);
+}
+
 int ProgramMain(QApplication& app, const std::string& lastArgument, bool runEventLoop) {
     QuitRequested = false;
     app.setApplicationName("Vemtar");
@@ -61,9 +74,13 @@ int ProgramMain(QApplication& app, const std::string& lastArgument, bool runEven
     int code = 0;
     // A batch that cannot start because the installation is broken fails.
     if (QuitRequested && unattended) code = 1;
+    // What could not be read in the settings is said to the user; a batch
+    // logs it instead (nobody reads a dialog there).
+    if (!QuitRequested && !unattended) ShowSettingsProblems();
     if (!QuitRequested) {
         Go_batch(lastArgument);
         if (const auto batch = BatchExitCode()) code = *batch;
+        else if (unattended && !QuitRequested) ShowSettingsProblems();
     }
     if (!QuitRequested) {
         frame->show();

@@ -14,6 +14,11 @@ extern bool QuitRequested;
 // Runs the whole program; returns the process exit code.
 int ProgramMain(QApplication& app, const std::string& lastArgument, bool runEventLoop = true);
 
+// Says in one warning (and an errors.log line about the settings file) what
+// the settings file held that could not be taken as written, each line
+// with what is used instead; nothing when every line read.
+void ShowSettingsProblems();
+
 // The splash window shown before the frame is created.
 void ShowSplash();
 void ReleaseSplash();

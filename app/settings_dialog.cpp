@@ -28,6 +28,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -119,14 +120,17 @@ FormModel SettingsModel(uint8_t page) {
     f["RBPeriodPart"] = flag(PartSeries);
     f["LPeriod"] = periodCaption();
     f["spin_edit1"] = std::to_string(Dec_Places);
-    f["Edit1"] = FormatNumber(0, Dec_Places, Missing_Values).substr(0, 10);
+    // Each number shows as a text that reads back as the value itself, with
+    // the usual decimals where they are enough: a field left as it was
+    // never changes a setting (-99.99 with one decimal is not "-100.0").
+    f["Edit1"] = ExactSettingText(Missing_Values, Dec_Places, false, 10);
     f["CheckBoxRatios1"] = flag(RatiosOne_00);
     f["CheckBox_lowlimit"] = flag(Exclude_LowLimit);
-    f["Edit_lowlimit"] = FormatNumber(0, uint8_t(Dec_Places + 2), Value_LowLimit);
+    f["Edit_lowlimit"] = ExactSettingText(Value_LowLimit, Dec_Places + 2, true);
     f["CheckBox_highlimit"] = flag(Exclude_HighLimit);
-    f["Edit_highlimit"] = FormatNumber(0, uint8_t(Dec_Places + 2), Value_HighLimit);
+    f["Edit_highlimit"] = ExactSettingText(Value_HighLimit, Dec_Places + 2, true);
     f["CheckBoxExclude"] = flag(Exclude_MissVal);
-    f["EditExclude"] = FormatNumber(0, Dec_Places, Extreme_Val_Coef);
+    f["EditExclude"] = ExactSettingText(Extreme_Val_Coef, Dec_Places, true);
     f["RadioButtonReplMiss"] = flag(ReplaceExtremes_MissVal);
     int transform = -1;
     for (size_t i = 0; i < TransformCodes.size(); ++i)
@@ -276,8 +280,11 @@ void SettingsAllDefaults(FormModel& m) {
 
 namespace {
 
-// Stores a model that passed SettingsModelError.
-void storeModel(const FormModel& m) {
+// Stores a model that passed SettingsModelError; shown is the model as the
+// dialog was filled. A number field whose text is as it was shown keeps its
+// setting exactly.
+void storeModel(const FormModel& m, const FormModel& shown) {
+    auto typed = [&](const char* key) { return m.get(key) != shown.get(key); };
     AllowMemoOutput = on(m, "CheckBox11");
     CloseFormsOnFileOpen = on(m, "CheckBox9");
     Save_Dir = on(m, "CheckBox1");
@@ -290,13 +297,13 @@ void storeModel(const FormModel& m) {
     no_skip_columns = uint8_t(*wholeIn(m, "Edit_skip_columns", 0, 255));
     Filter_missval = !on(m, "CheckBox_filter_end");
     Dec_Places = uint8_t(*wholeIn(m, "spin_edit1", 0, 15));
-    Missing_Values = *realIn(m, "Edit1", false);
+    if (typed("Edit1")) Missing_Values = *realIn(m, "Edit1", false);
     Exclude_LowLimit = on(m, "CheckBox_lowlimit");
-    Value_LowLimit = float(*realIn(m, "Edit_lowlimit", true));
+    if (typed("Edit_lowlimit")) Value_LowLimit = float(*realIn(m, "Edit_lowlimit", true));
     Exclude_HighLimit = on(m, "CheckBox_highlimit");
-    Value_HighLimit = float(*realIn(m, "Edit_highlimit", true));
+    if (typed("Edit_highlimit")) Value_HighLimit = float(*realIn(m, "Edit_highlimit", true));
     Exclude_MissVal = on(m, "CheckBoxExclude");
-    Extreme_Val_Coef = float(*realIn(m, "EditExclude", true));
+    if (typed("EditExclude")) Extreme_Val_Coef = float(*realIn(m, "EditExclude", true));
     ReplaceExtremes_MissVal = on(m, "RadioButtonReplMiss");
     const int transform = indexField(m, "ComboBox_transform", -1);
     if (transform >= 0 && transform < int(TransformCodes.size()) && TransformCodes[transform] >= 0)
@@ -556,6 +563,8 @@ bool runSettingsForm(QWidget* parent, FormModel& model) {
     auto load = [&] {
         filling = true;
         for (auto& [name, b] : boxes) b->setChecked(model.get(name) == "1");
+        // A code written longer than the usual ten characters shows whole.
+        miss->setMaxLength(std::max(10, int(qs(model.get("Edit1")).size())));
         for (auto& [name, e] : edits) e->setText(qs(model.get(name)));
         const bool part = model.get("RBPeriodPart") == "1";
         (part ? rbPart : rbWhole)->setChecked(true);
@@ -656,13 +665,14 @@ static void registerSettingsForm() {
 bool ShowSettings(uint8_t& page) {
     registerSettingsForm();
     FormModel model = SettingsModel(page);
+    const FormModel filled = model;
     if (!platform::RunForm(SettingsForm, model)) return false;
     const std::string error = SettingsModelError(model);
     if (!error.empty()) {
         platform::ShowWarning(error);
         return false;
     }
-    storeModel(model);
+    storeModel(model, filled);
     // The reading settings apply at once: the active file is read again.
     if (FCForm1 && FCForm1->fileCount() > 0) FCForm1->ComboBox1OnChange();
     PartSeries = on(model, "RBPeriodPart");

@@ -1273,7 +1273,11 @@ void readOneSeries(Workspace& ws, const std::string& fileName, const std::string
     ws.FileKind = columns == 2 ? 2 : 1;
     if (monthly) ws.FileKind = columns == 2 ? 12 : 11;
 
-    if (PartSeries && periodSharesYears(static_cast<int32_t>(first), static_cast<int32_t>(last))) {
+    // The used period as for a file of several columns: one that shares no
+    // year with the data is said, and the series holds what lies in it.
+    if (PartSeries) {
+        if (!periodSharesYears(static_cast<int32_t>(first), static_cast<int32_t>(last)))
+            readerError(fileName + "\rNo years in the selected period " + intText(SBeg) + " - " + intText(SEnd));
         if (!cutToYears(ws, built.ref(), SBeg, SEnd))
             readerError(" Could not finish copying parts of Series ... ");
         changed = true;

@@ -12,6 +12,12 @@
 #include <utility>
 #include <optional>
 #include <limits>
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+#include <tuple>
+#include <type_traits>
+#include <vector>
 
 std::string DataPath;
 std::string LastOpen1;
@@ -216,43 +222,114 @@ std::vector<Entry>& graphKeys() {
     return keys;
 }
 
-using Section = std::map<std::string, std::string>; // upper-case key -> raw value
+// One line of the settings file as read: a key=value line (key in upper case
+// for the look-up, value as written) or any other line (text kept whole).
+struct IniLine {
+    int number = 0;         // 1-based line of the file
+    bool keyValue = false;
+    std::string key;        // upper case
+    std::string value;
+    std::string text;       // the line as written, without its line end
+};
 
-std::map<std::string, Section> parseIni(const std::string& fileName) {
-    std::map<std::string, Section> ini;
+// A section as read: "[name]" and its lines. The lines before the first
+// section line form a section of their own (prefix).
+struct IniSection {
+    bool prefix = false;
+    std::string name;       // upper case, trimmed
+    std::string header;     // the "[...]" line as written
+    std::vector<IniLine> lines;
+};
+
+// Lines the program does not read, kept so that a save of the settings
+// writes them again: unknown keys (and comments and other lines) of the
+// two sections, and whole sections the program does not know.
+struct KeptLines {
+    std::vector<std::string> common, graph;
+    // Item lists that could not be used, by key.
+    std::map<std::string, std::string> unreadItems;
+    std::vector<std::pair<std::string, std::vector<std::string>>> sections;
+};
+KeptLines keptLines;
+std::vector<std::pair<int, std::string>> readProblems;
+
+void addProblem(int line, const std::string& text) { readProblems.push_back({line, text}); }
+
+// The text of a UTF-16 file (with its byte-order mark) as UTF-8; code
+// points beyond the basic plane become "?".
+std::string fromUtf16(const std::string& bytes, bool littleEndian) {
+    std::string out;
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        const unsigned char a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+        const unsigned u = littleEndian ? (a | (b << 8)) : ((a << 8) | b);
+        if (u < 0x80) {
+            out += char(u);
+        } else if (u < 0x800) {
+            out += char(0xC0 | (u >> 6));
+            out += char(0x80 | (u & 0x3F));
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            out += '?';
+        } else {
+            out += char(0xE0 | (u >> 12));
+            out += char(0x80 | ((u >> 6) & 0x3F));
+            out += char(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+// The file's text as the program reads it: a UTF-8 byte-order mark (as
+// many Windows editors write one) is skipped, a UTF-16 file is read as its
+// characters.
+std::string settingsFileText(const std::string& fileName) {
     std::ifstream in(fileName, std::ios::binary);
-    if (!in) return ini;
-    std::string line, section;
+    if (!in) return {};
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) return text.substr(3);
+    if (text.rfind("\xFF\xFE", 0) == 0) return fromUtf16(text, true);
+    if (text.rfind("\xFE\xFF", 0) == 0) return fromUtf16(text, false);
+    return text;
+}
+
+std::vector<IniSection> parseIni(const std::string& fileName) {
+    std::vector<IniSection> ini(1);
+    ini[0].prefix = true;
+    std::istringstream in(settingsFileText(fileName));
+    std::string line;
+    int number = 0;
     while (std::getline(in, line)) {
+        ++number;
         // "\r\n" line ends, and carriage returns at the end of a value,
         // which the next write would not keep.
         while (!line.empty() && line.back() == '\r') line.pop_back();
-        std::string t = Trim(line);
-        if (t.empty() || t[0] == ';') continue;
-        if (t.front() == '[' && t.back() == ']') {
-            section = UpperCase(Trim(t.substr(1, t.size() - 2)));
+        const std::string t = Trim(line);
+        if (!t.empty() && t.front() == '[' && t.back() == ']') {
+            IniSection section;
+            section.name = UpperCase(Trim(t.substr(1, t.size() - 2)));
+            section.header = t;
+            ini.push_back(std::move(section));
             continue;
         }
-        auto eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        std::string key = UpperCase(Trim(line.substr(0, eq)));
-        // The first occurrence of a key wins, as in the usual ini readers.
-        ini[section].try_emplace(key, line.substr(eq + 1));
+        IniLine l;
+        l.number = number;
+        l.text = line;
+        const auto eq = line.find('=');
+        if (!t.empty() && t[0] != ';' && eq != std::string::npos) {
+            l.keyValue = true;
+            l.key = UpperCase(Trim(line.substr(0, eq)));
+            l.value = line.substr(eq + 1);
+        }
+        ini.back().lines.push_back(std::move(l));
     }
     return ini;
 }
 
-std::optional<long long> readInt(const Section* s, const char* key) {
-    if (!s) return std::nullopt;
-    auto it = s->find(UpperCase(key));
-    if (it == s->end()) return std::nullopt;
-    return ParseInteger(it->second);
-}
+// The values of one of the program's sections: key -> its first line.
+using Section = std::map<std::string, const IniLine*>;
 
-const std::string* readRaw(const Section* s, const char* key) {
-    if (!s) return nullptr;
-    auto it = s->find(UpperCase(key));
-    return it == s->end() ? nullptr : &it->second;
+const IniLine* findLine(const Section& s, const char* key) {
+    auto it = s.find(UpperCase(key));
+    return it == s.end() ? nullptr : it->second;
 }
 
 void applyDefault(const Entry& e) {
@@ -274,21 +351,27 @@ void applyDefault(const Entry& e) {
 
 // Set_Automatize: six single digits; a comma-separated list of six numbers
 // is also accepted, which is how elements outside 0..9 are stored.
-void readAutomatize(const std::string& raw) {
+// False when a part could not be read (it became 0).
+bool readAutomatize(const std::string& raw) {
     std::string t = Trim(raw);
     Set_Automatize.fill(0);
+    bool whole = true;
     if (t.find(',') != std::string::npos) {
         for (int i = 1; i <= 6; ++i) {
             std::string f;
             StrField(t, ",", uint8_t(i), f);
-            Set_Automatize[i] = int8_t(ParseInteger(f).value_or(0));
+            const auto v = ParseInteger(f);
+            whole = whole && v && *v >= -128 && *v <= 127;
+            Set_Automatize[i] = v && *v >= -128 && *v <= 127 ? int8_t(*v) : 0;
         }
-        return;
+        return whole;
     }
     for (int i = 1; i <= 6 && size_t(i) <= t.size(); ++i) {
         char c = t[i - 1];
+        whole = whole && c >= '0' && c <= '9';
         Set_Automatize[i] = (c >= '0' && c <= '9') ? int8_t(c - '0') : 0;
     }
+    return whole && t.size() <= 6;
 }
 
 std::string automatizeText() {
@@ -306,10 +389,7 @@ std::string automatizeText() {
 // exact form, so a stored value never drifts (-99.99 stays -99.99).
 template <typename Real>
 std::string realText(Real x, int decimals) {
-    std::string fixed = FixedText(double(x), decimals);
-    auto back = ParseReal(fixed);
-    if (back && Real(*back) == x) return fixed;
-    return ExactRealText(double(x));
+    return ExactSettingText(double(x), decimals, std::is_same_v<Real, float>);
 }
 
 // The values an integer key may take: those the settings dialog allows, the
@@ -337,59 +417,110 @@ std::optional<float> floatValue(std::optional<double> v) {
     return float(*v);
 }
 
-void readEntries(std::vector<Entry>& entries, const Section* sec, bool& limitBad,
-                 bool& highBad) {
+// A real as the program's numbers are written, or with a decimal comma
+// ("-99,9"), which the program reads in data files too.
+std::optional<double> settingsReal(const std::string& raw) {
+    if (auto v = ParseReal(raw)) return v;
+    std::string t = Trim(raw);
+    if (std::count(t.begin(), t.end(), ',') == 1 && t.find('.') == std::string::npos) {
+        std::replace(t.begin(), t.end(), ',', '.');
+        return ParseReal(t);
+    }
+    return std::nullopt;
+}
+
+std::string valueText(const Entry& e);
+
+// "Dec_Places=99": how a problem names the line it is about.
+std::string keyAndValue(const Entry& e, const IniLine& l) { return std::string(e.key) + "=" + Trim(l.value); }
+
+// The limits that could not be read, for the code of missing values.
+struct BadLimits {
+    const IniLine* low = nullptr;
+    const IniLine* high = nullptr;
+};
+
+void readEntries(std::vector<Entry>& entries, const Section& sec, BadLimits& badLimits) {
     for (auto& e : entries) {
         applyDefault(e);
-        const std::string* raw = readRaw(sec, e.key);
+        const IniLine* l = findLine(sec, e.key);
+        if (!l) continue;
+        const std::string& raw = l->value;
+        // Said with what is used instead, once the value is in place.
+        std::string refused;
+        const char* used = " is used instead";
         switch (e.kind) {
         case Kind::Bool:
-            if (auto v = readInt(sec, e.key)) *static_cast<bool*>(e.var) = *v != 0;
+            if (auto v = ParseInteger(raw)) *static_cast<bool*>(e.var) = *v != 0;
+            else refused = " is not 0 or 1";
             break;
         case Kind::U8:
         case Kind::HistoU8:
-            if (auto v = readInt(sec, e.key); v && *v >= rangeOf(e).first && *v <= rangeOf(e).second)
-                *static_cast<uint8_t*>(e.var) = static_cast<uint8_t>(*v & 0xFF);
-            break;
-        case Kind::I32:
-            if (auto v = readInt(sec, e.key); v && *v >= rangeOf(e).first && *v <= rangeOf(e).second)
+        case Kind::I32: {
+            const auto v = ParseInteger(raw);
+            const auto [lo, hi] = rangeOf(e);
+            if (!v) {
+                refused = " is not a whole number";
+            } else if (*v < lo || *v > hi) {
+                refused = " is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")";
+            } else if (e.kind == Kind::I32) {
                 *static_cast<int32_t*>(e.var) = int32_t(*v);
+            } else {
+                *static_cast<uint8_t*>(e.var) = static_cast<uint8_t>(*v & 0xFF);
+            }
             break;
+        }
         case Kind::Text:
         case Kind::DataPathKey:
-            if (raw) *static_cast<std::string*>(e.var) = *raw;
+            *static_cast<std::string*>(e.var) = raw;
             break;
         case Kind::LimitReal:
-            if (raw) {
-                if (auto v = floatValue(ParseReal(*raw))) {
-                    *static_cast<float*>(e.var) = *v;
-                } else {
-                    (e.var == &Value_LowLimit ? limitBad : highBad) = true;
-                }
+            if (auto v = floatValue(settingsReal(raw))) {
+                *static_cast<float*>(e.var) = *v;
+            } else {
+                // Takes the missing-value code, known once the section is read.
+                (e.var == &Value_LowLimit ? badLimits.low : badLimits.high) = l;
             }
             break;
         case Kind::CoefReal:
-            if (raw) *static_cast<float*>(e.var) = floatValue(ParseReal(*raw)).value_or(3.0f);
-            break;
-        case Kind::MissingReal:
-            if (raw) {
-                // A number is read whole, so that a code written longer
-                // than ten characters (1e15 in fixed point) reads back;
-                // otherwise only the first ten characters are converted,
-                // and a text that is no number gives the default code.
-                const std::string t = Trim(*raw);
-                double v = ParseReal(t).value_or(ParseReal(t.substr(0, 10)).value_or(-999.0));
-                Missing_Values = (v == 0.0) ? -999.0 : v;
+            if (auto v = floatValue(settingsReal(raw))) {
+                *static_cast<float*>(e.var) = *v;
+            } else {
+                *static_cast<float*>(e.var) = 3.0f;
+                refused = settingsReal(raw) ? " is out of range" : " is not a number";
             }
             break;
+        case Kind::MissingReal: {
+            // A number is read whole, so that a code written longer than
+            // ten characters (1e15 in fixed point) reads back; otherwise
+            // only the first ten characters are converted.
+            const std::string t = Trim(raw);
+            if (auto v = settingsReal(t)) {
+                Missing_Values = *v;
+            } else if (auto head = settingsReal(t.substr(0, 10))) {
+                Missing_Values = *head;
+                refused = " is not a number; its first ten characters are read:";
+                used = " is used";
+            } else {
+                refused = " is not a number";
+            }
+            if (Missing_Values == 0.0) {
+                // Every zero (a dry day, a calm month) would be missing.
+                Missing_Values = -999.0;
+                refused = " can not be the code of missing values (every zero value would be missing)";
+            }
+            break;
+        }
         case Kind::Automatize:
-            if (raw) readAutomatize(*raw);
+            if (!readAutomatize(raw)) refused = " is not six digits";
             break;
         }
         if (e.forced != NoForce) {
             if (e.kind == Kind::Bool) *static_cast<bool*>(e.var) = e.forced != 0;
             else *static_cast<uint8_t*>(e.var) = static_cast<uint8_t>(e.forced);
         }
+        if (!refused.empty())
+            addProblem(l->number, keyAndValue(e, *l) + refused + (refused.back() == ':' ? " " : "; ") + valueText(e) + used);
     }
 }
 
@@ -399,7 +530,12 @@ std::string valueText(const Entry& e) {
     case Kind::U8: return std::to_string(int(*static_cast<uint8_t*>(e.var)));
     case Kind::HistoU8: return std::to_string(int(static_cast<int8_t>(*static_cast<uint8_t*>(e.var))));
     case Kind::I32: return std::to_string(*static_cast<int32_t*>(e.var));
-    case Kind::Text: return *static_cast<std::string*>(e.var);
+    case Kind::Text: {
+        const std::string& text = *static_cast<const std::string*>(e.var);
+        if (auto it = keptLines.unreadItems.find(e.key); text.empty() && it != keptLines.unreadItems.end())
+            return it->second;
+        return text;
+    }
     case Kind::DataPathKey: {
         if (!Save_Dir) return DataPath;
         std::string dir = platform::desktop().currentDir();
@@ -432,29 +568,94 @@ void SetDefaultSettings() {
     DocumentationFileSpanish = "Help_Vemtar_Spanish.doc";
 }
 
+namespace {
+
+bool isKey(const std::vector<Entry>& keys, const std::string& upper) {
+    return std::any_of(keys.begin(), keys.end(), [&](const Entry& e) { return UpperCase(e.key) == upper; });
+}
+
+// Sorts the lines of the file into the program's two sections and the lines
+// it keeps for the next save. Keys before any section line are read as if
+// the [COMMON] line stood above them (a file that lost that line, or never
+// had it).
+void sortLines(const std::vector<IniSection>& ini, Section& common, Section& graph) {
+    auto take = [](Section& into, const IniLine& l) {
+        auto [at, first] = into.try_emplace(l.key, &l);
+        if (!first)
+            addProblem(l.number, Trim(l.text.substr(0, l.text.find('='))) + " is set again; the value of line " +
+                                     std::to_string(at->second->number) + " is used");
+    };
+    for (const IniSection& sec : ini) {
+        const bool isCommon = sec.prefix || sec.name == "COMMON";
+        const bool isGraph = !sec.prefix && sec.name == "GRAPH";
+        if (!isCommon && !isGraph) {
+            std::vector<std::string> lines;
+            for (const IniLine& l : sec.lines) lines.push_back(l.text);
+            while (!lines.empty() && Trim(lines.back()).empty()) lines.pop_back();
+            keptLines.sections.push_back({sec.header, std::move(lines)});
+            continue;
+        }
+        for (const IniLine& l : sec.lines) {
+            if (l.keyValue && isCommon && isKey(commonKeys(), l.key)) {
+                take(common, l);
+            } else if (l.keyValue && (isGraph || sec.prefix) && isKey(graphKeys(), l.key)) {
+                take(graph, l);
+            } else if (!Trim(l.text).empty()) {
+                // A key of the user's own, a comment, or a line that is no
+                // setting: written again as it stands.
+                (isGraph ? keptLines.graph : keptLines.common).push_back(l.text);
+                if (!l.keyValue && Trim(l.text)[0] != ';')
+                    addProblem(l.number, "\"" + Trim(l.text) + "\" is no key=value line; it is kept as it stands");
+                // A setting of the other section is not read here.
+                if (l.keyValue && isKey(isGraph ? commonKeys() : graphKeys(), l.key))
+                    addProblem(l.number, Trim(l.text.substr(0, l.text.find('='))) + " belongs to [" +
+                                             (isGraph ? "COMMON" : "Graph") + "]; it is not read here");
+            }
+        }
+    }
+}
+
+} // namespace
+
 bool ReadSettings(Workspace& ws) {
     SetDefaultSettings();
     ws.ForceAllSeries = false;
-    auto ini = parseIni(SettingsFilePath(ws));
-    auto section = [&](const char* name) -> const Section* {
-        auto it = ini.find(UpperCase(name));
-        return it == ini.end() ? nullptr : &it->second;
-    };
-    bool lowBad = false, highBad = false;
-    readEntries(commonKeys(), section("COMMON"), lowBad, highBad);
-    bool unused1 = false, unused2 = false;
-    readEntries(graphKeys(), section("Graph"), unused1, unused2);
+    readProblems.clear();
+    keptLines = KeptLines{};
+    const std::vector<IniSection> ini = parseIni(SettingsFilePath(ws));
+    Section common, graph;
+    sortLines(ini, common, graph);
+    BadLimits badLimits;
+    readEntries(commonKeys(), common, badLimits);
+    BadLimits unused;
+    readEntries(graphKeys(), graph, unused);
 
     // Fix-ups that depend on other keys or on the value read.
     if (AveragesSums == 0) AveragesSums = 2;
     if (Trim(Seasons_Definition).empty()) Seasons_Definition = DefaultSeasonsDefinition;
     const float missingLimit = floatValue(Missing_Values).value_or(-999.0f);
-    if (lowBad) Value_LowLimit = missingLimit;
-    if (highBad) Value_HighLimit = missingLimit;
-    for (std::string* t : {&Set_automate_test1, &Set_automate_test2}) {
-        *t = Trim(*t);
-        if (!t->empty() && !(t->front() >= '0' && t->front() <= '9')) t->clear();
+    for (auto [line, limit, key] : {std::tuple{badLimits.low, &Value_LowLimit, "Value_LowLimit"},
+                                    std::tuple{badLimits.high, &Value_HighLimit, "Value_HighLimit"}}) {
+        if (!line) continue;
+        *limit = missingLimit;
+        addProblem(line->number, std::string(key) + "=" + Trim(line->value) +
+                                     (settingsReal(line->value) ? " is out of range" : " is not a number") + "; " +
+                                     realText(*limit, Dec_Places + 4) + " (the code of missing values) is used instead");
     }
+    for (auto [t, key] : {std::pair{&Set_automate_test1, "Set_automate_test1"},
+                          std::pair{&Set_automate_test2, "Set_automate_test2"}}) {
+        *t = Trim(*t);
+        if (!t->empty() && !(t->front() >= '0' && t->front() <= '9')) {
+            const IniLine* l = findLine(common, key);
+            addProblem(l ? l->number : 0,
+                       std::string(key) + "=" + *t + " does not begin with an item number; no item is used");
+            // Not used, but not lost: the next save writes it again.
+            keptLines.unreadItems[key] = *t;
+            t->clear();
+        }
+    }
+    std::stable_sort(readProblems.begin(), readProblems.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
 
     ws.RelationKind = Use_Series;
     CloseFormsOnFileOpen = true;
@@ -466,12 +667,47 @@ bool ReadSettings(Workspace& ws) {
     return true;
 }
 
+std::vector<std::string> SettingsProblems() {
+    std::vector<std::string> lines;
+    for (const auto& [line, text] : readProblems) lines.push_back("line " + std::to_string(line) + ": " + text);
+    return lines;
+}
+
+bool SettingsFileNamesItems(const std::string& fileName) {
+    const std::vector<IniSection> ini = parseIni(fileName);
+    for (const IniSection& sec : ini) {
+        if (!sec.prefix && sec.name != "COMMON") continue;
+        for (const IniLine& l : sec.lines)
+            if (l.keyValue && (l.key == "SET_AUTOMATE_TEST1" || l.key == "SET_AUTOMATE_TEST2") && !Trim(l.value).empty())
+                return true;
+    }
+    return false;
+}
+
+std::string ExactSettingText(double x, int decimals, bool isFloat, size_t most) {
+    const std::string fixed = FixedText(x, decimals);
+    const auto back = ParseReal(fixed);
+    const bool same = back && (isFloat ? float(*back) == float(x) : *back == x);
+    if (same && fixed.size() <= most) return fixed;
+    if (!isFloat) return ExactRealText(x);
+    // The shortest text that reads back as the same 32-bit real.
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, float(x));
+    return std::string(buf, r.ptr);
+}
+
 std::string SettingsText() {
     std::ostringstream out;
     out << "[COMMON]\n";
     for (const auto& e : commonKeys()) out << e.key << '=' << valueText(e) << '\n';
+    for (const std::string& line : keptLines.common) out << line << '\n';
     out << "\n[Graph]\n";
     for (const auto& e : graphKeys()) out << e.key << '=' << valueText(e) << '\n';
+    for (const std::string& line : keptLines.graph) out << line << '\n';
+    for (const auto& [header, lines] : keptLines.sections) {
+        out << '\n' << header << '\n';
+        for (const std::string& line : lines) out << line << '\n';
+    }
     out << "\n\n";
     return out.str();
 }
@@ -488,6 +724,8 @@ void WriteSettings(const Workspace& ws) {
 }
 
 void ClearTextSettings() {
+    keptLines = KeptLines{};
+    readProblems.clear();
     DataPath.clear();
     LastOpen1.clear();
     LastOpen2.clear();

@@ -4,8 +4,10 @@
 // variables only.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The settings that belong to a workspace (its home directory, relation kind
 // and all-series flag) are read into the one given.
@@ -112,7 +114,25 @@ void SetDefaultSettings();
 // Every variable to its default, then the file's values (Tesk.ini in the
 // HomeDir of ws), forced values and fix-ups, with the relation kind and the
 // all-series flag of ws; then DataPath becomes the current directory when set.
+//
+// The file is read as written: a byte-order mark is skipped (a UTF-16 file
+// is read as its characters), "\r\n" line ends are read, keys before any
+// section line are read as [COMMON] keys, and key names are matched without
+// regard to case. Keys and sections the program does not know, and comments,
+// are kept and written again by the next save.
 bool ReadSettings(Workspace& ws = ProgramWorkspace());
+// What the last ReadSettings could not take as written, in the order of the
+// file: "line 7: Missing_Values=abc is not a number; -999.0 is used instead"
+// (the key, the value and what is used instead). Empty when every line read.
+std::vector<std::string> SettingsProblems();
+// Whether a settings file names automation items for a batch (either list
+// key of [COMMON] holds text), found as ReadSettings finds keys.
+bool SettingsFileNamesItems(const std::string& fileName);
+// A setting's real as the file and the settings dialog write it: fixed
+// point with the given decimals when that reads back as the same value (a
+// 32-bit real when isFloat) in at most `most` characters, else the shortest
+// text that does ("-99.99" with one decimal, not "-100.0").
+std::string ExactSettingText(double x, int decimals, bool isFloat, size_t most = std::string::npos);
 // Rewrites Tesk.ini whole, through a temporary file, so that a crash never
 // leaves a truncated one. The frame stores its window placement in
 // MaxWinState, winH, winW, windT and windL first.

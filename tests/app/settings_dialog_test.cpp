@@ -2,6 +2,9 @@
 
 #include "ui/query_dialogs.h"
 #include "app/frame_fixture.h"
+#include "app/menu_bar_path.h"
+#include "core/numtext.h"
+#include "core/settings.h"
 #include "test_support.h"
 
 #include "platform/qt_desktop.h"
@@ -17,6 +20,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <map>
 
 using platform::FormModel;
 using testing_support::WriteFile;
@@ -81,9 +86,12 @@ TEST_F(SettingsDialogTest, FillsEveryPageFromTheVariables) {
     // A code outside the list selects no item.
     Transform_values = 7;
     EXPECT_EQ(SettingsModel(1).get("ComboBox_transform"), "-1");
-    // The missing-value code is shown with at most 10 characters.
+    // The missing-value code is shown with at most 10 characters when
+    // that reads back as the code, else whole.
+    Missing_Values = -12345678.5;
+    EXPECT_EQ(SettingsModel(1).get("Edit1"), "-12345678.5");
     Missing_Values = -123456789.5;
-    EXPECT_EQ(SettingsModel(1).get("Edit1"), "-123456789");
+    EXPECT_EQ(SettingsModel(1).get("Edit1"), "-123456789.5");
 }
 
 TEST_F(SettingsDialogTest, OkStoresEveryFieldAndReturnsThePageShown) {
@@ -482,6 +490,83 @@ TEST_F(SettingsFrameTest, AggregateLabelDoubleClickOpensTheSeasonsPage) {
                     Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(controller->Label_AVGSUMMAXMIN, &dbl);
     EXPECT_EQ(desk.forms().size(), 1u);
+}
+
+// Settings opened from the menu bar and closed with OK, no field touched:
+// every number stays exactly as it was, whatever the decimals shown, and
+// each field shows a text that reads back as its value.
+TEST_F(SettingsFrameTest, OkWithoutAChangeKeepsEveryValue) {
+    const struct {
+        int decimals;
+        double missing;
+        float low, high, coef;
+        const char* missingShown;
+    } cases[] = {
+        {1, -99.99, -0.12345f, 40.123456f, 1.55f, "-99.99"},
+        {1, -99.9, -5.5f, 40.0f, 3.0f, "-99.9"},
+        {0, -999.5, -0.12345f, 40.123456f, 2.5f, "-999.5"},
+        {0, -9999, -1.0f, 1.0f, 3.0f, "-9999"},
+        {15, -999, -0.1f, 1e30f, 1.55f, "-999"},
+        {15, -99.99, -40.125f, 40.123456f, 2.5f, "-99.99"},
+        {2, -123456789.5, 0.001f, 99.99f, 0.3f, "-123456789.5"},
+        {1, 1e15, -3.4e38f, 3.4e38f, 3.0f, "1e+15"},
+    };
+    platform::Desktop mixed = platform::desktop();
+    mixed.runForm = platform::qtDesktop().runForm;  // the real dialog
+    platform::install(mixed);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.decimals) + " decimals, code " + c.missingShown);
+        Dec_Places = uint8_t(c.decimals);
+        Missing_Values = c.missing;
+        Value_LowLimit = c.low;
+        Value_HighLimit = c.high;
+        Extreme_Val_Coef = c.coef;
+        std::map<std::string, std::string> shown;
+        QTimer::singleShot(0, [&] {
+            auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dlg, nullptr);
+            for (const char* name : {"Edit1", "Edit_lowlimit", "Edit_highlimit", "EditExclude"})
+                shown[name] = dlg->findChild<QLineEdit*>(name)->text().toStdString();
+            for (QPushButton* b : dlg->findChildren<QPushButton*>())
+                if (b->text() == "OK") {
+                    b->click();
+                    break;
+                }
+        });
+        ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Options", "&Settings  ..."}));
+        EXPECT_EQ(Dec_Places, c.decimals);
+        EXPECT_EQ(Missing_Values, c.missing);
+        EXPECT_EQ(Value_LowLimit, c.low);
+        EXPECT_EQ(Value_HighLimit, c.high);
+        EXPECT_EQ(Extreme_Val_Coef, c.coef);
+        EXPECT_EQ(shown["Edit1"], c.missingShown);
+        EXPECT_EQ(ParseReal(shown["Edit1"]), c.missing);
+        EXPECT_EQ(float(ParseReal(shown["Edit_lowlimit"]).value_or(0)), c.low) << shown["Edit_lowlimit"];
+        EXPECT_EQ(float(ParseReal(shown["Edit_highlimit"]).value_or(0)), c.high) << shown["Edit_highlimit"];
+        EXPECT_EQ(float(ParseReal(shown["EditExclude"]).value_or(0)), c.coef) << shown["EditExclude"];
+    }
+    // Other decimals chosen, the numbers untouched: the numbers stay too;
+    // a number typed over is taken as typed.
+    Dec_Places = 1;
+    Missing_Values = -99.99;
+    Extreme_Val_Coef = 1.55f;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->findChild<QLineEdit*>("spin_edit1")->setText("0");
+        dlg->findChild<QLineEdit*>("Edit_highlimit")->setText("12.5");
+        for (QPushButton* b : dlg->findChildren<QPushButton*>())
+            if (b->text() == "OK") {
+                b->click();
+                break;
+            }
+    });
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Options", "&Settings  ..."}));
+    desk.installAsDesktop();
+    EXPECT_EQ(Dec_Places, 0);
+    EXPECT_EQ(Missing_Values, -99.99);
+    EXPECT_EQ(Extreme_Val_Coef, 1.55f);
+    EXPECT_EQ(Value_HighLimit, 12.5f);
 }
 
 } // namespace

@@ -28,7 +28,9 @@ TEST_F(StartupTest, WithoutSettingsFileTheRunEndsAndLeavesDefaults) {
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(QuitRequested);
     ASSERT_EQ(desk.dialogs().size(), 1u);
-    EXPECT_EQ(desk.dialogs()[0].text, " Cannot continue! \r Is the software properly installed? ");
+    // The warning names the file it looked for.
+    EXPECT_EQ(desk.dialogs()[0].text, " Cannot continue! \r Is the software properly installed? \r (the settings file - " +
+                                          path("Tesk.ini") + " - is missing)");
     std::string ini = ReadFile(path("Tesk.ini"));
     EXPECT_NE(ini.find("[COMMON]\n"), std::string::npos);
     EXPECT_NE(ini.find("Missing_Values=-999.0\n"), std::string::npos);
@@ -142,4 +144,26 @@ TEST_F(StartupTest, UnwritableHomeIsSaidAtStart) {
     desk.expect("can not be written", platform::Answer::OK);
     TFrameForm1 frame;
     std::filesystem::remove(path("vemtar-write-check.tmp~"));
+}
+
+// Values of the settings file that could not be taken are said at start,
+// each with its line and what is used instead, and logged about that file.
+TEST_F(StartupTest, SettingsThatCouldNotBeReadAreSaidAtStart) {
+    WriteFile(path("Tesk.ini"), "\xEF\xBB\xBF[COMMON]\r\nMissing_Values=-99,9\r\nDec_Places=99\r\nSave_Dir=0\r\n");
+    WriteFile(path("Help_Vemtar.doc"), "help");
+    desk.expect("holds values the program can not take as written", platform::Answer::OK);
+    EXPECT_EQ(ProgramMain(*qApp, "", false), 0);
+    ASSERT_EQ(desk.dialogs().size(), 1u);
+    EXPECT_EQ(desk.dialogs()[0].text, " The settings file " + path("Tesk.ini") +
+                                          " holds values the program can not take as written:"
+                                          "\r line 3: Dec_Places=99 is out of range (0 to 15); 1 is used instead ");
+    EXPECT_EQ(Missing_Values, -99.9);
+    EXPECT_NE(ReadFile(path("errors.log")).find("Dec_Places=99 is out of range (0 to 15); 1 is used instead  (" +
+                                                path("Tesk.ini") + ",,)"),
+              std::string::npos)
+        << ReadFile(path("errors.log"));
+    // A file that reads whole says nothing.
+    WriteFile(path("Tesk.ini"), "[COMMON]\nSave_Dir=0\n");
+    EXPECT_EQ(ProgramMain(*qApp, "", false), 0);
+    EXPECT_EQ(desk.dialogs().size(), 1u);
 }

@@ -1313,18 +1313,32 @@ TEST_F(ReaderTest, TooManyColumns) {
     EXPECT_EQ(PocetRad(path("nothere.txt")), 0);
 }
 
+// A used period that shares no year with the data is said, for one series
+// as for several columns, and no value of other years is taken for it.
 TEST_F(ReaderTest, UsedPeriodOutsideTheData) {
     PartSeries = true;
     SBeg = 2000;
     SEnd = 2010;
-    ASSERT_TRUE(Open("a.txt", AnnualText(1961, 1990, 1)));
-    EXPECT_EQ(Velikost(ws.CurrentSeries), 30); // whole, silently
-    EXPECT_TRUE(desk.dialogs().empty());
-
+    for (const int columns : {1, 3}) {
+        SCOPED_TRACE(columns);
+        ZrusFrontu(ws.CurrentSeries);
+        for (auto& s : ws.SeriesList) ZrusFrontu(s);
+        desk.advance(std::chrono::seconds(11));  // a new message, not a repeat
+        desk.expect("a.txt\rNo years in the selected period 2000 - 2010", Answer::OK);
+        ASSERT_TRUE(Open("a.txt", AnnualText(1961, 1990, columns)));
+        if (columns == 1) {
+            EXPECT_EQ(Velikost(ws.CurrentSeries), 0);
+            EXPECT_EQ(Velikost(ws.SeriesList[1]), 0);
+        } else {
+            for (int k = 1; k <= columns; ++k) EXPECT_EQ(Velikost(ws.SeriesList[k]), 0);
+        }
+    }
+    // A period that shares years with the data says nothing.
+    SBeg = 1985;
     ZrusFrontu(ws.CurrentSeries);
-    for (auto& s : ws.SeriesList) ZrusFrontu(s);
-    desk.expect("\rNo years in the selected period 2000 - 2010", Answer::OK);
-    ASSERT_TRUE(Open("c.txt", AnnualText(1961, 1990, 3)));
+    ASSERT_TRUE(Open("a.txt", AnnualText(1961, 1990, 1)));
+    EXPECT_EQ(Velikost(ws.CurrentSeries), 6);
+    EXPECT_EQ(desk.dialogs().size(), 2u);
 }
 
 TEST_F(ReaderTest, UsedPeriodCutsSeriesAtLoad) {

@@ -202,3 +202,140 @@ TEST_F(SettingsTest, UnwritableHomeIsNamed) {
     WriteSettings();
     ws.HomeDir = home().string();
 }
+
+// The same settings however the file was saved: with a byte-order mark,
+// Windows line ends, without its [COMMON] line, or as UTF-16 by an editor.
+TEST_F(SettingsTest, FileIsReadAsWritten) {
+    const std::string body = "Dec_Places=3\nMissing_Values=-99.9\nSet_automate_test1=1,2\n[Graph]\nHeight=300\n";
+    auto crlf = [](std::string t) {
+        std::string out;
+        for (char c : t) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        return out;
+    };
+    auto utf16 = [](const std::string& t) {
+        std::string out = "\xFF\xFE";
+        for (char c : t) out += std::string(1, c) + '\0';
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"plain", "[COMMON]\n" + body},
+        {"byte-order mark", "\xEF\xBB\xBF[COMMON]\n" + body},
+        {"byte-order mark and CRLF", crlf("\xEF\xBB\xBF[COMMON]\n" + body)},
+        {"no [COMMON] line", body},
+        {"no [COMMON] line, byte-order mark", "\xEF\xBB\xBF" + body},
+        {"lower-case sections, blanks around keys", "[common]\n Dec_Places = 3\nMissing_Values=-99.9\n"
+                                                    "set_automate_test1=1,2\n[graph]\nHeight=300\n"},
+        {"UTF-16", utf16("[COMMON]\r\n" + crlf(body))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(c.text);
+        EXPECT_EQ(Dec_Places, 3);
+        EXPECT_EQ(Missing_Values, -99.9);
+        EXPECT_EQ(Set_automate_test1, "1,2");
+        EXPECT_EQ(Height, 300);
+        EXPECT_EQ(SettingsProblems(), std::vector<std::string>{});
+        // Written back as the program writes it: one [COMMON] line, no mark.
+        WriteSettings();
+        const std::string text = ReadFile(path("Tesk.ini"));
+        EXPECT_EQ(text.rfind("[COMMON]\nDataPath=", 0), 0u);
+        EXPECT_EQ(valueOf("Missing_Values"), "-99.900");
+        EXPECT_EQ(valueOf("Height"), "300");
+    }
+}
+
+// A value that cannot be read or is out of range takes the key's default,
+// and the line, the key, the value and what is used instead are said.
+TEST_F(SettingsTest, ValuesNotTakenAreNamedWithWhatIsUsed) {
+    const struct {
+        std::string lines;   // after "[COMMON]" on line 1
+        std::string problem;
+    } cases[] = {
+        {"Missing_Values=abc", "line 2: Missing_Values=abc is not a number; -999.0 is used instead"},
+        {"Missing_Values=0",
+         "line 2: Missing_Values=0 can not be the code of missing values (every zero value would be missing); "
+         "-999.0 is used instead"},
+        {"Missing_Values=-999.5000000000000x", "line 2: Missing_Values=-999.5000000000000x is not a number; "
+                                               "its first ten characters are read: -999.5 is used"},
+        {"Dec_Places=-1", "line 2: Dec_Places=-1 is out of range (0 to 15); 1 is used instead"},
+        {"Dec_Places=99", "line 2: Dec_Places=99 is out of range (0 to 15); 1 is used instead"},
+        {"Use_Series=7", "line 2: Use_Series=7 is out of range (2 to 3); 2 is used instead"},
+        {"AveragesSums=9", "line 2: AveragesSums=9 is out of range (0 to 4); 1 is used instead"},
+        {"Trend_length=0", "line 2: Trend_length=0 is out of range (1 to 255); 5 is used instead"},
+        {"winW=wide", "line 2: winW=wide is not a whole number; 730 is used instead"},
+        {"Save_Dir=yes", "line 2: Save_Dir=yes is not 0 or 1; 1 is used instead"},
+        {"Extreme_Val_Coef=1e39", "line 2: Extreme_Val_Coef=1e39 is out of range; 3.0 is used instead"},
+        {"Missing_Values=-99\nValue_LowLimit=xyz",
+         "line 3: Value_LowLimit=xyz is not a number; -99.00000 (the code of missing values) is used instead"},
+        {"Set_Automatize=12a456", "line 2: Set_Automatize=12a456 is not six digits; 120456 is used instead"},
+        {"Set_automate_test1=x1", "line 2: Set_automate_test1=x1 does not begin with an item number; no item is used"},
+        {"Dec_Places=2\nDec_Places=4", "line 3: Dec_Places is set again; the value of line 2 is used"},
+        {"Dec_Places 2", "line 2: \"Dec_Places 2\" is no key=value line; it is kept as it stands"},
+        {"\n[Graph]\nHisto=300", "line 4: Histo=300 is out of range (-128 to 255); 0 is used instead"},
+        {"Height=300", "line 2: Height belongs to [Graph]; it is not read here"},
+        {"\n[Graph]\nDec_Places=2", "line 4: Dec_Places belongs to [COMMON]; it is not read here"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        load("[COMMON]\n" + c.lines + "\n");
+        EXPECT_EQ(SettingsProblems(), std::vector<std::string>{c.problem});
+    }
+    // Every problem of a file, in the order of its lines.
+    load("[COMMON]\nTrend_length=0\nMissing_Values=abc\n[Graph]\nWidth=-3\n");
+    EXPECT_EQ(SettingsProblems(), (std::vector<std::string>{
+                                      "line 2: Trend_length=0 is out of range (1 to 255); 5 is used instead",
+                                      "line 3: Missing_Values=abc is not a number; -999.0 is used instead",
+                                      "line 5: Width=-3 is out of range (0 to 10000); 320 is used instead"}));
+    // An item list that is not used is not lost either.
+    load("[COMMON]\nSet_automate_test1=x1\n");
+    EXPECT_EQ(Set_automate_test1, "");
+    WriteSettings();
+    EXPECT_EQ(valueOf("Set_automate_test1"), "x1");
+}
+
+// Reals take a decimal comma as the data files do; what is no number either
+// way is refused and said.
+TEST_F(SettingsTest, RealsTakeADecimalComma) {
+    load("[COMMON]\nMissing_Values=-99,9\nValue_HighLimit=40,5\nExtreme_Val_Coef= 2,5 \n");
+    EXPECT_EQ(Missing_Values, -99.9);
+    EXPECT_FLOAT_EQ(Value_HighLimit, 40.5f);
+    EXPECT_FLOAT_EQ(Extreme_Val_Coef, 2.5f);
+    EXPECT_EQ(SettingsProblems(), std::vector<std::string>{});
+    WriteSettings();
+    EXPECT_EQ(valueOf("Missing_Values"), "-99.9");
+    for (const char* bad : {"-1,000.5", "-9,9,9"}) {
+        load(std::string("[COMMON]\nMissing_Values=") + bad + "\n");
+        EXPECT_EQ(Missing_Values, -999.0) << bad;
+        EXPECT_EQ(SettingsProblems().size(), 1u) << bad;
+    }
+}
+
+// Keys and sections of the user's own, and comments, are written again by
+// every save, and a second cycle changes nothing.
+TEST_F(SettingsTest, UnknownKeysAndSectionsSurviveASave) {
+    load("Dec_Places=2\nMyTopKey=top\n"
+         "[COMMON]\nMyOwnKey=hello\n; a comment of mine\nMissing_Values=-99\n"
+         "[Graph]\nGraphNote=blue\nHeight=300\n"
+         "[MySection]\nalpha = 1\n\n; inside\nbeta=two\n\n\n"
+         "[Empty]\n");
+    EXPECT_EQ(Dec_Places, 2);
+    EXPECT_EQ(Height, 300);
+    EXPECT_EQ(SettingsProblems(), std::vector<std::string>{});
+    WriteSettings();
+    const std::string first = ReadFile(path("Tesk.ini"));
+    const auto graph = first.find("\n[Graph]\n");
+    ASSERT_NE(graph, std::string::npos);
+    // The user's lines stay in their sections.
+    for (const char* line : {"\nMyTopKey=top\n", "\nMyOwnKey=hello\n", "\n; a comment of mine\n"})
+        EXPECT_LT(first.find(line), graph) << line;
+    EXPECT_GT(first.find("\nGraphNote=blue\n"), graph);
+    EXPECT_NE(first.find("\n[MySection]\nalpha = 1\n\n; inside\nbeta=two\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("\n[Empty]\n"), std::string::npos);
+    EXPECT_EQ(valueOf("Dec_Places"), "2");
+    ReadSettings();
+    WriteSettings();
+    EXPECT_EQ(ReadFile(path("Tesk.ini")), first);
+}
