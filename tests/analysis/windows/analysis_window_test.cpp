@@ -357,6 +357,53 @@ TEST_F(AnalysisWindowTest, GraphCarriesTheCurvesOfItsKind) {
     EXPECT_EQ(both->CurveCount(), 2);
 }
 
+// The periodogram of any number of values N: every line, the graph and the
+// saved table put harmonic j at the frequency j/N with the period N/j (odd N
+// as well as even).
+TEST_F(AnalysisWindowTest, PeriodogramShowsDrawsAndSavesEachFrequencyItComputed) {
+    for (int N : {5, 11, 59, 60}) {
+        SCOPED_TRACE(N);
+        loadOne(Wave(N));
+        ASSERT_TRUE(menu_bar_path::Choose(*frame, {"A&nalyse 1", "&Periodogram"}));
+        TAnalForm1* w = window();
+        ASSERT_NE(w, nullptr);
+        const Lines lines = MemoLines(w->Memo1);
+        ASSERT_EQ(lines.size(), 2u + size_t(N / 2) + 1u);
+        EXPECT_EQ(lines[1], "Frequencies + Values + Periods");
+        for (int j = 1; j <= N / 2; ++j) {
+            std::istringstream row(lines[size_t(j + 1)]);
+            double f = 0, value = 0, period = 0;
+            std::string colon, semicolon;
+            row >> f >> colon >> value >> semicolon >> period;
+            EXPECT_NEAR(f, double(j) / N, 5e-4) << lines[size_t(j + 1)];
+            EXPECT_NEAR(period, double(N) / j, 5e-5) << lines[size_t(j + 1)];
+        }
+
+        const std::vector<TGrafForm1*> before = Graphs();
+        w->BitBtn4->click();
+        TGrafForm1* g = nullptr;
+        for (TGrafForm1* x : Graphs())
+            if (std::find(before.begin(), before.end(), x) == before.end()) g = x;
+        ASSERT_NE(g, nullptr);
+        ASSERT_GE(g->CurveCount(), 1);
+        int j = 0;
+        for (const SeriesNode* n = g->Curve(1).List.get()->Next; n; n = n->Next)
+            EXPECT_DOUBLE_EQ(n->X, double(++j) / N);
+        EXPECT_EQ(j, N / 2);
+
+        const std::string file = path("per" + std::to_string(N) + ".txt");
+        desk.expectSaveFile(file);
+        w->BitBtn5->click();
+        const auto rows = Table(ReadFile(file));
+        ASSERT_EQ(int(rows.size()), N / 2);
+        for (int i = 1; i <= N / 2; ++i) {
+            ASSERT_EQ(rows[size_t(i - 1)].size(), 3u);  // frequency, period, value
+            EXPECT_NEAR(rows[size_t(i - 1)][0], double(i) / N, 5e-4);
+            EXPECT_NEAR(rows[size_t(i - 1)][1], double(N) / i, 5e-5);
+        }
+    }
+}
+
 // Closing one window closes its own graphs, not those of another window.
 TEST_F(AnalysisWindowTest, ClosingAWindowClosesOnlyTheWindowsItOwns) {
     loadOne(Wave(100));
