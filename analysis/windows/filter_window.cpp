@@ -26,6 +26,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <exception>
 
 namespace {
@@ -173,6 +174,8 @@ void TFilterForm1::Graph1Click() {
     }
 }
 
+namespace {
+
 // Decimals of the filtered values in the saved files: those of the
 // weights in the report, not the binary residue of the weighted sums.
 uint8_t FilteredDecimals() { return uint8_t(Dec_Places + 2); }
@@ -189,6 +192,8 @@ Series RoundedFiltered(Series source, uint8_t decimals) {
     }
     return copy.release();
 }
+
+} // namespace
 
 void TFilterForm1::Save2Click() {
     if (!FilterResult) {
@@ -304,24 +309,25 @@ TFilterForm1* Filtr(uint8_t filterType) {
                                  platform::Buttons::OK);
             t = 3.0;
         }
+        std::optional<double> asked;  // an even count of the moving average, made odd
         if (filterType == FilterMovingAverage && std::isfinite(t) && std::fabs(t) < 1e9 &&
             int64_t(std::trunc(t)) % 2 == 0) {
-            // A centred mean takes an odd number of values; the user hears
-            // of the one added.
-            const double asked = t;
+            asked = t;
             t += 1.0;
-            if (t >= 1.0)
-                platform::MessageDlg(platform::DlgKind::Information,
-                                     " The moving average takes an odd number of values: " +
-                                         ExactRealText(std::trunc(t)) + " values are used instead of " +
-                                         ExactRealText(asked) + " ",
-                                     platform::Buttons::OK);
         }
         const std::string problem = FilterPeriodProblem(filterType, t, t2);
         if (!problem.empty()) {
             platform::MessageDlg(platform::DlgKind::Warning, problem, platform::Buttons::OK);
             return nullptr;
         }
+        // A centred mean takes an odd number of values; the user hears of
+        // the one added.
+        if (asked)
+            platform::MessageDlg(platform::DlgKind::Information,
+                                 " The moving average takes an odd number of values: " +
+                                     ExactRealText(std::trunc(t)) + " values are used instead of " +
+                                     ExactRealText(*asked) + " ",
+                                 platform::Buttons::OK);
 
         auto* w = new TFilterForm1();
         w->FilterType = filterType;
