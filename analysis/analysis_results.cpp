@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <string>
 #include <climits>
 #include <cmath>
 #include <exception>
@@ -38,6 +39,8 @@ std::optional<int32_t> ParseInt32(const std::string& text) {
 
 } // namespace
 
+const char* const NoAnalysisValuesReason = " No values - the analysis cannot be computed ";
+
 AnalysisOutcome ComputeAnalysis(Workspace& ws, uint8_t kind, Series series, AnalysisOptions options,
                                 AnalysisComputation& out) {
     const std::string tag = IsTwoSeriesKind(kind) ? "fanal.AnalyseTwoSeries" : "fanal.AnalyseSeries";
@@ -50,7 +53,9 @@ AnalysisOutcome ComputeAnalysis(Workspace& ws, uint8_t kind, Series series, Anal
         GapFreeRun run(ws);
         switch (ReportLocked(run.Begin(series), tag)) {
         case GapFreeRun::Start::Locked: return AnalysisOutcome::Locked;
-        case GapFreeRun::Start::Empty: return AnalysisOutcome::Empty;
+        case GapFreeRun::Start::Empty:
+            out.Reason = NoAnalysisValuesReason;
+            return AnalysisOutcome::Empty;
         case GapFreeRun::Start::Ready: break;
         }
         // The gap-free pairs 1..N, read in place.
@@ -64,7 +69,10 @@ AnalysisOutcome ComputeAnalysis(Workspace& ws, uint8_t kind, Series series, Anal
         case AnalysisStatus::IncorrectLag:
             Tell(ws, platform::DlgKind::Warning, " Incorrect  M - value ");
             return AnalysisOutcome::IncorrectLag;
-        case AnalysisStatus::Empty: return AnalysisOutcome::Empty;
+        case AnalysisStatus::Empty:
+            out.Reason = NoAnalysisValuesReason;
+            return AnalysisOutcome::Empty;
+        case AnalysisStatus::NoSpread: return AnalysisOutcome::NoResult;
         case AnalysisStatus::Interrupted: return AnalysisOutcome::Interrupted;
         }
         return AnalysisOutcome::Done;
@@ -170,6 +178,103 @@ std::vector<std::string> AnalysisResultLines(uint8_t kind, const AnalysisComputa
     return lines;
 }
 
+namespace {
+
+// A cell of the table: fixed decimals whatever the series mode, so that a
+// result is written with the decimals of the result lines and not with the
+// residue of its arithmetic; the missing-value code as the data write it.
+std::string TableNumber(double v, int decimals, double missing) {
+    if (v == missing || !std::isfinite(v)) return ExactRealText(missing);
+    std::string text = FormatNumber(0, uint8_t(decimals), v, 1);
+    // A result that rounds to the code must not read back as a missing value.
+    const std::optional<double> back = ParseReal(text);
+    if (back && *back == missing) text = ExactRealText(v);
+    return text;
+}
+
+std::string PadTo(const std::string& text, size_t width) {
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+} // namespace
+
+std::string AnalysisTableText(uint8_t kind, const std::vector<AnalysisTableColumn>& columns,
+                              const AnalysisTableOptions& options) {
+    const double missing = options.MissingValue;
+    const bool lags = OneOf(kind, {k::Autocorrelation, k::PartialAutocorrelation, k::CrossCorrelation});
+    const bool pairsOfValues = OneOf(kind, {k::BothSpectraBT, k::BothSpectraMesa, k::CrossSpectrum,
+                                            k::CrossSpectrumPolar});
+    auto present = [](const AnalysisTableColumn& c) { return c.Curve && c.Curve->Present; };
+    if (std::none_of(columns.begin(), columns.end(), present)) return {};
+    const int valueDecimals = options.DecPlaces + 2;
+    constexpr size_t cellWidth = 12;
+    std::string text;
+
+    if (pairsOfValues) {
+        size_t rows = 0;
+        for (const AnalysisTableColumn& c : columns)
+            if (present(c)) rows = std::max(rows, c.Curve->Points.size());
+        text += PadTo("Line", 6);
+        for (const AnalysisTableColumn& c : columns)
+            text += " " + PadTo(c.Name + "_1", cellWidth) + " " + PadTo(c.Name + "_2", cellWidth);
+        text += "\n";
+        for (size_t i = 0; i < rows; ++i) {
+            text += PadTo(std::to_string(i + 1), 6);
+            for (const AnalysisTableColumn& c : columns) {
+                const bool has = present(c) && i < c.Curve->Points.size();
+                const double x = has ? c.Curve->Points[i].X : missing, y = has ? c.Curve->Points[i].Y : missing;
+                text += " " + PadTo(TableNumber(x, valueDecimals, missing), cellWidth) + " " +
+                        PadTo(TableNumber(y, valueDecimals, missing), cellWidth);
+            }
+            text += "\n";
+        }
+        return text;
+    }
+
+    // Every lag, frequency or harmonic of any series, in order.
+    std::vector<double> keys;
+    for (const AnalysisTableColumn& c : columns)
+        if (present(c))
+            for (const AnalysisPoint& p : c.Curve->Points)
+                if (p.X != missing) keys.push_back(p.X);
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    // As many decimals as tell every row from its neighbours (frequencies
+    // of series of different lengths lie close together).
+    int keyDecimals = lags || !options.UseFrequencies ? 0 : options.DecPlaces + 2;
+    for (; keyDecimals < 12; ++keyDecimals) {
+        bool distinct = true;
+        std::string previous;
+        for (size_t i = 0; i < keys.size() && distinct; ++i) {
+            const std::string t = FormatNumber(0, uint8_t(keyDecimals), keys[i], 1);
+            distinct = i == 0 || t != previous;
+            previous = t;
+        }
+        if (distinct) break;
+    }
+    const char* heading = lags ? "Lag" : options.UseFrequencies ? "Frequency" : "Harmonic";
+    text += PadTo(heading, cellWidth);
+    for (const AnalysisTableColumn& c : columns) text += " " + PadTo(c.Name, cellWidth);
+    text += "\n";
+    std::vector<size_t> next(columns.size(), 0);
+    for (double key : keys) {
+        text += PadTo(FormatNumber(0, uint8_t(keyDecimals), key, 1), cellWidth);
+        for (size_t j = 0; j < columns.size(); ++j) {
+            double y = missing;
+            if (present(columns[j])) {
+                const std::vector<AnalysisPoint>& points = columns[j].Curve->Points;
+                // The points of a curve run in the order of their X.
+                while (next[j] < points.size() && (points[next[j]].X == missing || points[next[j]].X < key))
+                    ++next[j];
+                if (next[j] < points.size() && points[next[j]].X == key) y = points[next[j]++].Y;
+            }
+            text += " " + PadTo(TableNumber(y, valueDecimals, missing), cellWidth);
+        }
+        text += "\n";
+    }
+    return text;
+}
+
 bool NormaliseAnalysis(AnalysisComputation& c, bool unitRange, double missingValue) {
     if (!c.Result.Present || !c.Level.Present) return false;
     double hi = -1e30, lo = 1e30, sum = 0.0;
@@ -265,7 +370,10 @@ bool ReadAnalysisParameters(uint8_t kind, const std::string& lag, const std::str
     const std::optional<int32_t> m = ParseInt32(lag);
     if (!m) return false;
     p.LagM = *m;
-    if (p.N < p.LagM) p.LagM = int32_t(0.2 * p.N);
+    if (p.N < p.LagM) {
+        p.LagM = int32_t(0.2 * p.N);
+        notes.push_back(" Lag M should not exceed N ! (M = 20% N = " + std::to_string(p.LagM) + " is used) ");
+    }
     if (kind == k::MesaSpectrum || IsMovingWindowKind(kind) || kind == k::BothSpectraMesa) {
         const std::optional<int32_t> f = ParseInt32(frequencies);
         if (!f) return false;

@@ -16,18 +16,22 @@
 enum class AnalysisOutcome : uint8_t {
     Done,
     IncorrectLag,  // " Incorrect  M - value " was shown; no results
-    Empty,         // no values
+    Empty,         // no values (out.Reason says so)
+    NoResult,      // values without spread for a correlation (out.Reason says whose)
     Locked,        // another computation holds a series without its missing values
     Interrupted,
     Failed         // an exception, reported
 };
+
+// The reason of a series without values to analyse.
+extern const char* const NoAnalysisValuesReason;
 
 // Runs one kind on a series (a single series, or the pairs of two series):
 // refuses M of 1 or less, removes missing values (refused while another
 // computation holds the lock of ws), computes on the gap-free values, tells
 // the user when M had to come down to N/2 of those values (when
 // ws.InteractiveRun), and releases the lock. options.FirstTime is taken from
-// the series.
+// the series. Without a result out.Reason says why (no values, no spread).
 AnalysisOutcome ComputeAnalysis(Workspace& ws, uint8_t kind, Series series, AnalysisOptions options,
                                 AnalysisComputation& out);
 
@@ -41,6 +45,26 @@ struct AnalysisLineOptions {
 };
 std::vector<std::string> AnalysisResultLines(uint8_t kind, const AnalysisComputation& c,
                                              const AnalysisLineOptions& options);
+
+// The table of "Save All Series": one column per series, named in a header
+// line, and one row per line of the results. Kinds whose result lines are
+// lags, frequencies or harmonics share their rows by that value: a row for
+// every value any series has (series of different lengths have different
+// frequencies), the missing-value code where a series has none, and a whole
+// column of it for a series without a result. The kinds whose result nodes
+// pair two values (both spectra, the cross spectrum) are numbered by line
+// and give each series two columns. Empty when no series has a result.
+struct AnalysisTableColumn {
+    std::string Name;                    // one word: it heads the column
+    const AnalysisCurve* Curve = nullptr;  // null or absent: no result
+};
+struct AnalysisTableOptions {
+    bool UseFrequencies = true;
+    uint8_t DecPlaces = 1;
+    double MissingValue = -999.0;
+};
+std::string AnalysisTableText(uint8_t kind, const std::vector<AnalysisTableColumn>& columns,
+                              const AnalysisTableOptions& options);
 
 // Rescales a spectrum with its level and companion curves by the limits of
 // the spectrum itself: to 0..1 (unitRange) or to per cent of its sum. Acts

@@ -2,6 +2,7 @@
 
 #include "core/mesa.h"
 #include "core/stat_arrays.h"
+#include "homogeneity/test_status.h"
 
 #include <fftw3.h>
 
@@ -122,6 +123,20 @@ double Centre(std::span<const ValuePair> values, bool second, std::vector<double
     const double mean = lo == hi ? lo : sum / double(n);
     for (size_t t = 0; t < n; ++t) u[t] = (second ? values[t].Y : values[t].X) - mean;
     return mean;
+}
+
+// Whether one column of the pairs has no spread: its values equal one
+// another but for the rounding residue of the arithmetic that made them
+// (differences of a candidate and its reference shifted by a constant).
+bool ColumnWithoutSpread(std::span<const ValuePair> values, bool second) {
+    if (values.empty()) return true;
+    double lo = 0.0, hi = 0.0;
+    for (size_t t = 0; t < values.size(); ++t) {
+        const double v = second ? values[t].Y : values[t].X;
+        lo = t == 0 ? v : std::min(lo, v);
+        hi = t == 0 ? v : std::max(hi, v);
+    }
+    return RoundingResidue(hi - lo, std::max(std::fabs(lo), std::fabs(hi)));
 }
 
 // Raw lag sums ab[k] = sum_t a_t b_(t+k) and, when ba is not null,
@@ -263,6 +278,20 @@ AnalysisStatus Computation::Run() {
     out_.FreqCount = o_.FreqCount;
     if (M_ <= 1) return AnalysisStatus::IncorrectLag;
     out_.Nu = (2.0 * n_ - M_ / 2.0) / M_;
+    if (CorrelatingKind(kind_)) {
+        const bool first = ColumnWithoutSpread(values_, false);
+        const bool second = IsTwoSeriesKind(kind_) && ColumnWithoutSpread(values_, true);
+        if (first || second) {
+            const char* whose = !IsTwoSeriesKind(kind_) ? "the series"
+                                : first && second       ? "both series"
+                                : first                 ? "the 1st series"
+                                                        : "the 2nd series";
+            out_.Reason = " Standard deviation of " + std::string(whose) + " is zero - the " +
+                          (kind_ == analysis_kind::Coherency ? "coherency" : "correlation") +
+                          " cannot be computed ";
+            return AnalysisStatus::NoSpread;
+        }
+    }
 
     namespace k = analysis_kind;
     AnalysisStatus status = AnalysisStatus::Done;
@@ -335,8 +364,9 @@ void Computation::periodogram() {
     const int32_t half = n_ / 2;
     out_.Result.Start(1.0, 0.1, M_, size_t(n_ / 2));
     const double scale = 2.0 / (double(n_) * double(n_));
+    // Harmonic j is the frequency j/N, odd N as well as even.
     for (int32_t j = 1; j <= half; ++j)
-        out_.Result.Add(double(j) / (2.0 * half), scale * w_.Power[size_t(j)], j);
+        out_.Result.Add(double(j) / double(n_), scale * w_.Power[size_t(j)], j);
 }
 
 void Computation::smoothedBT(const std::vector<double>& u, std::vector<double>& c, std::vector<double>& s) {
@@ -580,6 +610,12 @@ void Computation::crossSpectrum() {
 
 } // namespace
 
+bool CorrelatingKind(uint8_t kind) {
+    namespace k = analysis_kind;
+    return kind == k::Autocorrelation || kind == k::PartialAutocorrelation || kind == k::CrossCorrelation ||
+           kind == k::Coherency;
+}
+
 const AnalysisKindTexts* AnalysisTextsOf(uint8_t kind) {
     for (const KindText& k : kKindTexts)
         if (k.kind == kind) return &k.texts;
@@ -621,6 +657,7 @@ void AnalysisComputation::Clear() {
     N = LagM = FreqCount = 0;
     LagReduced = CoherencyClipped = false;
     WhiteNoise = RedNoiseR1 = Nu = 0.0;
+    Reason.clear();
 }
 
 namespace {

@@ -110,6 +110,9 @@ struct AnalysisComputation {
     double WhiteNoise = 0.0;   // white-noise level A, or the MESA power P
     double RedNoiseR1 = 0.0;   // lag-1 coefficient of the red-noise model
     double Nu = 0.0;           // equivalent degrees of freedom (2N - M/2)/M
+    // Why there is no result (empty when there is one), in the words the
+    // window, its saves and its graph show.
+    std::string Reason;
 
     void Clear();
 };
@@ -170,13 +173,20 @@ enum class AnalysisStatus : uint8_t {
     Done,
     IncorrectLag,  // M of 1 or less (before or after the check against N/2)
     Empty,         // no values
+    NoSpread,      // a correlation of values without spread; Reason says whose
     Interrupted    // the stop request ended it; no results
 };
+
+// Whether a kind correlates (the autocorrelations, the cross-correlation and
+// the coherency): values without spread have no such result.
+bool CorrelatingKind(uint8_t kind);
 
 // Computes one kind (not the moving-window kinds) on the gap-free values:
 // one-series kinds read X, two-series kinds the pairs (X, Y). No undefined
 // number ever reaches the result: what cannot be computed holds the
-// missing-value code.
+// missing-value code. A correlating kind of a series (or a column of the
+// pairs) without spread, rounding residue included, gives NoSpread with its
+// reason and no result rather than coefficients of 0.
 AnalysisStatus AnalysisCompute(uint8_t kind, std::span<const ValuePair> values,
                                const AnalysisOptions& options, AnalysisComputation& out);
 

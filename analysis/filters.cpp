@@ -354,7 +354,21 @@ bool FilterSeries(const char* tag, const FilterOptions& options, Series source, 
         for (const SeriesNode* n = source->Next; n; n = n->Next)
             if (n->X != options.MissingValue) values.push_back(n->X);
         FilterComputation c;
-        const bool done = FilterCompute(values, options, c);
+        bool done = FilterCompute(values, options, c);
+        // A filter that leaves no value (a series without values, or one
+        // shorter than the weights reach while values whose weights leave
+        // the series are missing) gives no series of missing codes: it says
+        // why above its weights.
+        const size_t reach = 2 * size_t(std::max(c.HalfWidth, 0)) + 1;
+        if (done && (values.empty() || (options.EndsMissing && values.size() < reach))) {
+            const std::string reason =
+                values.empty() ? std::string(" No values to filter ")
+                               : " The filter is longer than the series: it needs " + std::to_string(reach) +
+                                     " values, the series has " + std::to_string(values.size()) +
+                                     " - no value could be filtered ";
+            c.Lines.insert(c.Lines.begin(), {reason, ""});
+            done = false;
+        }
         lines = std::move(c.Lines);
         if (!done) {
             ZrusFrontu(result);

@@ -85,8 +85,9 @@ bool FilterCompute(const std::vector<double>& x, const FilterOptions& options,
 // while filtering and come back at their positions in the result, the
 // two-component series (value, filtered value) with the header (first year,
 // first year). The report replaces lines. False (result null) when the
-// periods do not suit the filter, the series is empty, or the stop request
-// ended the work. FiltrLow takes the moving average, the low-pass and the
+// periods do not suit the filter, no value could be filtered (no values, or
+// a filter longer than the series while values whose weights leave it are
+// missing: the reason is the first line), or the stop request ended the work. FiltrLow takes the moving average, the low-pass and the
 // high-pass filters; FiltrBand the two band-pass filters.
 bool FiltrLow(const FilterOptions& options, Series source, Series& result,
               std::vector<std::string>& lines);

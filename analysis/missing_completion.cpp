@@ -16,6 +16,34 @@ namespace {
 
 bool IsMissing(double v) { return v == Missing_Values; }
 
+// What a completion met, for the reason when it replaced nothing.
+struct CompletionTally {
+    int32_t withoutAverage = 0;   // missing values left for want of an average
+    bool zeroReference = false;   // ratios: a reference average of 0
+};
+
+// The fewest decimals (at most 6) that write every value of the series, the
+// reference and the candidate alike, as the data hold it. A completed value
+// keeps these, or the decimal places of the settings when they are more.
+int32_t DataDecimals(Series s) {
+    int32_t most = 0;
+    for (const SeriesNode* n = s->Next; n; n = n->Next)
+        for (double v : {n->X, n->Y}) {
+            if (IsMissing(v) || !std::isfinite(v)) continue;
+            int32_t k = 0;
+            for (; k < 6; ++k) {
+                const double scaled = v * std::pow(10.0, k);
+                if (std::fabs(scaled - std::nearbyint(scaled)) <= 1e-9 * std::max(1.0, std::fabs(scaled))) break;
+            }
+            most = std::max(most, k);
+            if (most == 6) return most;
+        }
+    return most;
+}
+
+int32_t ReplaceTallied(Workspace& ws, int32_t periodBegin, int32_t periodEnd, Series source, Series& target,
+                       int32_t seriesNo, std::vector<std::string>& lines, CompletionTally& tally);
+
 } // namespace
 
 void ClampCompletionPeriod(const GapFreeAxis& axis, int32_t seriesLength, double begin, double end,
@@ -32,6 +60,14 @@ void ClampCompletionPeriod(int32_t firstYear, int32_t seriesLength, double begin
 
 int32_t Replace(Workspace& ws, int32_t periodBegin, int32_t periodEnd, Series source, Series& target,
                 int32_t seriesNo, std::vector<std::string>& lines) {
+    CompletionTally tally;
+    return ReplaceTallied(ws, periodBegin, periodEnd, source, target, seriesNo, lines, tally);
+}
+
+namespace {
+
+int32_t ReplaceTallied(Workspace& ws, int32_t periodBegin, int32_t periodEnd, Series source, Series& target,
+                       int32_t seriesNo, std::vector<std::string>& lines, CompletionTally& tally) {
     try {
         if (!source) return 0;
         const GapFreeAxis axis = SeriesAxis(source, ws);
@@ -45,6 +81,10 @@ int32_t Replace(Workspace& ws, int32_t periodBegin, int32_t periodEnd, Series so
         // A missing average would turn the missing-value code into data, and
         // a zero reference average into an infinite ratio.
         const bool usable = !IsMissing(avgRef) && !IsMissing(avgCan) && !(ratios && avgRef == 0.0);
+        if (ratios && avgRef == 0.0) tally.zeroReference = true;
+        // A completed value is written with the decimals of the data, not
+        // with the binary residue of the averages.
+        const int32_t decimals = std::max<int32_t>(DataDecimals(source), Dec_Places);
         const uint8_t mode = ws.SeriesMode;
         const std::string averagesText = FormatNumber(12, Dec_Places, avgRef, mode) + " ;  " +
                                          FormatNumber(12, Dec_Places, avgCan, mode) + " ;  ";
@@ -63,12 +103,13 @@ int32_t Replace(Workspace& ws, int32_t periodBegin, int32_t periodEnd, Series so
                 out.push_back(head + " ;  " + axis.Text(position) + " ;  missing value in Reference Series");
             } else if (IsMissing(p.Y)) {
                 if (usable) {
-                    p.Y = ratios ? p.X * avgCan / avgRef : p.X + (avgCan - avgRef);
+                    p.Y = RoundToDigits(-decimals, ratios ? p.X * avgCan / avgRef : p.X + (avgCan - avgRef));
                     ++count;
                     out.push_back(head + " ;   " + axis.Text(position) + " ;  " + averagesText +
                                   FormatNumber(12, Dec_Places, p.X, mode) + " ;  " +
                                   FormatNumber(12, Dec_Places, p.Y, mode) + " ;");
                 } else {
+                    ++tally.withoutAverage;
                     out.push_back(head + " ;  " + axis.Text(position) +
                                   " ;  no average for the period, value not completed");
                 }
@@ -88,8 +129,11 @@ int32_t Replace(Workspace& ws, int32_t periodBegin, int32_t periodEnd, Series so
     }
 }
 
+} // namespace
+
 std::vector<std::string> CompleteMissingValues(Workspace& ws, int32_t periodBegin, int32_t periodEnd,
-                                               int32_t& count) {
+                                               int32_t& count, std::string* nothingDone) {
+    CompletionTally tally;
     std::vector<std::string> lines{""};
     lines.push_back(ws.SeriesMode == 3 ? "Completing Missing Values (ratios):"
                                        : "Completing Missing Values (differences):");
@@ -104,9 +148,25 @@ std::vector<std::string> CompleteMissingValues(Workspace& ws, int32_t periodBegi
         // Daily data: the twelve months, not the day numbers behind them.
         const int32_t last = IsDayNumberSeries(ws, ws.SeriesCount) ? ws.SeriesCount - 1 : ws.SeriesCount;
         for (int32_t i = 1; i <= last; ++i)
-            count += Replace(ws, periodBegin, periodEnd, ws.SeriesList[size_t(i)], ws.SeriesList[size_t(i)], i, lines);
+            count += ReplaceTallied(ws, periodBegin, periodEnd, ws.SeriesList[size_t(i)], ws.SeriesList[size_t(i)],
+                                    i, lines, tally);
     } else {
-        count += Replace(ws, periodBegin, periodEnd, ws.CurrentSeries, ws.CurrentSeries, 1, lines);
+        count += ReplaceTallied(ws, periodBegin, periodEnd, ws.CurrentSeries, ws.CurrentSeries, 1, lines, tally);
+    }
+    if (nothingDone) {
+        nothingDone->clear();
+        if (count == 0) {
+            const std::string period = YearsText(periodBegin, periodEnd);
+            if (tally.withoutAverage > 0 && tally.zeroReference)
+                *nothingDone = " The average of the reference series in the period " + period +
+                               " is 0 or cannot be formed - no ratio, no value was completed. ";
+            else if (tally.withoutAverage > 0)
+                *nothingDone = " No complete pair of values in the period " + period +
+                               " - no average, no value was completed. ";
+            else
+                *nothingDone = " No missing value of the series to be completed has a reference value - "
+                               "no value was completed. ";
+        }
     }
     lines.push_back("");
     lines.push_back("");

@@ -46,6 +46,10 @@ int32_t Replace(Workspace& ws, int32_t periodBegin, int32_t periodEnd, Series so
 // and gives the whole report: the heading lines, the lines of every series
 // and the closing lines with the total count. Line 0 is an empty line that
 // is not shown. The day numbers that follow the twelve months of daily data
-// are left alone.
+// are left alone. A completed value has the decimals of the data (at least
+// Dec_Places), not the binary residue of the averages. When no
+// value was replaced, nothingDone (when given) receives why (no complete pair
+// in the period, a reference average of 0 for ratios, or no missing value
+// with a reference value); else it is emptied.
 std::vector<std::string> CompleteMissingValues(Workspace& ws, int32_t periodBegin, int32_t periodEnd,
-                                               int32_t& count);
+                                               int32_t& count, std::string* nothingDone = nullptr);

@@ -34,9 +34,13 @@ void MovingCoherencyCompute(const std::vector<ValuePair>& pairs, const MovingSpe
         }
         std::copy(pairs.begin() + (d - 1), pairs.begin() + (d - 1 + l), window.begin());
         AnalysisComputation c;
-        if (AnalysisCompute(16, window, options, c) != AnalysisStatus::Done) continue;
+        const AnalysisStatus status = AnalysisCompute(16, window, options, c);
+        if (status != AnalysisStatus::Done && status != AnalysisStatus::NoSpread) continue;
         ReliefSpectrum s;
         s.Start = o.Axis.Time(d);
+        // A window in which a series does not vary has no coherency: the
+        // relief shows none there, at every frequency.
+        if (status == AnalysisStatus::NoSpread) s.Values.assign(size_t(std::max(c.LagM, 0)) + 1, 0.0);
         for (const AnalysisPoint& p : c.Result.Points) s.Values.push_back(p.Y);
         if (o.Kind == 44 || o.Kind == 46)
             for (double& y : s.Values) y = std::max(0.0, y - limit);

@@ -9,6 +9,7 @@
 #include "core/workspace.h"
 #include "homogeneity/adjustment.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -185,6 +186,57 @@ uint8_t ModeAfterPairOperation(uint8_t seriesMode) {
 
 namespace {
 
+// The decimals a plain decimal text carries ("-12.3456": 4); -1 for any
+// other form (an exponent), whose decimals are not the text's.
+int32_t TextDecimals(const std::string& text) {
+    const std::string t = Trim(text);
+    if (t.find_first_of("eE") != std::string::npos) return -1;
+    const size_t point = t.find_first_of(".,");
+    return point == std::string::npos ? 0 : int32_t(t.size() - point - 1);
+}
+
+// The fewest decimals that write every value of the series (both values of
+// a pair) as it is; -1 when some value needs more than nine.
+int32_t SeriesDecimals(Series s) {
+    int32_t most = 0;
+    for (const SeriesNode* n = s ? s->Next : nullptr; n; n = n->Next)
+        for (double v : {n->X, n->Y}) {
+            if (v == Missing_Values || !std::isfinite(v)) continue;
+            int32_t k = 0;
+            while (k <= 9) {
+                const double scaled = v * std::pow(10.0, k);
+                if (std::fabs(scaled - std::nearbyint(scaled)) <= 1e-9 * std::max(1.0, std::fabs(scaled))) break;
+                ++k;
+            }
+            if (k > 9) return -1;
+            most = std::max(most, k);
+        }
+    return most;
+}
+
+// Adding an amount to values keeps the decimals of both: the sum is
+// written as such, not with the binary residue of the addition (an anomaly
+// of 0.025926, not 0.0259260000000001).
+class SumDecimals {
+public:
+    SumDecimals(uint8_t op, const std::string& amountText, double amount, Series s) {
+        if (op != OpAdd) return;
+        const int32_t a = TextDecimals(amountText), d = SeriesDecimals(s);
+        decimals_ = a < 0 || d < 0 ? -1 : std::max(a, d);
+        // Only an amount that those decimals write as it is.
+        if (decimals_ >= 0 && RoundToDigits(-decimals_, amount) != amount) decimals_ = -1;
+    }
+    void apply(Series s) const {
+        if (decimals_ < 0 || !s) return;
+        for (SeriesNode* n = s->Next; n; n = n->Next)
+            for (double* v : {&n->X, &n->Y})
+                if (*v != Missing_Values && std::isfinite(*v)) *v = RoundToDigits(-decimals_, *v);
+    }
+
+private:
+    int32_t decimals_ = -1;
+};
+
 void Finish(Workspace& ws, uint8_t op) {
     if (op == OpPairDifference || op == OpPairRatio) {
         ws.SeriesMode = ModeAfterPairOperation(ws.SeriesMode);
@@ -201,7 +253,9 @@ bool AdjustShownSeries(Workspace& ws, const PeriodAdjustOptions& options, int32_
     Series& s = *ShownSeries(ws, series);
     PreparedAdjustment p;
     if (!PreparePeriodAdjustment(options, ws, series, p, problem)) return false;
+    const SumDecimals decimals(p.Op, p.ValueText, p.Value1, s);
     if (!AdjustFrontu(true, p.Op, 1, p.Value1, p.Value2, s, ws)) return false;
+    decimals.apply(s);
     Finish(ws, p.Op);
     return true;
 }
@@ -226,7 +280,9 @@ bool AdjustAllSeriesByPeriod(Workspace& ws, const PeriodAdjustOptions& options, 
         const PreparedAdjustment& p = prepared[size_t(i - 1)];
         if (p.Op == OpAdd || p.Op == OpMultiply || p.Op == OpScale)
             report.push_back(std::to_string(i) + ": " + p.ValueText);
+        const SumDecimals decimals(p.Op, p.ValueText, p.Value1, ws.SeriesList[size_t(i)]);
         AdjustFrontu(i == last, p.Op, 1, p.Value1, p.Value2, ws.SeriesList[size_t(i)], ws);
+        decimals.apply(ws.SeriesList[size_t(i)]);
     }
     Finish(ws, prepared.front().Op);
     return true;

@@ -5,6 +5,7 @@
 #include "core/reader.h"
 #include "core/settings.h"
 #include "core/workspace.h"
+#include "homogeneity/test_status.h"
 
 #include <algorithm>
 #include <cmath>
@@ -229,8 +230,21 @@ bool ComputeReferenceSeries(const std::vector<ReferenceFile>& files, const Refer
             }
         }
         if (weighted) {
-            if (o.ReportDetails) L.push_back(" Weights / (correlations)");
             const ReferenceFile& c = files[size_t(cand - 1)];
+            // Weights are correlations with the candidate: a candidate
+            // without spread correlates with nothing.
+            std::vector<double> own;
+            for (int32_t y = std::max(start, c.FirstYear); y < c.FirstYear + c.Years; ++y) {
+                const double v = ValueAt(c, sk, y, M);
+                if (!IsMissing(v, M)) own.push_back(v);
+            }
+            if (WithoutSpread(own)) {
+                problem = " Standard deviation of the comparative file (series " + std::to_string(k + 1) +
+                          ") is zero from " + std::to_string(start) +
+                          " on - no weights, the weighted reference cannot be calculated ";
+                return false;
+            }
+            if (o.ReportDetails) L.push_back(" Weights / (correlations)");
             for (int32_t j = 0; j < n; ++j) {
                 std::string line = "   " + std::to_string(j + 1) + " x " + std::to_string(cand) + " file";
                 if (j + 1 == cand) {
@@ -250,6 +264,13 @@ bool ComputeReferenceSeries(const std::vector<ReferenceFile>& files, const Refer
                 if (r < 0.0) line += "  - negative correlation, not used";
                 if (weights[size_t(j)] == 0.0) used[size_t(j)] = false;
                 if (o.ReportDetails || r < 0.0) L.push_back(line);
+            }
+            bool anyWeight = false;
+            for (int32_t j = 0; j < n; ++j) anyWeight = anyWeight || (used[size_t(j)] && weights[size_t(j)] > 0.0);
+            if (!anyWeight) {
+                problem = " No file correlates positively with the comparative file (series " + std::to_string(k + 1) +
+                          ") - no weights, the weighted reference cannot be calculated ";
+                return false;
             }
         }
 
@@ -280,6 +301,12 @@ bool ComputeReferenceSeries(const std::vector<ReferenceFile>& files, const Refer
             if ((complete || (o.WholePeriod && o.AllCases)) && count > 0 && total != 0.0)
                 reference[size_t(t)] = sum / total;
             counts[size_t(t)] = count;
+        }
+        // A reference of missing codes only is no reference.
+        if (std::all_of(reference.begin(), reference.end(), [&](double v) { return IsMissing(v, M); })) {
+            problem = " No year of " + YearsText(start, start + length - 1) + " has values of the files for series " +
+                      std::to_string(k + 1) + " - the reference series cannot be calculated ";
+            return false;
         }
         out.References.push_back(std::move(reference));
         out.Counts.push_back(std::move(counts));

@@ -33,6 +33,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <cctype>
 #include <exception>
 
 const char* const AnalysisParametersForm = "TDotAnalForm1";
@@ -289,6 +290,8 @@ void TAnalForm1::Analyse(Series series) {
         return;
     }
     if (LastOutcome != AnalysisOutcome::Done) {
+        // No result: the window keeps why, and shows it.
+        Result.Reason = c.Reason;
         WriteResults();
         return;
     }
@@ -327,6 +330,7 @@ void TAnalForm1::WriteResults() {
     // How many values were left out stands above the results, as in the
     // test windows.
     if (MissingLeftOut > 0) lines << qs(MissingText(MissingLeftOut));
+    if (!Result.Result.Present && !Result.Reason.empty()) lines << qs(Result.Reason);
     if (AllowMemoOutput)
         for (const std::string& l : DetailLines) lines << qs(l);
     Memo1->setPlainText(lines.join('\n'));
@@ -468,7 +472,11 @@ void TAnalForm1::Graph1Click() {
         if (auto* relief = showMovingWindows(sourceSeries(), windowTitle().toStdString())) Own(relief);
         return;
     }
-    if (IsMovingWindowKind(AnalysisKind) || !Result.Result.Present) return;
+    if (IsMovingWindowKind(AnalysisKind)) return;
+    if (!Result.Result.Present) {
+        if (!Result.Reason.empty()) platform::ShowInfo(Result.Reason);
+        return;
+    }
     TabSuffix.clear();
     if (ws.SeriesCount > 0 && TabSet1->count() > 0) {
         TabSuffix = ws.UseSeasonalAggregates
@@ -541,7 +549,11 @@ void TAnalForm1::Graph1Click() {
 }
 
 void TAnalForm1::Save2Click() {
-    if (!Result.Result.Present) return;
+    if (!Result.Result.Present) {
+        // Nothing is written for a series without a result; the user hears why.
+        if (!Result.Reason.empty()) platform::ShowInfo(Result.Reason);
+        return;
+    }
     std::string name = "A_Val.txt";
     SeriesOwner result(AnalysisCurveSeries(Result.Result));
     UlozDoSRuzne(1, 0, result.get(), name);
@@ -559,20 +571,48 @@ void TAnalForm1::Save2Click() {
 void TAnalForm1::SaveAll3Click() {
     Workspace& ws = ProgramWorkspace();
     if (ws.SeriesCount <= 0 || IsMovingWindowKind(AnalysisKind)) return;
-    std::string name = "A_Val.txt";
-    // The table holds at most 255 series.
     // The day numbers of daily data are no series of the table.
-    const int32_t count = std::min<int32_t>(ValueSeriesCount(ws), 255);
+    const int32_t count = ValueSeriesCount(ws);
     Result.Clear();
+    std::vector<AnalysisComputation> results(size_t(std::max(count, 0)));
+    std::vector<AnalysisTableColumn> columns;
+    std::vector<std::string> without;  // the series without a result and why
     for (int32_t i = 1; i <= count; ++i) {
-        AnalysisComputation c;
-        if (computeInto(ws.SeriesList[size_t(i)], c, i == 1) == AnalysisOutcome::Locked) break;
-        SeriesOwner s(AnalysisCurveSeries(c.Result));
-        if (s.get()) UlozDoSRuzne(i == 1 ? 1 : 2, 0, s.get(), name);
+        AnalysisComputation& c = results[size_t(i - 1)];
+        const AnalysisOutcome outcome = computeInto(ws.SeriesList[size_t(i)], c, i == 1);
+        if (outcome == AnalysisOutcome::Locked || outcome == AnalysisOutcome::Interrupted ||
+            outcome == AnalysisOutcome::Failed) {
+            // Half a table is no table: nothing is written.
+            recompute();
+            return;
+        }
+        std::string name = Trim(TabLabel(i));
+        for (char& ch : name)
+            if (ch == ' ') ch = '_';
+        if (!name.empty() && (std::isdigit(static_cast<unsigned char>(name[0])) || name[0] == '-'))
+            name = "Series_" + name;
+        columns.push_back({name, &c.Result});
+        if (!c.Result.Present)
+            without.push_back(name + ":" + (c.Reason.empty() ? std::string(" no result") : c.Reason));
     }
-    UlozDoSRuzne(0, 0, nullptr, name);
-    if (count < ValueSeriesCount(ws))
-        platform::ShowInfo(" Only the first 255 series could be saved ");
+    AnalysisTableOptions o;
+    o.UseFrequencies = UseFrequencies;
+    o.DecPlaces = Dec_Places;
+    o.MissingValue = Missing_Values;
+    const std::string table = AnalysisTableText(AnalysisKind, columns, o);
+    if (table.empty()) {
+        platform::ShowInfo(" No series has a result - nothing was saved \r" + JoinLines(without, "\r"));
+        recompute();
+        return;
+    }
+    std::string name;
+    if (ChooseSaveFile(name, "A_Val.txt", "", " The file \"")) {
+        WriteFileAtomically(name, table);
+        // A column of missing codes is never left without a word.
+        if (!without.empty())
+            platform::ShowInfo(" Saved to \"" + name + "\"; the column of a series without a result holds "
+                               "the missing-value code: \r" + JoinLines(without, "\r"));
+    }
     recompute();
 }
 

@@ -26,6 +26,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <exception>
 
 namespace {
@@ -173,11 +174,37 @@ void TFilterForm1::Graph1Click() {
     }
 }
 
+namespace {
+
+// Decimals of the filtered values in the saved files: those of the
+// weights in the report, not the binary residue of the weighted sums.
+uint8_t FilteredDecimals() { return uint8_t(Dec_Places + 2); }
+
+// The filtered series with its filtered values rounded to decimals; the
+// values read stay as they are.
+Series RoundedFiltered(Series source, uint8_t decimals) {
+    SeriesCursor cursor;
+    Vytvor(source->Index, ValuePair{source->X, source->Y}, cursor);
+    SeriesOwner copy(cursor.Current);
+    for (const SeriesNode* n = source->Next; n; n = n->Next) {
+        const double y = n->Y == Missing_Values ? n->Y : RoundToDigits(-int32_t(decimals), n->Y);
+        Vloz(n->Index, ValuePair{n->X, y}, cursor);
+    }
+    return copy.release();
+}
+
+} // namespace
+
 void TFilterForm1::Save2Click() {
-    if (!FilterResult) return;
+    if (!FilterResult) {
+        // Nothing filtered: no file of missing codes, but the reason.
+        if (!Lines.empty() && !Trim(Lines.front()).empty()) platform::ShowInfo(Lines.front());
+        return;
+    }
     std::string name = FilteredFileName();
     const uint8_t kind = ByDataKind(131, 12, 0);
-    Uloz1Frontu(CheckBox1->isChecked() ? kind : uint8_t(kind + 2), 0, name, FilterResult);
+    SeriesOwner rounded(RoundedFiltered(FilterResult, FilteredDecimals()));
+    Uloz1Frontu(CheckBox1->isChecked() ? kind : uint8_t(kind + 2), 0, name, rounded.get());
 }
 
 void TFilterForm1::SaveAll3Click() {
@@ -202,18 +229,36 @@ void TFilterForm1::SaveAll3Click() {
         o.MissingValue = Missing_Values;
         o.Decimals = Dec_Places;
         bool complete = true;
+        int32_t failed = 0;
+        bool interrupted = false;
         RunStoppable([&](const std::function<bool()>& stop) {
-            o.Stop = stop;
+            o.Stop = [&] { return interrupted = interrupted || (stop && stop()); };
             for (int32_t k = 1; k <= ws.SeriesCount && complete; ++k) {
                 Series& out = filtered[size_t(k - 1)].ref();
                 complete = IsBand(FilterType) ? FiltrBand(o, ws.SeriesList[size_t(k)], out, lines)
                                               : FiltrLow(o, ws.SeriesList[size_t(k)], out, lines);
+                if (!complete) failed = k;
                 columns.push_back(out);
             }
         });
-        if (!complete || Closing()) return;
+        if (Closing()) return;
+        if (!complete) {
+            // A column of missing codes is no filtered series: nothing is
+            // written, and the user hears which series and why.
+            if (!interrupted && !lines.empty())
+                platform::ShowInfo(" Series " + Trim(TabLabel(failed)) + ":" + lines.front() +
+                                   "\r Nothing was saved. ");
+            return;
+        }
+        for (SeriesOwner& f : filtered) {
+            if (!f.get()) continue;
+            Series rounded = RoundedFiltered(f.get(), FilteredDecimals());
+            f.reset(rounded);
+        }
+        columns.clear();
+        for (SeriesOwner& f : filtered) columns.push_back(f.get());
         std::string name = FilteredFileName();
-        UlozSeriesDoSouboru(columns, ws.FileKind, 3, CheckBox1->isChecked() ? 20 : 2, name, true);
+        UlozSeriesDoSouboru(columns, ws.FileKind, FilteredDecimals(), CheckBox1->isChecked() ? 20 : 2, name, true);
     } catch (const std::exception& e) {
         platform::ShowWarning("An " + ExceptionClassName(e) + " occurred");
     }
@@ -264,14 +309,25 @@ TFilterForm1* Filtr(uint8_t filterType) {
                                  platform::Buttons::OK);
             t = 3.0;
         }
+        std::optional<double> asked;  // an even count of the moving average, made odd
         if (filterType == FilterMovingAverage && std::isfinite(t) && std::fabs(t) < 1e9 &&
-            int64_t(std::trunc(t)) % 2 == 0)
+            int64_t(std::trunc(t)) % 2 == 0) {
+            asked = t;
             t += 1.0;
+        }
         const std::string problem = FilterPeriodProblem(filterType, t, t2);
         if (!problem.empty()) {
             platform::MessageDlg(platform::DlgKind::Warning, problem, platform::Buttons::OK);
             return nullptr;
         }
+        // A centred mean takes an odd number of values; the user hears of
+        // the one added.
+        if (asked)
+            platform::MessageDlg(platform::DlgKind::Information,
+                                 " The moving average takes an odd number of values: " +
+                                     ExactRealText(std::trunc(t)) + " values are used instead of " +
+                                     ExactRealText(*asked) + " ",
+                                 platform::Buttons::OK);
 
         auto* w = new TFilterForm1();
         w->FilterType = filterType;

@@ -152,11 +152,18 @@ void TReplaceForm1::BitBtn2Click() {
 void TReplaceForm1::BitBtnGoClick() {
     try {
         Workspace& ws = ProgramWorkspace();
-        ReplaceLines = CompleteMissingValues(ws, PeriodBegin, PeriodEnd, Count);
+        std::string nothingDone;
+        ReplaceLines = CompleteMissingValues(ws, PeriodBegin, PeriodEnd, Count, &nothingDone);
         Memo.clear();
         for (size_t i = 1; i < ReplaceLines.size(); ++i) Memo += ReplaceLines[i] + "\n";
         Width = 681;
         ResultsVisible = true;
+        if (Count == 0) {
+            // Nothing completed: the data stay as they were, unmarked, and no
+            // working copy is written; the user hears why.
+            platform::ShowInfo(nothingDone + "\r The series have not been changed. ");
+            return;
+        }
         platform::ShowInfo(" Series has/have been changed; \r to make changes permanent  save the series into file ");
         // The working copy; an open data file of that name is not replaced unasked.
         SaveAdjustedData(ws);

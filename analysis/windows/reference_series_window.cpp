@@ -271,6 +271,18 @@ void TRefSerForm1::BitBtn1OKClick() {
             }
             o.PeriodStart = Truncated(p1);
             o.PeriodEnd = Truncated(p2);
+            // A period that shares no year with the files has no means: it
+            // is refused rather than moved to a year the user did not ask for.
+            if (std::max(o.PeriodStart, o.PeriodEnd) < Scan.WholeStart ||
+                (o.PeriodStart > Scan.WholeEnd && o.PeriodStart <= 3000)) {
+                const std::string problem = " The period " + std::to_string(o.PeriodStart) + "-" +
+                                            std::to_string(o.PeriodEnd) + " holds no values of the files (" +
+                                            std::to_string(Scan.WholeStart) + "-" + std::to_string(Scan.WholeEnd) +
+                                            ") - nothing was calculated ";
+                Report.push_back(problem);
+                Warn(problem);
+                return;
+            }
             if (o.PeriodStart < Scan.WholeStart || o.PeriodStart > 3000) o.PeriodStart = Scan.WholeStart;
             if (o.PeriodEnd < o.PeriodStart) o.PeriodEnd = o.PeriodStart;
         }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -175,7 +176,8 @@ TEST(AnalysisParametersTest, ReadingTheDialogCorrectsAndSaysSo) {
         Notes notes;
     } cases[] = {
         {"M above N/2", k::Autocorrelation, 100, "60", "", "", "", true, 50, 50, {half}},
-        {"M above N, quietly", k::Autocorrelation, 100, "200", "", "", "", true, 20, 50, {}},
+        {"M above N", k::Autocorrelation, 100, "200", "", "", "", true, 20, 50,
+         {" Lag M should not exceed N ! (M = 20% N = 20 is used) "}},
         {"F below M", k::Autocorrelation, 200, "90", "", "", "", true, 90, 90, {fewer}},
         {"F read for MESA", k::MesaSpectrum, 200, "20", "300", "", "", true, 20, 300, {}},
         {"F capped", k::MesaSpectrum, 20000, "950", "50000", "", "", true, 950, 20000,
@@ -265,6 +267,106 @@ TEST_F(ComputeAnalysisTest, RefusalsSayWhy) {
     EXPECT_EQ(ComputeAnalysis(ws, k::Autocorrelation, gappy.get(), o, c), AnalysisOutcome::Locked);
     EXPECT_EQ(ws.MissingInTest, 4);
     ws.MissingInTest = 0;
+}
+
+// A series without values or without spread gives no result but its reason,
+// and leaves the missing-value lock as it found it.
+TEST_F(ComputeAnalysisTest, NoResultCarriesItsReason) {
+    struct Case {
+        const char* what;
+        uint8_t kind;
+        std::vector<double> x, y;
+        AnalysisOutcome outcome;
+        std::string reason;
+    } cases[] = {
+        {"only missing values", k::Autocorrelation, {-999, -999, -999, -999, -999, -999}, {}, AnalysisOutcome::Empty,
+         NoAnalysisValuesReason},
+        {"constant with a gap", k::Autocorrelation, {4.2, 4.2, -999, 4.2, 4.2, 4.2, 4.2, 4.2}, {},
+         AnalysisOutcome::NoResult, " Standard deviation of the series is zero - the correlation cannot be computed "},
+        {"constant column of a pair", k::CrossCorrelation, {1, 3, 2, 5, 4, 6, 2, 3}, {2, 2, 2, 2, 2, 2, 2, 2},
+         AnalysisOutcome::NoResult, " Standard deviation of the 2nd series is zero - the correlation cannot be computed "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeriesOwner s(series_builders::Make(1901, c.x, c.y));
+        AnalysisOptions o;
+        o.LagM = 3;
+        AnalysisComputation out;
+        EXPECT_EQ(ComputeAnalysis(ws, c.kind, s.get(), o, out), c.outcome);
+        EXPECT_EQ(out.Reason, c.reason);
+        EXPECT_FALSE(out.Result.Present);
+        EXPECT_EQ(ws.MissingInTest, 0);
+    }
+}
+
+// "Save All Series": one header naming the series, a row for every lag or
+// frequency any series has, the missing code where a series has none and a
+// whole column of it for a series without a result.
+TEST(AnalysisTable, WholeTableOfSeriesOfDifferentLengths) {
+    auto periodogram = [](int n) {
+        AnalysisCurve c;
+        c.Start(1, 0.1, n);
+        for (int j = 1; j <= n / 2; ++j) c.Add(double(j) / n, 0.5 * j, j);
+        return c;
+    };
+    const AnalysisCurve five = periodogram(5), four = periodogram(4);
+    const AnalysisCurve none;
+    AnalysisTableOptions o;
+    o.DecPlaces = 1;
+    const std::string text =
+        AnalysisTableText(k::Periodogram, {{"Jan", &five}, {"Feb", &none}, {"Apr", &four}}, o);
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream cells(line);
+        rows.emplace_back();
+        for (std::string cell; cells >> cell;) rows.back().push_back(cell);
+    }
+    // Frequencies 0.2, 0.25, 0.4, 0.5 (1/5, 1/4, 2/5, 2/4).
+    const std::vector<std::vector<std::string>> want = {
+        {"Frequency", "Jan", "Feb", "Apr"},
+        {"0.200", "0.500", "-999", "-999"},
+        {"0.250", "-999", "-999", "0.500"},
+        {"0.400", "1.000", "-999", "-999"},
+        {"0.500", "-999", "-999", "1.000"},
+    };
+    EXPECT_EQ(rows, want) << text;
+
+    // Frequencies closer than the decimals of the results get more of them.
+    const AnalysisCurve f155 = periodogram(155), f150 = periodogram(150);
+    const std::string close = AnalysisTableText(k::Periodogram, {{"Mar", &f155}, {"Apr", &f150}}, o);
+    std::istringstream lines(close);
+    std::string line, previous;
+    std::getline(lines, line);
+    int count = 0;
+    while (std::getline(lines, line)) {
+        std::istringstream cells(line);
+        std::string frequency;
+        cells >> frequency;
+        EXPECT_NE(frequency, previous);
+        previous = frequency;
+        ++count;
+    }
+    EXPECT_EQ(count, 77 + 75 - 2);  // j/155 = k/150 at 31/155 and 62/155
+
+    // Lags are whole numbers; no series with a result: no table.
+    AnalysisCurve acf;
+    acf.Start(0, 0.1, 2);
+    for (int i = 0; i <= 2; ++i) acf.Add(i, 1.0 / (i + 1), i);
+    const std::string lags = AnalysisTableText(k::Autocorrelation, {{"Series_1", &acf}}, o);
+    EXPECT_EQ(lags.substr(0, lags.find('\n')).find("Lag"), 9u);
+    EXPECT_NE(lags.find("\n           1        0.500\n"), std::string::npos) << lags;
+    EXPECT_EQ(AnalysisTableText(k::Autocorrelation, {{"Series_1", &none}}, o), "");
+
+    // Pairs of values (both spectra): numbered lines, two columns a series.
+    AnalysisCurve both;
+    both.Start(0, 0.1, 2);
+    both.Add(60.0, 40.0, 0);
+    both.Add(40.0, 60.0, 1);
+    const std::string pairs = AnalysisTableText(k::BothSpectraBT, {{"A", &both}, {"B", &none}}, o);
+    EXPECT_EQ(pairs, "  Line          A_1          A_2          B_1          B_2\n"
+                     "     1       60.000       40.000         -999         -999\n"
+                     "     2       40.000       60.000         -999         -999\n");
 }
 
 TEST_F(ComputeAnalysisTest, OnlyTheLockOfItsOwnWorkspaceStopsAComputation) {

@@ -8,6 +8,7 @@
 // sample series.
 
 #include "analysis/correlation_spectra.h"
+#include "analysis/analysis_results.h"
 
 #include "core/mesa.h"
 #include "core/stat_arrays.h"
@@ -280,7 +281,7 @@ TEST(SpectralAnalysis, OneSeriesKindsAgreeWithTheirDefinitions) {
             a *= 2.0 / N;
             b *= 2.0 / N;
             I.push_back((a * a + b * b) / 2);
-            f.push_back(i / (2.0 * (N / 2)));
+            f.push_back(double(i) / N);
         }
         ExpectCurve(Ys(per.Result), I, "periodogram");
         ExpectCurve(Xs(per.Result), f, "periodogram frequencies");
@@ -500,9 +501,6 @@ TEST(SpectralAnalysis, QuotedSmallCases) {
     EXPECT_DOUBLE_EQ(L[1], (4.0 + 0.5) / 2);
     EXPECT_DOUBLE_EQ(L[2], (4.0 - 0.5) / 4 - 1.5 / 2);
 
-    // A periodogram of 11 values has 5 rows at i/10.
-    AnalysisComputation per = Compute(k::Periodogram, Pairs(Ar1(11, 0.1, 1)), 11);
-    EXPECT_EQ(Xs(per.Result), (Vec{0.1, 0.2, 0.3, 0.4, 0.5}));
 
     // "+/-- Shift" with M = 3: rows -3 .. 3.
     AnalysisComputation cc = Compute(k::CrossCorrelation, Pairs(ten, Ar1(10, 0.2, 4)), 3, true, false);
@@ -555,11 +553,9 @@ TEST(SpectralAnalysis, LagAboveHalfTheAnalysedValuesComesDownAndNothingIsUndefin
         EXPECT_EQ(c.LagM, 15);
         ExpectNoUndefined(c, "thirty values");
 
+        if (CorrelatingKind(kind)) continue;  // a constant series has no correlation (below)
         AnalysisComputation flat = Compute(kind, Pairs(constant, constant), 8);
         ExpectNoUndefined(flat, "constant series");
-        if (kind == k::Autocorrelation || kind == k::PartialAutocorrelation || kind == k::CrossCorrelation) {
-            for (double r : Ys(flat.Result)) EXPECT_EQ(r, 0.0);
-        }
     }
     AnalysisOptions o;
     o.LagM = 3;
@@ -569,6 +565,95 @@ TEST(SpectralAnalysis, LagAboveHalfTheAnalysedValuesComesDownAndNothingIsUndefin
     o.LagM = 1;
     EXPECT_EQ(AnalysisCompute(k::Autocorrelation, Pairs(thirty), o, c), AnalysisStatus::IncorrectLag);
     EXPECT_TRUE(c.Result.Points.empty());
+}
+
+// Harmonic j of N values lies at the frequency j/N whether N is odd or even
+// (period N/j), with the value of the direct Fourier sum; the result lines
+// print that frequency and that period.
+TEST(SpectralAnalysis, PeriodogramLabelsEachHarmonicWithItsOwnFrequencyAndPeriod) {
+    for (int N : {5, 11, 59, 60}) {
+        SCOPED_TRACE(N);
+        const Vec x = Ar1(N, 0.3, unsigned(N));
+        AnalysisComputation per = Compute(k::Periodogram, Pairs(x), N);
+        ASSERT_EQ(int(per.Result.Points.size()), N / 2);
+        AnalysisLineOptions lo;
+        lo.DecPlaces = 3;
+        const std::vector<std::string> lines = AnalysisResultLines(k::Periodogram, per, lo);
+        for (int j = 1; j <= N / 2; ++j) {
+            const AnalysisPoint& p = per.Result.Points[size_t(j - 1)];
+            EXPECT_EQ(p.Index, j);
+            EXPECT_DOUBLE_EQ(p.X, double(j) / N) << j;
+            double re = 0, im = 0;
+            for (int t = 0; t < N; ++t) {
+                re += x[size_t(t)] * std::cos(2 * Pi * j * t / N);
+                im += x[size_t(t)] * std::sin(2 * Pi * j * t / N);
+            }
+            EXPECT_NEAR(p.Y, 2.0 * (re * re + im * im) / (double(N) * N), 1e-9) << j;
+            // " frequency :  value   ;   period", frequency with 5 and the
+            // period with 6 decimals.
+            std::istringstream row(lines[size_t(j)]);
+            double frequency = 0, value = 0, period = 0;
+            std::string colon, semicolon;
+            row >> frequency >> colon >> value >> semicolon >> period;
+            EXPECT_NEAR(frequency, double(j) / N, 5e-6) << lines[size_t(j)];
+            EXPECT_NEAR(period, double(N) / j, 5e-7) << lines[size_t(j)];
+        }
+    }
+    // Five values: 0.2 and 0.4, periods 5 and 2.5.
+    AnalysisComputation five = Compute(k::Periodogram, Pairs({3, 1, 4, 1, 5}), 5);
+    EXPECT_EQ(Xs(five.Result), (Vec{0.2, 0.4}));
+}
+
+// Values without spread have no correlation at any lag: every correlating
+// kind gives the reason, naming the series without spread, and no curve;
+// rounding residue of a difference counts as no spread.
+TEST(SpectralAnalysis, CorrelationsOfValuesWithoutSpreadGiveTheReason) {
+    const Vec noisy = Ar1(40, 0.3, 21);
+    Vec residue;  // differences of a candidate and its reference + 2.5
+    for (double v : Ar1(40, 0.3, 21, 1.0)) residue.push_back((v + 2.5) - v);
+    ASSERT_GT(*std::max_element(residue.begin(), residue.end()), *std::min_element(residue.begin(), residue.end()));
+    const Vec constant(40, 7.3);
+    struct Case {
+        const char* what;
+        uint8_t kind;
+        Vec x, y;
+        const char* whose;  // null: a result
+    } cases[] = {
+        {"constant, autocorrelation", k::Autocorrelation, constant, {}, "the series"},
+        {"constant, partial", k::PartialAutocorrelation, constant, {}, "the series"},
+        {"residue, autocorrelation", k::Autocorrelation, residue, {}, "the series"},
+        {"noisy, autocorrelation", k::Autocorrelation, noisy, {}, nullptr},
+        {"constant 2nd column", k::CrossCorrelation, noisy, constant, "the 2nd series"},
+        {"constant 1st column", k::CrossCorrelation, residue, noisy, "the 1st series"},
+        {"both constant", k::CrossCorrelation, constant, residue, "both series"},
+        {"coherency, constant 2nd", k::Coherency, noisy, constant, "the 2nd series"},
+        {"noisy pair", k::CrossCorrelation, noisy, Ar1(40, 0.3, 22), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnalysisOptions o;
+        o.LagM = 8;
+        AnalysisComputation out;
+        const AnalysisStatus status = AnalysisCompute(c.kind, Pairs(c.x, c.y.empty() ? c.x : c.y), o, out);
+        if (!c.whose) {
+            EXPECT_EQ(status, AnalysisStatus::Done);
+            EXPECT_TRUE(out.Reason.empty());
+            EXPECT_TRUE(out.Result.Present);
+            continue;
+        }
+        EXPECT_EQ(status, AnalysisStatus::NoSpread);
+        EXPECT_FALSE(out.Result.Present);
+        EXPECT_TRUE(out.Result.Points.empty());
+        EXPECT_EQ(out.Reason, " Standard deviation of " + std::string(c.whose) + " is zero - the " +
+                                  (c.kind == k::Coherency ? "coherency" : "correlation") + " cannot be computed ");
+    }
+    // Spectra and the periodogram of a constant series still compute.
+    for (uint8_t kind : {k::Periodogram, k::TukeySpectrum, k::MesaSpectrum}) {
+        AnalysisOptions o;
+        o.LagM = kind == k::Periodogram ? 40 : 8;
+        AnalysisComputation out;
+        EXPECT_EQ(AnalysisCompute(kind, Pairs(constant), o, out), AnalysisStatus::Done) << int(kind);
+    }
 }
 
 TEST(SpectralAnalysis, BrokenDownRecursionAndImpossibleRedNoiseGiveTheMissingCode) {

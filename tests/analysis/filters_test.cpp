@@ -342,6 +342,58 @@ TEST(FilterSeries, MissingValuesKeepTheirPlacesAndAreSkippedByTheFilter) {
     ASSERT_EQ(lines.size(), 1u);
 }
 
+// A filter whose weights reach past both ends of the series, while such
+// values are missing, filters nothing: no result of missing codes, but the
+// reason above the weights. With the ends extended it filters every value.
+TEST(FilterSeries, FilterLongerThanTheSeriesSaysSoAndGivesNoResult) {
+    struct Case {
+        uint8_t type;
+        double t, t2;
+        size_t n;      // values of the series
+        size_t reach;  // values the filter needs
+    };
+    const Case cases[] = {
+        {FilterMovingAverage, 11, 0, 10, 11},
+        {FilterMovingAverage, 11, 0, 11, 0},  // exactly long enough: one value
+        {FilterLowPassGauss, 30, 0, 12, 2 * size_t(TwinWeights(FilterLowPassGauss, 30).size()) - 1},
+        {FilterBandDirect, 5, 2, 20, 21},
+        {FilterBandDifferenced, 5, 30, 15, 0},  // decided below by the longer low-pass
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << int(c.type) << " T " << c.t << " n " << c.n);
+        SeriesOwner source(series_builders::Make(1951, Noise(c.n, 3)));
+        const bool band = c.type == FilterBandDifferenced || c.type == FilterBandDirect;
+        size_t reach = c.reach;
+        if (c.type == FilterBandDifferenced) reach = 2 * TwinWeights(FilterGaussInternal, 30).size() - 1;
+        for (bool ends : {true, false}) {
+            Series result = nullptr;
+            std::vector<std::string> lines;
+            const FilterOptions o = Options(c.type, c.t, c.t2, ends);
+            const bool done = band ? FiltrBand(o, source.get(), result, lines) : FiltrLow(o, source.get(), result, lines);
+            SeriesOwner owned(result);
+            if (!ends || c.n >= reach) {
+                EXPECT_TRUE(done);
+                ASSERT_NE(result, nullptr);
+                continue;
+            }
+            EXPECT_FALSE(done);
+            EXPECT_EQ(result, nullptr);
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.front(), " The filter is longer than the series: it needs " + std::to_string(reach) +
+                                         " values, the series has " + std::to_string(c.n) +
+                                         " - no value could be filtered ");
+        }
+    }
+    // A series of missing values only has nothing to filter.
+    SeriesOwner empty(series_builders::Make(1951, {M, M, M}));
+    Series result = nullptr;
+    std::vector<std::string> lines;
+    EXPECT_FALSE(FiltrLow(Options(FilterMovingAverage, 3, 0, false), empty.get(), result, lines));
+    EXPECT_EQ(result, nullptr);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), " No values to filter ");
+}
+
 TEST(FilterSeries, StopRequestEndsTheWork) {
     SeriesOwner source(series_builders::Make(1900, Noise(2000, 2)));
     FilterOptions o = Options(FilterBandDirect, 100, 2);

@@ -61,8 +61,9 @@ TEST_F(MissingCompletionTest, WholePeriodTakesEveryCompletePair) {
     std::vector<std::string> lines;
     EXPECT_EQ(Replace(ws, 2001, 2006, s, s, 1, lines), 1);
     SeriesOwner own(s);
-    // averages (8 + 10 + 20) / 3 and (7.5 + 9.5 + 50) / 3: 10 + 29 / 3
-    EXPECT_NEAR(Ys(s)[2], 19.666666666666668, 1e-12);
+    // averages (8 + 10 + 20) / 3 and (7.5 + 9.5 + 50) / 3: 10 + 29 / 3,
+    // written with the two decimal places of the settings (the data have one).
+    EXPECT_DOUBLE_EQ(Ys(s)[2], 19.67);
 }
 
 TEST_F(MissingCompletionTest, RatiosOnlyInAnnualRatioMode) {
@@ -190,4 +191,73 @@ TEST_F(MissingCompletionTest, NothingMissingStillReports) {
     EXPECT_EQ(lines[1], "Completing Missing Values (ratios):");
     EXPECT_EQ(lines[lines.size() - 4], ">0 values have been replaced ");
     EXPECT_EQ(Ys(ws.CurrentSeries), (std::vector<double>{2, 4}));
+}
+
+// A completed value has the decimals of the data (at least the decimal
+// places of the settings), never the binary residue of the averages.
+TEST_F(MissingCompletionTest, CompletedValuesKeepTheDecimalsOfTheData) {
+    struct Case {
+        const char* what;
+        uint8_t decPlaces;
+        std::vector<double> ref, cand;
+        double completed;
+    } cases[] = {
+        // averages 8.5 and 8.26666...: 9.1 - 0.2333... = 8.8666...
+        {"one decimal", 1, {9.1, 7.9, 8.5, 9.1}, {8.7, 7.8, 8.3, M}, 8.9},
+        {"three decimals in the data", 1, {9.125, 7.9, 8.5, 9.1}, {8.7, 7.8, 8.3, M}, 8.858},
+        {"settings with more decimals", 3, {9.1, 7.9, 8.5, 9.1}, {8.7, 7.8, 8.3, M}, 8.867},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Dec_Places = c.decPlaces;
+        ws.SeriesMode = 2;
+        Series s = Make(1961, c.ref, c.cand);
+        std::vector<std::string> lines;
+        EXPECT_EQ(Replace(ws, 1961, 1963, s, s, 1, lines), 1);
+        SeriesOwner own(s);
+        EXPECT_DOUBLE_EQ(Ys(s)[3], c.completed);
+    }
+}
+
+// When nothing could be completed the caller hears why, and the data are
+// neither changed nor marked modified.
+TEST_F(MissingCompletionTest, NothingCompletedSaysWhy) {
+    struct Case {
+        const char* what;
+        uint8_t mode;
+        std::vector<double> ref, cand;
+        int32_t begin, end;
+        std::string reason;
+    } cases[] = {
+        {"no complete pair in the period", 2, {5, 6, 7, 8}, {M, M, 4, M}, 1961, 1962,
+         " No complete pair of values in the period 1961 - 1962 - no average, no value was completed. "},
+        {"a reference average of 0 for ratios", 3, {-1, 1, 5, 8}, {2, 4, M, 6}, 1961, 1962,
+         " The average of the reference series in the period 1961 - 1962 is 0 or cannot be formed - no ratio, "
+         "no value was completed. "},
+        {"no missing value with a reference", 2, {5, M, 7, 8}, {3, M, 4, 6}, 1961, 1964,
+         " No missing value of the series to be completed has a reference value - no value was completed. "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ws.FreeData();
+        ws.SeriesMode = c.mode;
+        ws.DataModified = false;
+        ws.CurrentSeries = Make(1961, c.ref, c.cand);
+        int32_t count = -1;
+        std::string reason = "stale";
+        CompleteMissingValues(ws, c.begin, c.end, count, &reason);
+        EXPECT_EQ(count, 0);
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_EQ(Ys(ws.CurrentSeries), c.cand);
+        EXPECT_FALSE(ws.DataModified);
+    }
+    // A completion that replaced something has no reason.
+    ws.FreeData();
+    ws.SeriesMode = 2;
+    ws.CurrentSeries = Make(1961, {5, 6, 7}, {4, 5, M});
+    int32_t count = 0;
+    std::string reason = "stale";
+    CompleteMissingValues(ws, 1961, 1963, count, &reason);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(reason, "");
 }

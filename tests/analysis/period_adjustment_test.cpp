@@ -277,3 +277,42 @@ TEST_F(PeriodAdjustment, DayNumbersOfADailyFileStayAsRead) {
 }
 
 } // namespace
+
+// Adding an amount keeps the decimals of the data and of the amount: the
+// values are the decimal sums, not sums with binary residue (0.0259260000000001),
+// so that Adjusted.txt holds them as such.
+TEST_F(PeriodAdjustment, AddedAmountsKeepTheDecimalsOfDataAndAmount) {
+    const std::vector<double> data = {0.1, 9.3, 7.7, 10.2, M, 9.9, 0.3};
+    struct Case {
+        const char* amount;
+        int decimals;  // of the sums; -1: the sums as the arithmetic gives them
+    } cases[] = {{"0.2", 1}, {"-7.4074", 4}, {"2", 1}, {"0.003", 3}, {"1e-1", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        ws.FreeData();
+        ws.SeriesMode = ws.FileKind = 1;
+        ws.CurrentSeries = Make(1961, data);
+        PeriodAdjustOptions o;
+        o.Choice = PeriodAdjustChoice::Add;
+        o.ValueText = c.amount;
+        o.KeepValueField = true;
+        desk.expect(Changed, platform::Answer::OK);
+        std::string problem;
+        ASSERT_TRUE(AdjustShownSeries(ws, o, 1, problem)) << problem;
+        const double amount = *ParseReal(c.amount);
+        const std::vector<double> now = Xs(ws.CurrentSeries);
+        for (size_t i = 0; i < data.size(); ++i) {
+            if (data[i] == M) {
+                EXPECT_EQ(now[i], M);
+                continue;
+            }
+            const double sum = data[i] + amount;
+            EXPECT_EQ(now[i], c.decimals < 0 ? sum : RoundToDigits(-c.decimals, sum)) << i;
+            if (c.decimals >= 0) {
+                const std::string text = ExactRealText(now[i]);
+                const size_t point = text.find('.');
+                EXPECT_TRUE(point == std::string::npos || int(text.size() - point - 1) <= c.decimals) << text;
+            }
+        }
+    }
+}

@@ -318,3 +318,49 @@ TEST_F(ReferenceSeries, ReadingAFileLeavesTheOpenDataAlone) {
     EXPECT_NE(problem.find("Single Series Required"), std::string::npos) << problem;
     EXPECT_EQ(shownData.FileKind, 11);
 }
+
+// A reference that cannot be calculated is refused with its reason rather
+// than given as a column of missing codes: a candidate without spread gives
+// the weighted methods no correlations, neighbours that all correlate
+// negatively give no weights, and a period without values gives no means.
+TEST_F(ReferenceSeries, ReferencesThatCannotBeCalculatedAreRefused) {
+    const Vec rising = {10, 11, 13, 12, 14, 15}, flat = {7, 7, 7, 7, 7, 7};
+    Vec falling;
+    for (double v : rising) falling.push_back(40 - v);
+    struct Case {
+        const char* what;
+        uint8_t method;
+        Vec candidate, neighbour;
+        int from, to;
+        std::string problem;  // empty: calculated
+    } cases[] = {
+        {"constant candidate, method 3", 3, flat, rising, 1961, 1966,
+         " Standard deviation of the comparative file (series 1) is zero from 1961 on - no weights, the weighted "
+         "reference cannot be calculated "},
+        {"constant candidate, method 4", 4, flat, rising, 1961, 1963,
+         " Standard deviation of the comparative file (series 1) is zero from 1961 on - no weights, the weighted "
+         "reference cannot be calculated "},
+        {"only a negative correlation", 3, rising, falling, 1961, 1966,
+         " No file correlates positively with the comparative file (series 1) - no weights, the weighted reference "
+         "cannot be calculated "},
+        {"a period before the files", 2, rising, falling, 1950, 1955,
+         " No year of 1950-1955 has values of the files for series 1 - the reference series cannot be calculated "},
+        {"a constant candidate for the unweighted mean", 2, flat, rising, 1961, 1966, ""},
+        {"ordinary data", 3, rising, Vec{20, 22, 23, 23, 25, 24}, 1961, 1966, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<ReferenceFile> files = {read("a.txt", 1961, {c.candidate}), read("b.txt", 1961, {c.neighbour})};
+        ReferenceScan scan;
+        std::string problem;
+        ASSERT_TRUE(ScanReferenceFiles(files, 1, scan, problem)) << problem;
+        ReferenceComputation out;
+        const bool done = ComputeReferenceSeries(files, scan, Options(c.method, c.from, c.to), out, problem);
+        EXPECT_EQ(done, c.problem.empty());
+        EXPECT_EQ(problem, c.problem);
+        if (done) {
+            ASSERT_EQ(out.References.size(), 1u);
+            for (double v : out.References[0]) EXPECT_NE(v, M);
+        }
+    }
+}

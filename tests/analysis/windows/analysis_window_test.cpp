@@ -14,6 +14,7 @@
 #include "ui/commands.h"
 #include "app/command_registry.h"
 #include "app/frame_fixture.h"
+#include "app/menu_bar_path.h"
 #include "ui/graph_form.h"
 #include "platform/qt_desktop.h"
 #include "series_builders.h"
@@ -33,6 +34,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -355,6 +357,53 @@ TEST_F(AnalysisWindowTest, GraphCarriesTheCurvesOfItsKind) {
     EXPECT_EQ(both->CurveCount(), 2);
 }
 
+// The periodogram of any number of values N: every line, the graph and the
+// saved table put harmonic j at the frequency j/N with the period N/j (odd N
+// as well as even).
+TEST_F(AnalysisWindowTest, PeriodogramShowsDrawsAndSavesEachFrequencyItComputed) {
+    for (int N : {5, 11, 59, 60}) {
+        SCOPED_TRACE(N);
+        loadOne(Wave(N));
+        ASSERT_TRUE(menu_bar_path::Choose(*frame, {"A&nalyse 1", "&Periodogram"}));
+        TAnalForm1* w = window();
+        ASSERT_NE(w, nullptr);
+        const Lines lines = MemoLines(w->Memo1);
+        ASSERT_EQ(lines.size(), 2u + size_t(N / 2) + 1u);
+        EXPECT_EQ(lines[1], "Frequencies + Values + Periods");
+        for (int j = 1; j <= N / 2; ++j) {
+            std::istringstream row(lines[size_t(j + 1)]);
+            double f = 0, value = 0, period = 0;
+            std::string colon, semicolon;
+            row >> f >> colon >> value >> semicolon >> period;
+            EXPECT_NEAR(f, double(j) / N, 5e-4) << lines[size_t(j + 1)];
+            EXPECT_NEAR(period, double(N) / j, 5e-5) << lines[size_t(j + 1)];
+        }
+
+        const std::vector<TGrafForm1*> before = Graphs();
+        w->BitBtn4->click();
+        TGrafForm1* g = nullptr;
+        for (TGrafForm1* x : Graphs())
+            if (std::find(before.begin(), before.end(), x) == before.end()) g = x;
+        ASSERT_NE(g, nullptr);
+        ASSERT_GE(g->CurveCount(), 1);
+        int j = 0;
+        for (const SeriesNode* n = g->Curve(1).List.get()->Next; n; n = n->Next)
+            EXPECT_DOUBLE_EQ(n->X, double(++j) / N);
+        EXPECT_EQ(j, N / 2);
+
+        const std::string file = path("per" + std::to_string(N) + ".txt");
+        desk.expectSaveFile(file);
+        w->BitBtn5->click();
+        const auto rows = Table(ReadFile(file));
+        ASSERT_EQ(int(rows.size()), N / 2);
+        for (int i = 1; i <= N / 2; ++i) {
+            ASSERT_EQ(rows[size_t(i - 1)].size(), 3u);  // frequency, period, value
+            EXPECT_NEAR(rows[size_t(i - 1)][0], double(i) / N, 5e-4);
+            EXPECT_NEAR(rows[size_t(i - 1)][1], double(N) / i, 5e-5);
+        }
+    }
+}
+
 // Closing one window closes its own graphs, not those of another window.
 TEST_F(AnalysisWindowTest, ClosingAWindowClosesOnlyTheWindowsItOwns) {
     loadOne(Wave(100));
@@ -424,9 +473,11 @@ TEST_F(AnalysisWindowTest, SavedTablesOfEachLayout) {
     desk.expectSaveFile(path("all.txt"));
     w->Button3->click();
     rows = Table(ReadFile(path("all.txt")));
-    ASSERT_EQ(rows.size(), 7u);
+    ASSERT_EQ(rows.size(), 8u);  // the header naming the series, then M + 1 rows
+    EXPECT_EQ(ReadFile(path("all.txt")).substr(0, ReadFile(path("all.txt")).find('\n')),
+              "   Frequency     Series_1     Series_2     Series_3");
     for (const auto& row : rows) EXPECT_EQ(row.size(), 4u);
-    EXPECT_NEAR(rows[2][2], shown, 6e-4);
+    EXPECT_NEAR(rows[3][2], shown, 6e-4);
     EXPECT_EQ(w->Result.Result.Points[2].Y, shown);  // the second tab shown again
 }
 
@@ -603,6 +654,171 @@ TEST_F(AnalysisWindowTest, TheWindowSaysHowManyMissingValuesWereLeftOut) {
         EXPECT_EQ(Missing(w), "");
         ClickTab(w->TabSet1, 0);
         EXPECT_EQ(Missing(w), "  (2 value(s) missing) ");
+    }
+}
+
+// A series without spread has no correlation: the window lists the reason
+// instead of coefficients of 0, and its graph and save say it instead of
+// drawing or writing anything. The menu items as the user reaches them.
+TEST_F(AnalysisWindowTest, CorrelationOfValuesWithoutSpreadShowsTheReasonEverywhere) {
+    struct Case {
+        const char* what;
+        std::vector<double> x, y;  // y: a pair in differences mode
+        QString item;
+        std::string reason;
+    } cases[] = {
+        {"constant series", std::vector<double>(40, 3.5), {}, "&Autocorrelation        ",
+         " Standard deviation of the series is zero - the correlation cannot be computed "},
+        {"constant 2nd column", Wave(40), std::vector<double>(40, 1.25), "Cross-correl&ation ",
+         " Standard deviation of the 2nd series is zero - the correlation cannot be computed "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.y.empty()) loadOne(c.x);
+        else loadPairMode(c.x, c.y);
+        desk.expectForm(AnalysisParametersForm, {});
+        const QString menu = c.y.empty() ? "A&nalyse 1" : "&Analyse 2";
+        ASSERT_TRUE(menu_bar_path::Choose(*frame, {menu, c.item}));
+        TAnalForm1* w = window();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(MemoLines(w->Memo1), (Lines{"", c.reason}));
+        EXPECT_FALSE(w->Result.Result.Present);
+
+        const size_t graphs = Graphs().size();
+        desk.expect(c.reason, platform::Answer::OK);
+        w->BitBtn4->click();
+        EXPECT_EQ(Graphs().size(), graphs);
+        const size_t requests = desk.fileRequests().size();
+        desk.expect(c.reason, platform::Answer::OK);
+        w->BitBtn5->click();
+        EXPECT_EQ(desk.fileRequests().size(), requests);  // no save dialog, no file
+        EXPECT_TRUE(desk.queueEmpty());
+    }
+
+    // "Save All Series" agrees with the window: the constant series' column
+    // holds the missing code at every lag (lag 0 too), and the message says why.
+    loadColumns({Wave(40), std::vector<double>(40, 3.5)}, 1);
+    desk.expectForm(AnalysisParametersForm, [](platform::FormModel& m) { m.fields["Edit1"] = "5"; });
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"A&nalyse 1", "&Autocorrelation        "}));
+    TAnalForm1* w = window();
+    ASSERT_NE(w, nullptr);
+    desk.expectSaveFile(path("all.txt"));
+    desk.expect("Series_2: Standard deviation of the series is zero", platform::Answer::OK);
+    w->Button3->click();
+    EXPECT_TRUE(desk.queueEmpty());
+    const auto rows = Table(ReadFile(path("all.txt")));
+    ASSERT_EQ(rows.size(), 7u);  // header, lags 0..5
+    for (size_t lag = 0; lag <= 5; ++lag) {
+        ASSERT_EQ(rows[lag + 1].size(), 3u);
+        EXPECT_EQ(rows[lag + 1][0], double(lag));
+        EXPECT_EQ(rows[lag + 1][2], -999.0) << lag;
+    }
+    EXPECT_EQ(rows[1][1], 1.0);
+}
+
+// A daily file of 1961-1965 whose February holds no value: "Save All Series"
+// of its periodogram writes one whole table, headed by the series, a row for
+// every frequency any month has (31- and 30-day months differ), the values of
+// each month at its own frequencies, the missing code elsewhere and a whole
+// column of it for February, which the message names. The autocorrelation's
+// table of the same file holds February's column too.
+TEST_F(AnalysisWindowTest, SaveAllOfADailyFileWritesOneWholeTable) {
+    std::string text;
+    const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int year = 1961; year <= 1965; ++year)
+        for (int day = 1; day <= 31; ++day) {
+            text += std::to_string(year) + " " + std::to_string(day);
+            for (int month = 1; month <= 12; ++month) {
+                const bool value = month != 2 && day <= lengths[month - 1];
+                const double v = 10 + month + std::sin(day * 0.7 + month) + 0.3 * std::cos(year * 1.3 + day);
+                text += " " + (value ? FixedText(v, 2) : std::string("-999"));
+            }
+            text += "\n";
+        }
+    testing_support::WriteFile(path("daily.txt"), text);
+    desk.expectOpenFiles({path("daily.txt")});
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&File", "&Open ..."}));
+    ASSERT_EQ(ws.CurrentFileName, path("daily.txt"));
+
+    auto table = [&](const std::string& file) {
+        std::vector<std::vector<std::string>> rows;
+        std::istringstream in(ReadFile(file));
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream cells(line);
+            rows.emplace_back();
+            for (std::string cell; cells >> cell;) rows.back().push_back(cell);
+        }
+        return rows;
+    };
+    auto number = [](const std::string& cell) { return ParseReal(cell).value_or(NAN); };
+
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"A&nalyse 1", "&Periodogram"}));
+    TAnalForm1* w = window();
+    ASSERT_NE(w, nullptr);
+    ClickTab(w->TabSet1, 0);  // January
+    const std::vector<AnalysisPoint> january = w->Result.Result.Points;
+    ASSERT_EQ(january.size(), 77u);  // 155 days
+    desk.expectSaveFile(path("periodogram.txt"));
+    desk.expect("Series_2: No values", platform::Answer::OK);
+    w->Button3->click();
+    EXPECT_TRUE(desk.queueEmpty());
+    auto rows = table(path("periodogram.txt"));
+    ASSERT_GT(rows.size(), 1u);
+    std::vector<std::string> header{"Frequency"};
+    for (int m = 1; m <= 12; ++m) header.push_back("Series_" + std::to_string(m));
+    EXPECT_EQ(rows[0], header);
+    // 77 frequencies j/155 and 75 j/150 of which two coincide.
+    EXPECT_EQ(rows.size(), 1u + 77u + 75u - 2u);
+    std::vector<int> values(13, 0);
+    double previous = -1;
+    for (size_t r = 1; r < rows.size(); ++r) {
+        ASSERT_EQ(rows[r].size(), 13u) << r;
+        const double f = number(rows[r][0]);
+        EXPECT_GT(f, previous);
+        previous = f;
+        EXPECT_EQ(rows[r][2], "-999");  // February
+        for (size_t m = 1; m <= 12; ++m)
+            if (rows[r][m] != "-999") ++values[m];
+    }
+    for (int m = 1; m <= 12; ++m) {
+        const int days = m == 2 ? 0 : lengths[m - 1] == 31 ? 77 : 75;
+        EXPECT_EQ(values[size_t(m)], days) << m;
+    }
+    // January's values stand at January's frequencies.
+    size_t r = 1;
+    for (const AnalysisPoint& p : january) {
+        while (r < rows.size() && std::fabs(number(rows[r][0]) - p.X) > 6e-5) ++r;
+        ASSERT_LT(r, rows.size()) << p.X;
+        EXPECT_NEAR(number(rows[r][1]), p.Y, 5e-4) << p.X;
+    }
+
+    // The autocorrelation of the same file: one column per month, February's
+    // the missing code.
+    desk.expectForm(AnalysisParametersForm, [](platform::FormModel& m) { m.fields["Edit1"] = "10"; });
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"A&nalyse 1", "&Autocorrelation        "}));
+    w = window();
+    ASSERT_NE(w, nullptr);
+    desk.expectSaveFile(path("acf.txt"));
+    desk.expect("Series_2: No values", platform::Answer::OK);
+    w->Button3->click();
+    rows = table(path("acf.txt"));
+    ASSERT_EQ(rows.size(), 12u);  // header and lags 0..10
+    header[0] = "Lag";
+    EXPECT_EQ(rows[0], header);
+    for (size_t lag = 0; lag <= 10; ++lag) {
+        const auto& row = rows[lag + 1];
+        ASSERT_EQ(row.size(), 13u);
+        EXPECT_EQ(row[0], std::to_string(lag));
+        for (size_t m = 1; m <= 12; ++m) {
+            if (m == 2) {
+                EXPECT_EQ(row[m], "-999");
+            } else {
+                EXPECT_NE(row[m], "-999") << m;
+            }
+        }
+        if (lag == 0) {
+            EXPECT_EQ(row[1], "1.000");
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include "analysis/windows/filter_window.h"
 
 #include "analysis/filters.h"
+#include "core/numtext.h"
 #include "core/settings.h"
 #include "core/workspace.h"
 #include "ui/commands.h"
@@ -24,6 +25,7 @@
 #include <QTabBar>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 using testing_support::HomeTest;
@@ -155,6 +157,8 @@ TEST_F(FilterWindow, PeriodsOutOfRangeAreRefusedOrReplaced) {
     // An even number of values becomes odd; a text that is no number is
     // refused and asked for again, never taken as some period.
     desk.expectInput("4");
+    desk.expect(" The moving average takes an odd number of values: 5 values are used instead of 4 ",
+                platform::Answer::OK);
     w = Filtr(FilterMovingAverage);
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->Label2->text().toStdString(), "5.0");
@@ -261,6 +265,74 @@ TEST_F(FilterWindow, SaveAllSeriesFiltersCopiesAndLeavesTheOpenDataAlone) {
     EXPECT_EQ(ws.SeriesMode, 1);
     EXPECT_EQ(Dec_Places, 1);
     EXPECT_TRUE(ws.DataModified);  // the open data were not saved
+}
+
+// A filter whose weights reach past both ends of a series filters nothing
+// while such values are missing: the window says so above the weights, and
+// neither save writes a file of missing codes.
+TEST_F(FilterWindow, FilterLongerThanTheSeriesSaysSoAndSavesNothing) {
+    Filter_missval = true;
+    const std::string reason =
+        " The filter is longer than the series: it needs 25 values, the series has 20 - no value could be filtered ";
+    loadSingle(Wave(20));
+    desk.expectInput("30");
+    TFilterForm1* w = Filtr(FilterLowPassGauss);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->FilterResult, nullptr);
+    const auto memo = Lines(w->Memo1->toPlainText().toStdString());
+    ASSERT_GE(memo.size(), 2u);
+    EXPECT_EQ(memo[1], reason);
+    desk.expect(reason, platform::Answer::OK);
+    w->BitBtn3->click();
+    EXPECT_TRUE(desk.fileRequests().empty());
+    delete w;
+    Settle();
+    ZrusFrontu(ws.CurrentSeries);
+
+    loadMany(3);
+    desk.expectInput("30");
+    w = Filtr(FilterLowPassGauss);
+    ASSERT_NE(w, nullptr);
+    desk.expect(" Series 1:" + reason + "\r Nothing was saved. ", platform::Answer::OK);
+    w->Button3->click();
+    EXPECT_TRUE(desk.fileRequests().empty());
+    EXPECT_FALSE(std::filesystem::exists(path("f_station.txt")));
+}
+
+// Filtered values are saved with the decimals of the filter's results (the
+// data's decimal places + 2), not with the binary residue of their sums; the
+// values read are saved as they are.
+TEST_F(FilterWindow, SavedFilteredValuesCarryTheDecimalsOfTheResults) {
+    const std::vector<double> data = {8.1, 9.3, 7.7, 10.2, 8.8, 9.9, 7.4, 8.6, 9.5, 10.1, 8.2, 9.0,
+                                      7.9, 8.4, 9.7, 10.3, 8.9, 9.1, 7.6, 8.0, 9.2, 10.0, 8.5, 9.4};
+    for (uint8_t mode : {uint8_t(1), uint8_t(11)}) {
+        SCOPED_TRACE(int(mode));
+        ZrusFrontu(ws.CurrentSeries);
+        loadSingle(data);
+        ws.SeriesMode = ws.FileKind = mode;
+        desk.expectInput("3");
+        TFilterForm1* w = Filtr(FilterMovingAverage);
+        ASSERT_NE(w, nullptr);
+        w->CheckBox1->setChecked(true);
+        const std::string file = path(mode == 1 ? "annual.txt" : "monthly.txt");
+        desk.expectSaveFile(file);
+        w->BitBtn3->click();
+        const auto rows = Lines(ReadFile(file));
+        ASSERT_EQ(rows.size(), data.size());
+        for (size_t r = 1; r + 1 < rows.size(); ++r) {
+            std::istringstream in(rows[r]);
+            std::string label, value, filtered;
+            in >> label >> value >> filtered;
+            EXPECT_EQ(ParseReal(value).value_or(NAN), data[r]) << rows[r];
+            // At most three decimals, and the mean of three values to them.
+            const size_t point = filtered.find('.');
+            EXPECT_TRUE(point == std::string::npos || filtered.size() - point - 1 <= 3) << rows[r];
+            const double mean = (data[r - 1] + data[r] + data[r + 1]) / 3;
+            EXPECT_NEAR(ParseReal(filtered).value_or(NAN), mean, 0.0005) << rows[r];
+        }
+        delete w;
+        Settle();
+    }
 }
 
 TEST_F(FilterWindow, SaveAllSeriesOfAMonthlyFileKeepsTwelveRowsAYear) {

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -312,7 +313,8 @@ TEST_F(MissingCompletionFrameTest, CompletesOverTheYearsChosen) {
                 if (v.x == M) {
                     expected.push_back(Row{int(s + 1), v.label});
                 } else if (v.y == M) {
-                    const double value = v.x + (avgCan - avgRef);
+                    // Kept with the two decimals of the data.
+                    const double value = Cents(v.x + (avgCan - avgRef));
                     expected.push_back(Row{int(s + 1), v.label, true, avgRef, avgCan, v.x, value});
                     expectedY[s].back() = value;
                     ++completed;
@@ -358,4 +360,41 @@ TEST_F(MissingCompletionFrameTest, CompletesOverTheYearsChosen) {
             for (size_t p = 0; p < days.size(); ++p) EXPECT_EQ(days[p], double(p % 31 + 1));
         }
     }
+}
+
+// A period without a complete pair gives no average: the tool says why,
+// changes no value, leaves the data unmarked and writes no working copy.
+TEST_F(MissingCompletionFrameTest, APeriodWithoutACompletePairChangesNothing) {
+    const PairData d = Annual();
+    ASSERT_TRUE(merge(d));
+    const Workspace& ws = ProgramWorkspace();
+    const std::vector<double> before = series_builders::Ys(ws.CurrentSeries);
+    ASSERT_FALSE(ws.DataModified);
+    desk.expectForm(ReplaceFormName, [](platform::FormModel& m) { m.fields["Action"] = "Certain"; });
+    desk.expectForm(ReplaceFormName, [](platform::FormModel& m) { m.fields["Action"] = "SetYears"; });
+    // 1975 misses both values.
+    desk.expectForm(QueryTwoValuesForm, [](platform::FormModel& m) {
+        m.fields["Edit1"] = "1975";
+        m.fields["Edit2"] = "1975";
+    });
+    desk.expectForm(ReplaceFormName, [](platform::FormModel& m) {
+        EXPECT_EQ(m.get("LabelYears"), "1975 - 1975");
+        m.fields["Action"] = "Go";
+    });
+    desk.expect(" No complete pair of values in the period 1975 - 1975 - no average, no value was completed. "
+                "\r The series have not been changed. ",
+                platform::Answer::OK);
+    std::string memo;
+    desk.expectForm(ReplaceFormName, [&](platform::FormModel& m) {
+        memo = m.get("Memo1");
+        EXPECT_EQ(m.get("BitBtnGo"), "1");  // another period can be tried
+    }, false);
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Tools", "&Complete Missing Values"}));
+    EXPECT_TRUE(desk.queueEmpty());
+    EXPECT_NE(memo.find("1963 ;  no average for the period, value not completed"), std::string::npos) << memo;
+    EXPECT_EQ(series_builders::Ys(ws.CurrentSeries), before);
+    EXPECT_FALSE(ws.DataModified);
+    EXPECT_FALSE(std::filesystem::exists(path("Adjusted.txt")));
+    for (const auto& dialog : desk.dialogs())
+        EXPECT_EQ(dialog.text.find("has/have been changed"), std::string::npos) << dialog.text;
 }

@@ -9,9 +9,11 @@
 #include "core/numtext.h"
 #include "ui/query_dialogs.h"
 #include "app/frame_fixture.h"
+#include "app/menu_bar_path.h"
 
 #include <QRadioButton>
 
+#include <filesystem>
 #include <sstream>
 
 using testing_support::ReadFile;
@@ -136,3 +138,47 @@ TEST_F(ReferenceSeriesWindow, RefusesMergedDataAndASingleFile) {
 }
 
 } // namespace
+
+// A reference that cannot be calculated is said and not written: a typed
+// period before the files (not moved to some year of theirs), and a
+// candidate without spread for the weighted means.
+TEST_F(ReferenceSeriesWindow, AReferenceThatCannotBeCalculatedWritesNoFile) {
+    WriteFile(path("k.txt"), "1961 7 1\n1962 7 2\n1963 7 3\n1964 7 4\n1965 7 5\n1966 7 6\n");
+    struct Case {
+        const char* what;
+        const char* candidate;
+        const char* method;
+        const char* from;
+        const char* to;
+        std::string problem;
+    } cases[] = {
+        {"a period before the files", "a.txt", "2", "1950", "1955",
+         " The period 1950-1955 holds no values of the files (1961-1967) - nothing was calculated "},
+        {"a constant candidate", "k.txt", "3", "1962", "1966",
+         " Standard deviation of the comparative file (series 1) is zero from 1962 on - no weights, the weighted "
+         "reference cannot be calculated "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* f : {"a.txt", "b.txt", "c.txt", "k.txt"}) ASSERT_TRUE(controller->VlozDoComboBoxu(path(f)));
+        ASSERT_TRUE(controller->VlozDoComboBoxu(path(c.candidate)));  // the active file
+        controller->RadioButton4->click();  // its columns as series of their own
+        desk.expectForm(RefSerFormName, [&](platform::FormModel& m) {
+            m.fields["Method"] = c.method;
+            m.fields["Action"] = "OK";
+        });
+        desk.expectForm(QueryTwoValuesForm, [&](platform::FormModel& m) {
+            m.fields["Edit1"] = c.from;
+            m.fields["Edit2"] = c.to;
+        });
+        desk.expect(c.problem, platform::Answer::OK);
+        std::string memo;
+        desk.expectForm(RefSerFormName, [&memo](platform::FormModel& m) { memo = m.get("Memo1"); }, false);
+        ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Tools", "Create &Reference Series "}));
+        EXPECT_TRUE(desk.queueEmpty());
+        EXPECT_NE(memo.find(c.problem), std::string::npos) << memo;
+        EXPECT_EQ(memo.find("Saved to"), std::string::npos) << memo;
+        EXPECT_TRUE(desk.fileRequests().empty());
+        EXPECT_FALSE(std::filesystem::exists(path("ReferenceVal.txt")));
+    }
+}
