@@ -9,6 +9,8 @@
 #include <QMdiSubWindow>
 #include <QTabBar>
 
+#include <sstream>
+
 #ifdef VEMTAR_TEST_HAVE_READER
 
 using testing_support::WriteFile;
@@ -84,14 +86,14 @@ TEST_F(StatisticsFrameTest, AllSeriesOfAThreeColumnFile) {
 
 // Statistics > Statistical Characteristics as a user opens it: a constant
 // series marks none of the tests that need spread, and a monthly series
-// rising 0.5 a year has a trend of 5 per ten years.
+// rising 120 a year has a trend of 1200 per ten years.
 TEST_F(StatisticsFrameTest, CharacteristicsOfAConstantAndOfAMonthlySeriesFromTheMenuBar) {
     std::string flat, monthly;
     for (int y = 1961; y <= 1990; ++y) flat += std::to_string(y) + " 5.0\n";
-    // Twelve rows a year, the year on each.
+    // Twelve rows a year, the year on each; whole numbers rising 10 a month.
     for (int y = 1981; y <= 2000; ++y)
         for (int m = 0; m < 12; ++m)
-            monthly += std::to_string(y) + " " + std::to_string(10.0 + 0.5 * ((y - 1981) + m / 12.0)) + "\n";
+            monthly += std::to_string(y) + " " + std::to_string(1000 + 120 * (y - 1981) + 10 * m) + "\n";
     struct Case {
         const char* file;
         const std::string* text;
@@ -115,7 +117,10 @@ TEST_F(StatisticsFrameTest, CharacteristicsOfAConstantAndOfAMonthlySeriesFromThe
             if (line.rfind("     Trend /10 years:", 0) == 0) trend = line;
         }
         if (c.file == std::string("monthly.txt")) {
-            EXPECT_EQ(trend.rfind("     Trend /10 years:  5.0", 0), 0u) << trend;
+            std::istringstream number(trend.substr(std::min(trend.size(), size_t(21))));
+            double perTenYears = 0.0;
+            number >> perTenYears;
+            EXPECT_NEAR(perTenYears, 1200.0, 0.5) << trend;
         }
     }
 }
