@@ -2,7 +2,7 @@
 
 #include "core/mesa.h"
 #include "core/stat_arrays.h"
-#include "homogeneity/test_status.h"
+#include "homogeneity/computation_status.h"
 
 #include <fftw3.h>
 

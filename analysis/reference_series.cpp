@@ -5,7 +5,7 @@
 #include "core/reader.h"
 #include "core/settings.h"
 #include "core/workspace.h"
-#include "homogeneity/test_status.h"
+#include "homogeneity/computation_status.h"
 
 #include <algorithm>
 #include <cmath>

@@ -197,10 +197,14 @@ bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, dou
         add("> " + FileNameOnly(ws.CurrentFileName) + " (" + period + ") : ");
         add(" Length of the Series : " + std::to_string(n) +
             (ws.MissingInTest > 0 ? "  (" + std::to_string(ws.MissingInTest) + " value(s) missing) " : ""));
-        add(" Arithmetic Mean : " + num(mean, 3));
-        add(" Standard Deviation : " + num(SD, 3));
-        add(" Variance               : " + num(SD * SD, 3));
-        if (mean == 0 || mean == Missing_Values) {
+        // No values have no mean, and a deviation needs more values than its
+        // divisor takes away: " - ", never the missing-value code or a 0.
+        const std::string none = " - ";
+        const bool sdKnown = n >= 1 && divisor > 0;
+        add(" Arithmetic Mean : " + (n < 1 ? none : num(mean, 3)));
+        add(" Standard Deviation : " + (sdKnown ? num(SD, 3) : none));
+        add(" Variance               : " + (sdKnown ? num(SD * SD, 3) : none));
+        if (mean == 0 || mean == Missing_Values || !sdKnown) {
             add(" Coefficient of Variance:  - ");
         } else {
             double cv = 100 * SD / mean;
@@ -214,15 +218,20 @@ bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, dou
         add(" Coefficient of Skew     : " + (skew == Missing_Values ? std::string(" - ") : num(skew, 3)));
         add(" Coefficient of Kurtosis : " + (kurtosis == Missing_Values ? std::string(" - ") : num(kurtosis, 3)));
         const std::string yearWord = ws.SeriesCount == 0 ? "Year: " : "";
-        add(" Maximal Value : " + num(maxValue, 0) + "   (" + yearWord + joinLabels(ws, series, first, maxAt) + ")");
-        add(" Minimal Value  : " + num(minValue, 0) + "   (" + yearWord + joinLabels(ws, series, first, minAt) + ")");
+        if (n < 1) {
+            add(" Maximal Value : " + none);
+            add(" Minimal Value  : " + none);
+        } else {
+            add(" Maximal Value : " + num(maxValue, 0) + "   (" + yearWord + joinLabels(ws, series, first, maxAt) + ")");
+            add(" Minimal Value  : " + num(minValue, 0) + "   (" + yearWord + joinLabels(ws, series, first, minAt) + ")");
+        }
         ValuePair q;
         Kvantily_P(1, series, q, 0.25);
-        add(" 1st Quartile (25%) : " + num(q.X, 0));
+        add(" 1st Quartile (25%) : " + (n < 1 ? none : num(q.X, 0)));
         Kvantily_P(1, series, q, 0.5);
-        add(" Median               : " + num(q.X, 0));
+        add(" Median               : " + (n < 1 ? none : num(q.X, 0)));
         Kvantily_P(1, series, q, 0.75);
-        add(" 3rd Quartile (75%) : " + num(q.X, 0));
+        add(" 3rd Quartile (75%) : " + (n < 1 ? none : num(q.X, 0)));
         double lower = 0.0, upper = 0.0;
         std::string text;
         OutLiers(1, 1, series, 1.0f, lower, upper, text, ws);
@@ -231,12 +240,20 @@ bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, dou
         add(" Extremes           : " + text);
         add(":");
         add(" Kolmogorov-Smirnov test for Normal Distribution:  ");
-        double p = 0.0;
-        const double D = KSNormalTest(series, p);
-        add(":      D= " + num(D, 2) + " (p=" + num(p, 2) + (p < 0.05 ? ", out)" : ", O.K.)"));
+        // Fewer than two values, or values without spread, fit no normal
+        // law: no distance and no verdict.
+        if (n < 2 || maxValue == minValue) {
+            add(":      D=  - ");
+        } else {
+            double p = 0.0;
+            const double D = KSNormalTest(series, p);
+            add(":      D= " + num(D, 2) + " (p=" + num(p, 2) + (p < 0.05 ? ", out)" : ", O.K.)"));
+        }
         double r2 = 0.0;
-        // Without the series' gaps the trend runs over the values as they are.
-        LinRegreseTime(1, fullSeries ? fullSeries : series, r2, mean, lines, ws.SeriesMode);
+        // Without the series' gaps the trend runs over the values as they
+        // are; its change per ten years counts the series' own time.
+        LinRegreseTime(1, fullSeries ? fullSeries : series, r2, mean, lines, ws.SeriesMode,
+                       ws.DateSeries ? 365.25 : 0.0);
         add(LinePrefix);
         float r1 = 0.0f;
         SerCorCoef(series, r1, lines, ws.SeriesMode);

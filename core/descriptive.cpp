@@ -2,6 +2,7 @@
 
 #include "core/copies.h"
 #include "core/errors.h"
+#include "core/modes.h"
 #include "core/numtext.h"
 #include "core/pairs.h"
 #include "core/settings.h"
@@ -310,7 +311,7 @@ TimeTrend TrendOnTime(Series series, double mean) {
 }
 
 void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, std::vector<std::string>& lines,
-                    uint8_t seriesMode) {
+                    uint8_t seriesMode, double stepsPerYear) {
     try {
         r2 = Missing_Values;
         const TimeTrend f = TrendOnTime(series, mean);
@@ -330,7 +331,9 @@ void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, std::
                               (b1 >= 0 ? " <? " : " >? -") + StatNumber(tcrit, 2, seriesMode) + " (95%)");
         lines.push_back(std::string("       : ") +
                               (significant ? " (SIGNIFICANT) " : " (NON significant)"));
-        lines.push_back("     Trend /10 years:  " + StatNumber(10.0 * b1, 2, seriesMode) +
+        // b1 is the change per time step: a year, a month, a day.
+        const double steps = stepsPerYear > 0.0 ? stepsPerYear : double(StepsPerYear(seriesMode));
+        lines.push_back("     Trend /10 years:  " + StatNumber(10.0 * steps * b1, 2, seriesMode) +
                               (significant ? " (out) " : " "));
         lines.push_back("     Index of Determination (Correlation): " + StatNumber(r2, 3, seriesMode) +
                               " (" + StatNumber(std::sqrt(r2), 3, seriesMode) + ")");

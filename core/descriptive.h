@@ -34,9 +34,11 @@ void LinRegrese(uint8_t ignored, Series series, double& b0, double& b1);
 // Regression of column 1 on time with the gaps kept (time counts every
 // node); the caller supplies the mean. print 1 appends the report lines to
 // lines (to the program's ResultLines in the form without them).
-// Numbers of the lines are in the form of the data of seriesMode.
+// Numbers of the lines are in the form of the data of seriesMode. The trend
+// per ten years counts the series' own time: stepsPerYear time steps a year
+// (0: those of seriesMode, 1, 12 or 31; 365.25 for a date series).
 void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, std::vector<std::string>& lines,
-                    uint8_t seriesMode);
+                    uint8_t seriesMode, double stepsPerYear = 0.0);
 // The numbers of those lines, read straight from the series (no copy, no
 // text): the trend x = B0 + B1 t, its T value, the variances per value of
 // the residuals, the estimates and the total, and R2 (Missing_Values when

@@ -214,7 +214,13 @@ void LeveneTest(Series series, int32_t k, double& F, double& Fcrit, int32_t& df1
             const double d = z[size_t(i)] - (i < n1 ? zbar1 : zbar2);
             ssw += d * d;
         }
-        F = (ssw > 0.0 && n > 2) ? ssb / (ssw / (n - 2)) : Missing_Values;
+        // Parts whose deviations from their means are all alike (each part
+        // of two values, or without spread) leave only rounding residue
+        // within them: no F, not a quotient of that residue.
+        double largest = 0.0;
+        for (double v : x) largest = std::max(largest, std::fabs(v));
+        const bool within = ssw > 0.0 && std::sqrt(ssw / n) > 1e-12 * largest;
+        F = (within && n > 2) ? ssb / (ssw / (n - 2)) : Missing_Values;
         df1 = 1;
         df2 = n - 2;
         const double t = TCritical(95, n - 2);
@@ -344,6 +350,17 @@ SerialRandomness SerialRandomnessOf(Series series, int32_t* missing) {
 }
 
 std::vector<std::string> SerialRandomnessLines(const SerialRandomness& r, uint8_t seriesMode) {
+    // V is 0 only where it was not computed: fewer than two values or no
+    // spread. Neither r1 nor V exists then, and neither gets a verdict.
+    if (r.V == 0.0) {
+        auto limit = [seriesMode](double v) { return std::isfinite(v) ? StatNumber(v, 2, seriesMode) : std::string(" - "); };
+        return {
+            "  Serial Correlation Coefficient  r1 : ",
+            LinePrefix + "     r1 =  -  <? r1(Tg_95%) = " + limit(r.R1Limit),
+            "  Von Neumann Ratio  V : ",
+            LinePrefix + "     V =  -  >? V(Tg_95%) = " + limit(r.VLimit),
+        };
+    }
     return {
         "  Serial Correlation Coefficient  r1 : ",
         LinePrefix + "     r1 = " + StatNumber(r.R1, 2, seriesMode) + " <? r1(Tg_95%) = " + StatNumber(r.R1Limit, 2, seriesMode) +
@@ -382,8 +399,29 @@ void SpearWildMKend(uint8_t kind, Series series, std::string& text, std::vector<
         if (CountMissingValues(1, series) > 0) WarnMissingValues();
         const int64_t n = int64_t(pairs.size());
         const double nn = double(n);
+        // Values all tied (or equal but for rounding residue) have no order
+        // against time: the rank tests on time give no statistic there.
+        auto allTied = [&pairs] {
+            if (pairs.size() < 2) return false;
+            double lo = pairs[0].X, hi = pairs[0].X;
+            for (const ValuePair& p : pairs) {
+                lo = std::min(lo, p.X);
+                hi = std::max(hi, p.X);
+            }
+            return hi - lo <= 1e-12 * std::max(std::fabs(lo), std::fabs(hi));
+        };
         switch (kind) {
         case 1: {
+            if (allTied()) {
+                const std::string line = LinePrefix + "    rs =  - ,  t =  -  <? Tkrit_97.5% = " +
+                                         StatNumber(tCrit95(nn - 2.0), 2, seriesMode);
+                lines.push_back(" Test of Randomness (against Trend): ");
+                lines.push_back("  Spearman Rank Statistic  rs : ");
+                lines.push_back(line + "   (missing: all values equal) ");
+                lines.push_back(LinePrefix + "        Degrees of Freedom: " + (n > 2 ? intText(n - 2) : std::string(" - ")));
+                text = line;
+                break;
+            }
             const std::vector<double> r = AverageRanks(ColumnValues(pairs, 1));
             double dsq = 0.0;
             for (int64_t i = 0; i < n; ++i) dsq += (r[size_t(i)] - double(i + 1)) * (r[size_t(i)] - double(i + 1));
@@ -392,16 +430,22 @@ void SpearWildMKend(uint8_t kind, Series series, std::string& text, std::vector<
                                  ? rs * std::sqrt((nn - 2.0) / (1.0 - rs * rs))
                                  : Missing_Values;
             const double tcrit = tCrit95(nn - 2.0);
-            const std::string tText = StatNumber(t, 2, seriesMode);
-            const std::string line = LinePrefix + "    rs = " + StatNumber(rs, 2, seriesMode) + ",  t = " + tText +
-                                     " <? Tkrit_97.5% = " + StatNumber(tcrit, 2, seriesMode);
+            // What too few values leave uncomputed shows " - ", not the
+            // missing-value code.
+            auto shown = [seriesMode](double v) {
+                return v == Missing_Values ? std::string(" - ") : StatNumber(v, 2, seriesMode);
+            };
+            const std::string tText = shown(t);
+            const std::string line = LinePrefix + "    rs = " + shown(rs) + ",  t = " + tText +
+                                     " <? Tkrit_97.5% = " + shown(tcrit);
             lines.push_back(" Test of Randomness (against Trend): ");
             lines.push_back("  Spearman Rank Statistic  rs : ");
             // Too few values give no statistic: no verdict either.
             const bool none = t == Missing_Values || tcrit == Missing_Values;
             lines.push_back(line + (none ? "   (missing: too few values) "
                                                : std::fabs(t) > std::fabs(tcrit) ? " (out) " : "   (O.K.) "));
-            lines.push_back(LinePrefix + "        Degrees of Freedom: " + intText(n - 2));
+            // Fewer than three values leave no degrees of freedom.
+            lines.push_back(LinePrefix + "        Degrees of Freedom: " + (n > 2 ? intText(n - 2) : std::string(" - ")));
             text = line;
             break;
         }
@@ -438,14 +482,25 @@ void SpearWildMKend(uint8_t kind, Series series, std::string& text, std::vector<
             break;
         }
         case 4: {
+            if (allTied()) {
+                const std::string line = LinePrefix + "    t =  -  <? Tkrit_95% = " +
+                                         StatNumber(1.96 * std::sqrt((4.0 * nn + 10.0) / (9.0 * nn * (nn - 1.0))), 2,
+                                                    seriesMode);
+                lines.push_back("  Mann-Kendall Rank Statistic : ");
+                lines.push_back(line + "   (missing: all values equal) ");
+                text = line;
+                break;
+            }
             // Pairs i < j with x_j > x_i, counted by sorting; ranks keep the
             // order of the values, ties included.
             const double p = double(CountAscendingPairs(ColumnValues(pairs, 1)));
             const double tau = n > 1 ? 4.0 * p / (nn * (nn - 1.0)) - 1.0 : Missing_Values;
             const double taucrit =
                 n > 1 ? 1.96 * std::sqrt((4.0 * nn + 10.0) / (9.0 * nn * (nn - 1.0))) : Missing_Values;
-            const std::string line = LinePrefix + "    t = " + StatNumber(tau, 2, seriesMode) + " <? Tkrit_95% = " +
-                                     StatNumber(taucrit, 2, seriesMode);
+            auto shown = [seriesMode](double v) {
+                return v == Missing_Values ? std::string(" - ") : StatNumber(v, 2, seriesMode);
+            };
+            const std::string line = LinePrefix + "    t = " + shown(tau) + " <? Tkrit_95% = " + shown(taucrit);
             lines.push_back("  Mann-Kendall Rank Statistic : ");
             const bool none = tau == Missing_Values || taucrit == Missing_Values;
             lines.push_back(line + (none ? "   (missing: too few values) "

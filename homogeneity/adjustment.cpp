@@ -58,6 +58,7 @@ void EstimateUserAdjustment(Series series, uint8_t seriesMode, const UserAdjustm
                             UserAdjustmentEstimate& est) {
     est.valid = false;
     est.amount = 0.0;
+    est.reason.clear();
     est.copy.reset();
     est.levelBefore.reset();
     est.levelAfter.reset();
@@ -128,8 +129,15 @@ void EstimateUserAdjustment(Series series, uint8_t seriesMode, const UserAdjustm
     };
     const long long beforeFrom = std::max(p - K, 0LL);
     double beforeT = 0, beforeS = 0, afterT = 0, afterS = 0;
-    means(beforeFrom, p - 1, beforeT, beforeS);
-    if (means(p, p + K - 1, afterT, afterS) == 0) afterT = 1e-5;
+    // A side without a value has no level: no amount is made up for it.
+    if (means(beforeFrom, p - 1, beforeT, beforeS) == 0) {
+        est.reason = " No values before the year of change within the window - no amount of change can be estimated ";
+        return;
+    }
+    if (means(p, p + K - 1, afterT, afterS) == 0) {
+        est.reason = " No values from the year of change on within the window - no amount of change can be estimated ";
+        return;
+    }
 
     const bool multiplicative = ratios || (single && request.multiply);
     double amount = 0;

@@ -26,6 +26,10 @@ struct UserAdjustmentRequest {
 struct UserAdjustmentEstimate {
     bool valid = false;  // an amount could be estimated
     double amount = 0.0;
+    // Why no amount could be estimated from the values (no value on one
+    // side of the year within the window); empty for a request that is not
+    // complete yet or was estimated.
+    std::string reason;
     SeriesOwner copy;
     SeriesOwner levelBefore;
     SeriesOwner levelAfter;

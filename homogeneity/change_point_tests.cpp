@@ -25,6 +25,7 @@ SplitT::SplitT(const std::vector<double>& x, double missingValue) : missing_(mis
     centre_ = n ? double(total / (long double)n) : 0.0;
     // A part mean within rounding of zero is the zero that TTest replaces.
     zeroMean_ = 1e-12 * largest;
+    largest_ = largest;
     sum_.assign(n + 1, 0.0);
     sum2_.assign(n + 1, 0.0);
     runStart_.assign(n + 1, 0);
@@ -87,6 +88,21 @@ double SplitT::Kind1(int32_t k, double* F, int32_t* df1, int32_t* df2) const {
     if (df1) *df1 = d1;
     if (df2) *df2 = d2;
     return t;
+}
+
+bool SplitT::withoutSpread(int32_t from, int32_t to) const {
+    if (runStart_[size_t(to)] <= from) return true;
+    const int32_t n = to - from + 1;
+    const long double sum = sum_[size_t(to)] - sum_[size_t(from - 1)];
+    const long double sum2 = sum2_[size_t(to)] - sum2_[size_t(from - 1)];
+    const long double ss = std::max(0.0L, sum2 - sum * sum / n);
+    return RoundingResidue(std::sqrt(double(ss / n)), largest_);
+}
+
+bool SplitT::PartsWithoutSpread(int32_t m) const {
+    const int32_t n = int32_t(values_.size());
+    if (m < 1 || m > n - 1) return false;
+    return withoutSpread(1, m) && withoutSpread(m + 1, n);
 }
 
 double SplitT::Kind9After(int32_t k) const {
@@ -277,14 +293,19 @@ void TTestCompute(const std::vector<double>& x, const std::vector<double>& value
     out.Statistic.assign(size_t(std::max(0, n - 3)), 0.0);
     double best = 0.0;
     int32_t kStar = 0;
+    bool noSpread = false;
     for (int32_t k = 3; k <= n - 1; ++k) {
         if (stopped()) { out.Interrupted = true; return; }
+        noSpread = noSpread || t.PartsWithoutSpread(k - 1);
         const double tk = t.Kind1(k);
         out.Statistic[size_t(k - 3)] = tk;
         if (tk > best) { best = tk; kStar = k; }
     }
     out.Value = best;
     out.ChangePosition = kStar;
+    // A step between two runs without spread gives a t of rounding residue
+    // (or of the deviation 0.001 put in for none): no result.
+    if (noSpread && out.NoResult.empty()) out.NoResult = NoSpreadReason("the parts before and after the change");
     // The split found, measured again by the statistics library itself.
     SplitDetails& d = out.Split;
     SeriesOwner series(SeriesOfValues(values));
@@ -337,6 +358,9 @@ void WorsleyOrBayes(uint8_t kind, const std::vector<double>& x, const ChangePoin
     }
     out.Value = kStar > 0 ? out.Statistic[size_t(kStar - 1)] : 0.0;
     out.ChangePosition = kStar > 0 ? std::min(kStar + 1, n) : 0;
+    // The split found leaves nothing unexplained: W has no value.
+    if (out.Value == o.MissingValue && out.NoResult.empty())
+        out.NoResult = NoSpreadReason("the parts before and after the change");
 }
 
 void PettittCompute(const std::vector<double>& x, const ChangePointOptions& o, ChangePointComputation& out) {
@@ -380,8 +404,10 @@ void PmtCompute(const std::vector<double>& x, const ChangePointOptions& o, Stopp
     out.Statistic.assign(size_t(n - 1), 0.0);
     double best = 0.0;
     int32_t kStar = 0;
+    bool noSpread = false;
     for (int32_t k = 1; k <= n - 1; ++k) {
         if (stopped()) { out.Interrupted = true; return; }
+        noSpread = noSpread || t.PartsWithoutSpread(k);
         const double tk = t.Kind9After(k);
         const double pt = tk == o.MissingValue ? o.MissingValue : penalty[size_t(k - 1)] * tk;
         out.Statistic[size_t(k - 1)] = pt;
@@ -390,6 +416,9 @@ void PmtCompute(const std::vector<double>& x, const ChangePointOptions& o, Stopp
     out.Value = best;
     out.ChangePosition = kStar > 0 ? kStar + 1 : 0;
     out.Second = PmtCritical(n, 95, 0);
+    // A split between parts without spread has no t: the largest of the
+    // others would place the change beside it.
+    if (noSpread && out.NoResult.empty()) out.NoResult = NoSpreadReason("the parts before and after the change");
 }
 
 } // namespace
@@ -412,10 +441,10 @@ void ChangePointCompute(uint8_t kind, const std::vector<double>& values, const C
     MeanAndDeviation(x, o.SampleDeviation, out.Mean, out.SD);
     Stopper stopped{o.Stop};
     // A split needs a value on each side, and the statistics of the means
-    // a third; the penalized test says itself when it is too short. The
-    // statistics are still those of their definitions (zeros, no split):
-    // the status says they are no result.
-    const int32_t needed = kind == 8 ? 2 : kind == 9 ? 1 : 3;
+    // a third; the t-tests need two values in each part of their first
+    // split. The statistics are still those of their definitions (zeros,
+    // no split): the status says they are no result.
+    const int32_t needed = kind == 8 ? 2 : kind == 5 || kind == 9 ? 4 : 3;
     if (out.N == 0) out.NoResult = NoValuesReason;
     else if (out.N < needed) out.NoResult = TooFewValuesReason(out.N, needed);
     else if (kind != 8 && out.SD == 0.0) out.NoResult = NoSpreadReason("the series");

@@ -92,6 +92,10 @@ public:
     SplitT(const std::vector<double>& x, double missingValue);
     double Kind1(int32_t k, double* F = nullptr, int32_t* df1 = nullptr, int32_t* df2 = nullptr) const;
     double Kind9After(int32_t k) const;
+    // Whether positions 1..m and m+1..n both have no spread (equal values,
+    // or values that differ by rounding residue only): the t of that split
+    // divides by nothing.
+    bool PartsWithoutSpread(int32_t m) const;
 
 private:
     struct Part {
@@ -103,7 +107,8 @@ private:
     std::vector<long double> sum_, sum2_;  // centred cumulative sums, leading 0
     std::vector<int32_t> runStart_;       // first position of the run of equal values
     std::vector<double> values_;
-    double centre_ = 0.0, zeroMean_ = 0.0, missing_ = -999.0;
+    bool withoutSpread(int32_t from, int32_t to) const;
+    double centre_ = 0.0, zeroMean_ = 0.0, missing_ = -999.0, largest_ = 0.0;
 };
 
 // The empirical penalty P(k) of the penalized maximal t test, and the

@@ -11,7 +11,7 @@
 #include "core/time_axis.h"
 #include "core/transforms.h"
 #include "core/workspace.h"
-#include "homogeneity/test_status.h"
+#include "homogeneity/computation_status.h"
 
 #include <algorithm>
 #include <climits>

@@ -134,6 +134,10 @@ void ChangePointReport(Workspace& ws, uint8_t kind, const GapFreeRun& run,
         details.Times = DetailTimes{firstYear, run.FirstStepTime(), mode, ws.DateSeries, ws.FirstDateValue, ws.FirstDateDay};
     };
     std::vector<std::string>& tail = details.Tail;
+    // A run without result keeps its statistics out of sight: the saved
+    // and drawn test values are missing values, the details name the reason.
+    const bool noResult = !c.NoResult.empty();
+    if (noResult) std::fill(c.Statistic.begin(), c.Statistic.end(), Missing_Values);
     Series values = nullptr;
     switch (kind) {
     case 4: {
@@ -159,14 +163,20 @@ void ChangePointReport(Workspace& ws, uint8_t kind, const GapFreeRun& run,
         const SplitDetails& s = c.Split;
         // Fewer than three values leave no degrees of freedom.
         const int32_t df = std::max(n - 2, 0);
+        // A part without spread has no variance to compare (no F), and
+        // parts whose deviations are all alike no Levene's F: " - ".
+        const bool fKnown = s.Df1 > 0 && s.Df2 > 0;
+        const std::string fText = fKnown ? Num(s.F) : " - ";
+        const std::string leveneText = s.LeveneF == Missing_Values ? " - " : Num(s.LeveneF);
+        const std::string welchText = s.WelchT == Missing_Values ? " - " : Num(s.WelchT);
         r.Label = {"", "", "First Year of Change: ", " " + year, " D.of Fr.: " + Int(df) + ";      t = ",
                    " " + Num(c.Value), "D.of Fr. horiz.&vert.: ", Int(std::max(s.Df1, 0)) + "/" + Int(std::max(s.Df2, 0)),
-                   "                   F = ", Num(s.F), ""};
+                   "                   F = ", fText, ""};
         Show(r, 2, 9);
         // The separate-variances t is the one to read when the variances
         // of the two parts differ: its line shows when their ratio F
         // exceeds 2, with the 95 % value of t for its degrees of freedom.
-        if (s.F > 2.0) {
+        if (fKnown && s.F > 2.0 && s.WelchT != Missing_Values) {
             r.Label[10] = "(If not F-test then t-test = " + Num(s.WelchT) + " <? " +
                           Num(TCritical(95, s.WelchDf)) + "_95%)";
             r.Shown[10] = true;
@@ -174,8 +184,8 @@ void ChangePointReport(Workspace& ws, uint8_t kind, const GapFreeRun& run,
         const double t95 = TCritical(95, n - 2);
         const bool exceeds = c.Value >= t95 && c.Value != Missing_Values && c.Value != 0.0;
         r.MarkText = exceeds ? ExceedsMark : PassMark;
-        r.SummaryText = r.Label[3] + " " + r.MarkText + " " + r.Label[5] + " (" + Num(s.WelchT) + ")" + ", " +
-                        Int(df) + ";  " + r.Label[9] + ", " + r.Label[7] + "; " + " [F=" + Num(s.LeveneF) +
+        r.SummaryText = r.Label[3] + " " + r.MarkText + " " + r.Label[5] + " (" + welchText + ")" + ", " +
+                        Int(df) + ";  " + r.Label[9] + ", " + r.Label[7] + "; " + " [F=" + leveneText +
                         ", " + Int(s.LeveneDf1) + "/" + Int(s.LeveneDf2) + "]; " + s.Text;
         break;
     }
@@ -255,6 +265,25 @@ void ChangePointReport(Workspace& ws, uint8_t kind, const GapFreeRun& run,
                         (c.Second > 0.0 ? Num(c.Second) : std::string("no critical value")) + ")";
         break;
     }
+    }
+    if (noResult) {
+        // The reason in place of every number: no time, no statistic, no
+        // mark; the count of values tested stays.
+        const std::string why = Trim(c.NoResult);
+        r.ChangeYear = 0.0;
+        r.Critical = 0.0;
+        r.Unusual = 0;
+        r.Label = {"", "", " " + why, "", "", "", "                   N = ", Int(n), "", "", ""};
+        r.Shown = {};
+        Show(r, 2, 2);
+        Show(r, 6, 7);
+        r.MarkText.clear();
+        r.MemoLines.clear();
+        r.SummaryText = " " + why;
+        d.resize(std::min<size_t>(d.size(), 1));
+        d.push_back(" " + why);
+        tail.clear();
+        splitLines = false;
     }
     if (splitLines) {
         details.Statistic = std::move(c.Statistic);

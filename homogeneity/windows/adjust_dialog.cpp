@@ -364,6 +364,12 @@ void TTestFormUser::Adjust1Click() {
     try {
         Series* s = SeriesOnShow();
         if (!s || !*s) return;
+        // No amount could be estimated and none was typed: the reason, and
+        // the data stay as they are.
+        if (Trim(Edit3).empty() && !Estimate.reason.empty()) {
+            platform::MessageDlg(platform::DlgKind::Warning, Estimate.reason, platform::Buttons::OK);
+            return;
+        }
         if (!ApplyUserAdjustment(ws, *s, RequestOf(*this), Edit3, true)) return;
         SaveAdjustedData(ws);
         OpenDataChanged();

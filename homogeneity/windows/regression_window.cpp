@@ -1,6 +1,6 @@
 #include "homogeneity/windows/regression_window.h"
 #include "homogeneity/single_series_report.h"
-#include "homogeneity/test_status.h"
+#include "homogeneity/computation_status.h"
 
 #include "core/copies.h"
 #include "core/errors.h"

@@ -288,11 +288,9 @@ TestOutcome TTestForm1::Compute(Series series, bool interactive) {
         return r.Outcome;
     }
     if (r.Outcome != TestOutcome::Done) return r.Outcome;
+    // A penalty of at most 1 in the middle of a short series is a property
+    // of the penalty's formula, not of the data: the result stands as it is.
     TakeReport(r);
-    // Informational; an overview or the automation must not wait for it.
-    if (r.Unusual > 0 && ws.InteractiveRun && !overviewRunning_)
-        platform::MessageDlg(platform::DlgKind::Warning, " ... this should not occur> ftest1,Penalized_maximal_ttest ",
-                             platform::Buttons::OK);
     return r.Outcome;
 }
 

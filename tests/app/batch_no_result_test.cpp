@@ -87,8 +87,8 @@ TEST_F(BatchNoResultTest, StationsWithoutSpreadOrValuesGetNoChangeTimeButTheirRe
     const std::set<std::string> expected = {
         "1-10 data/flat.txt: " + kNoSpread,
         "1-10 data/flat_dates.txt: " + kNoSpread,
-        "1-10 data/one_date.txt: The series is too short for the test: 1 values, at least 3 are needed",
-        "1-10 data/two_dates.txt: The series is too short for the test: 2 values, at least 3 are needed",
+        "1-10 data/one_date.txt: The series is too short for the test: 1 values, at least 4 are needed",
+        "1-10 data/two_dates.txt: The series is too short for the test: 2 values, at least 4 are needed",
         "1-10 data/missing_dates.txt: " + kNoValues,
         "1-11 data/flat.txt: " + kNoSpread,
         "1-11 data/flat_dates.txt: " + kNoSpread,
@@ -181,6 +181,76 @@ TEST_F(BatchNoResultTest, AStationThatIsItsReferencePlusAConstantHasNoBreaks) {
             ASSERT_FALSE(others.empty()) << file(report);
             EXPECT_EQ(others[0].find("cannot be computed"), std::string::npos) << others[0];
         }
+        if (firstLog.empty()) firstLog = logWithoutTimes();
+        else EXPECT_EQ(logWithoutTimes(), firstLog);
+    }
+}
+
+// The t-test of stations it cannot test, and the characteristics of a
+// constant station and of one of missing values only, both ways: the t-test
+// names its reason (a step without noise has parts without spread; three
+// values are fewer than its splits need); four values keep their t but not
+// Levene's F of halves of two values; the characteristics mark no rank or
+// randomness test of tied values, print no negative count and no missing
+// code as a statistic.
+TEST_F(BatchNoResultTest, TTestAndCharacteristicsOfStationsTheyCannotTest) {
+    std::ostringstream step, flat, none;
+    for (int y = 1961; y <= 1990; ++y) {
+        step << y << (y < 1976 ? " 5.0\n" : " 8.0\n");
+        flat << y << " 5.0\n";
+        none << y << " -999\n";
+    }
+    WriteFile(home_ / "data" / "step.txt", step.str());
+    WriteFile(home_ / "data" / "flat.txt", flat.str());
+    WriteFile(home_ / "data" / "none.txt", none.str());
+    WriteFile(home_ / "data" / "three.txt", "1961 5.1\n1962 4.8\n1963 5.6\n");
+    WriteFile(home_ / "data" / "four.txt", "1961 4.1\n1962 6.3\n1963 5.2\n1964 7.9\n");
+    WriteFile(home_ / "list.txt", "data/step.txt\ndata/three.txt\ndata/four.txt\ndata/flat.txt\ndata/none.txt\n");
+    settings({{"Set_automate_test1", "6,10,13"}, {"Include_seasons", "0"}});
+    const std::set<std::string> expected = {
+        "1-10 data/step.txt: Standard deviation of the parts before and after the change is zero - the test cannot be computed",
+        "1-10 data/three.txt: The series is too short for the test: 3 values, at least 4 are needed",
+        "1-10 data/flat.txt: " + kNoSpread,
+        "1-10 data/none.txt: " + kNoValues,
+    };
+    std::vector<std::string> firstLog;
+    for (const bool windows : {false, true}) {
+        SCOPED_TRACE(PathName(windows));
+        clean();
+        EXPECT_EQ(run("list.txt", Through(windows)), 2) << stderr_ << file("errors.log");
+        EXPECT_EQ(noResults(), expected) << file("errors.log");
+        for (const std::string station : {"step.txt", "three.txt", "flat.txt", "none.txt"}) {
+            const std::vector<std::string> overview = overviewOf("SaveResults_t.txt", station);
+            ASSERT_EQ(overview.size(), 1u) << station << "\n" << file("SaveResults_t.txt");
+            EXPECT_EQ(overview[0].find('<'), std::string::npos) << overview[0];
+            EXPECT_EQ(overview[0].find("19"), std::string::npos) << overview[0];
+            EXPECT_TRUE(std::regex_search(overview[0], std::regex("the test cannot be computed|too short for the test")))
+                << overview[0];
+        }
+        const std::vector<std::string> four = overviewOf("SaveResults_t.txt", "four.txt");
+        ASSERT_FALSE(four.empty()) << file("SaveResults_t.txt");
+        EXPECT_NE(four[0].find(" 1963 "), std::string::npos) << four[0];
+        EXPECT_NE(four[0].find("[F= - , 1/2]"), std::string::npos) << four[0];
+        EXPECT_EQ(four[0].find("E+"), std::string::npos) << four[0];
+        // The characteristics of every station: nothing marked on tied
+        // values, no negative degrees of freedom, no missing code.
+        const std::string all = file("SaveResults_allstat.txt");
+        ASSERT_FALSE(all.empty());
+        for (const std::string station : {"flat.txt", "none.txt"}) {
+            const size_t at = all.find(station);
+            ASSERT_NE(at, std::string::npos) << station << "\n" << all;
+            const size_t end = all.find("> ", at + station.size());
+            const std::string report = all.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            EXPECT_EQ(report.find("(out"), std::string::npos) << report;
+            EXPECT_EQ(report.find("O.K."), std::string::npos) << report;
+            EXPECT_EQ(report.find("-999"), std::string::npos) << report;
+            EXPECT_EQ(report.find("Freedom: -"), std::string::npos) << report;
+        }
+        // Spearman's rs of item 6: tied values have no statistic and no mark
+        // (the cell of a value that could not be computed, as for too few
+        // values); the step keeps its rs.
+        EXPECT_EQ(lineOf("SaveResults.txt", "flat.txt (").rfind("flat.txt (1961-1990):  -999.0000 ; ", 0), 0u);
+        EXPECT_EQ(lineOf("SaveResults.txt", "step.txt (").rfind("step.txt (1961-1990):  0.8750 * ; ", 0), 0u);
         if (firstLog.empty()) firstLog = logWithoutTimes();
         else EXPECT_EQ(logWithoutTimes(), firstLog);
     }

@@ -240,8 +240,10 @@ TEST_F(BatchOutputTest, EveryNumberOfEveryReportOnExtremeStationsIsWhole) {
             // The overflowing station's reference is constant, and so is the
             // reference as a station of its own; its differences are constant
             // on either side of the change (the parts SNHT II and the two
-            // deviations compare have no spread): the tests that cannot be
-            // computed on them give no result, and the run says so.
+            // deviations compare have no spread), and the station and its
+            // differences are a step between two parts without spread: no t.
+            // The tests that cannot be computed on them give no result, and
+            // the run says so.
             EXPECT_EQ(run(c.list, through(windows)), 2) << stderr_ << file("errors.log");
             std::vector<std::string> noResult;
             std::smatch m;
@@ -250,8 +252,10 @@ TEST_F(BatchOutputTest, EveryNumberOfEveryReportOnExtremeStationsIsWhole) {
                                                           "Standard deviation of the")))
                     noResult.push_back(m[1].str() + " " + m[2].str());
             const std::vector<std::string> expected =
-                c.second.empty() ? std::vector<std::string>{"1-10 data/ref_overflow.txt", "1-11 data/ref_overflow.txt"}
-                                 : std::vector<std::string>{"2-2 data/overflow.txt", "2-3 data/overflow.txt",
+                c.second.empty() ? std::vector<std::string>{"1-10 data/overflow.txt", "1-10 data/ref_overflow.txt",
+                                                            "1-11 data/ref_overflow.txt"}
+                                 : std::vector<std::string>{"1-10 data/overflow.txt", "2-2 data/overflow.txt",
+                                                            "2-3 data/overflow.txt",
                                                             "2-6 data/overflow.txt"};
             EXPECT_EQ(noResult, expected)
                 << file("errors.log");

@@ -152,3 +152,55 @@ TEST_F(BatchRunTest, TrendOfStationsWithGapsIsTheFitAgainstTheirOwnTimeSteps) {
         for (size_t m = 0; m < 12; ++m) EXPECT_NEAR(got[m], slope(rows, daily[m]), 0.6e-5) << "month " << m + 1;
     }
 }
+
+// The trend per ten years of the characteristics (item 13) counts years of
+// the series' own time: a monthly station rising 0.5 a year gives 5 per ten
+// years, twelve times ten its slope per month of item 5; an annual station
+// keeps ten times its slope per year. Both ways of running the batch.
+TEST_F(BatchRunTest, TrendPerTenYearsOfMonthlyAndAnnualStationsCountsYears) {
+    std::vector<double> months, monthly, years, annual;
+    std::ostringstream monthlyText, annualText;
+    for (int y = 1981; y <= 2000; ++y) {
+        for (int m = 1; m <= 12; ++m) {
+            const int k = int(monthly.size());
+            const double v = 10.0 + 0.5 * k / 12.0 + ((k * 5) % 7) * 0.1;
+            months.push_back(k + 1);
+            monthly.push_back(v);
+            monthlyText << y << " " << v << "\n";
+        }
+        const double a = 7.0 + 0.3 * (y - 1981) + ((y * 3) % 5) * 0.2;
+        years.push_back(y);
+        annual.push_back(a);
+        annualText << y << " " << a << "\n";
+    }
+    WriteFile(home_ / "data" / "monthly.txt", monthlyText.str());
+    WriteFile(home_ / "data" / "annual.txt", annualText.str());
+    WriteFile(home_ / "list.txt", "data/monthly.txt\ndata/annual.txt\n");
+    settings({{"Set_automate_test1", "5,13"}, {"Set_automate_test2", ""}, {"Set_Automatize", "000000"},
+              {"Include_seasons", "0"}, {"Dec_Places", "4"}});
+    const double perMonth = slope(months, monthly), perYear = slope(years, annual);
+    for (const bool windows : {false, true}) {
+        SCOPED_TRACE(PathName(windows));
+        std::error_code ec;
+        fs::remove(home_ / "SaveResults.txt", ec);
+        fs::remove(home_ / "SaveResults_allstat.txt", ec);
+        ASSERT_EQ(run("list.txt", Through(windows)), 0) << stderr_;
+        // Item 5: per time step.
+        const std::vector<double> step = values(lineOf("SaveResults.txt", "monthly.txt ("));
+        ASSERT_EQ(step.size(), 1u) << file("SaveResults.txt");
+        EXPECT_NEAR(step[0], perMonth, 0.6e-5);
+        // Item 13: per ten years, in the order of the list.
+        std::vector<double> trends;
+        for (const std::string& line : lines("SaveResults_allstat.txt")) {
+            const auto at = line.find("Trend /10 years:");
+            if (at == std::string::npos) continue;
+            std::istringstream in(line.substr(at + 16));
+            double v = 0.0;
+            if (in >> v) trends.push_back(v);
+        }
+        ASSERT_EQ(trends.size(), 2u) << file("SaveResults_allstat.txt");
+        EXPECT_NEAR(trends[0], 120.0 * perMonth, 1e-3);
+        EXPECT_NEAR(trends[0], 5.0, 0.05);
+        EXPECT_NEAR(trends[1], 10.0 * perYear, 1e-3);
+    }
+}

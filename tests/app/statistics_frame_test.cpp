@@ -4,9 +4,12 @@
 
 #include "ui/edit_form.h"
 #include "app/frame_fixture.h"
+#include "app/menu_bar_path.h"
 
 #include <QMdiSubWindow>
 #include <QTabBar>
+
+#include <sstream>
 
 #ifdef VEMTAR_TEST_HAVE_READER
 
@@ -79,6 +82,47 @@ TEST_F(StatisticsFrameTest, AllSeriesOfAThreeColumnFile) {
     lines = tabbed->Lines();
     ASSERT_GT(lines.size(), 3u);
     EXPECT_EQ(lines[3], " Arithmetic Mean : 0.5400");
+}
+
+// Statistics > Statistical Characteristics as a user opens it: a constant
+// series marks none of the tests that need spread, and a monthly series
+// rising 120 a year has a trend of 1200 per ten years.
+TEST_F(StatisticsFrameTest, CharacteristicsOfAConstantAndOfAMonthlySeriesFromTheMenuBar) {
+    std::string flat, monthly;
+    for (int y = 1961; y <= 1990; ++y) flat += std::to_string(y) + " 5.0\n";
+    // Twelve rows a year, the year on each; whole numbers rising 10 a month.
+    for (int y = 1981; y <= 2000; ++y)
+        for (int m = 0; m < 12; ++m)
+            monthly += std::to_string(y) + " " + std::to_string(1000 + 120 * (y - 1981) + 10 * m) + "\n";
+    struct Case {
+        const char* file;
+        const std::string* text;
+    };
+    for (const Case& c : {Case{"flat.txt", &flat}, Case{"monthly.txt", &monthly}}) {
+        SCOPED_TRACE(c.file);
+        WriteFile(path(c.file), *c.text);
+        std::string name = path(c.file);
+        ASSERT_TRUE(frame->OpenDataFile(name));
+        ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Statistics", "Statistical &Characteristics"}));
+        // Opening a file closes the windows of the one before.
+        const auto reports = reportsIn(*frame);
+        ASSERT_EQ(reports.size(), 1u);
+        const std::vector<std::string> lines = reports[0]->Lines();
+        std::string trend;
+        for (const std::string& line : lines) {
+            if (c.file == std::string("flat.txt")) {
+                EXPECT_EQ(line.find("out"), std::string::npos) << line;
+                EXPECT_EQ(line.find("O.K."), std::string::npos) << line;
+            }
+            if (line.rfind("     Trend /10 years:", 0) == 0) trend = line;
+        }
+        if (c.file == std::string("monthly.txt")) {
+            std::istringstream number(trend.substr(std::min(trend.size(), size_t(21))));
+            double perTenYears = 0.0;
+            number >> perTenYears;
+            EXPECT_NEAR(perTenYears, 1200.0, 0.5) << trend;
+        }
+    }
 }
 
 #endif

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -441,7 +442,7 @@ TEST_F(CharacteristicsTest, OneSeriesEdgeCases) {
             EXPECT_NE(line.find("(missing: too few values)"), std::string::npos) << line;
             EXPECT_EQ(line.find("O.K."), std::string::npos) << line;
         }
-    EXPECT_EQ(ws.ResultLines[19], ":      D= 0.000 (p=0.000, out)");
+    EXPECT_EQ(ws.ResultLines[19], ":      D=  - ");
 
     // Three values: kurtosis 0 and no limits for the standard deviation.
     // Skew of 1, 2, 4: n S3 / ((n-1)(n-2) s^3) = 3 (20/9) / (2 (7/3)^1.5).
@@ -827,4 +828,117 @@ TEST_F(CharacteristicsTest, NumbersTakeTheFormOfTheDataReportedOnNotOfTheScreen)
     screen.CurrentFileName = savedName;
     screen.PairFirstFile = savedFirst;
     screen.PairSecondFile = savedSecond;
+}
+
+namespace {
+
+// The number after the label of the first report line that starts with it.
+double NumberAfter(const std::vector<std::string>& lines, const std::string& label) {
+    for (const std::string& line : lines)
+        if (line.rfind(label, 0) == 0) {
+            std::istringstream in(line.substr(label.size()));
+            double v = 1e300;
+            in >> v;
+            return v;
+        }
+    ADD_FAILURE() << "no line " << label;
+    return 1e300;
+}
+
+const std::string* LineStarting(const std::vector<std::string>& lines, const std::string& start) {
+    for (const std::string& line : lines)
+        if (line.rfind(start, 0) == 0) return &line;
+    return nullptr;
+}
+
+} // namespace
+
+// A constant series and a series of missing values only: every statistic
+// that needs spread or values shows " - " and carries no verdict; nothing
+// prints the missing-value code or a negative count.
+TEST_F(CharacteristicsTest, StatisticsThatCannotBeComputedShowADashAndNoVerdict) {
+    ws.CurrentFileName = "flat.txt";
+    Series flat = own(makeSeries(1961, std::vector<double>(30, 7.5)));
+    ASSERT_TRUE(Charakt_1(flat, ws));
+    const std::vector<std::string> constant = ws.ResultLines;
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {":      D=", ":      D=  - "},
+        {":     r1 =", ":     r1 =  -  <? r1(Tg_95%) = 0.266"},
+        {":     V =", ":     V =  -  >? V(Tg_95%) = 1.469"},
+        {":    rs =", ":    rs =  - ,  t =  -  <? Tkrit_97.5% = 2.048   (missing: all values equal) "},
+        {":        Degrees of Freedom:", ":        Degrees of Freedom: 28"},
+        {":    t =", ":    t =  -  <? Tkrit_95% = 0.253   (missing: all values equal) "},
+        {" Standard Deviation :", " Standard Deviation : 0.0000"},
+    };
+    for (const auto& [start, line] : expected) {
+        const std::string* found = LineStarting(constant, start);
+        ASSERT_NE(found, nullptr) << start;
+        EXPECT_EQ(*found, line);
+    }
+    for (const std::string& line : constant) {
+        EXPECT_EQ(line.find("out"), std::string::npos) << line;
+        EXPECT_EQ(line.find("O.K."), std::string::npos) << line;
+        EXPECT_EQ(line.find("-999"), std::string::npos) << line;
+    }
+
+    ws.CurrentFileName = "gaps.txt";
+    Series none = own(makeSeries(1961, std::vector<double>(6, M)));
+    ASSERT_TRUE(Charakt_1(none, ws));
+    const std::vector<std::string> empty = ws.ResultLines;
+    for (const auto& [start, line] : std::vector<std::pair<std::string, std::string>>{
+             {" Arithmetic Mean :", " Arithmetic Mean :  - "},
+             {" Standard Deviation :", " Standard Deviation :  - "},
+             {" Variance ", " Variance               :  - "},
+             {" Maximal Value :", " Maximal Value :  - "},
+             {" Median ", " Median               :  - "},
+             {":      D=", ":      D=  - "},
+             {":        Degrees of Freedom:", ":        Degrees of Freedom:  - "}}) {
+        const std::string* found = LineStarting(empty, start);
+        ASSERT_NE(found, nullptr) << start;
+        EXPECT_EQ(*found, line);
+    }
+    for (const std::string& line : empty) {
+        EXPECT_EQ(line.find("(out"), std::string::npos) << line;
+        EXPECT_EQ(line.find("-999"), std::string::npos) << line;
+        EXPECT_EQ(line.find("-2"), std::string::npos) << line;
+    }
+}
+
+// "Trend /10 years" is the change over ten years of the series' own time:
+// series rising a known amount a year give ten times that amount whether a
+// year holds one value, twelve months, 31 day rows or 365.25 dated days,
+// also over a gap that keeps its place.
+TEST_F(CharacteristicsTest, TrendPerTenYearsCountsTheSeriesOwnTime) {
+    struct Case {
+        std::string name;
+        uint8_t mode;
+        bool dates;
+        double stepsPerYear;
+        int count;
+        double perYear;
+    };
+    const std::vector<Case> cases = {
+        {"annual", 1, false, 1.0, 40, 0.3},
+        {"monthly", 11, false, 12.0, 240, 0.5},
+        {"daily", 31, false, 31.0, 310, -0.2},
+        {"dated", 1, true, 365.25, 800, 0.05},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ws.SeriesMode = c.mode;
+        ws.FileKind = c.mode == 1 ? 1 : c.mode;
+        ws.DateSeries = c.dates;
+        ws.FirstDateValue = 40000;
+        ws.FirstDateDay = 1;
+        ws.CurrentFileName = c.name + ".txt";
+        // value = 10 + perYear * (time in years since the first value)
+        std::vector<double> v;
+        for (int i = 0; i < c.count; ++i) v.push_back(10.0 + c.perYear * i / c.stepsPerYear);
+        // A stretch of missing values: the values after it keep their time.
+        for (int i = c.count / 4; i < c.count / 4 + c.count / 10; ++i) v[size_t(i)] = M;
+        Series s = own(makeSeries(c.dates ? 1 : 1981, v));
+        ASSERT_TRUE(Charakt_1(s, ws));
+        EXPECT_NEAR(NumberAfter(ws.ResultLines, "     Trend /10 years:"), 10.0 * c.perYear, 0.0006);
+    }
+    ws.DateSeries = false;
 }

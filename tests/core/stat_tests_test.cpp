@@ -173,9 +173,15 @@ TEST_F(StatTestsTest, LeveneAgainstAnovaOfAbsoluteDeviations) {
     EXPECT_EQ(F, 0.0);
     EXPECT_EQ(Fcrit, 0.0);
     EXPECT_EQ(df1, 0);
-    SeriesOwner flat(MakeSeries({3, 3, 5, 5}));
-    LeveneTest(flat.get(), 3, F, Fcrit, df1, df2);  // no variation within parts
-    EXPECT_EQ(F, Missing_Values);
+    // No variation of the absolute deviations within the parts: parts
+    // without spread, parts of two values (whose two deviations are alike
+    // but for rounding), a part of one value beside a constant one.
+    for (const std::vector<double>& x : {std::vector<double>{3, 3, 5, 5}, {4.1, 6.3, 5.2, 7.9},
+                                          {0.1, 0.7, 10.3, 10.9}, {2, 9, 9, 9}}) {
+        SeriesOwner flat(MakeSeries(x));
+        LeveneTest(flat.get(), 3, F, Fcrit, df1, df2);
+        EXPECT_EQ(F, Missing_Values) << x[1];
+    }
 }
 
 TEST_F(StatTestsTest, SerialCorrelationAndVonNeumannRatio) {
@@ -205,7 +211,13 @@ TEST_F(StatTestsTest, SerialCorrelationOfAConstantSeriesIsDefined) {
         SerCorCoef(s.get(), r1, ws.ResultLines, ws.SeriesMode);
         EXPECT_EQ(r1, 0.0f) << c;
         ASSERT_EQ(ws.ResultLines.size(), 5u);
-        EXPECT_EQ(ws.ResultLines[4].substr(0, 14), "     V = 0.000") << c;
+        // No spread: neither r1 nor V, and no verdict on them.
+        EXPECT_EQ(ws.ResultLines[2].substr(0, 13), "     r1 =  - ") << c;
+        EXPECT_EQ(ws.ResultLines[4].substr(0, 12), "     V =  - ") << c;
+        for (const std::string& line : ws.ResultLines) {
+            EXPECT_EQ(line.find("out"), std::string::npos) << line;
+            EXPECT_EQ(line.find("O.K."), std::string::npos) << line;
+        }
     }
     for (std::vector<double> xs : {std::vector<double>{}, {1.0}, {1.0, 2.0}}) {
         SeriesOwner s(MakeSeries(xs));
@@ -279,13 +291,14 @@ TEST_F(StatTestsTest, SpearmanOfMonotoneSeriesHasNoT) {
         std::string text;
         SpearWildMKend(1, s.get(), text, ws.ResultLines, ws.SeriesMode);
         const std::string rs = xs[0] == 1 ? "1.000" : "-1.000";
-        EXPECT_EQ(text, "    rs = " + rs + ",  t = -999.000 <? Tkrit_97.5% = 3.182");
+        EXPECT_EQ(text, "    rs = " + rs + ",  t =  -  <? Tkrit_97.5% = 3.182");
     }
-    // Two values: no degrees of freedom, no critical value.
+    // Two values: no degrees of freedom, no critical value; what is not
+    // computed shows " - ", not the missing-value code.
     SeriesOwner two(MakeSeries({1, 2}));
     std::string text;
     SpearWildMKend(1, two.get(), text, ws.ResultLines, ws.SeriesMode);
-    EXPECT_EQ(text, "    rs = 1.000,  t = -999.000 <? Tkrit_97.5% = -999.000");
+    EXPECT_EQ(text, "    rs = 1.000,  t =  -  <? Tkrit_97.5% =  - ");
 }
 
 TEST_F(StatTestsTest, MannKendallCountsPairsBySorting) {
@@ -301,7 +314,7 @@ TEST_F(StatTestsTest, MannKendallCountsPairsBySorting) {
         SeriesOwner one(MakeSeries(xs));
         ws.ResultLines.clear();
         SpearWildMKend(4, one.get(), text, ws.ResultLines, ws.SeriesMode);
-        EXPECT_EQ(text, "    t = -999.000 <? Tkrit_95% = -999.000");
+        EXPECT_EQ(text, "    t =  -  <? Tkrit_95% =  - ");
         EXPECT_EQ(ws.ResultLines.size(), 2u);
     }
 }

@@ -88,6 +88,49 @@ TEST_F(AdjustmentTest, NoEstimateForBadYearOrWindow) {
     EXPECT_FALSE(est.valid);
 }
 
+// A side of the year of change without a value within the window has no
+// level: no amount is made up (not a built-in small number minus the other
+// side), and the estimate says why. Either side, adding or multiplying, and
+// on a monthly series whose months of the year of change are all missing.
+TEST_F(AdjustmentTest, NoEstimateWhenASideOfTheYearHasNoValues) {
+    const std::string after = " No values from the year of change on within the window - no amount of change can be estimated ";
+    const std::string before = " No values before the year of change within the window - no amount of change can be estimated ";
+    std::vector<double> monthly(36, 4.0);
+    for (int i = 12; i < 24; ++i) monthly[size_t(i)] = M;
+    struct Case {
+        const char* name;
+        uint8_t mode;
+        std::vector<double> values;
+        const char* year;
+        const char* window;
+        bool multiply;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"year missing", 1, {7.6, 7.9, 8.1, M, 8.4, 8.0}, "1964", "1", false, after},
+        {"year missing, multiply", 1, {7.6, 7.9, 8.1, M, 8.4, 8.0}, "1964", "1", true, after},
+        {"year before missing", 1, {7.6, 7.9, M, 8.1, 8.4, 8.0}, "1964", "1", false, before},
+        {"both years before missing", 1, {7.6, M, M, 8.1, 8.4, 8.0}, "1964", "2", false, before},
+        {"monthly year missing", 11, monthly, "1962", "1", false, after},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SeriesOwner s(Make(1961, c.values));
+        UserAdjustmentEstimate est;
+        EstimateUserAdjustment(s.get(), c.mode, {c.year, c.window, false, c.multiply}, est);
+        EXPECT_FALSE(est.valid);
+        EXPECT_EQ(est.reason, c.reason);
+        EXPECT_EQ(UserAdjustmentAmountText(est, c.mode), "");
+    }
+    // With a value on each side there is an amount and no reason.
+    SeriesOwner s(Make(1961, {7.6, 7.9, 8.1, M, 8.4, 8.0}));
+    UserAdjustmentEstimate est;
+    EstimateUserAdjustment(s.get(), 1, {"1964", "2", false, false}, est);
+    ASSERT_TRUE(est.valid);
+    EXPECT_TRUE(est.reason.empty());
+    EXPECT_NEAR(est.amount, 8.4 - (7.9 + 8.1) / 2.0, 1e-12);
+}
+
 // Typed years and windows are bounded by the data before anything is
 // computed: a window wider than the series gives the estimate of the whole
 // series, whatever its size, and the graph's levels never reach past the
@@ -117,11 +160,13 @@ TEST_F(AdjustmentTest, TypedYearAndWindowAreBoundedByTheData) {
             EXPECT_FALSE(est.valid) << year;
         }
     }
-    // A year right after the last value still has its before window.
+    // A year right after the last value has its before window but no
+    // value from the year on: no amount, and the reason.
     SeriesOwner s(Make(1901, v));
     UserAdjustmentEstimate est;
     EstimateUserAdjustment(s.get(), 1, {"2001", "5", false, false}, est);
-    EXPECT_TRUE(est.valid);
+    EXPECT_FALSE(est.valid);
+    EXPECT_NE(est.reason.find("No values from the year of change on"), std::string::npos);
     EstimateUserAdjustment(s.get(), 1, {"2002", "5", false, false}, est);
     EXPECT_FALSE(est.valid);
 }

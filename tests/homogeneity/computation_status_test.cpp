@@ -40,7 +40,7 @@ TEST(ComputationStatus, ChangePointTestsSayWhyTheyHaveNoResult) {
     };
     const std::vector<double> flat(20, 5.0), step = {1, 2, 1, 2, 1, 5, 6, 5, 6, 5};
     for (const Case& c : {Case{5, flat, NoSpreadReason("the series")}, Case{4, flat, NoSpreadReason("the series")},
-                          Case{6, flat, NoSpreadReason("the series")}, Case{5, {5.0, 6.0}, TooFewValuesReason(2, 3)},
+                          Case{6, flat, NoSpreadReason("the series")}, Case{5, {5.0, 6.0}, TooFewValuesReason(2, 4)},
                           Case{5, {}, NoValuesReason}, Case{8, {}, NoValuesReason}, Case{8, {5.0}, TooFewValuesReason(1, 2)},
                           // Tied ranks: the rank test's answer is "no change".
                           Case{8, flat, ""}, Case{8, {5.0, 6.0}, ""}, Case{5, step, ""}, Case{8, step, ""}}) {

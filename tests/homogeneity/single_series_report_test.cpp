@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <random>
 #include <string>
@@ -98,10 +99,11 @@ TEST_F(SingleSeriesReport, CumulativeDeviationsOfAStep) {
     EXPECT_EQ(Nodes(r.TestValues.get()).size(), 40u);
     EXPECT_EQ(r.Details()[0], " Cumulative Deviations     ");
     EXPECT_EQ(r.Details()[4].substr(0, 8), " 1961:  ");
-    // Without spread nothing exceeds and nothing changes: no year.
+    // Without spread there is nothing to test: the reason, no year, no mark.
     const SingleTestReport flat = Run(4, Vec(12, 2.5));
-    EXPECT_EQ(flat.MarkText, " , ,");
-    EXPECT_EQ(flat.Label[3], " ");
+    EXPECT_EQ(flat.MarkText, "");
+    EXPECT_EQ(flat.Label[2], " Standard deviation of the series is zero - the test cannot be computed");
+    EXPECT_EQ(flat.Label[3], "");
     EXPECT_EQ(flat.ChangeYear, 0.0);
 }
 
@@ -110,8 +112,9 @@ TEST_F(SingleSeriesReport, TTestWithoutASplitGivesNoYear) {
         const SingleTestReport r = Run(5, x);
         ASSERT_EQ(r.Outcome, TestOutcome::Done);
         EXPECT_EQ(r.ChangeYear, 0.0) << x.size();
-        EXPECT_EQ(r.Label[3], " ");
-        EXPECT_EQ(r.MarkText, " ,");
+        EXPECT_EQ(r.Label[3], "");
+        EXPECT_EQ(r.MarkText, "");
+        EXPECT_FALSE(r.NoResult.empty());
     }
     const SingleTestReport step = Run(5, Noise(30, 2, 15, 4.0));
     EXPECT_EQ(step.ChangeYear, 1976.0);
@@ -177,8 +180,8 @@ TEST_F(SingleSeriesReport, PettittMarksAndRanks) {
 TEST_F(SingleSeriesReport, PenalizedTestNeedsFourValuesAndACriticalValue) {
     const SingleTestReport three = Run(9, {1, 2, 3});
     ASSERT_EQ(three.Outcome, TestOutcome::Done);
-    EXPECT_EQ(three.MarkText, " ,");
-    EXPECT_NE(three.SummaryText.find("at least 4 values"), std::string::npos);
+    EXPECT_EQ(three.MarkText, "");
+    EXPECT_NE(three.SummaryText.find("3 values, at least 4 are needed"), std::string::npos);
     EXPECT_EQ(three.ChangeYear, 0.0);
     // No critical value beyond 800 values: no verdict, however large the step.
     const SingleTestReport longOne = Run(9, Noise(900, 7, 450, 5.0));
@@ -192,7 +195,7 @@ TEST_F(SingleSeriesReport, PenalizedTestNeedsFourValuesAndACriticalValue) {
     // A constant series stores the missing code as its statistic.
     const SingleTestReport flat = Run(9, Vec(20, 3.3));
     for (const auto& n : Nodes(flat.TestValues.get())) EXPECT_EQ(n.x, Missing_Values);
-    EXPECT_EQ(flat.MarkText, " ,");
+    EXPECT_EQ(flat.MarkText, "");
 }
 
 TEST_F(SingleSeriesReport, WorsleyAndBayesHaveNoVerdict) {
@@ -294,3 +297,78 @@ TEST_F(SingleSeriesReport, TwoWorkspacesTestTheirOwnFiles) {
 }
 
 } // namespace
+
+// Series that cannot be tested give their reason in place of every number:
+// no time, no mark, no statistic in the details, the test values missing.
+// The same tests on a series they can test give a result.
+TEST_F(SingleSeriesReport, SeriesThatCannotBeTestedGiveTheirReason) {
+    Stat_Pop = true;
+    const std::string flat = "Standard deviation of the series is zero - the test cannot be computed";
+    const std::string parts = "Standard deviation of the parts before and after the change is zero - the test cannot be computed";
+    const std::string few = "The series is too short for the test: 3 values, at least 4 are needed";
+    Vec step(15, 5.0);
+    step.insert(step.end(), 15, 8.0);
+    // Differences of a candidate and its reference plus a constant: equal
+    // but for the rounding of the subtraction, with a step in the middle.
+    Vec residue;
+    for (int i = 0; i < 20; ++i) residue.push_back(i < 10 ? (i % 2 ? 0.1 + 0.2 : 0.3) : (i % 2 ? 3.1 + 0.2 : 3.3));
+    struct Case {
+        std::string name;
+        Vec x;
+        std::array<std::string, 6> reason;  // kinds 4..9; empty: a result
+    };
+    const std::vector<Case> cases = {
+        {"constant", Vec(12, 2.5), {flat, flat, flat, flat, "", flat}},
+        {"constant decimals", Vec(20, 0.1), {flat, flat, flat, flat, "", flat}},
+        {"three values", {5.1, 4.8, 5.6}, {"", few, "", "", "", few}},
+        {"step without noise", step, {"", parts, "", "", "", parts}},
+        {"step of rounding residue", residue, {"", parts, "", "", "", parts}},
+        {"four values", {4.1, 6.3, 5.2, 7.9}, {"", "", "", "", "", ""}},
+        {"noise", Noise(30, 4), {"", "", "", "", "", ""}},
+    };
+    for (const Case& c : cases) {
+        for (uint8_t kind = 4; kind <= 9; ++kind) {
+            SCOPED_TRACE(c.name + " kind " + std::to_string(kind));
+            const SingleTestReport r = Run(kind, c.x);
+            ASSERT_EQ(r.Outcome, TestOutcome::Done);
+            const std::string& reason = c.reason[size_t(kind - 4)];
+            EXPECT_EQ(Trim(r.NoResult), reason);
+            if (reason.empty()) {
+                EXPECT_EQ(r.SummaryText.find("cannot"), std::string::npos);
+                continue;
+            }
+            EXPECT_EQ(r.Label[2], " " + reason);
+            EXPECT_EQ(r.Label[3], "");
+            EXPECT_EQ(r.Label[7], std::to_string(c.x.size()));
+            EXPECT_EQ(r.ChangeYear, 0.0);
+            EXPECT_EQ(r.MarkText, "");
+            EXPECT_EQ(r.SummaryText, " " + reason);
+            for (int i : {3, 4, 5, 8, 9, 10}) EXPECT_FALSE(r.Shown[size_t(i)]) << i;
+            const std::vector<std::string>& lines = r.Details();
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.back(), " " + reason);
+            EXPECT_LE(lines.size(), 2u);
+            for (const auto& n : Nodes(r.TestValues.get())) EXPECT_EQ(n.x, Missing_Values);
+        }
+    }
+}
+
+// The statistics of the t-test's split that cannot be computed show " - "
+// and the rest of the line stands: Levene's F of two halves of two values
+// (their deviations from their means are alike), and the variance ratio of
+// a part without spread.
+TEST_F(SingleSeriesReport, TTestShowsADashForAStatisticThatCannotBeComputed) {
+    const SingleTestReport four = Run(5, {4.1, 6.3, 5.2, 7.9});
+    ASSERT_TRUE(four.NoResult.empty());
+    EXPECT_EQ(four.ChangeYear, 1963.0);
+    EXPECT_NE(four.SummaryText.find(" [F= - , 1/2]"), std::string::npos) << four.SummaryText;
+    EXPECT_EQ(four.SummaryText.find("E+"), std::string::npos);
+    EXPECT_EQ(four.Label[9], "1.506");
+    // Constant first half, spread in the second: no variance ratio.
+    const SingleTestReport half = Run(5, {3, 3, 3, 3, 3, 3, 9, 7, 10, 6, 8, 11});
+    ASSERT_TRUE(half.NoResult.empty());
+    EXPECT_EQ(half.ChangeYear, 1967.0);
+    EXPECT_EQ(half.Label[9], " - ");
+    EXPECT_EQ(half.Label[8], "                   F = ");
+    EXPECT_EQ(half.SummaryText.find("-999"), std::string::npos) << half.SummaryText;
+}

@@ -135,6 +135,32 @@ TEST_F(AdjustDialog, BadInputChangesNothing) {
     EXPECT_FALSE(std::filesystem::exists(path("Adjusted.txt")));
 }
 
+// A year of change whose value is missing, with a window of one value: no
+// amount is shown, Adjust says why and changes nothing, writes nothing.
+TEST_F(AdjustDialog, YearOfChangeWithoutValueChangesNothing) {
+    std::vector<double> values = Step();
+    values[19] = -999.0;  // 1980
+    ws.CurrentSeries = MakeSeries(1961, values);
+    desk.expectForm(UserAdjustmentForm, [](platform::FormModel& m) {
+        m.fields["Edit1"] = "1980";
+        m.fields["Edit2"] = "1";
+        m.fields["Action"] = "Estimate";
+    });
+    desk.expectForm(UserAdjustmentForm, [](platform::FormModel& m) {
+        EXPECT_EQ(m.get("Edit3"), "");
+        m.fields["Action"] = "Adjust";
+    });
+    desk.expect(" No values from the year of change on within the window - no amount of change can be estimated ",
+                platform::Answer::OK);
+    desk.expectForm(UserAdjustmentForm, [](platform::FormModel& m) { m.fields["Action"] = ""; }, false);
+    OpenUserHomogenization();
+    EXPECT_TRUE(desk.queueEmpty());
+    EXPECT_EQ(Xs(ws.CurrentSeries), values);
+    EXPECT_FALSE(ws.DataModified);
+    EXPECT_FALSE(std::filesystem::exists(path("Adjusted.txt")));
+    EXPECT_TRUE(ws.AdjustedFileName.empty());
+}
+
 // Three series, tab 3 selected: series 1 and 2 at 1977, series 3 at 1976.
 TEST_F(AdjustDialog, AdjustAllSeriesWithReport) {
     ws.FileKind = 2;

@@ -433,3 +433,60 @@ TEST_F(SingleSeriesWindow, RegressionReportsStartWithTheirFirstLine) {
     EXPECT_FALSE(details.isEmpty());
     EXPECT_FALSE(details.startsWith('\n')) << details.left(80).toStdString();
 }
+
+// Series the tests cannot test, opened and tested as a user does: each
+// window shows the reason in place of a time and a statistic, with the
+// count of values; the details say it too; nothing pops up.
+TEST_F(SingleSeriesWindow, SeriesThatCannotBeTestedShowTheirReasonInTheWindow) {
+    const std::string flat = " Standard deviation of the series is zero - the test cannot be computed";
+    const std::string parts =
+        " Standard deviation of the parts before and after the change is zero - the test cannot be computed";
+    std::string constant, step, four = "1961 4.1\n1962 6.3\n1963 5.2\n1964 7.9\n";
+    for (int y = 1961; y <= 1990; ++y) {
+        constant += std::to_string(y) + " 5.0\n";
+        step += std::to_string(y) + (y < 1976 ? " 5.0\n" : " 8.0\n");
+    }
+    struct Case {
+        const char* file;
+        const std::string* text;
+        QString item;
+        std::string reason;  // empty: a result
+    };
+    const QString cumDev = "Cumulative &Deviations", tTest = "T - &test",
+                  worsley = "&Worsley Lilkelihood Ratio Test", pmt = "Penalized maximal t-test (PMT)";
+    const std::vector<Case> cases = {
+        {"flat.txt", &constant, cumDev, flat},  {"flat.txt", &constant, tTest, flat},
+        {"flat.txt", &constant, worsley, flat}, {"flat.txt", &constant, pmt, flat},
+        {"step.txt", &step, tTest, parts},      {"step.txt", &step, pmt, parts},
+        {"four.txt", &four, pmt, ""},           {"four.txt", &four, tTest, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.item.toStdString());
+        WriteFile(path(c.file), *c.text);
+        std::string file = path(c.file);
+        ASSERT_TRUE(frame->OpenDataFile(file));
+        const size_t dialogs = desk.dialogs().size();
+        TTestForm1* w = OpenTestWindow(*frame, {"Homog &1", c.item});
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(desk.dialogs().size(), dialogs);
+        if (c.reason.empty()) {
+            EXPECT_TRUE(w->NoResult.empty()) << w->NoResult;
+            EXPECT_NE(w->ChangeYear, 0.0);
+            EXPECT_FALSE(w->Labels[3]->isHidden());
+        } else {
+            EXPECT_EQ(Text(w->Labels[2]), c.reason);
+            EXPECT_FALSE(w->Labels[2]->isHidden());
+            for (int i : {3, 4, 5, 8, 9, 10}) EXPECT_TRUE(w->Labels[size_t(i)]->isHidden()) << i;
+            EXPECT_EQ(Text(w->Labels[7]), std::to_string(w->SeriesLength));
+            EXPECT_EQ(w->ChangeYear, 0.0);
+            EXPECT_TRUE(w->MarkText.empty());
+            // "Show Details" says the same.
+            w->Button3->click();
+            const std::string details = w->Memo1->toPlainText().toStdString();
+            EXPECT_NE(details.find(c.reason), std::string::npos) << details;
+            EXPECT_EQ(details.find("0.000"), std::string::npos) << details;
+        }
+        w->close();
+        Settle();
+    }
+}
