@@ -206,6 +206,18 @@ void DurbinWatsonD(const std::vector<double>& e, double missingValue, double& D,
 
 namespace {
 
+// The summary's part of the model itself: the trend, or the time of the
+// step with its amount.
+std::string SummaryHead(uint8_t model, const VincentOptions& o, const VincentComputation& out) {
+    const double b2 = out.Coefficients.size() > 2 ? out.Coefficients[2] : 0.0;
+    switch (model) {
+    case 1: return "              , ... ";
+    case 2: return "     / , " + Num(o, b2, 1);
+    case 3: return " " + TimeText(o, out.StepTime) + " , " + Num(o, b2, 1);
+    default: return " " + TimeText(o, out.StepTime) + " , " + Num(o, out.StepMagnitude, 1);
+    }
+}
+
 // The diagnostics of residuals without spread: every one divides by their
 // spread, so each shows "-" and none fails.
 void DiagnosticsWithoutSpread(uint8_t model, const VincentOptions& o, VincentComputation& out) {
@@ -229,15 +241,7 @@ void DiagnosticsWithoutSpread(uint8_t model, const VincentOptions& o, VincentCom
     out.Lines.push_back("  Serial Correlation Coefficient  r1 : -");
     out.Lines.push_back("  Von Neumann Ratio  V : -");
     out.Lines.push_back(" Standard deviation of the residuals is zero - their statistics cannot be computed ");
-    switch (model) {
-    case 2: out.Summary = "     / , " + Num(o, out.Coefficients.size() > 2 ? out.Coefficients[2] : 0.0, 1); break;
-    case 3:
-        out.Summary = " " + TimeText(o, out.StepTime) + " , " +
-                      Num(o, out.Coefficients.size() > 2 ? out.Coefficients[2] : 0.0, 1);
-        break;
-    default: out.Summary = " " + TimeText(o, out.StepTime) + " , " + Num(o, out.StepMagnitude, 1); break;
-    }
-    out.Summary += "; -, -, -    ";
+    out.Summary = SummaryHead(model, o, out) + "; -, -, -    ";
 }
 
 void Diagnostics(uint8_t model, const VincentOptions& o, VincentComputation& out) {
@@ -299,15 +303,7 @@ void Diagnostics(uint8_t model, const VincentOptions& o, VincentComputation& out
         if (out.Lines[i].find("out") != std::string::npos) ++out.Failures;
     out.SerialR = r.R1;
     // The summary of the overview.
-    switch (model) {
-    case 1: out.Summary = "              , ... "; break;
-    case 2: out.Summary = "     / , " + Num(o, out.Coefficients.size() > 2 ? out.Coefficients[2] : 0.0, 1); break;
-    case 3:
-        out.Summary = " " + TimeText(o, out.StepTime) + " , " +
-                      Num(o, out.Coefficients.size() > 2 ? out.Coefficients[2] : 0.0, 1);
-        break;
-    default: out.Summary = " " + TimeText(o, out.StepTime) + " , " + Num(o, out.StepMagnitude, 1); break;
-    }
+    out.Summary = SummaryHead(model, o, out);
     out.Summary += "; " + Num(o, out.D, 1) + ", " + Num(o, out.SerialR, 1) + ", " + std::to_string(out.LagsOut);
     out.Summary += out.Failures >= 3 ? " < " : "    ";
 }
