@@ -35,28 +35,6 @@ protected:
             log.push_back(std::regex_replace(line, std::regex("^[0-9]{2}/[0-9]{2}/[0-9]{2}: [0-9]{2}:[0-9]{2}:[0-9]{2}>"), ""));
         return log;
     }
-    // The items that gave no result, by station: "item file: reason".
-    std::set<std::string> noResults() const {
-        std::set<std::string> found;
-        std::smatch m;
-        for (const std::string& line : lines("errors.log"))
-            if (std::regex_search(line, m, std::regex("Automation item ([0-9-]+) \\(.*\\) gave no result for ([^:]+):"
-                                                      " +([^(]*[^ (]) +\\(")))
-                found.insert(m[1].str() + " " + m[2].str() + ": " + m[3].str());
-        return found;
-    }
-    // The lines of the overview of station name in a report (its first line
-    // " > name:" up to the next station or the closing lines).
-    std::vector<std::string> overviewOf(const std::string& report, const std::string& name) const {
-        std::vector<std::string> out;
-        bool in = false;
-        for (const std::string& line : lines(report)) {
-            if (line.rfind(" > ", 0) == 0) in = line.rfind(" > " + name + ":", 0) == 0;
-            else if (in && line.rfind(" (", 0) == 0) in = false;
-            else if (in && line.find(':') != std::string::npos && line.rfind(" Series:", 0) != 0) out.push_back(line);
-        }
-        return out;
-    }
 };
 
 
@@ -84,7 +62,7 @@ TEST_F(BatchNoResultTest, StationsWithoutSpreadOrValuesGetNoChangeTimeButTheirRe
     // The Mann-Whitney-Pettitt test ranks tied values: its answer for a
     // constant station is "no change", without a time; two dates are a
     // split it and the SNHT can test.
-    const std::set<std::string> expected = {
+    const std::multiset<std::string> expected = {
         "1-10 data/flat.txt: " + kNoSpread,
         "1-10 data/flat_dates.txt: " + kNoSpread,
         "1-10 data/one_date.txt: The series is too short for the test: 1 values, at least 4 are needed",
@@ -156,7 +134,7 @@ TEST_F(BatchNoResultTest, AStationThatIsItsReferencePlusAConstantHasNoBreaks) {
     settings({{"Set_automate_test1", ""}, {"Set_automate_test2", "1,2,3,4,5,6,7,8,9"}, {"Set_Automatize", "101000"},
               {"Mask_refer", "1"}, {"Affix_reference_series", "ref_,.txt"}, {"Include_seasons", "0"},
               {"Use_Series", "2"}});
-    std::set<std::string> expected;
+    std::multiset<std::string> expected;
     for (int item = 1; item <= 7; ++item) expected.insert("2-" + std::to_string(item) + " data/same.txt: " + kNoDifferences);
     for (int item = 8; item <= 9; ++item)
         expected.insert("2-" + std::to_string(item) +
@@ -207,7 +185,7 @@ TEST_F(BatchNoResultTest, TTestAndCharacteristicsOfStationsTheyCannotTest) {
     WriteFile(home_ / "data" / "four.txt", "1961 4.1\n1962 6.3\n1963 5.2\n1964 7.9\n");
     WriteFile(home_ / "list.txt", "data/step.txt\ndata/three.txt\ndata/four.txt\ndata/flat.txt\ndata/none.txt\n");
     settings({{"Set_automate_test1", "6,10,13"}, {"Include_seasons", "0"}});
-    const std::set<std::string> expected = {
+    const std::multiset<std::string> expected = {
         "1-10 data/step.txt: Standard deviation of the parts before and after the change is zero - the test cannot be computed",
         "1-10 data/three.txt: The series is too short for the test: 3 values, at least 4 are needed",
         "1-10 data/flat.txt: " + kNoSpread,

@@ -38,28 +38,6 @@ protected:
         WriteFile(home_ / "data" / name, c.str());
         WriteFile(home_ / "data" / ("ref_" + name), r.str());
     }
-    // The lines of errors.log that say an item gave no result, as
-    // "item station: reason".
-    std::multiset<std::string> noResults() const {
-        std::multiset<std::string> found;
-        std::smatch m;
-        for (const std::string& line : lines("errors.log"))
-            if (std::regex_search(line, m, std::regex("Automation item ([0-9s-]+) \\(.*\\) gave no result for ([^:]+):"
-                                                      " +([^(]*[^ (]) +\\(")))
-                found.insert(m[1].str() + " " + m[2].str() + ": " + m[3].str());
-        return found;
-    }
-    // The lines of the overview of station name in a report.
-    std::vector<std::string> overviewOf(const std::string& report, const std::string& name) const {
-        std::vector<std::string> out;
-        bool in = false;
-        for (const std::string& line : lines(report)) {
-            if (line.rfind(" > ", 0) == 0) in = line.rfind(" > " + name + ":", 0) == 0;
-            else if (in && line.rfind(" (", 0) == 0) in = false;
-            else if (in && line.find(':') != std::string::npos && line.rfind(" Series:", 0) != 0) out.push_back(line);
-        }
-        return out;
-    }
 };
 
 const std::string kParts = "Standard deviation of the parts is zero - the test cannot be computed";

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -176,6 +177,31 @@ protected:
     size_t logLines(const std::string& piece) const {
         const auto all = lines("errors.log");
         return size_t(std::count_if(all.begin(), all.end(), [&](const std::string& l) { return says(l, piece); }));
+    }
+
+    // The errors.log lines that say an item gave no result, as
+    // "item station: reason" (a station counted once per line, so that a
+    // cause logged twice shows).
+    std::multiset<std::string> noResults() const {
+        std::multiset<std::string> found;
+        std::smatch m;
+        for (const std::string& line : lines("errors.log"))
+            if (std::regex_search(line, m, std::regex("Automation item ([0-9s-]+) \\(.*\\) gave no result for ([^:]+):"
+                                                      " +([^(]*[^ (]) +\\(")))
+                found.insert(m[1].str() + " " + m[2].str() + ": " + m[3].str());
+        return found;
+    }
+    // The lines of the overview of station name in a report (its first line
+    // " > name:" up to the next station or the closing lines).
+    std::vector<std::string> overviewOf(const std::string& report, const std::string& name) const {
+        std::vector<std::string> out;
+        bool in = false;
+        for (const std::string& line : lines(report)) {
+            if (line.rfind(" > ", 0) == 0) in = line.rfind(" > " + name + ":", 0) == 0;
+            else if (in && line.rfind(" (", 0) == 0) in = false;
+            else if (in && line.find(':') != std::string::npos && line.rfind(" Series:", 0) != 0) out.push_back(line);
+        }
+        return out;
     }
 
     std::string file(const std::string& name) const { return ReadFile(home_ / name); }
