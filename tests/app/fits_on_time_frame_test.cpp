@@ -38,11 +38,6 @@ protected:
         window_test::DeleteTopLevel<TRegressionForm, TGrafForm1, TEditForm>();
         FrameTest::TearDown();
     }
-    bool open(const std::string& name, const std::string& text) {
-        WriteFile(path(name), text);
-        desk.expectOpenFiles({path(name)});
-        return Choose(*frame, {"&File", "&Open ..."}) && ProgramWorkspace().CurrentFileName == path(name);
-    }
     TRegressionForm* run(const QString& item) {
         const auto before = window_test::All<TRegressionForm>();
         if (!Choose(*frame, {"&Statistics", item})) return nullptr;
@@ -86,7 +81,7 @@ TEST_F(FitsOnTime, MonthlyPolynomialOverTenMissingYearsIsTheLineInTime) {
         // Labels in the middle of each month, from July 1961.
         text += FixedText(1961 + (6 + p - 1 + 0.5) / 12.0, 3) + " " + FixedText(v.back(), 3) + "\n";
     }
-    ASSERT_TRUE(open("monthly_gap.txt", text));
+    ASSERT_TRUE(openThroughMenu("monthly_gap.txt", text));
     desk.expectInput("1");
     TRegressionForm* w = run("&Polynomial Regression (X=time)");
     ASSERT_NE(w, nullptr);
@@ -133,7 +128,7 @@ TEST_F(FitsOnTime, MonthlyPolynomialOverTenMissingYearsIsTheLineInTime) {
 TEST_F(FitsOnTime, ConstantSeriesHasNoBreakInSeveralParts) {
     std::string text;
     for (int year = 1961; year <= 1990; ++year) text += std::to_string(year) + " 7.40\n";
-    ASSERT_TRUE(open("constant.txt", text));
+    ASSERT_TRUE(openThroughMenu("constant.txt", text));
     desk.expectForm(RegressionPartsForm, [](platform::FormModel& m) {
         m.fields["Edit1"] = "2";
         m.fields["Edit2"] = "5";

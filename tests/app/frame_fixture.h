@@ -8,6 +8,7 @@
 #include "app/frame_form.h"
 #include "app/menus.h"
 #include "app/series_controller.h"
+#include "menu_bar_path.h"
 #include "series_builders.h"
 #include "test_support.h"
 
@@ -40,6 +41,15 @@ protected:
         ProgramWorkspace().FreeData();
         for (const auto& name : fakes_) UnregisterCommand(name);
         HomeTest::TearDown();
+    }
+
+    // Writes a data file and opens it as a user does, through File > Open;
+    // whether it became the open file.
+    bool openThroughMenu(const std::string& name, const std::string& text) {
+        testing_support::WriteFile(path(name), text);
+        desk.expectOpenFiles({path(name)});
+        return menu_bar_path::Choose(*frame, {"&File", "&Open ..."}) &&
+               ProgramWorkspace().CurrentFileName == path(name);
     }
 
     QAction* act(const char* name) {

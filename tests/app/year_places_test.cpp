@@ -52,12 +52,6 @@ protected:
             if (qobject_cast<TListForm1*>(w)) delete w;
         FrameTest::TearDown();
     }
-    bool open(const std::string& name, const std::string& text) {
-        WriteFile(path(name), text);
-        desk.expectOpenFiles({path(name)});
-        return menu_bar_path::Choose(*frame, {"&File", "&Open ..."}) &&
-               ProgramWorkspace().CurrentFileName == path(name);
-    }
     // Tools > "&Adjust Series ", "Di&fferencing": the series then starts a
     // step later (a monthly series in February).
     bool difference() {
@@ -118,7 +112,7 @@ TEST_F(YearPlacesTest, ListWindowShowsEveryValueAtItsOwnTime) {
     for (Kind kind : {Kind::Annual, Kind::Monthly, Kind::Daily, Kind::Dates}) {
         SCOPED_TRACE(KindName(kind));
         const DataFile f = MakeFile(kind, false);
-        ASSERT_TRUE(open("list" + std::to_string(++fileNo) + ".txt", f.text));
+        ASSERT_TRUE(openThroughMenu("list" + std::to_string(++fileNo) + ".txt", f.text));
         ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&View", "&List Series Individually"}));
         TListForm1* w = newest<TListForm1>();
         ASSERT_NE(w, nullptr);
@@ -148,7 +142,7 @@ TEST_F(YearPlacesTest, MonthlyDeviationsTakeTheMeansOfTheYearsTyped) {
         for (int m = 1; m <= 12; ++m) text += " " + Fixed(value(y, m));
         text += "\n";
     }
-    ASSERT_TRUE(open("months.txt", text));
+    ASSERT_TRUE(openThroughMenu("months.txt", text));
     desk.expectForm(QueryTwoValuesForm, [](platform::FormModel& m) {
         EXPECT_EQ(m.get("Edit1"), "1961");
         EXPECT_EQ(m.get("Edit2"), "1990");
@@ -185,7 +179,7 @@ TEST_F(YearPlacesTest, MonthlyDeviationsTakeTheMeansOfTheYearsTyped) {
     } refused[] = {{"stations.txt", monthlyRows, "month"}, {"days.txt", MakeFile(Kind::Daily, false).text, "day"}};
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(open(c.name, c.text));
+        ASSERT_TRUE(openThroughMenu(c.name, c.text));
         for (const char* item : {"One Series of Monthly &Deviations", "One Series of &Montly Values"}) {
             desk.advance(std::chrono::seconds(11));
             desk.expect(std::string("already hold one value for each ") + c.unit, platform::Answer::OK);
@@ -222,8 +216,8 @@ TEST_F(YearPlacesTest, AutomationYearGivesEveryStepOfThatYear) {
             for (int m = 1; m <= 12; ++m) text += std::to_string(y) + " " + std::to_string(y * 100 + m) + "\n";
         return text;
     };
-    ASSERT_TRUE(open("m1.txt", monthly(1961, 1963)));
-    ASSERT_TRUE(open("m2.txt", monthly(1962, 1964)));
+    ASSERT_TRUE(openThroughMenu("m1.txt", monthly(1961, 1963)));
+    ASSERT_TRUE(openThroughMenu("m2.txt", monthly(1962, 1964)));
     std::string m1, m2;
     for (int m = 1; m <= 12; ++m) {
         m1 += fieldsOf(-999.0, 11);
@@ -238,7 +232,7 @@ TEST_F(YearPlacesTest, AutomationYearGivesEveryStepOfThatYear) {
     // rows of 30 and 31 February are no days, and the day numbers place the
     // values but are no series of their own.
     const DataFile daily = MakeFile(Kind::Daily, false);
-    ASSERT_TRUE(open("d1.txt", daily.text));
+    ASSERT_TRUE(openThroughMenu("d1.txt", daily.text));
     std::map<std::pair<int, int>, double> fileValue;  // (month, row) of 1992
     {
         std::istringstream in(daily.text);
@@ -268,8 +262,8 @@ TEST_F(YearPlacesTest, AutomationYearGivesEveryStepOfThatYear) {
     std::string a = "1:04/12/20\n", b = "1:05/01/05\n";
     for (int k = 0; k < 20; ++k) a += std::to_string(100 + k) + "\n";
     for (int k = 0; k < 10; ++k) b += std::to_string(200 + k) + "\n";
-    ASSERT_TRUE(open("a.txt", a));
-    ASSERT_TRUE(open("b.txt", b));
+    ASSERT_TRUE(openThroughMenu("a.txt", a));
+    ASSERT_TRUE(openThroughMenu("b.txt", b));
     std::string partA, partB;
     for (int k = 12; k < 20; ++k) partA += fieldsOf(100 + k, 1);  // 1 .. 8 January 2005
     for (int k = 0; k < 10; ++k) partB += fieldsOf(200 + k, 1);
@@ -315,8 +309,8 @@ TEST_F(YearPlacesTest, DateFilesPairUpByDate) {
     std::string ref = "1:04/12/01\n", cand = "1:05/03/01\n";
     for (int k = 0; k < 120; ++k) ref += std::to_string(1000 + k) + "\n";
     for (int k = 0; k < 40; ++k) cand += std::to_string(2000 + k) + "\n";
-    ASSERT_TRUE(open("ref.txt", ref));
-    ASSERT_TRUE(open("cand.txt", cand));
+    ASSERT_TRUE(openThroughMenu("ref.txt", ref));
+    ASSERT_TRUE(openThroughMenu("cand.txt", cand));
     desk.expectForm(TwoFilesForm, [](platform::FormModel& m) {
         m.fields["ComboBox1"] = "0";
         m.fields["ComboBox2"] = "1";
@@ -357,7 +351,7 @@ TEST_F(YearPlacesTest, UserAdjustmentOfAMonthlySeriesThatStartsInFebruary) {
         if (k > 0) level += year < 1963 ? 1.0 : 3.0;
         text += std::to_string(year) + " " + Fixed(level) + "\n";
     }
-    ASSERT_TRUE(open("rising.txt", text));
+    ASSERT_TRUE(openThroughMenu("rising.txt", text));
     ASSERT_TRUE(difference());
     Workspace& ws = ProgramWorkspace();
     ASSERT_NE(ws.CurrentSeries, nullptr);
@@ -399,7 +393,7 @@ TEST_F(YearPlacesTest, SplitOfAMonthlyPartFallsAtTheMonthOfItsChange) {
         text += std::to_string(1961 + (p - 1) / 12) + " " + Fixed(v) + "\n";
     }
     WriteFile(path("TabAlex.txt"), "table\n");
-    ASSERT_TRUE(open("shifts.txt", text));
+    ASSERT_TRUE(openThroughMenu("shifts.txt", text));
     ASSERT_TRUE(menu_bar_path::Choose(*frame, {"Homog &1", "&SNHT - Single Series (shift)"}));
     TTestFormAB* whole = newest<TTestFormAB>();
     ASSERT_NE(whole, nullptr);
@@ -447,7 +441,7 @@ TEST_F(YearPlacesTest, SavedTestValuesOfAMonthlySeriesThatStartsInFebruary) {
     std::string text;
     for (int k = 0; k < 60; ++k)
         text += std::to_string(1961 + k / 12) + " " + Fixed(k * (k < 30 ? 1.0 : 1.5) + 0.3 * std::sin(k)) + "\n";
-    ASSERT_TRUE(open("rising.txt", text));
+    ASSERT_TRUE(openThroughMenu("rising.txt", text));
     ASSERT_TRUE(difference());
     ASSERT_EQ(ProgramWorkspace().CurrentSeries->Index, 59);
     for (const auto& [caption, first] : {std::pair{"T - &test", 3}, std::pair{"Penalized maximal t-test (PMT)", 2}}) {
@@ -495,7 +489,7 @@ TEST_F(YearPlacesTest, TwoMeansAroundAYearCountYearsOfMonthsAndDays) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(open(c.name, c.text));
+        ASSERT_TRUE(openThroughMenu(c.name, c.text));
         std::string offered;
         desk.expectForm(QueryTwoValuesForm, [&](platform::FormModel& m) {
             offered = m.get("Edit1");
