@@ -411,6 +411,7 @@ void InstallFrameLink() {
         if (FrameForm1) return FrameForm1->OpenDataFile(name);
         return FCForm1 ? FCForm1->VlozDoComboBoxu(name) : false;
     };
+    link.askBeforeReplacingData = [] { return !FCForm1 || FCForm1->AskBeforeReplacingData(); };
     link.frameCommand = [](const QString& name) {
         TFrameForm1* f = FrameForm1;
         if (!f) return;

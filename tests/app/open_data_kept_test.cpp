@@ -8,6 +8,8 @@
 #include "app/menu_bar_path.h"
 #include "app/two_files_dialog.h"
 
+#include "analysis/windows/automation_window.h"
+
 #include "core/settings.h"
 #include "homogeneity/windows/snht_window.h"
 #include "homogeneity/windows/window_test_support.h"
@@ -34,11 +36,12 @@ const char* const Stale = " Source file of the data is not actual! \n The form  
 enum class Reply { YesThenCancel, No };
 const char* ReplyName(Reply r) { return r == Reply::No ? "No" : "Yes, save cancelled"; }
 
-// Twenty years from 1961: base, base + 1, ... (a step of `step` from 1971).
-std::string Annual(double base, double step = 0.0) {
+// Twenty years from 1961: base, base + 1, base + 2, base, ... (a step of
+// `step` from 1971); whole numbers, written alike in every locale.
+std::string Annual(int base, int step = 0) {
     std::string text;
     for (int i = 0; i < 20; ++i)
-        text += std::to_string(1961 + i) + " " + std::to_string(base + (i % 3) + (i >= 10 ? step : 0.0)) + "\n";
+        text += std::to_string(1961 + i) + " " + std::to_string(base + (i % 3) + (i >= 10 ? step : 0)) + "\n";
     return text;
 }
 
@@ -379,4 +382,40 @@ TEST_F(OpenDataKeptTest, TestWindowRefusesDataItDoesNotName) {
         EXPECT_EQ(listed(), path("A.txt"));
         frame->CloseAll2Click();
     }
+}
+
+// Tools > Automation reads every open file in place of the open data and
+// asks nothing meanwhile: modified data are asked about before its window
+// opens and before a run. A cancelled save keeps them, and the window does
+// not open or nothing is gathered; No goes on.
+TEST_F(OpenDataKeptTest, AutomationAsksBeforeTheOpenDataGo) {
+    open("A.txt");
+    open("B.txt");
+    modify();
+    answer(Reply::YesThenCancel, "B.txt");
+    ASSERT_TRUE(Choose(*frame, {"&Tools", "Automation - &Gather from All Files ..."}));
+    expectScriptDone();
+    EXPECT_FALSE(RadyZjistiForm1);
+    EXPECT_EQ(firstX(), 101.0);
+    EXPECT_TRUE(ws.DataModified);
+
+    answer(Reply::No, "B.txt");
+    ASSERT_TRUE(Choose(*frame, {"&Tools", "Automation - &Gather from All Files ..."}));
+    ASSERT_TRUE(RadyZjistiForm1);
+    expectScriptDone();
+    EXPECT_EQ(firstX(), 100.0);
+
+    // Data changed while the window is open: the run asks first.
+    modify();
+    answer(Reply::YesThenCancel, "B.txt");
+    RadyZjistiForm1->RBSer2->click();
+    RadyZjistiForm1->BitBtn1OK->click();
+    expectScriptDone();
+    EXPECT_TRUE(ws.InteractiveRun);
+    EXPECT_EQ(ws.CurrentFileName, path("B.txt"));
+    EXPECT_EQ(listed(), path("B.txt"));
+    EXPECT_EQ(firstX(), 101.0);
+    EXPECT_TRUE(ws.DataModified);
+    ws.DataModified = false;
+    delete RadyZjistiForm1.data();
 }
