@@ -21,6 +21,7 @@
 #include <QTableWidget>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -359,21 +360,30 @@ TEST_F(OpenDataKeptTest, TableEditIsAskedAboutOnExit) {
 // stays open (a cancelled save) the window still works.
 TEST_F(OpenDataKeptTest, TestWindowRefusesDataItDoesNotName) {
     CloseFormsOnFileOpen = false;
-    WriteFile(path("TabAlex.txt"), "critical values\n");
+    for (const char* table : {"TabAlex.txt", "TabTtest.txt", "TabTstud.txt"})
+        WriteFile(path(table), "critical values\n");
     struct Command {
         const char* name;
-        QPushButton* TTestFormAB::*button;
+        std::initializer_list<QString> item;
+        std::function<QPushButton*(TTestWindowBase&)> button;
     };
-    for (Command command : {Command{"Graph", &TTestFormAB::BitBtn2}, Command{"Save", &TTestFormAB::BitBtn3},
-                            Command{"Adjust", &TTestFormAB::BitBtn4}}) {
+    const QString snht = "&SNHT - Single Series (shift)";
+    const Command commands[] = {
+        {"SNHT Graph", {"Homog &1", snht}, [](TTestWindowBase& w) { return w.BitBtn2; }},
+        {"SNHT Save", {"Homog &1", snht}, [](TTestWindowBase& w) { return w.BitBtn3; }},
+        {"SNHT Adjust", {"Homog &1", snht},
+         [](TTestWindowBase& w) { return qobject_cast<TTestFormAB*>(&w)->BitBtn4; }},
+        {"t-test Graph", {"Homog &1", "T - &test"}, [](TTestWindowBase& w) { return w.BitBtn2; }},
+    };
+    for (const Command& command : commands) {
         SCOPED_TRACE(command.name);
         open("A.txt");
         open("B.txt");
-        ASSERT_TRUE(Choose(*frame, {"Homog &1", "&SNHT - Single Series (shift)"}));
-        const QList<TTestFormAB*> windows = frame->findChildren<TTestFormAB*>();
+        ASSERT_TRUE(Choose(*frame, command.item));
+        const QList<TTestWindowBase*> windows = frame->findChildren<TTestWindowBase*>();
         ASSERT_EQ(windows.size(), 1);
-        QPointer<TTestFormAB> w = windows[0];
-        QPushButton* button = w->*command.button;
+        QPointer<TTestWindowBase> w = windows[0];
+        QPushButton* button = command.button(*w);
         ASSERT_TRUE(button->isEnabled());
 
         // Modified B kept by a cancelled save: the window's data are open.
@@ -390,7 +400,7 @@ TEST_F(OpenDataKeptTest, TestWindowRefusesDataItDoesNotName) {
         emit controller->ComboBoxFCukaz->activated(0);
         ASSERT_EQ(ws.CurrentFileName, path("A.txt"));
         ASSERT_FALSE(w.isNull());
-        EXPECT_EQ(w->windowTitle().toStdString().find("B.txt") != std::string::npos, true);
+        EXPECT_NE(w->windowTitle().toStdString().find("B.txt"), std::string::npos);
         desk.expect(Stale, Answer::OK);
         button->click();
         window_test::Settle();
