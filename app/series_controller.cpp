@@ -614,7 +614,13 @@ bool TFCForm1::VlozDoComboBoxu(std::string fileName) {
             ws.OpenAllSeries = false;
             allSeriesChosen_ = false;
             ws.UseSeasonalAggregates = CheckBox2->isChecked();
-            ok = readActive();
+            try {
+                ok = readActive();
+            } catch (...) {
+                putBack(held);
+                showDataInMemory();
+                throw;
+            }
         }
         if (!ok) {
             // The reader has said what was wrong: no further message
@@ -720,7 +726,13 @@ void TFCForm1::ComboBox1OnChange() {
             {
                 WaitCursor wait;
                 ws.CurrentFileName = entry;
-                ok = readActive();
+                try {
+                    ok = readActive();
+                } catch (...) {
+                    putBack(held);
+                    showDataInMemory();
+                    throw;
+                }
             }
             if (!ok) {
                 // The reader has said why: the data shown stay shown.
