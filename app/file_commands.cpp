@@ -82,9 +82,10 @@ bool TFrameForm1::OpenDataFile(std::string& fileName) {
 }
 
 void TFrameForm1::New1Click() {
-    // Changed data are offered for saving before they go; a save the user
-    // did not finish keeps them, and no new file is begun.
-    if (ws.DataModified && FCForm1 && !FCForm1->AskSaveModified()) return;
+    // Changed data (an edit of the data table too) are offered for saving
+    // before they go; a save the user did not finish keeps them, and no new
+    // file is begun.
+    if (FCForm1 && !FCForm1->AskBeforeReplacingData()) return;
     // No current file and no data any more: the controller and the menus
     // say so before the editor of the new file opens (the open files stay
     // listed in the controller).

@@ -8,6 +8,7 @@
 #include "ui/window_room.h"
 #include "ui/busy_jobs.h"
 #include "ui/commands.h"
+#include "ui/data_table.h"
 #include "app/command_registry.h"
 #include "app/error_list.h"
 #include "app/file_commands.h"
@@ -248,7 +249,9 @@ void TFrameForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TFrameForm1::EXit1Click() {
-    // Modified data kept by cancelling their save keep the program running.
+    // Modified data kept by cancelling their save keep the program running;
+    // an edit of the data table is data too, asked about with them.
+    ApplyTableEdits();
     if (ws.DataModified && FCForm1 && !FCForm1->VyndejZComboBoxu(ws.CurrentFileName)) return;
     close();
 }
@@ -414,6 +417,7 @@ void InstallFrameLink() {
         if (FrameForm1) return FrameForm1->OpenDataFile(name);
         return FCForm1 ? FCForm1->VlozDoComboBoxu(name) : false;
     };
+    link.askBeforeReplacingData = [] { return !FCForm1 || FCForm1->AskBeforeReplacingData(); };
     link.frameCommand = [](const QString& name) {
         TFrameForm1* f = FrameForm1;
         if (!f) return;

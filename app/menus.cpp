@@ -636,6 +636,8 @@ namespace {
 void relation(int kind) {
     Workspace& ws = ProgramWorkspace();
     if (!FCForm1) return;
+    // The data are read again in the new relation: the user answers first.
+    if (!FCForm1->AskBeforeReplacingData()) return;
     FCForm1->EventsEnabled = false;
     (kind == 2 ? FCForm1->RadioButton5 : FCForm1->RadioButton6)->setChecked(true);
     FrameAction("uDif1")->setChecked(kind == 2);
@@ -759,11 +761,13 @@ void RegisterFrameCommands() {
     RegisterCommand("uRat1", [] { relation(3); });
     RegisterCommand("Workstraightwithdiffsratios1", [] {
         Workspace& ws = ProgramWorkspace();
+        if (FCForm1 && !FCForm1->AskBeforeReplacingData()) return;
         ws.WorkWithRelation = FrameAction("Workstraightwithdiffsratios1")->isChecked();
         if (FCForm1) FCForm1->GotoFile(0);
     });
     RegisterCommand("Logarithmsforratios1", [] {
         Workspace& ws = ProgramWorkspace();
+        if (FCForm1 && !FCForm1->AskBeforeReplacingData()) return;
         ws.LogRatios = FrameAction("Logarithmsforratios1")->isChecked();
         if (FCForm1) FCForm1->GotoFile(0);
     });

@@ -8,6 +8,7 @@
 #include "core/transforms.h"
 #include "core/workspace.h"
 #include "ui/busy_jobs.h"
+#include "ui/data_table.h"
 #include "app/file_commands.h"
 #include "app/frame_form.h"
 #include "app/menus.h"
@@ -371,6 +372,8 @@ void TFCForm1::showFiles() {
 void TFCForm1::removeAt(int index) {
     if (index < 0 || index >= fileCount()) return;
     ws.OpenFiles.erase(ws.OpenFiles.begin() + index);
+    if (shownIndex_ > index) --shownIndex_;
+    else if (shownIndex_ == index) shownIndex_ = -1;
     if (ws.ActiveFile > index) --ws.ActiveFile;
     else if (ws.ActiveFile == index) ws.ActiveFile = std::min(index, fileCount() - 1);
     ComboBoxFCa->removeItem(index);
@@ -382,6 +385,7 @@ void TFCForm1::removeAt(int index) {
 // after the new one moves down by one.
 void TFCForm1::insertAt(int index, const std::string& fileName) {
     ws.OpenFiles.insert(ws.OpenFiles.begin() + index, fileName);
+    if (shownIndex_ >= index) ++shownIndex_;
     if (fileCount() == 1) ws.ActiveFile = 0;
     else if (ws.ActiveFile >= index) ++ws.ActiveFile;
     ComboBoxFCa->insertItem(index, qs(fileName));
@@ -424,6 +428,112 @@ void TFCForm1::rememberRecent(const std::string& fileName) {
     if (FrameForm1) FrameForm1->UpdateRecentFilesMenu();
 }
 
+// --- The data in memory while another file is read ------------------------
+
+struct TFCForm1::HeldData {
+    std::string CurrentFileName, PairFirstFile, PairSecondFile, AdjustedFileName;
+    Series CurrentSeries = nullptr;
+    int32_t SeriesCount = 0;
+    SeriesListArray SeriesList{};
+    uint8_t FileKind = 0, SeriesMode = 0, RelationKind = 2, SelectedSeriesNo = 0;
+    bool OpenAllSeries = false, ForceAllSeries = false, UseSeasonalAggregates = false, UseDifferences = false;
+    bool DateSeries = false, DataModified = false, allSeriesChosen = false;
+    double FirstDateValue = 0.0;
+    int32_t FirstDateDay = 0;
+    std::vector<std::string> OpenFiles;
+    int ActiveFile = -1, shownIndex = -1;
+
+    HeldData() = default;
+    HeldData(const HeldData&) = delete;
+    HeldData& operator=(const HeldData&) = delete;
+    // Data not put back were replaced: they go.
+    ~HeldData() {
+        ZrusFrontu(CurrentSeries);
+        for (auto& series : SeriesList) ZrusFrontu(series);
+    }
+};
+
+void TFCForm1::holdData(HeldData& held) {
+    held.CurrentFileName = ws.CurrentFileName;
+    held.PairFirstFile = ws.PairFirstFile;
+    held.PairSecondFile = ws.PairSecondFile;
+    held.AdjustedFileName = ws.AdjustedFileName;
+    held.CurrentSeries = std::exchange(ws.CurrentSeries, nullptr);
+    held.SeriesCount = ws.SeriesCount;
+    for (size_t k = 0; k < ws.SeriesList.size(); ++k) held.SeriesList[k] = std::exchange(ws.SeriesList[k], nullptr);
+    held.FileKind = ws.FileKind;
+    held.SeriesMode = ws.SeriesMode;
+    held.RelationKind = ws.RelationKind;
+    held.SelectedSeriesNo = ws.SelectedSeriesNo;
+    held.OpenAllSeries = ws.OpenAllSeries;
+    held.ForceAllSeries = ws.ForceAllSeries;
+    held.UseSeasonalAggregates = ws.UseSeasonalAggregates;
+    held.UseDifferences = ws.UseDifferences;
+    held.DateSeries = ws.DateSeries;
+    held.DataModified = ws.DataModified;
+    held.allSeriesChosen = allSeriesChosen_;
+    held.FirstDateValue = ws.FirstDateValue;
+    held.FirstDateDay = ws.FirstDateDay;
+    held.OpenFiles = ws.OpenFiles;
+    held.ActiveFile = ws.ActiveFile;
+    held.shownIndex = shownIndex_;
+}
+
+void TFCForm1::putBack(HeldData& held) {
+    ws.FreeData();
+    ws.CurrentFileName = held.CurrentFileName;
+    ws.PairFirstFile = held.PairFirstFile;
+    ws.PairSecondFile = held.PairSecondFile;
+    ws.AdjustedFileName = held.AdjustedFileName;
+    ws.CurrentSeries = std::exchange(held.CurrentSeries, nullptr);
+    ws.SeriesCount = held.SeriesCount;
+    for (size_t k = 0; k < ws.SeriesList.size(); ++k) ws.SeriesList[k] = std::exchange(held.SeriesList[k], nullptr);
+    ws.FileKind = held.FileKind;
+    ws.SeriesMode = held.SeriesMode;
+    ws.RelationKind = held.RelationKind;
+    ws.SelectedSeriesNo = held.SelectedSeriesNo;
+    ws.OpenAllSeries = held.OpenAllSeries;
+    ws.ForceAllSeries = held.ForceAllSeries;
+    ws.UseSeasonalAggregates = held.UseSeasonalAggregates;
+    ws.UseDifferences = held.UseDifferences;
+    ws.DateSeries = held.DateSeries;
+    ws.DataModified = held.DataModified;
+    allSeriesChosen_ = held.allSeriesChosen;
+    ws.FirstDateValue = held.FirstDateValue;
+    ws.FirstDateDay = held.FirstDateDay;
+    ws.OpenFiles = held.OpenFiles;
+    ws.ActiveFile = held.ActiveFile;
+    shownIndex_ = held.shownIndex;
+    // The reader may have renamed an entry in place: the lists are shown
+    // again from the workspace's.
+    ComboBoxFCa->clear();
+    ComboBoxFCukaz->clear();
+    showFiles();
+}
+
+void TFCForm1::showDataInMemory() {
+    showFiles();
+    selectIndex(shownIndex_ >= 0 && shownIndex_ < fileCount() ? shownIndex_ : -1);
+    EventsEnabled = false;
+    setGroupUnchecked(seriesGroup_);
+    setGroupUnchecked(analyzingGroup_);
+    switch (ws.FileKind) {
+    case 1: case 11: case 31: RadioButton1->setChecked(true); break;
+    case 2: case 12: case 32: RadioButton2->setChecked(true); break;
+    case 3: case 13: case 33: RadioButton3->setChecked(true); break;
+    default: break;
+    }
+    if (IsSingleMode(ws.SeriesMode)) RadioButton4->setChecked(true);
+    else if (IsDifferencesMode(ws.SeriesMode)) RadioButton5->setChecked(true);
+    else if (IsRatiosMode(ws.SeriesMode)) RadioButton6->setChecked(true);
+    CheckBox1->setChecked(ws.OpenAllSeries);
+    CheckBox1Click();
+    CheckBox2->setChecked(ws.UseSeasonalAggregates);
+    EventsEnabled = true;
+    updateLabels();
+    if (FrameForm1) FrameForm1->UpdateMenus();
+}
+
 // --- Saving modified data -----------------------------------------------
 
 std::string TFCForm1::NothingSavedText() const {
@@ -436,6 +546,7 @@ std::string TFCForm1::NothingSavedText() const {
 }
 
 bool TFCForm1::AskSaveModified() {
+    saved_ = false;
     // Unattended runs have nobody to choose a file name: the data stay
     // unsaved (the tools that changed them keep their working copy).
     if (!ws.InteractiveRun) {
@@ -456,61 +567,81 @@ bool TFCForm1::AskSaveModified() {
         // on without saving.
         if (!saved) {
             ws.DataModified = true;
+            kept_ = true;
             platform::MessageDlg(platform::DlgKind::Information, NothingSavedText(), platform::Buttons::OK);
             return false;
         }
+        saved_ = true;
     }
     ws.DataModified = false;
     ws.AdjustedFileName.clear();
     return true;
 }
 
+bool TFCForm1::AskBeforeReplacingData() {
+    ApplyTableEdits();
+    if (!ws.DataModified || AskSaveModified()) return true;
+    showDataInMemory();
+    return false;
+}
+
 // --- Opening and closing --------------------------------------------------
 
 bool TFCForm1::VlozDoComboBoxu(std::string fileName) {
     try {
+        kept_ = false;
         if (selectedIndex() < 0) {
             if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->isMinimized())
                 sub->showNormal();
         }
-        if (selectedIndex() >= 0 && firstIsMerged()) {
-            if (!VyndejZComboBoxu(fileAt(0))) return false;
-        }
-        if (ws.DataModified && !ws.CurrentFileName.empty()) {
-            if (!AskSaveModified()) return false;
-        }
+        // The mark the data have when the question comes; a file the reader
+        // refuses gives it back unless the data were saved meanwhile.
+        ApplyTableEdits();
+        const bool modified = ws.DataModified;
+        const std::string adjusted = ws.AdjustedFileName;
+        if (!ws.CurrentFileName.empty() && !AskBeforeReplacingData()) return false;
+        HeldData held;
+        holdData(held);
+        held.DataModified = modified && !saved_;
+        held.AdjustedFileName = held.DataModified ? adjusted : std::string();
+        const bool mergedListed = firstIsMerged();
         AddFileToList(fileName);
         selectIndex(indexOf(fileName));
         ws.CurrentFileName = fileName;
         bool ok = false;
         {
             WaitCursor wait;
-            ws.FreeData();
             ws.OpenAllSeries = false;
             allSeriesChosen_ = false;
             ws.UseSeasonalAggregates = CheckBox2->isChecked();
-            ok = readActive();
-            if (!ok) {
-                // The reader has said what was wrong: the file leaves the
-                // list, no further message follows, and the file opened
-                // last before it is active again.
-                removeAt(indexOf(ws.CurrentFileName));
-                if (ws.CurrentFileName != fileName) removeAt(indexOf(fileName));
-                ws.FreeData();
-                ws.SeriesCount = 0;
-                ws.FileKind = 0;
-                const int last = fileCount() - 1;
-                selectIndex(last);
-                ws.CurrentFileName = fileAt(last);
-                if (isMergedEntry(ws.CurrentFileName)) MergeTwoFiles();
-                else if (!ws.CurrentFileName.empty()) readActive();
+            try {
+                ok = readActive();
+            } catch (...) {
+                putBack(held);
+                showDataInMemory();
+                throw;
             }
         }
+        if (!ok) {
+            // The reader has said what was wrong: no further message
+            // follows, the file leaves the list, and the data shown before
+            // stay shown as they were, not read again.
+            const std::string readName = ws.CurrentFileName;
+            putBack(held);
+            for (const std::string& refused : {fileName, readName})
+                if (indexOf(refused) >= 0 && indexOf(refused) != shownIndex_) removeAt(indexOf(refused));
+            showDataInMemory();
+            kept_ = true;
+            return false;
+        }
+        // A single file takes the place of a merged pair.
+        if (mergedListed && firstIsMerged()) removeAt(0);
+        selectIndex(indexOf(ws.CurrentFileName));
         UpravFCForm();
         ws.DataModified = false;
         ws.AdjustedFileName.clear();
-        if (ok) rememberRecent(fileName);
-        return ok;
+        rememberRecent(fileName);
+        return true;
     } catch (const std::exception& e) {
         ReportException(true, "mdifc.VlozDoComboBoxu", e, ws);
         return false;
@@ -519,7 +650,8 @@ bool TFCForm1::VlozDoComboBoxu(std::string fileName) {
 
 bool TFCForm1::VyndejZComboBoxu(const std::string& fileName) {
     try {
-        if (ws.DataModified && !AskSaveModified()) return false;
+        kept_ = false;
+        if (!AskBeforeReplacingData()) return false;
         int index = indexOf(fileName);
         // An empty name, or a name decorated for display, stands for the
         // selected entry.
@@ -551,7 +683,8 @@ bool TFCForm1::VyndejZComboBoxu(const std::string& fileName) {
 bool TFCForm1::ZrusComboBox() {
     try {
         // Closing every file frees modified data as surely as closing one.
-        if (ws.DataModified && !AskSaveModified()) return false;
+        kept_ = false;
+        if (!AskBeforeReplacingData()) return false;
         ws.OpenFiles.clear();
         ws.ActiveFile = -1;
         ComboBoxFCa->clear();
@@ -580,37 +713,46 @@ void TFCForm1::ZmenComboBox(const std::string& oldName, const std::string& newNa
 
 void TFCForm1::ComboBox1OnChange() {
     try {
-        int index = selectedIndex();
-        if (index >= 0) {
-            const std::string chosen = fileAt(index);
-            if (!isMergedEntry(chosen) && firstIsMerged()) {
-                if (!VyndejZComboBoxu(fileAt(0))) return;
-                selectIndex(indexOf(chosen));
-            }
-        }
-        index = selectedIndex();
+        kept_ = false;
+        const int index = selectedIndex();
         if (index < 0) return;
         const std::string entry = fileAt(index);
+        // Nothing is freed or read before the user has answered.
+        if (!AskBeforeReplacingData()) return;
         if (FileExists(entry)) {
-            if (ws.DataModified && !AskSaveModified()) {
-                selectIndex(shownIndex_ < fileCount() ? shownIndex_ : -1);
-                return;
-            }
+            HeldData held;
+            holdData(held);
+            bool ok = false;
             {
                 WaitCursor wait;
-                ws.FreeData();
                 ws.CurrentFileName = entry;
-                readActive();
+                try {
+                    ok = readActive();
+                } catch (...) {
+                    putBack(held);
+                    showDataInMemory();
+                    throw;
+                }
             }
+            if (!ok) {
+                // The reader has said why: the data shown stay shown.
+                putBack(held);
+                showDataInMemory();
+                kept_ = true;
+                return;
+            }
+            // A single file takes the place of a merged pair.
+            if (firstIsMerged()) removeAt(0);
+            selectIndex(indexOf(ws.CurrentFileName));
             UpravFCForm();
             ws.DataModified = false;
             ws.AdjustedFileName.clear();
             rememberRecent(entry);
         } else if (isMergedEntry(entry)) {
-            const std::string first = ws.PairFirstFile, second = ws.PairSecondFile;
-            if (!VyndejZComboBoxu(entry)) return;
-            ws.PairFirstFile = first;
-            ws.PairSecondFile = second;
+            if (ws.PairFirstFile.empty() && ws.PairSecondFile.empty()) {
+                VyndejZComboBoxu(entry);
+                return;
+            }
             MergeTwoFiles();
             UpravFCForm();
         } else {
@@ -624,7 +766,7 @@ void TFCForm1::ComboBox1OnChange() {
 
 bool TFCForm1::MergeTwoFiles() {
     if (ws.PairFirstFile.empty() && ws.PairSecondFile.empty()) return false;
-    if (ws.DataModified && !AskSaveModified()) return false;
+    if (!AskBeforeReplacingData()) return false;
     if (ws.PairFirstFile.find_first_of("?*") != std::string::npos) {
         std::string match = FirstMatchingFile(ws.PairFirstFile);
         if (!match.empty()) ws.PairFirstFile = match;
@@ -649,6 +791,10 @@ bool TFCForm1::MergeTwoFiles() {
 }
 
 void TFCForm1::GotoFile(int step) {
+    kept_ = false;
+    if (fileCount() == 0) return;
+    // Every step reads data again: the user answers first.
+    if (!AskBeforeReplacingData()) return;
     if (ws.WorkWithRelation) ws.SeriesMode = Use_Series;
     if (IsMonthlyCode(ws.FileKind) && ws.SeriesMode < 11) ws.SeriesMode += 10;
     if (IsDailyCode(ws.FileKind) && ws.SeriesMode < 31) ws.SeriesMode += 30;
@@ -669,6 +815,7 @@ void TFCForm1::GotoFile(int step) {
     if (target < 0 || target >= n) return;
     selectIndex(target);
     ComboBox1OnChange();
+    if (kept_) return;
     if (pairMode) {
         ws.PairSecondFile = ws.CurrentFileName;
         std::string ref = Mask_refer ? ReferenceFileByMask(ws.PairSecondFile) : reference;
@@ -868,8 +1015,35 @@ void TFCForm1::updateLabels() {
 
 // --- Radio buttons and check boxes ----------------------------------------
 
+namespace {
+// How the open data are analysed: what a mode button changes before the
+// data are read again, and what it gives back when the user keeps them.
+struct AnalysisChoice {
+    Workspace& ws;
+    uint8_t seriesMode = ws.SeriesMode, relationKind = ws.RelationKind, useSeries = Use_Series;
+    bool useDifferences = ws.UseDifferences;
+    std::string pairFirst = ws.PairFirstFile, pairSecond = ws.PairSecondFile;
+    void putBack() const {
+        ws.SeriesMode = seriesMode;
+        ws.RelationKind = relationKind;
+        Use_Series = useSeries;
+        ws.UseDifferences = useDifferences;
+        ws.PairFirstFile = pairFirst;
+        ws.PairSecondFile = pairSecond;
+    }
+};
+} // namespace
+
 void TFCForm1::RadioButtonX1OnClick() {
     if (!EventsEnabled) return;
+    kept_ = false;
+    const AnalysisChoice before{ws};
+    // The data stay as they are when the user keeps them or the reader
+    // refuses the file that was to replace them.
+    auto keep = [&] {
+        before.putBack();
+        showDataInMemory();
+    };
     // The button the user chose decides; the refresh run by "Simple series"
     // below checks the buttons of the data again.
     const bool single = RadioButton1->isChecked();
@@ -878,6 +1052,7 @@ void TFCForm1::RadioButtonX1OnClick() {
     if (single && !IsSingleMode(ws.SeriesMode)) {
         RadioButton4->setChecked(true);
         RadioButtonX2OnClick();
+        if (kept_) return keep();
         EventsEnabled = true;
     }
     int mode = RadioButton5->isChecked() ? 2 : RadioButton6->isChecked() ? 3 : 1;
@@ -887,28 +1062,39 @@ void TFCForm1::RadioButtonX1OnClick() {
     if (single) {
         if (IsTwoSeriesMode(ws.SeriesMode) || (ws.WorkWithRelation && ws.RelationKind != 1)) {
             if (!ws.PairSecondFile.empty()) {
-                ws.CurrentFileName = ws.PairSecondFile;
-                VlozDoComboBoxu(ws.CurrentFileName);
+                const std::string second = ws.PairSecondFile;
+                VlozDoComboBoxu(second);
+                if (kept_) return keep();
             }
         }
     } else if (mergedOfOneFile) {
         if (ws.SeriesCount == 2) {
             CheckBox1->setChecked(false);
             CheckBox1Click();
+            if (kept_) return keep();
         }
     } else if (mergedOfTwoFiles) {
         EventsEnabled = false;
-        const std::string first = ws.PairFirstFile, second = ws.PairSecondFile;
-        if (selectedIndex() >= 0 && firstIsMerged()) VyndejZComboBoxu(fileAt(0));
-        ws.PairFirstFile = first;
-        ws.PairSecondFile = second;
         if (!FileExists(ws.PairSecondFile) && FileExists(ws.CurrentFileName)) ws.PairSecondFile = ws.CurrentFileName;
+        // The pair shown stays until the new one is chosen and the user has
+        // answered about its changes; it is no file to merge.
+        std::vector<std::string> names, shown;
+        for (const std::string& name : fileNames()) {
+            if (isMergedEntry(name)) continue;
+            names.push_back(name);
+            shown.push_back(DisplayName(name));
+        }
         // The dialog's "Cha&nge" edits the reference mask while it is open.
         auto before = ChangeReferenceMask;
         ChangeReferenceMask = [] { return EditReferenceMask(); };
-        const bool chosen = Dotaz2Files(fileNames(), displayNames());
+        const bool chosen = Dotaz2Files(names, shown);
         ChangeReferenceMask = before;
-        if (chosen) MergeTwoFiles();
+        if (!chosen) return keep();
+        const std::string first = ws.PairFirstFile, second = ws.PairSecondFile;
+        if (!AskBeforeReplacingData()) return keep();
+        ws.PairFirstFile = first;
+        ws.PairSecondFile = second;
+        MergeTwoFiles();
     } else {
         if (ws.InteractiveRun) platform::ShowInfo(" Select proper file in the ComboBox ");
     }
@@ -918,11 +1104,19 @@ void TFCForm1::RadioButtonX1OnClick() {
 
 void TFCForm1::RadioButtonX2OnClick() {
     if (!EventsEnabled) return;
+    kept_ = false;
+    const AnalysisChoice before{ws};
+    auto keep = [&] {
+        before.putBack();
+        showDataInMemory();
+    };
     if (ws.FileKind != 0) {
         if (RadioButton4->isChecked()) {
             if (IsTwoSeriesMode(ws.SeriesMode)) {
+                // The pair is read again as the series of its two files.
                 CheckBox1->setChecked(true);
                 CheckBox1Click();
+                if (kept_) return keep();
                 EventsEnabled = true;
             }
             ws.SeriesMode = ws.FileKind == 11 ? 11 : ws.FileKind == 31 ? 31 : 1;
@@ -942,7 +1136,10 @@ void TFCForm1::RadioButtonX2OnClick() {
     if (ws.RelationKind == 2) ws.UseDifferences = true;
     if (ws.RelationKind == 3) ws.UseDifferences = false;
     EventsEnabled = false;
-    if (ws.WorkWithRelation) GotoFile(0);
+    if (ws.WorkWithRelation) {
+        GotoFile(0);
+        if (kept_) return keep();
+    }
     UpravFCForm();
 }
 
@@ -950,31 +1147,44 @@ void TFCForm1::CheckBox1Click() {
     CheckBox1->setText(CheckBox1->isChecked() ? " O&pen all series of the file "
                                               : "O&pen All Series of the File");
     if (!EventsEnabled) return;
+    kept_ = false;
+    // Nothing is freed before the user has answered about changed data.
+    if (!AskBeforeReplacingData()) return;
+    const bool chosenBefore = allSeriesChosen_;
+    const bool openAllBefore = ws.OpenAllSeries;
     ws.OpenAllSeries = CheckBox1->isChecked();
     allSeriesChosen_ = ws.OpenAllSeries;
     CheckBox2->setVisible(CheckBox1->isChecked());
-    ws.FreeData();
     if (ws.FileKind == 3 || ws.FileKind == 13 || ws.FileKind == 33) {
+        ws.FreeData();
         SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws);
         UpravFCForm();
     } else {
         ComboBox1OnChange();
+        if (kept_) {
+            allSeriesChosen_ = chosenBefore;
+            ws.OpenAllSeries = openAllBefore;
+            showDataInMemory();
+        }
     }
 }
 
 void TFCForm1::CheckBox2Click() {
     if (!EventsEnabled) return;
-    if (ws.DataModified && !AskSaveModified()) {
-        CheckBox2->setChecked(ws.UseSeasonalAggregates);
-        return;
-    }
+    kept_ = false;
+    if (!AskBeforeReplacingData()) return;
+    const bool before = ws.UseSeasonalAggregates;
     ws.UseSeasonalAggregates = CheckBox2->isChecked();
-    ws.FreeData();
     if (ws.FileKind == 3 || ws.FileKind == 13 || ws.FileKind == 33) {
+        ws.FreeData();
         SlucSoubory(ws.CurrentSeries, ws.SeriesList, ws);
         UpravFCForm();
     } else {
         ComboBox1OnChange();
+        if (kept_) {
+            ws.UseSeasonalAggregates = before;
+            showDataInMemory();
+        }
     }
 }
 

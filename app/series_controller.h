@@ -54,6 +54,11 @@ public:
     // DataModified stay, and a message says that nothing was saved, where
     // the working copy is and that No goes on without saving.
     bool AskSaveModified();
+    // What every change of the open data asks first: an edit of the data
+    // table still open is written into the data, then modified data are
+    // offered for saving. False when the user kept them; the controller
+    // then shows the data in memory again, as they were.
+    bool AskBeforeReplacingData();
     // Adds a name to both lists unless present.
     void AddFileToList(const std::string& fileName);
     // Loads the entry selected in the full list.
@@ -130,6 +135,15 @@ private:
     int indexOf(const std::string& fullName) const;
     bool firstIsMerged() const;
     bool readActive();
+    // The open data, out of the workspace while another file is read in
+    // their place: put back unchanged when it is refused, freed when it
+    // is read.
+    struct HeldData;
+    void holdData(HeldData& held);
+    void putBack(HeldData& held);
+    // The choices (mode buttons, check boxes) and the list entry of the
+    // data in memory, after a change that the user or the reader refused.
+    void showDataInMemory();
     std::string NothingSavedText() const;
     void rememberRecent(const std::string& fileName);
     void setGroupUnchecked(QButtonGroup* group);
@@ -137,6 +151,11 @@ private:
 
     // The entry whose data were loaded last (a refused change returns to it).
     int shownIndex_ = -1;
+    // Set when the user kept modified data (a cancelled save): the command
+    // that asked stops there.
+    bool kept_ = false;
+    // Set when the last answer to the save question saved the data.
+    bool saved_ = false;
     // The user's "Open all series" choice. The reader also marks a file of
     // more than two columns as all series; that mark must not decide how the
     // next file opens, so every plain read starts from this choice.

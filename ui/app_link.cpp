@@ -42,6 +42,9 @@ void RenameOpenFile(const std::string& oldName, const std::string& newName) {
 bool OpenDataFileOfFrame(std::string& fileName) {
     return link().openDataFile ? link().openDataFile(fileName) : false;
 }
+bool AskBeforeReplacingOpenData() {
+    return link().askBeforeReplacingData ? link().askBeforeReplacingData() : true;
+}
 void FrameCommand(const QString& name) {
     if (link().frameCommand) link().frameCommand(name);
 }

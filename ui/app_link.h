@@ -31,6 +31,10 @@ struct AppLink {
     std::function<void(const std::string&, const std::string&)> renameOpenFile;
     // The one entry of every open of a data file; the name may be changed.
     std::function<bool(std::string&)> openDataFile;
+    // Before a command replaces the open data: a pending table edit is
+    // applied and modified data are offered for saving. False when the user
+    // kept them (the command is not done).
+    std::function<bool()> askBeforeReplacingData;
     // Runs one of the frame's own file commands by its component name
     // ("New1", "Open1", "Close1", "CloseAll", "Save1", "EXit1"), bypassing
     // what a child window forwards under that name.
@@ -67,6 +71,7 @@ void RefreshController();
 void OpenDataChanged();
 void RenameOpenFile(const std::string& oldName, const std::string& newName);
 bool OpenDataFileOfFrame(std::string& fileName);
+bool AskBeforeReplacingOpenData();
 void FrameCommand(const QString& name);
 bool RunFrameCommand(const QString& name);
 void ChildMenusChanged(QWidget* child);

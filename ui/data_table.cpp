@@ -20,6 +20,7 @@
 #include "platform/platform.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -488,15 +489,20 @@ void TGridForm1::SaveEdit1Click() {
     RenameOpenFile(name, name);
 }
 
+bool TGridForm1::ApplyEdits() {
+    if (!Modified) return false;
+    // Cells of data no longer open are refused once, with the reason.
+    const bool applied = GridToSeries();
+    Modified = false;
+    if (!applied) return false;
+    platform::ShowInfo(" The series has/have been changed; \r to make the changes permanent  save the "
+                       "series into a file !");
+    ws.DataModified = true;
+    return true;
+}
+
 void TGridForm1::closeEvent(QCloseEvent* event) {
-    if (Modified) {
-        if (GridToSeries()) {
-            Modified = false;
-            platform::ShowInfo(" The series has/have been changed; \r to make the changes permanent  save the "
-                               "series into a file !");
-            ws.DataModified = true;
-        }
-    }
+    ApplyEdits();
     QMdiSubWindow::closeEvent(event);
 }
 
@@ -524,6 +530,16 @@ TGridForm1* ShowDataInTable() {
     }
     form->show();
     return form;
+}
+
+void ApplyTableEdits() {
+    QList<TGridForm1*> tables;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* table = qobject_cast<TGridForm1*>(top)) tables.append(table);
+        tables.append(top->findChildren<TGridForm1*>());
+    }
+    for (TGridForm1* table : tables)
+        if (table->Modified) table->ApplyEdits();
 }
 
 void RegisterDataWindowCommands() {

@@ -46,6 +46,10 @@ public:
     bool GridToSeries();
     // "Sa&ve Grid into a file".
     void SaveEdit1Click();
+    // Writes edited cells into the open data (as closing the table does):
+    // the data are then modified and the user is told so. False when there
+    // was no edit or the open data are no longer those the table shows.
+    bool ApplyEdits();
 
     // Set when a cell's text was changed by the user.
     bool Modified = false;
@@ -97,6 +101,10 @@ private:
 // Opens the data table of the open data in the frame's document area (or
 // as a window of its own without a frame). Null when there are no data.
 TGridForm1* ShowDataInTable();
+
+// Applies the edits of every open data table to the open data, before
+// something replaces those data: an edit is never dropped unasked.
+void ApplyTableEdits();
 
 // Registers the View commands of the data windows: "Grid1" (the table) and
 // "List1" (the list of the series).

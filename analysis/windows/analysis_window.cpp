@@ -223,6 +223,7 @@ TAnalForm1::~TAnalForm1() = default;
 
 void TAnalForm1::guarded(const std::function<void()>& action) {
     try {
+        if (!DataStillOpen()) return;
         action();
     } catch (const std::exception& e) {
         platform::ShowWarning("An " + ExceptionClassName(e) + " occurred");

@@ -651,6 +651,9 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
             return;
         }
     }
+    // The run reads every file in place of the open data, asking nothing:
+    // modified data are asked about first, and kept data stop it.
+    if (ws.InteractiveRun && !AskBeforeReplacingOpenData()) return;
     ScanDone = false;
     running_ = true;
     // The item that writes the report, which names it in the batch's records
@@ -920,6 +923,8 @@ std::vector<std::string> TRadyZjistiForm1::MemoLines() const {
 }
 
 void TRadyZjistiForm1::Button1Click() {
+    // The scan reads every open file in place of the open data.
+    if (!AskBeforeReplacingOpenData()) return;
     applyChoices();
     ActiveFileNo = SavedActiveFileNo;
     ShowChoosingControls(true);
@@ -1024,6 +1029,9 @@ void TRadyZjistiForm1::closeEvent(QCloseEvent* event) {
 
 void RadyZjisti(bool batch) {
     QPointer<TRadyZjistiForm1> w;
+    // The scan reads every open file in place of the open data: modified
+    // data are asked about once, before; kept data keep the window shut.
+    if (!batch && !AskBeforeReplacingOpenData()) return;
     automationSeasonal = SeasonalAggregatesChosen();
     try {
         w = new TRadyZjistiForm1();

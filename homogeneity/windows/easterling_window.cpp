@@ -60,7 +60,9 @@ TTestFormE::TTestFormE(QWidget* parent) : TTestWindowBase(parent) {
     ButtonRow->insertWidget(2, BitBtn4);
     setGraphSave(false);
 
-    connect(ComboBox1, qOverload<int>(&QComboBox::activated), this, [this](int i) { ComboBox1Change(i); });
+    connect(ComboBox1, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+        if (DataStillOpen()) ComboBox1Change(i);
+    });
     connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
     ComputeSeries = [this](int k) { EasterlingPet(ws.SeriesList[size_t(k)]); };
 }
@@ -152,6 +154,7 @@ void TTestFormE::ComboBox1Change(int index) {
 
 void TTestFormE::CheckBox1Click() {
     if (Computing()) return;
+    if (!DataStillOpen()) return;
     setGraphSave(false);
     ShowAll = !CheckBox1->isChecked();
     if (ws.SeriesCount > 0 && !TabSet1->isHidden()) {

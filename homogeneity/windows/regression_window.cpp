@@ -430,6 +430,7 @@ void TRegressionForm::DetailsClick() {
 
 void TRegressionForm::ChangeSettingsClick() {
     if (Computing()) return;
+    if (!DataStillOpen()) return;
     const int series = TabSet1->isHidden() ? 0 : SelectedTab() + 1;
     if (TestKind == 120 || TestKind == 122) {
         const auto answer = AskDegree(SummaryText);
@@ -471,6 +472,7 @@ std::string TRegressionForm::GraphSuffix() const {
 }
 
 void TRegressionForm::GraphClick() {
+    if (!DataStillOpen()) return;
     if (!Result.TestValues.get()) return;
     try {
         std::string caption = "Regression: " + FileNameOnly(ws.CurrentFileName) + GraphSuffix();
@@ -527,6 +529,7 @@ void TRegressionForm::GraphClick() {
 }
 
 void TRegressionForm::ResidualsClick() {
+    if (!DataStillOpen()) return;
     if (!Result.FittedValues.get()) return;
     try {
         SeriesOwner res = TimeCurve(Result.FittedValues.get(), ws.SeriesMode, true);
@@ -544,12 +547,14 @@ void TRegressionForm::ResidualsClick() {
 }
 
 void TRegressionForm::SaveClick() {
+    if (!DataStillOpen()) return;
     if ((TestKind != 124 && TestKind != 125) || !Result.AuxValues.get()) return;
     std::string name = "TkValues.txt";
     Uloz1Frontu(1, 0, name, Result.AuxValues.get());
 }
 
 void TRegressionForm::SaveFittedClick() {
+    if (!DataStillOpen()) return;
     if (!Result.FittedValues.get()) return;
     std::string name = "Y_Res.txt";
     // Fitted value and residual beside the time of each value.
@@ -557,6 +562,7 @@ void TRegressionForm::SaveFittedClick() {
 }
 
 void TRegressionForm::ShowInEditClick() {
+    if (!DataStillOpen()) return;
     std::vector<std::string> lines = Button3->isEnabled() ? ReportMemoLines(DetailLines) : DetailLines;
     TEditForm* e = ShowResultText(" Multiliear Regression: " + FileNameOnly(ws.CurrentFileName), lines);
     if (e) {

@@ -179,19 +179,22 @@ void TTestWindowBase::SelectSeries(int tab) {
     if (closing_ || computing_) return;
     int k = tab + 1;
     if (k > TabSet1->count()) k = 1;
-    if (ws.CurrentFileName != SourceFile) {
-        platform::MessageDlg(platform::DlgKind::Warning,
-                             " Source file of the data is not actual! \n The form  will by closed ",
-                             platform::Buttons::OK);
-        CloseLater();
-        return;
-    }
+    if (!DataStillOpen()) return;
     std::string caption = BaseCaption + " (" + std::to_string(k) + ")";
     if (ws.UseSeasonalAggregates)
         caption = BaseCaption + " (" + AggregationName(AveragesSums) + " " + SeasonName(k) + ")";
     setWindowTitle(QString::fromStdString(caption));
     if (detailsShown_) ShowTable();
     if (k >= 1 && k <= ws.SeriesCount && ComputeSeries) ComputeSeries(k);
+}
+
+bool TTestWindowBase::DataStillOpen() {
+    if (ProgramWorkspace().CurrentFileName == SourceFile) return true;
+    platform::MessageDlg(platform::DlgKind::Warning,
+                         " Source file of the data is not actual! \n The form  will by closed ",
+                         platform::Buttons::OK);
+    CloseLater();
+    return false;
 }
 
 void TTestWindowBase::selectNeighbour(int step) {
@@ -234,7 +237,7 @@ void TTestWindowBase::ShowTable() {
 
 void TTestWindowBase::PlotTestValues() {
     Workspace& ws = ProgramWorkspace();
-    if (!TestValues) return;
+    if (!TestValues || !DataStillOpen()) return;
     try {
         std::string suffix;
         if (!TabSet1->isHidden() && TabSet1->count() > 0) {
@@ -260,7 +263,7 @@ void TTestWindowBase::PlotTestValues() {
 
 void TTestWindowBase::SaveTestValues(uint8_t annualKind) {
     Workspace& ws = ProgramWorkspace();
-    if (!TestValues) return;
+    if (!TestValues || !DataStillOpen()) return;
     std::string name = SaveName;
     SaveTimedValues(annualKind, name, TestValues, ws);
 }

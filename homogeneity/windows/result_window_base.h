@@ -86,6 +86,11 @@ public:
     // the single-series tests): refuses stale data (warning and close), sets
     // the caption with the series suffix, returns to the table and computes.
     void SelectSeries(int tab);
+    // Whether the data this window was made from (SourceFile) are still the
+    // open data. If not, a command that reads or changes data says so, as a
+    // tab change does, and the window closes: it never acts on other data
+    // under its own caption.
+    bool DataStillOpen();
 
     // Details toggle.
     void ToggleDetails();

@@ -142,6 +142,7 @@ TTestForm1::TTestForm1(uint8_t kind, QWidget* parent) : TTestWindowBase(parent),
         ShowTableOrDetails();
     });
     connect(BitBtn2, &QPushButton::clicked, this, [this] {
+        if (!DataStillOpen()) return;
         const SingleSeriesKind* k = FindSingleSeriesKind(TestKind);
         if (k && k->Graph) { k->Graph(*this); return; }
         if (TestKind != 2) { PlotTestValues(); return; }
@@ -169,6 +170,7 @@ TTestForm1::TTestForm1(uint8_t kind, QWidget* parent) : TTestWindowBase(parent),
         }
     });
     connect(BitBtn3, &QPushButton::clicked, this, [this] {
+        if (!DataStillOpen()) return;
         const SingleSeriesKind* k = FindSingleSeriesKind(TestKind);
         if (k && k->Save) { k->Save(*this); return; }
         if (!TestValues) return;
@@ -185,6 +187,7 @@ TTestForm1::TTestForm1(uint8_t kind, QWidget* parent) : TTestWindowBase(parent),
     connect(BitBtnChInt, &QPushButton::clicked, this, [this] { ChangeIntervalsClick(); });
     connect(CheckBox_Order_Pettit, &QCheckBox::clicked, this, [this] {
         if (Computing()) return;
+        if (!DataStillOpen()) return;
         if (!TabSet1->isHidden() && ws.SeriesCount > 0) SelectSeries(SelectedTab());
         else Compute(ws.CurrentSeries);
     });
@@ -315,6 +318,7 @@ void TTestForm1::NaTest1Tabs(int tab) {
 
 void TTestForm1::ChangeIntervalsClick() {
     if (Computing()) return;
+    if (!DataStillOpen()) return;
     if (const SingleSeriesKind* k = FindSingleSeriesKind(TestKind); k && k->ChangeSettings) {
         k->ChangeSettings(*this);
         return;
@@ -329,6 +333,7 @@ void TTestForm1::ChangeIntervalsClick() {
 
 void TTestForm1::SaveAll4Click() {
     if (Computing()) return;
+    if (!DataStillOpen()) return;
     if (const SingleSeriesKind* k = FindSingleSeriesKind(TestKind); k && k->SaveAll) {
         k->SaveAll(*this);
         return;

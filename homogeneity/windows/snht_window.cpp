@@ -337,7 +337,7 @@ void TTestFormAB::TestAB12() {
 }
 
 void TTestFormAB::Button4FurtherClick() {
-    if (Computing()) return;
+    if (Computing() || !DataStillOpen()) return;
     try {
         Series s = SeriesCopy.get();
         if (!s) return;
@@ -381,7 +381,7 @@ void TTestFormAB::Button4FurtherClick() {
 
 void TTestFormAB::Button5AdjustClick() {
     Workspace& ws = ProgramWorkspace();
-    if (Computing()) return;
+    if (Computing() || !DataStillOpen()) return;
     try {
         const bool several = ws.SeriesCount > 0 && !TabSet1->isHidden();
         const int k = SelectedTab() + 1;
@@ -419,7 +419,7 @@ void TTestFormAB::Button5AdjustClick() {
 
 void TTestFormAB::Edit10Change() {
     Workspace& ws = ProgramWorkspace();
-    if (TestFamilyTag != 'A' || Computing()) return;
+    if (TestFamilyTag != 'A' || Computing() || !DataStillOpen()) return;
     if (ws.SeriesCount > 0 && !TabSet1->isHidden()) {
         SelectSeries(SelectedTab());
         return;

@@ -221,11 +221,13 @@ void TTestFormE2::NaTestE2Tabs(int tab) {
 }
 
 void TTestFormE2::ContinueClick() {
+    if (!DataStillOpen()) return;
     VincentModel = uint8_t(VincentModel >= 4 ? 1 : VincentModel + 1);
     computeCurrent();
 }
 
 void TTestFormE2::ModelOneClick() {
+    if (!DataStillOpen()) return;
     VincentModel = 1;
     ContinueBitBtn5->setEnabled(true);
     computeCurrent();
@@ -238,6 +240,7 @@ std::string TTestFormE2::plotSuffix() const {
 }
 
 void TTestFormE2::PlotResiduals() {
+    if (!DataStillOpen()) return;
     if (!TestValues) return;
     try {
         // Monthly and daily residuals lie at their own months and days, on
@@ -257,6 +260,7 @@ void TTestFormE2::PlotResiduals() {
 }
 
 void TTestFormE2::PlotAutocorrelations() {
+    if (!DataStillOpen()) return;
     if (Result.Acf.empty()) return;
     try {
         const int32_t lags = int32_t(Result.Acf.size()) - 1;
@@ -293,6 +297,7 @@ void TTestFormE2::PlotAutocorrelations() {
 
 void TTestFormE2::SplitTestClick() {
     if (Computing() || Result.StepFullPosition == 0) return;
+    if (!DataStillOpen()) return;
     try {
         Series s = SeriesCopy.get();
         if (!s) return;

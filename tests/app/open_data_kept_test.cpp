@@ -1,0 +1,450 @@
+// The open data as a user changes what is open: the controller's check
+// boxes and mode buttons, its file list, File > Open of a file the reader
+// refuses, the data table and a test window left open after a switch. With
+// modified data the user answers first; a cancelled save keeps the data, the
+// mark, the controller's choices and its list as they were, and No goes on.
+
+#include "app/frame_fixture.h"
+#include "app/menu_bar_path.h"
+#include "app/two_files_dialog.h"
+
+#include "analysis/windows/automation_window.h"
+
+#include "core/settings.h"
+#include "homogeneity/windows/snht_window.h"
+#include "homogeneity/windows/window_test_support.h"
+#include "ui/data_table.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using menu_bar_path::Choose;
+using platform::Answer;
+using series_builders::Values;
+using testing_support::WriteFile;
+
+const char* const Stale = " Source file of the data is not actual! \n The form  will by closed ";
+
+enum class Reply { YesThenCancel, No };
+const char* ReplyName(Reply r) { return r == Reply::No ? "No" : "Yes, save cancelled"; }
+
+// Twenty years from 1961: base, base + 1, base + 2, base, ... (a step of
+// `step` from 1971); whole numbers, written alike in every locale.
+std::string Annual(int base, int step = 0) {
+    std::string text;
+    for (int i = 0; i < 20; ++i)
+        text += std::to_string(1961 + i) + " " + std::to_string(base + (i % 3) + (i >= 10 ? step : 0)) + "\n";
+    return text;
+}
+
+class OpenDataKeptTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        frame->show();
+        WriteFile(path("A.txt"), Annual(10));
+        WriteFile(path("B.txt"), Annual(100, 8));
+        keepForms_ = CloseFormsOnFileOpen;
+    }
+    void TearDown() override {
+        CloseFormsOnFileOpen = keepForms_;
+        window_test::DeleteTopLevel<TGridForm1, TTestFormAB>();
+        ws.DataModified = false;
+        FrameTest::TearDown();
+    }
+
+    // File > Open of a file of the temporary home.
+    void open(const std::string& file) {
+        desk.expectOpenFiles({path(file)});
+        ASSERT_TRUE(Choose(*frame, {"&File", "&Open ..."}));
+    }
+    // File > Merge Two Files: A the reference, B the candidate.
+    void mergeAB() {
+        open("A.txt");
+        open("B.txt");
+        desk.expectForm(TwoFilesForm, [](platform::FormModel& m) {
+            m.fields["ComboBox1"] = "0";
+            m.fields["ComboBox2"] = "1";
+            m.fields["lab_usemask"] = "0";
+        });
+        ASSERT_TRUE(RunCommand("Merge2Files1"));
+        ASSERT_EQ(ws.FileKind, 3);
+    }
+    // Every value in memory one more, as an adjustment leaves them.
+    void modify() {
+        auto add = [](Series s) {
+            for (SeriesNode* n = s ? s->Next : nullptr; n; n = n->Next) {
+                n->X += 1;
+                if (IsTwoSeriesMode(ProgramWorkspace().SeriesMode)) n->Y += 1;
+            }
+        };
+        add(ws.CurrentSeries);
+        for (int k = 1; k <= ws.SeriesCount; ++k) add(ws.SeriesList[size_t(k)]);
+        ws.DataModified = true;
+    }
+    // The answer to " Save changes ?" about the data named `file`.
+    void answer(Reply reply, const std::string& file) {
+        if (reply == Reply::No) {
+            desk.expect("has been modified", Answer::No);
+            return;
+        }
+        desk.expect("\"" + file + "\" has been modified", Answer::Yes);
+        desk.expectSaveFile("");
+        desk.expect(" Nothing was saved: \"" + file, Answer::OK);
+    }
+    // The first value (and second component) of the data in memory.
+    double firstX() const {
+        Series s = ws.SeriesCount > 0 ? ws.SeriesList[1] : ws.CurrentSeries;
+        return s && s->Next ? s->Next->X : NAN;
+    }
+    double firstY() const {
+        Series s = ws.SeriesCount > 0 ? ws.SeriesList[1] : ws.CurrentSeries;
+        return s && s->Next ? s->Next->Y : NAN;
+    }
+    // What the controller's list shows as the active entry.
+    std::string listed() const { return controller->ComboBoxFCukaz->currentText().toStdString(); }
+    void expectScriptDone() {
+        EXPECT_TRUE(desk.failures().empty()) << ::testing::PrintToString(desk.failures());
+        EXPECT_TRUE(desk.queueEmpty());
+    }
+
+    Workspace& ws = ProgramWorkspace();
+
+private:
+    bool keepForms_ = true;
+};
+
+}  // namespace
+
+// "Open All Series of the File" unticked on a file of three series (the
+// reader opens such a file with all its series again), unticked on a file
+// of two series (its pair comes back), and ticked by "Simple series" on
+// that pair: a cancelled save leaves the values, the mark, the box, the
+// series and the list as they were; No reads the file again as chosen.
+TEST_F(OpenDataKeptTest, OpenAllSeriesAsksBeforeTheDataGo) {
+    WriteFile(path("M3.txt"), "1961 1 2 3\n1962 4 5 6\n1963 7 8 9\n1964 1 2 3\n");
+    WriteFile(path("M2.txt"), "1961 1 2\n1962 4 5\n1963 7 8\n1964 1 2\n");
+    struct Case {
+        const char* name;
+        const char* file;
+        bool allSeriesFirst;  // "Simple series" before the change
+        bool simpleSeries;    // the change: "Simple series" (else the box)
+        bool checkedAfterNo;
+        int countAfterNo;
+    };
+    const Case cases[] = {
+        {"three series, unticked", "M3.txt", false, false, true, 3},
+        {"two series, unticked", "M2.txt", true, false, false, 0},
+        {"pair, ticked by Simple series", "M2.txt", false, true, true, 2},
+    };
+    for (const Case& c : cases) {
+        for (Reply reply : {Reply::YesThenCancel, Reply::No}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + ReplyName(reply));
+            open(c.file);
+            if (c.allSeriesFirst) {
+                controller->RadioButton4->click();
+                ASSERT_EQ(ws.SeriesCount, 2);
+            }
+            const bool checkedBefore = controller->CheckBox1->isChecked();
+            const int countBefore = ws.SeriesCount;
+            ASSERT_EQ(checkedBefore, !c.simpleSeries);
+            modify();
+            ASSERT_EQ(firstX(), 2.0);
+            answer(reply, c.file);
+            (c.simpleSeries ? static_cast<QAbstractButton*>(controller->RadioButton4) : controller->CheckBox1)->click();
+            expectScriptDone();
+            if (reply == Reply::YesThenCancel) {
+                EXPECT_EQ(firstX(), 2.0);
+                EXPECT_TRUE(ws.DataModified);
+                EXPECT_EQ(ws.SeriesCount, countBefore);
+                EXPECT_EQ(ws.OpenAllSeries, checkedBefore);
+                EXPECT_EQ(controller->CheckBox1->isChecked(), checkedBefore);
+                EXPECT_EQ(controller->RadioButton4->isChecked(), countBefore > 0);
+            } else {
+                EXPECT_EQ(firstX(), 1.0);
+                EXPECT_FALSE(ws.DataModified);
+                EXPECT_EQ(ws.SeriesCount, c.countAfterNo);
+                EXPECT_EQ(controller->CheckBox1->isChecked(), c.checkedAfterNo);
+            }
+            EXPECT_EQ(ws.CurrentFileName, path(c.file));
+            EXPECT_EQ(listed(), path(c.file));
+            ws.DataModified = false;
+            frame->CloseAll2Click();
+        }
+    }
+}
+
+// On a merged pair whose values were adjusted, "Simple series" (from
+// differences and from ratios) reads the pair again from its files only
+// after No; a cancelled save keeps the adjusted pair, its mode, its buttons
+// and its entry.
+// Between differences and ratios nothing is read and nothing asked.
+TEST_F(OpenDataKeptTest, SimpleSeriesOnAModifiedPairAsksFirst) {
+    for (bool fromRatios : {false, true}) {
+        for (Reply reply : {Reply::YesThenCancel, Reply::No}) {
+            SCOPED_TRACE(std::string(fromRatios ? "ratios, " : "differences, ") + ReplyName(reply));
+            mergeAB();
+            const std::string merged = ws.CurrentFileName;
+            modify();
+            ASSERT_EQ(firstX(), 11.0);
+            ASSERT_EQ(firstY(), 101.0);
+            if (fromRatios) {
+                controller->RadioButton6->click();
+                ASSERT_TRUE(IsRatiosMode(ws.SeriesMode));
+            } else {
+                controller->RadioButton5->click();
+                ASSERT_TRUE(IsDifferencesMode(ws.SeriesMode));
+            }
+            expectScriptDone();  // no question: the values stay as they are
+            EXPECT_EQ(firstX(), 11.0);
+            EXPECT_TRUE(ws.DataModified);
+            const uint8_t mode = ws.SeriesMode;
+
+            answer(reply, FileNameOnly(merged));
+            controller->RadioButton4->click();
+            expectScriptDone();
+            if (reply == Reply::YesThenCancel) {
+                EXPECT_EQ(firstX(), 11.0);
+                EXPECT_EQ(firstY(), 101.0);
+                EXPECT_TRUE(ws.DataModified);
+                EXPECT_EQ(ws.SeriesMode, mode);
+                EXPECT_EQ(ws.CurrentFileName, merged);
+                EXPECT_EQ(listed(), merged);
+                EXPECT_TRUE((fromRatios ? controller->RadioButton6 : controller->RadioButton5)->isChecked());
+                EXPECT_FALSE(controller->RadioButton4->isChecked());
+            } else {
+                EXPECT_EQ(firstX(), 10.0);
+                EXPECT_FALSE(ws.DataModified);
+                // The pair is merged again from its files.
+                EXPECT_EQ(firstY(), 100.0);
+                EXPECT_EQ(ws.CurrentFileName, merged);
+                EXPECT_EQ(listed(), merged);
+            }
+            ws.DataModified = false;
+            frame->CloseAll2Click();
+        }
+    }
+}
+
+// The controller's list with a modified merged pair: a cancelled save
+// leaves the pair in memory and its entry shown; No opens the file chosen.
+TEST_F(OpenDataKeptTest, ListSwitchFromAModifiedPair) {
+    for (Reply reply : {Reply::YesThenCancel, Reply::No}) {
+        SCOPED_TRACE(ReplyName(reply));
+        mergeAB();
+        const std::string merged = ws.CurrentFileName;
+        modify();
+        answer(reply, FileNameOnly(merged));
+        const auto names = controller->fileNames();
+        const int a = int(std::find(names.begin(), names.end(), path("A.txt")) - names.begin());
+        ASSERT_LT(a, int(names.size()));
+        controller->ComboBoxFCukaz->setCurrentIndex(a);
+        emit controller->ComboBoxFCukaz->activated(a);
+        expectScriptDone();
+        if (reply == Reply::YesThenCancel) {
+            EXPECT_EQ(ws.CurrentFileName, merged);
+            EXPECT_EQ(listed(), merged);
+            EXPECT_EQ(firstX(), 11.0);
+            EXPECT_TRUE(ws.DataModified);
+        } else {
+            EXPECT_EQ(ws.CurrentFileName, path("A.txt"));
+            EXPECT_EQ(listed(), path("A.txt"));
+            EXPECT_EQ(firstX(), 10.0);
+            EXPECT_FALSE(ws.DataModified);
+        }
+        ws.DataModified = false;
+        frame->CloseAll2Click();
+    }
+}
+
+// A, B, then A again, then a file the reader refuses: A stays shown and
+// listed as shown, with the values in memory (modified ones too, after No),
+// not read again; the refused file is not listed.
+TEST_F(OpenDataKeptTest, RefusedFileLeavesTheShownFileShown) {
+    for (bool modified : {false, true}) {
+        SCOPED_TRACE(modified ? "modified, No" : "not modified");
+        WriteFile(path("bad.txt"), std::string("1961 1\n1962 \0 2\n", 16));
+        ws.LastErrorKey.clear();  // the same refusal again within seconds is shown too
+        open("A.txt");
+        open("B.txt");
+        open("A.txt");
+        ASSERT_EQ(ws.CurrentFileName, path("A.txt"));
+        if (modified) modify();
+        const double first = firstX();
+        desk.expectOpenFiles({path("bad.txt")});
+        if (modified) desk.expect("\"A.txt\" has been modified", Answer::No);
+        desk.expect("not a text file", Answer::OK);
+        ASSERT_TRUE(Choose(*frame, {"&File", "&Open ..."}));
+        expectScriptDone();
+        EXPECT_EQ(ws.CurrentFileName, path("A.txt"));
+        EXPECT_EQ(listed(), path("A.txt"));
+        EXPECT_EQ(firstX(), first);
+        EXPECT_EQ(ws.DataModified, modified);
+        EXPECT_EQ(controller->fileNames(), (std::vector<std::string>{path("A.txt"), path("B.txt")}));
+        ws.DataModified = false;
+        frame->CloseAll2Click();
+    }
+}
+
+// An edit in the data table, then another file chosen in the controller's
+// list: the edit is written into the data and the user asked about it; a
+// cancelled save keeps the edited data and B's entry.
+TEST_F(OpenDataKeptTest, TableEditIsAppliedAndAskedBeforeASwitch) {
+    for (bool closeForms : {true, false}) {
+        for (Reply reply : {Reply::YesThenCancel, Reply::No}) {
+            SCOPED_TRACE(std::string(closeForms ? "forms close, " : "forms stay, ") + ReplyName(reply));
+            CloseFormsOnFileOpen = closeForms;
+            open("A.txt");
+            open("B.txt");
+            ASSERT_TRUE(Choose(*frame, {"&View", "&Show Data in Table"}));
+            const QList<TGridForm1*> tables = frame->findChildren<TGridForm1*>();
+            ASSERT_EQ(tables.size(), 1);
+            QTableWidgetItem* cell = tables[0]->Grid()->item(0, 1);
+            ASSERT_NE(cell, nullptr);
+            cell->setText("555");
+            ASSERT_TRUE(tables[0]->Modified);
+            desk.expect("The series has/have been changed", Answer::OK);
+            answer(reply, "B.txt");
+            controller->ComboBoxFCukaz->setCurrentIndex(0);
+            emit controller->ComboBoxFCukaz->activated(0);
+            expectScriptDone();
+            if (reply == Reply::YesThenCancel) {
+                EXPECT_EQ(ws.CurrentFileName, path("B.txt"));
+                EXPECT_EQ(listed(), path("B.txt"));
+                EXPECT_EQ(firstX(), 555.0);
+                EXPECT_TRUE(ws.DataModified);
+            } else {
+                EXPECT_EQ(ws.CurrentFileName, path("A.txt"));
+                EXPECT_EQ(listed(), path("A.txt"));
+                EXPECT_EQ(firstX(), 10.0);
+                EXPECT_FALSE(ws.DataModified);
+            }
+            ws.DataModified = false;
+            for (TGridForm1* t : frame->findChildren<TGridForm1*>()) delete t;
+            frame->CloseAll2Click();
+        }
+    }
+}
+
+// File > Exit with an edit in the data table: the edit is written into the
+// data and asked about; a cancelled save keeps the program and the data.
+TEST_F(OpenDataKeptTest, TableEditIsAskedAboutOnExit) {
+    open("A.txt");
+    ASSERT_TRUE(Choose(*frame, {"&View", "&Show Data in Table"}));
+    const QList<TGridForm1*> tables = frame->findChildren<TGridForm1*>();
+    ASSERT_EQ(tables.size(), 1);
+    tables[0]->Grid()->item(0, 1)->setText("555");
+    desk.expect("The series has/have been changed", Answer::OK);
+    answer(Reply::YesThenCancel, "A.txt");
+    ASSERT_TRUE(Choose(*frame, {"&File", "E&xit"}));
+    expectScriptDone();
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(ws.CurrentFileName, path("A.txt"));
+    EXPECT_EQ(firstX(), 555.0);
+    EXPECT_TRUE(ws.DataModified);
+    ws.DataModified = false;
+}
+
+// A test window opened on B stays after A is chosen when forms are not
+// closed on file open: its Graph, Save and Adjust refuse with the message
+// of a tab change and the window closes; A's data are untouched. While B
+// stays open (a cancelled save) the window still works.
+TEST_F(OpenDataKeptTest, TestWindowRefusesDataItDoesNotName) {
+    CloseFormsOnFileOpen = false;
+    for (const char* table : {"TabAlex.txt", "TabTtest.txt", "TabTstud.txt"})
+        WriteFile(path(table), "critical values\n");
+    struct Command {
+        const char* name;
+        std::initializer_list<QString> item;
+        std::function<QPushButton*(TTestWindowBase&)> button;
+    };
+    const QString snht = "&SNHT - Single Series (shift)";
+    const Command commands[] = {
+        {"SNHT Graph", {"Homog &1", snht}, [](TTestWindowBase& w) { return w.BitBtn2; }},
+        {"SNHT Save", {"Homog &1", snht}, [](TTestWindowBase& w) { return w.BitBtn3; }},
+        {"SNHT Adjust", {"Homog &1", snht},
+         [](TTestWindowBase& w) { return qobject_cast<TTestFormAB*>(&w)->BitBtn4; }},
+        {"t-test Graph", {"Homog &1", "T - &test"}, [](TTestWindowBase& w) { return w.BitBtn2; }},
+    };
+    for (const Command& command : commands) {
+        SCOPED_TRACE(command.name);
+        open("A.txt");
+        open("B.txt");
+        ASSERT_TRUE(Choose(*frame, command.item));
+        const QList<TTestWindowBase*> windows = frame->findChildren<TTestWindowBase*>();
+        ASSERT_EQ(windows.size(), 1);
+        QPointer<TTestWindowBase> w = windows[0];
+        QPushButton* button = command.button(*w);
+        ASSERT_TRUE(button->isEnabled());
+
+        // Modified B kept by a cancelled save: the window's data are open.
+        modify();
+        answer(Reply::YesThenCancel, "B.txt");
+        controller->ComboBoxFCukaz->setCurrentIndex(0);
+        emit controller->ComboBoxFCukaz->activated(0);
+        expectScriptDone();
+        ASSERT_EQ(ws.CurrentFileName, path("B.txt"));
+        EXPECT_TRUE(w->DataStillOpen());
+
+        // No: A opens, and the window on B refuses.
+        answer(Reply::No, "B.txt");
+        emit controller->ComboBoxFCukaz->activated(0);
+        ASSERT_EQ(ws.CurrentFileName, path("A.txt"));
+        ASSERT_FALSE(w.isNull());
+        EXPECT_NE(w->windowTitle().toStdString().find("B.txt"), std::string::npos);
+        desk.expect(Stale, Answer::OK);
+        button->click();
+        window_test::Settle();
+        expectScriptDone();
+        EXPECT_TRUE(w.isNull());
+        EXPECT_EQ(firstX(), 10.0);
+        EXPECT_FALSE(ws.DataModified);
+        EXPECT_EQ(listed(), path("A.txt"));
+        frame->CloseAll2Click();
+    }
+}
+
+// Tools > Automation reads every open file in place of the open data and
+// asks nothing meanwhile: modified data are asked about before its window
+// opens and before a run. A cancelled save keeps them, and the window does
+// not open or nothing is gathered; No goes on.
+TEST_F(OpenDataKeptTest, AutomationAsksBeforeTheOpenDataGo) {
+    open("A.txt");
+    open("B.txt");
+    modify();
+    answer(Reply::YesThenCancel, "B.txt");
+    ASSERT_TRUE(Choose(*frame, {"&Tools", "Automation - &Gather from All Files ..."}));
+    expectScriptDone();
+    EXPECT_FALSE(RadyZjistiForm1);
+    EXPECT_EQ(firstX(), 101.0);
+    EXPECT_TRUE(ws.DataModified);
+
+    answer(Reply::No, "B.txt");
+    ASSERT_TRUE(Choose(*frame, {"&Tools", "Automation - &Gather from All Files ..."}));
+    ASSERT_TRUE(RadyZjistiForm1);
+    expectScriptDone();
+    EXPECT_EQ(firstX(), 100.0);
+
+    // Data changed while the window is open: the run asks first.
+    modify();
+    answer(Reply::YesThenCancel, "B.txt");
+    RadyZjistiForm1->RBSer2->click();
+    RadyZjistiForm1->BitBtn1OK->click();
+    expectScriptDone();
+    EXPECT_TRUE(ws.InteractiveRun);
+    EXPECT_EQ(ws.CurrentFileName, path("B.txt"));
+    EXPECT_EQ(listed(), path("B.txt"));
+    EXPECT_EQ(firstX(), 101.0);
+    EXPECT_TRUE(ws.DataModified);
+    ws.DataModified = false;
+    delete RadyZjistiForm1.data();
+}
