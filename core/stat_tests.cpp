@@ -138,7 +138,21 @@ void TTest(uint8_t kind, Series series, int32_t k, double& F, double& T, int32_t
             // A part of one value has no variance estimate: taken as 0.
             const double varA = n1 > 1 ? s1 * s1 * n1 / (n1 - 1) : 0.0;
             const double varB = n2 > 1 ? s2 * s2 * n2 / (n2 - 1) : 0.0;
-            if (varA == 0.0 || varB == 0.0) {
+            // A part without spread about its own mean (all zeros, a dry
+            // spell, whose mean the deviations above take as 0.001; or equal
+            // values but for rounding) has no variance to compare: no F,
+            // rather than a ratio to the 0.001 put in for its mean.
+            double largest = 0.0;
+            for (double v : x) largest = std::max(largest, std::fabs(v));
+            auto withoutSpread = [&](int32_t from, int32_t to) {
+                double m = 0.0;
+                for (int32_t i = from; i < to; ++i) m += x[size_t(i)];
+                m /= (to - from);
+                double ss = 0.0;
+                for (int32_t i = from; i < to; ++i) ss += (x[size_t(i)] - m) * (x[size_t(i)] - m);
+                return std::sqrt(ss / (to - from)) <= 1e-12 * largest;
+            };
+            if (varA == 0.0 || varB == 0.0 || withoutSpread(0, n1) || withoutSpread(n1, n)) {
                 F = 0.0;
             } else if (varA > varB) {
                 F = varA / varB; df1 = n1 - 1; df2 = n2 - 1;

@@ -160,6 +160,39 @@ TEST_F(StatTestsTest, TTestPartMeanOfZeroIsTakenAsOneThousandth) {
     EXPECT_NEAR(T, 5.999 * std::sqrt(2.0) / std::sqrt(4.000002), 1e-12);  // s1^2 = 1.000001
 }
 
+// A part without spread has no variance to compare, whether its values are
+// all zero (a dry spell, whose mean is taken as 0.001 for t) or all alike but
+// for rounding: no F and no degrees of freedom, never a ratio to 0.001.
+TEST_F(StatTestsTest, TTestOfAPartWithoutSpreadHasNoF) {
+    struct Case { const char* what; std::vector<double> values; int32_t k; };
+    const Case cases[] = {
+        {"second part all zero", {3.5, 0.7, 7.9, 2.6, 0, 0, 0, 0}, 5},
+        {"first part all zero", {0, 0, 0, 5.1, 0.4, 3.2}, 4},
+        {"parts alike but for rounding", {0.1 + 0.2, 0.3, 0.3, 1.1, 2.3, 0.7}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeriesOwner s(MakeSeries(c.values));
+        double F = -1.0, T = 0.0;
+        int32_t df1 = -1, df2 = -1;
+        std::string text;
+        TTest(1, s.get(), c.k, F, T, df1, df2, text);
+        EXPECT_EQ(F, 0.0);
+        EXPECT_EQ(df1, 0);
+        EXPECT_EQ(df2, 0);
+        EXPECT_GT(T, 0.0);  // the means still differ
+    }
+    // Parts with spread keep their ratio.
+    SeriesOwner s(MakeSeries({0, 1, 0, 1, 4, 8, 4, 8}));
+    double F = 0.0, T = 0.0;
+    int32_t df1 = 0, df2 = 0;
+    std::string text;
+    TTest(1, s.get(), 5, F, T, df1, df2, text);
+    EXPECT_NEAR(F, 16.0, 1e-9);
+    EXPECT_EQ(df1, 3);
+    EXPECT_EQ(df2, 3);
+}
+
 TEST_F(StatTestsTest, LeveneAgainstAnovaOfAbsoluteDeviations) {
     SeriesOwner s(MakeSeries({1, 2, 3, 4, 10, 14, 9}));
     double F, Fcrit;
