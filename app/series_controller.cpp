@@ -453,56 +453,46 @@ struct TFCForm1::HeldData {
     }
 };
 
+namespace {
+// The open data and the controller's choices, moved from one holder to the
+// other (the workspace and the data held while another file is read): the
+// series change hands, nothing is copied or freed.
+template <class From, class To>
+void CarryOpenData(From& from, To& to) {
+    to.CurrentFileName = from.CurrentFileName;
+    to.PairFirstFile = from.PairFirstFile;
+    to.PairSecondFile = from.PairSecondFile;
+    to.AdjustedFileName = from.AdjustedFileName;
+    to.CurrentSeries = std::exchange(from.CurrentSeries, nullptr);
+    to.SeriesCount = from.SeriesCount;
+    for (size_t k = 0; k < to.SeriesList.size(); ++k) to.SeriesList[k] = std::exchange(from.SeriesList[k], nullptr);
+    to.FileKind = from.FileKind;
+    to.SeriesMode = from.SeriesMode;
+    to.RelationKind = from.RelationKind;
+    to.SelectedSeriesNo = from.SelectedSeriesNo;
+    to.OpenAllSeries = from.OpenAllSeries;
+    to.ForceAllSeries = from.ForceAllSeries;
+    to.UseSeasonalAggregates = from.UseSeasonalAggregates;
+    to.UseDifferences = from.UseDifferences;
+    to.DateSeries = from.DateSeries;
+    to.DataModified = from.DataModified;
+    to.FirstDateValue = from.FirstDateValue;
+    to.FirstDateDay = from.FirstDateDay;
+    to.OpenFiles = from.OpenFiles;
+    to.ActiveFile = from.ActiveFile;
+}
+} // namespace
+
 void TFCForm1::holdData(HeldData& held) {
-    held.CurrentFileName = ws.CurrentFileName;
-    held.PairFirstFile = ws.PairFirstFile;
-    held.PairSecondFile = ws.PairSecondFile;
-    held.AdjustedFileName = ws.AdjustedFileName;
-    held.CurrentSeries = std::exchange(ws.CurrentSeries, nullptr);
-    held.SeriesCount = ws.SeriesCount;
-    for (size_t k = 0; k < ws.SeriesList.size(); ++k) held.SeriesList[k] = std::exchange(ws.SeriesList[k], nullptr);
-    held.FileKind = ws.FileKind;
-    held.SeriesMode = ws.SeriesMode;
-    held.RelationKind = ws.RelationKind;
-    held.SelectedSeriesNo = ws.SelectedSeriesNo;
-    held.OpenAllSeries = ws.OpenAllSeries;
-    held.ForceAllSeries = ws.ForceAllSeries;
-    held.UseSeasonalAggregates = ws.UseSeasonalAggregates;
-    held.UseDifferences = ws.UseDifferences;
-    held.DateSeries = ws.DateSeries;
-    held.DataModified = ws.DataModified;
+    CarryOpenData(ws, held);
     held.allSeriesChosen = allSeriesChosen_;
-    held.FirstDateValue = ws.FirstDateValue;
-    held.FirstDateDay = ws.FirstDateDay;
-    held.OpenFiles = ws.OpenFiles;
-    held.ActiveFile = ws.ActiveFile;
     held.shownIndex = shownIndex_;
 }
 
 void TFCForm1::putBack(HeldData& held) {
     ws.FreeData();
-    ws.CurrentFileName = held.CurrentFileName;
-    ws.PairFirstFile = held.PairFirstFile;
-    ws.PairSecondFile = held.PairSecondFile;
-    ws.AdjustedFileName = held.AdjustedFileName;
-    ws.CurrentSeries = std::exchange(held.CurrentSeries, nullptr);
-    ws.SeriesCount = held.SeriesCount;
-    for (size_t k = 0; k < ws.SeriesList.size(); ++k) ws.SeriesList[k] = std::exchange(held.SeriesList[k], nullptr);
-    ws.FileKind = held.FileKind;
-    ws.SeriesMode = held.SeriesMode;
-    ws.RelationKind = held.RelationKind;
-    ws.SelectedSeriesNo = held.SelectedSeriesNo;
-    ws.OpenAllSeries = held.OpenAllSeries;
-    ws.ForceAllSeries = held.ForceAllSeries;
-    ws.UseSeasonalAggregates = held.UseSeasonalAggregates;
-    ws.UseDifferences = held.UseDifferences;
-    ws.DateSeries = held.DateSeries;
-    ws.DataModified = held.DataModified;
+    CarryOpenData(held, ws);
     allSeriesChosen_ = held.allSeriesChosen;
-    ws.FirstDateValue = held.FirstDateValue;
-    ws.FirstDateDay = held.FirstDateDay;
-    ws.OpenFiles = held.OpenFiles;
-    ws.ActiveFile = held.ActiveFile;
     shownIndex_ = held.shownIndex;
     // The reader may have renamed an entry in place: the lists are shown
     // again from the workspace's.
