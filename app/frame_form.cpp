@@ -238,6 +238,17 @@ void TFrameForm1::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // Modified data are asked about however the program is closed (File >
+    // Exit, the title bar, the end of the desktop session); a cancelled save
+    // keeps the program running with them. An edit of the data table is
+    // data too, asked about with them.
+    if (!ws.AutomationMode) {
+        ApplyTableEdits();
+        if (ws.DataModified && FCForm1 && !FCForm1->VyndejZComboBoxu(ws.CurrentFileName)) {
+            event->ignore();
+            return;
+        }
+    }
     bool canClose = true;
     FormCloseQuery(canClose);
     if (canClose) {
@@ -248,13 +259,7 @@ void TFrameForm1::closeEvent(QCloseEvent* event) {
     }
 }
 
-void TFrameForm1::EXit1Click() {
-    // Modified data kept by cancelling their save keep the program running;
-    // an edit of the data table is data too, asked about with them.
-    ApplyTableEdits();
-    if (ws.DataModified && FCForm1 && !FCForm1->VyndejZComboBoxu(ws.CurrentFileName)) return;
-    close();
-}
+void TFrameForm1::EXit1Click() { close(); }
 
 void TFrameForm1::UpdateMenus() { UpdateMenuState(this); }
 

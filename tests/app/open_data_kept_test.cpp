@@ -338,20 +338,27 @@ TEST_F(OpenDataKeptTest, TableEditIsAppliedAndAskedBeforeASwitch) {
 // File > Exit with an edit in the data table: the edit is written into the
 // data and asked about; a cancelled save keeps the program and the data.
 TEST_F(OpenDataKeptTest, TableEditIsAskedAboutOnExit) {
-    open("A.txt");
-    ASSERT_TRUE(Choose(*frame, {"&View", "&Show Data in Table"}));
-    const QList<TGridForm1*> tables = frame->findChildren<TGridForm1*>();
-    ASSERT_EQ(tables.size(), 1);
-    tables[0]->Grid()->item(0, 1)->setText("555");
-    desk.expect("The series has/have been changed", Answer::OK);
-    answer(Reply::YesThenCancel, "A.txt");
-    ASSERT_TRUE(Choose(*frame, {"&File", "E&xit"}));
-    expectScriptDone();
-    EXPECT_TRUE(frame->isVisible());
-    EXPECT_EQ(ws.CurrentFileName, path("A.txt"));
-    EXPECT_EQ(firstX(), 555.0);
-    EXPECT_TRUE(ws.DataModified);
-    ws.DataModified = false;
+    // File > Exit and the frame's own close (its title bar, the end of the
+    // desktop session) ask alike.
+    for (const bool throughMenu : {true, false}) {
+        SCOPED_TRACE(throughMenu ? "File > Exit" : "the frame's close");
+        open("A.txt");
+        ASSERT_TRUE(Choose(*frame, {"&View", "&Show Data in Table"}));
+        const QList<TGridForm1*> tables = frame->findChildren<TGridForm1*>();
+        ASSERT_EQ(tables.size(), 1);
+        tables[0]->Grid()->item(0, 1)->setText("555");
+        desk.expect("The series has/have been changed", Answer::OK);
+        answer(Reply::YesThenCancel, "A.txt");
+        if (throughMenu) ASSERT_TRUE(Choose(*frame, {"&File", "E&xit"}));
+        else frame->close();
+        expectScriptDone();
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_EQ(ws.CurrentFileName, path("A.txt"));
+        EXPECT_EQ(firstX(), 555.0);
+        EXPECT_TRUE(ws.DataModified);
+        ws.DataModified = false;
+        for (TGridForm1* t : frame->findChildren<TGridForm1*>()) delete t;
+    }
 }
 
 // A test window opened on B stays after A is chosen when forms are not
