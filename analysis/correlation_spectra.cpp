@@ -1,8 +1,8 @@
 #include "analysis/correlation_spectra.h"
 
+#include "core/descriptive.h"
 #include "core/mesa.h"
 #include "core/stat_arrays.h"
-#include "homogeneity/computation_status.h"
 
 #include <fftw3.h>
 

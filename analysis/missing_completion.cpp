@@ -22,25 +22,6 @@ struct CompletionTally {
     bool zeroReference = false;   // ratios: a reference average of 0
 };
 
-// The fewest decimals (at most 6) that write every value of the series, the
-// reference and the candidate alike, as the data hold it. A completed value
-// keeps these, or the decimal places of the settings when they are more.
-int32_t DataDecimals(Series s) {
-    int32_t most = 0;
-    for (const SeriesNode* n = s->Next; n; n = n->Next)
-        for (double v : {n->X, n->Y}) {
-            if (IsMissing(v) || !std::isfinite(v)) continue;
-            int32_t k = 0;
-            for (; k < 6; ++k) {
-                const double scaled = v * std::pow(10.0, k);
-                if (std::fabs(scaled - std::nearbyint(scaled)) <= 1e-9 * std::max(1.0, std::fabs(scaled))) break;
-            }
-            most = std::max(most, k);
-            if (most == 6) return most;
-        }
-    return most;
-}
-
 int32_t ReplaceTallied(Workspace& ws, int32_t periodBegin, int32_t periodEnd, Series source, Series& target,
                        int32_t seriesNo, std::vector<std::string>& lines, CompletionTally& tally);
 
@@ -82,9 +63,9 @@ int32_t ReplaceTallied(Workspace& ws, int32_t periodBegin, int32_t periodEnd, Se
         // a zero reference average into an infinite ratio.
         const bool usable = !IsMissing(avgRef) && !IsMissing(avgCan) && !(ratios && avgRef == 0.0);
         if (ratios && avgRef == 0.0) tally.zeroReference = true;
-        // A completed value is written with the decimals of the data, not
-        // with the binary residue of the averages.
-        const int32_t decimals = std::max<int32_t>(DataDecimals(source), Dec_Places);
+        // A completed value is written with the decimals of the data (six
+        // at most), not with the binary residue of the averages.
+        const int32_t decimals = std::max<int32_t>(SeriesDecimals(source, 5), Dec_Places);
         const uint8_t mode = ws.SeriesMode;
         const std::string averagesText = FormatNumber(12, Dec_Places, avgRef, mode) + " ;  " +
                                          FormatNumber(12, Dec_Places, avgCan, mode) + " ;  ";

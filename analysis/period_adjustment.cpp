@@ -195,25 +195,6 @@ int32_t TextDecimals(const std::string& text) {
     return point == std::string::npos ? 0 : int32_t(t.size() - point - 1);
 }
 
-// The fewest decimals that write every value of the series (both values of
-// a pair) as it is; -1 when some value needs more than nine.
-int32_t SeriesDecimals(Series s) {
-    int32_t most = 0;
-    for (const SeriesNode* n = s ? s->Next : nullptr; n; n = n->Next)
-        for (double v : {n->X, n->Y}) {
-            if (v == Missing_Values || !std::isfinite(v)) continue;
-            int32_t k = 0;
-            while (k <= 9) {
-                const double scaled = v * std::pow(10.0, k);
-                if (std::fabs(scaled - std::nearbyint(scaled)) <= 1e-9 * std::max(1.0, std::fabs(scaled))) break;
-                ++k;
-            }
-            if (k > 9) return -1;
-            most = std::max(most, k);
-        }
-    return most;
-}
-
 // Adding an amount to values keeps the decimals of both: the sum is
 // written as such, not with the binary residue of the addition (an anomaly
 // of 0.025926, not 0.0259260000000001).
@@ -221,8 +202,8 @@ class SumDecimals {
 public:
     SumDecimals(uint8_t op, const std::string& amountText, double amount, Series s) {
         if (op != OpAdd) return;
-        const int32_t a = TextDecimals(amountText), d = SeriesDecimals(s);
-        decimals_ = a < 0 || d < 0 ? -1 : std::max(a, d);
+        const int32_t a = TextDecimals(amountText), d = SeriesDecimals(s, 9);
+        decimals_ = a < 0 || d > 9 ? -1 : std::max(a, d);
         // Only an amount that those decimals write as it is.
         if (decimals_ >= 0 && RoundToDigits(-decimals_, amount) != amount) decimals_ = -1;
     }

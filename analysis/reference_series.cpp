@@ -1,11 +1,11 @@
 #include "analysis/reference_series.h"
 
+#include "core/descriptive.h"
 #include "core/numtext.h"
 #include "core/paths.h"
 #include "core/reader.h"
 #include "core/settings.h"
 #include "core/workspace.h"
-#include "homogeneity/computation_status.h"
 
 #include <algorithm>
 #include <cmath>

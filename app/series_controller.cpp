@@ -489,6 +489,18 @@ void TFCForm1::holdData(HeldData& held) {
     held.shownIndex = shownIndex_;
 }
 
+bool TFCForm1::readHolding(HeldData& held) {
+    WaitCursor wait;
+    try {
+        return readActive();
+    } catch (...) {
+        // A reader that throws leaves the data shown before shown again.
+        putBack(held);
+        showDataInMemory();
+        throw;
+    }
+}
+
 void TFCForm1::putBack(HeldData& held) {
     ws.FreeData();
     CarryOpenData(held, ws);
@@ -598,21 +610,10 @@ bool TFCForm1::VlozDoComboBoxu(std::string fileName) {
         AddFileToList(fileName);
         selectIndex(indexOf(fileName));
         ws.CurrentFileName = fileName;
-        bool ok = false;
-        {
-            WaitCursor wait;
-            ws.OpenAllSeries = false;
-            allSeriesChosen_ = false;
-            ws.UseSeasonalAggregates = CheckBox2->isChecked();
-            try {
-                ok = readActive();
-            } catch (...) {
-                putBack(held);
-                showDataInMemory();
-                throw;
-            }
-        }
-        if (!ok) {
+        ws.OpenAllSeries = false;
+        allSeriesChosen_ = false;
+        ws.UseSeasonalAggregates = CheckBox2->isChecked();
+        if (!readHolding(held)) {
             // The reader has said what was wrong: no further message
             // follows, the file leaves the list, and the data shown before
             // stay shown as they were, not read again.
@@ -712,19 +713,8 @@ void TFCForm1::ComboBox1OnChange() {
         if (FileExists(entry)) {
             HeldData held;
             holdData(held);
-            bool ok = false;
-            {
-                WaitCursor wait;
-                ws.CurrentFileName = entry;
-                try {
-                    ok = readActive();
-                } catch (...) {
-                    putBack(held);
-                    showDataInMemory();
-                    throw;
-                }
-            }
-            if (!ok) {
+            ws.CurrentFileName = entry;
+            if (!readHolding(held)) {
                 // The reader has said why: the data shown stay shown.
                 putBack(held);
                 showDataInMemory();

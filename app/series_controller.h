@@ -141,6 +141,8 @@ private:
     struct HeldData;
     void holdData(HeldData& held);
     void putBack(HeldData& held);
+    // Reads the active file while the data shown before are held.
+    bool readHolding(HeldData& held);
     // The choices (mode buttons, check boxes) and the list entry of the
     // data in memory, after a change that the user or the reader refused.
     void showDataInMemory();

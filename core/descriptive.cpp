@@ -485,3 +485,16 @@ double Korelace2Rady(Series series1, Series series2, const Workspace& ws) {
         return 0.0;
     }
 }
+
+bool RoundingResidue(double amount, double scale) { return std::isfinite(scale) && amount <= 1e-12 * scale; }
+
+bool WithoutSpread(const std::vector<double>& values) {
+    if (values.size() < 2) return true;
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    const double largest = std::max(std::fabs(*low), std::fabs(*high));
+    // The range of the values, not their deviation: it does not overflow
+    // near the top of the number range, and a spread of rounding residue
+    // has a range of rounding residue too. Values that overflowed are no
+    // values without spread.
+    return RoundingResidue(*high - *low, largest);
+}

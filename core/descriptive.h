@@ -80,6 +80,14 @@ struct PairSums {
     double Correlation() const { return Sxx == 0.0 || Syy == 0.0 ? 0.0 : Sxy / (std::sqrt(Sxx) * std::sqrt(Syy)); }
 };
 PairSums CentredPairSums(const std::vector<ValuePair>& pairs);
+// Whether amount (a range, a deviation) is no more than the rounding residue
+// of arithmetic on numbers up to scale. False for a scale that overflowed.
+bool RoundingResidue(double amount, double scale);
+// Whether the values have no spread: every value equals the others but for
+// the rounding residue of the arithmetic that made them (a candidate minus a
+// reference that is the candidate plus a constant). True for fewer than two
+// values.
+bool WithoutSpread(const std::vector<double>& values);
 // Correlation of SeriesList[i] and SeriesList[j] of ws on their common time
 // steps.
 double Korelace2fdrz(uint8_t i, uint8_t j, const Workspace& ws = ProgramWorkspace());

@@ -281,11 +281,10 @@ LsMatrix PolynomialNormal(const std::vector<double>& S, const std::vector<double
     return A;
 }
 
-// A range of the values at most this share of their largest magnitude is
-// no spread; residuals whose root mean square is at most the second share
-// are none (a least-squares solution carries more rounding than the values
-// themselves).
-constexpr double SpreadResidue = 1e-12;
+// Fitted values whose range is rounding residue have no spread
+// (RoundingResidue); residuals whose root mean square is at most this share
+// of the largest value are none (a least-squares solution carries more
+// rounding than the values themselves).
 constexpr double ResidualResidue = 1e-10;
 
 // S_t, S_r, S_e and the fitted pairs from the estimates; cases without an
@@ -326,7 +325,7 @@ void Compare(const std::vector<double>& y, const std::vector<double>& estimate, 
         any = true;
     }
     if (q > 0 && std::isfinite(largest)) {
-        fit.NoSpread = high - low <= SpreadResidue * largest;
+        fit.NoSpread = RoundingResidue(high - low, largest);
         fit.NoResiduals = std::sqrt(std::max(fit.Se, 0.0)) <= ResidualResidue * largest;
         if (fit.NoSpread) fit.St = fit.Sr = fit.Se = 0.0;
     }

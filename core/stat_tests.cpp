@@ -150,7 +150,7 @@ void TTest(uint8_t kind, Series series, int32_t k, double& F, double& T, int32_t
                 m /= (to - from);
                 double ss = 0.0;
                 for (int32_t i = from; i < to; ++i) ss += (x[size_t(i)] - m) * (x[size_t(i)] - m);
-                return std::sqrt(ss / (to - from)) <= 1e-12 * largest;
+                return RoundingResidue(std::sqrt(ss / (to - from)), largest);
             };
             if (varA == 0.0 || varB == 0.0 || withoutSpread(0, n1) || withoutSpread(n1, n)) {
                 F = 0.0;
@@ -233,7 +233,7 @@ void LeveneTest(Series series, int32_t k, double& F, double& Fcrit, int32_t& df1
         // within them: no F, not a quotient of that residue.
         double largest = 0.0;
         for (double v : x) largest = std::max(largest, std::fabs(v));
-        const bool within = ssw > 0.0 && std::sqrt(ssw / n) > 1e-12 * largest;
+        const bool within = ssw > 0.0 && !RoundingResidue(std::sqrt(ssw / n), largest);
         F = (within && n > 2) ? ssb / (ssw / (n - 2)) : Missing_Values;
         df1 = 1;
         df2 = n - 2;
@@ -422,7 +422,7 @@ void SpearWildMKend(uint8_t kind, Series series, std::string& text, std::vector<
                 lo = std::min(lo, p.X);
                 hi = std::max(hi, p.X);
             }
-            return hi - lo <= 1e-12 * std::max(std::fabs(lo), std::fabs(hi));
+            return RoundingResidue(hi - lo, std::max(std::fabs(lo), std::fabs(hi)));
         };
         switch (kind) {
         case 1: {

@@ -588,3 +588,19 @@ void NameTransform(std::string& fileName, int transform) {
         fileName.compare(fileName.size() - suffix.size(), suffix.size(), suffix) != 0)
         fileName += suffix;
 }
+
+int32_t SeriesDecimals(Series s, int32_t limit) {
+    int32_t most = 0;
+    for (const SeriesNode* n = s ? s->Next : nullptr; n; n = n->Next)
+        for (double v : {n->X, n->Y}) {
+            if (v == Missing_Values || !std::isfinite(v)) continue;
+            int32_t k = 0;
+            for (; k <= limit; ++k) {
+                const double scaled = v * std::pow(10.0, k);
+                if (std::fabs(scaled - std::nearbyint(scaled)) <= 1e-9 * std::max(1.0, std::fabs(scaled))) break;
+            }
+            most = std::max(most, k);
+            if (most > limit) return most;
+        }
+    return most;
+}

@@ -128,3 +128,9 @@ bool FrontaNaRokyUpr(uint8_t kind, Series source, Series& result);
 // A file name with the transformation in force named once at its end
 // (" (transf. ln)"); nothing for 0.
 void NameTransform(std::string& fileName, int transform);
+
+// The fewest decimals (0 to limit) that write every value of the series
+// (both values of a pair) as it is, missing values left out; limit + 1 when
+// some value needs more. A value computed from the series keeps these
+// decimals, not the binary residue of its arithmetic.
+int32_t SeriesDecimals(Series s, int32_t limit);

@@ -5,6 +5,7 @@
 // and the automation reads the reason with the overview (see
 // Workspace::OverviewNoResult). Qt-free.
 
+#include "core/descriptive.h"  // WithoutSpread, RoundingResidue: what "no spread" means
 #include "core/workspace.h"
 
 #include <cstdint>
@@ -19,14 +20,6 @@ std::string TooFewValuesReason(int32_t n, int32_t needed);
 // " Standard deviation of <what> is zero - the test cannot be computed ".
 std::string NoSpreadReason(const std::string& what);
 
-// Whether the values have no spread: every value equals the others but for
-// the rounding residue of the arithmetic that made them (a candidate minus a
-// reference that is the candidate plus a constant). True for fewer than two
-// values.
-bool WithoutSpread(const std::vector<double>& values);
-// Whether amount (a range, a residual) is no more than the rounding residue
-// of arithmetic on numbers up to scale. False for a scale that overflowed.
-bool RoundingResidue(double amount, double scale);
 
 // The line of series `label` in an overview whose test has no result: the
 // label and the reason, with no time and no mark. The reason is kept (once)
