@@ -202,11 +202,6 @@ constexpr double kMaxYear = 100000;
 
 bool saneYear(double year) { return year >= -kMaxYear && year <= kMaxYear; }
 
-// Formats a year for a message: whole years as integers, others in full.
-std::string yearText(double year) {
-    if (saneYear(year) && year == std::trunc(year)) return std::to_string(static_cast<long long>(year));
-    return ExactRealText(year);
-}
 
 } // namespace
 
@@ -298,6 +293,20 @@ size_t lineOfToken(const TokenizedText& t, uint32_t token) {
     return static_cast<size_t>(it - t.lineStart.begin());
 }
 
+// The text of the token with this index as the file writes it, for a
+// message (the tokens keep only their values): found by counting the runs
+// of visible bytes, as the tokenizer cuts them.
+std::string tokenTextOf(const std::string& source, uint64_t token) {
+    uint64_t seen = 0;
+    bool inToken = false;
+    for (size_t i = 0; i < source.size(); ++i) {
+        const bool visible = static_cast<unsigned char>(source[i]) > ' ';
+        if (visible && !inToken && seen++ == token) return tokenText(source, i);
+        inToken = visible;
+    }
+    return {};
+}
+
 // Reads rows of a tokenized text the way the series files are laid out: a
 // row starts at the next token, its numbers may run on into the following
 // lines, and the rest of the line of its last number is skipped.
@@ -349,6 +358,8 @@ public:
         haveLast_ = false;
     }
     size_t lineOf(uint32_t token) const { return lineOfToken(t_, token); }
+    // The index of the last number read.
+    uint32_t lastToken() const { return last_; }
     // Line number (from 1) of the last number read: found forwards from the
     // line the row began on, as it is asked for every row.
     size_t lastLine() const {
@@ -442,39 +453,83 @@ bool periodSharesYears(int32_t first, int32_t last) { return SBeg <= last && SEn
 
 // ---------------------------------------------------------------------------
 
+// The numbers of one line (tokens first..end): those before the first word,
+// the word, and whether a number follows it (a word between values: a
+// quality flag between columns, or a word where a value belongs).
+struct LineNumbers {
+    int64_t numbers = 0;
+    const uint32_t* word = nullptr;
+    bool wordBetween = false;
+};
+
+LineNumbers lineNumbers(const TokenizedText& t, uint32_t first, uint32_t end) {
+    LineNumbers n;
+    const auto& bad = t.badTokens;
+    auto it = std::lower_bound(bad.begin(), bad.end(), first);
+    if (it == bad.end() || *it >= end) {
+        n.numbers = int64_t(end) - int64_t(first);
+        return n;
+    }
+    n.word = &*it;
+    n.numbers = int64_t(*it) - int64_t(first);
+    // Every token from the word on is a word or a number: a number follows
+    // when they are not all words.
+    const auto wordsEnd = std::lower_bound(it, bad.end(), end);
+    n.wordBetween = int64_t(end - *it) > int64_t(wordsEnd - it);
+    return n;
+}
+
+std::string valuesText(int64_t n) { return std::to_string(n) + (n == 1 ? " value" : " values"); }
+
+// Why a token that is not a number cannot be read, naming its line.
+std::string notANumberText(const std::string& text, const TokenizedText& t, uint32_t token) {
+    const auto& bad = t.badTokens;
+    const size_t k = static_cast<size_t>(std::lower_bound(bad.begin(), bad.end(), token) - bad.begin());
+    return "line " + std::to_string(lineOfToken(t, token)) + ": \"" + tokenText(text, t.badOffsets[k]) +
+           "\" is not a number";
+}
+
 // Whether every data row holds the same number of values. The values of a
 // line are its numbers after the skipped columns and the year, up to the
-// first word (a word after the numbers is a note and is skipped). Every
-// line is one row: a row that holds fewer values than the rows before does
-// not take its missing ones from the next line, and no column is dropped
-// for it. Empty when the rows are even; else why not, naming the line.
+// first word (a word after the numbers is a note and is skipped; a word
+// with numbers after it refuses the row, as no column may be lost behind
+// it). Every line is one row: a row that holds fewer values than the rows
+// before does not take its missing ones from the next line, and no column
+// is dropped for it. Empty when the rows are even; else why not, naming
+// the line.
 struct RowShape {
     std::string reason;
     int32_t values = -1; // the values of every row (-1: no row)
 };
 
-std::string valuesText(int64_t n) { return std::to_string(n) + (n == 1 ? " value" : " values"); }
-
 RowShape rowShape(const std::string& text, const TokenizedText& t, size_t startLine, uint32_t skip) {
     RowShape shape;
-    const auto& bad = t.badTokens;
-    auto badIn = [&](uint32_t from, uint32_t to) -> const uint32_t* {
-        auto it = std::lower_bound(bad.begin(), bad.end(), from);
-        return it != bad.end() && *it < to ? &*it : nullptr;
-    };
-    auto notANumber = [&](uint32_t token) {
-        const size_t k = static_cast<size_t>(std::lower_bound(bad.begin(), bad.end(), token) - bad.begin());
-        return "line " + std::to_string(lineOfToken(t, token)) + ": \"" + tokenText(text, t.badOffsets[k]) +
-               "\" is not a number";
-    };
+    const auto notANumber = [&](uint32_t token) { return notANumberText(text, t, token); };
+    // The values of the first row without any word: a word between numbers
+    // where such rows hold as many numbers as it has tokens stands in
+    // place of a value, and is no flag between columns.
+    int64_t wordlessValues = -1;
+    for (size_t line = startLine; line < t.lineCount() && wordlessValues < 0; ++line) {
+        const uint32_t a = t.lineStart[line], b = t.lineStart[line + 1];
+        const uint32_t first = a + std::min(skip, b - a);
+        if (first < b && !lineNumbers(t, first, b).word) wordlessValues = int64_t(b - first) - 1;
+    }
     size_t rowsBefore = 0;
     const uint32_t* firstRowBad = nullptr; // where the first row's numbers end at a word
     for (size_t line = startLine; line < t.lineCount(); ++line) {
         const uint32_t a = t.lineStart[line], b = t.lineStart[line + 1];
         if (a == b) continue;
         const uint32_t first = a + std::min(skip, b - a);
-        const uint32_t* word = badIn(first, b);
-        const int64_t values = int64_t(word ? *word : b) - int64_t(first) - 1;
+        const LineNumbers numbers = lineNumbers(t, first, b);
+        const uint32_t* word = numbers.word;
+        const int64_t values = numbers.numbers - 1;
+        if (numbers.wordBetween && values >= 0) {
+            shape.reason = int64_t(b - first) - 1 == wordlessValues
+                               ? notANumber(*word)
+                               : "line " + std::to_string(line + 1) + ": a word between values: \"" +
+                                     tokenText(text, t.badOffsets[size_t(word - t.badTokens.data())]) + "\"";
+            return shape;
+        }
         if (rowsBefore == 0) {
             shape.values = static_cast<int32_t>(values);
             firstRowBad = word;
@@ -497,6 +552,22 @@ RowShape rowShape(const std::string& text, const TokenizedText& t, size_t startL
     // Rows of a year and a word: the word is where a value belongs.
     if (shape.values == 0 && firstRowBad) shape.reason = notANumber(*firstRowBad);
     return shape;
+}
+
+// Why a file of rows no row count fits is refused: the first line that
+// holds more values than a row may (a year and at most 98 values).
+std::string tooWideText(const TokenizedText& t, size_t startLine, uint32_t skip) {
+    for (size_t line = startLine; line < t.lineCount(); ++line) {
+        const uint32_t a = t.lineStart[line], b = t.lineStart[line + 1];
+        const uint32_t first = a + std::min(skip, b - a);
+        const int64_t values = lineNumbers(t, first, b).numbers - 1;
+        if (values > kMaxTrials - 2)
+            return "File is not suitable for this Software \r(line " + std::to_string(line + 1) + " holds " +
+                   valuesText(values) + " after the year; a row holds at most " +
+                   std::to_string(kMaxTrials - 2) + " values)";
+    }
+    return "End of file not found \r(no line ends after a year and at most " + std::to_string(kMaxTrials - 2) +
+           " values)";
 }
 
 bool readHeaderText(Workspace& ws, const std::string& text, const TokenizedText& tokens,
@@ -699,18 +770,34 @@ bool readHeaderText(Workspace& ws, const std::string& text, const TokenizedText&
         }
     }
 
+    // Every line holds the values of the kind, one or two, and no more: a
+    // value missing on a line is not taken from the next one, and none is
+    // dropped. A word after them is a note, as in files of rows.
     const bool pairs = kind == '2';
-    RowReader rows(text, tokens, 1 + static_cast<size_t>(no_skip_rows));
-    std::vector<uint32_t> rowStarts;
-    try {
-        while (!rows.atEnd()) {
-            rowStarts.push_back(rows.readRun(pairs ? 2 : 1));
-            rows.nextLine();
-        }
-    } catch (const SeriesReadError& e) {
-        // A value that cannot be read: the file does not suit this layout.
-        if (reason) *reason = e.what();
+    const int64_t perLine = pairs ? 2 : 1;
+    const auto notSuitable = [&](const std::string& why) {
+        if (reason) *reason = "File is not suitable for this Software \r(" + why + ")";
         return false;
+    };
+    std::vector<uint32_t> rowStarts;
+    for (size_t line = std::min(1 + static_cast<size_t>(no_skip_rows), tokens.lineCount());
+         line < tokens.lineCount(); ++line) {
+        const uint32_t a = tokens.lineStart[line], b = tokens.lineStart[line + 1];
+        if (a == b) continue;
+        const LineNumbers numbers = lineNumbers(tokens, a, b);
+        const std::string at = "line " + std::to_string(line + 1);
+        // A word where a value belongs: the first token, or a line of as
+        // many tokens as the kind has values.
+        if (numbers.word && (numbers.numbers == 0 || (numbers.numbers < perLine && b - a == perLine)))
+            return notSuitable(notANumberText(text, tokens, *numbers.word));
+        if (numbers.wordBetween)
+            return notSuitable(at + ": a word between values: \"" +
+                               tokenText(text, tokens.badOffsets[size_t(numbers.word - tokens.badTokens.data())]) +
+                               "\"");
+        if (numbers.numbers != perLine)
+            return notSuitable(at + " holds " + valuesText(numbers.numbers) + "; the header line \"" + kind + mark +
+                               "\" gives " + (pairs ? "two values" : "one value") + " a line");
+        rowStarts.push_back(a);
     }
     if (rowStarts.empty()) return refused("no value follows the header line");
     std::vector<double> x, y;
@@ -740,8 +827,11 @@ public:
         int32_t afterRow; // rows read before the skipped years
         int64_t years;    // years skipped
     };
-    [[gnu::always_inline]] void add(double year, size_t line) {
-        if (!saneYear(year)) throwOutOfRange(year, line);
+    // source: the text of the file, for the year as written in a message.
+    explicit YearColumn(const std::string& source) : source_(source) {}
+    // token: the index of the year's token.
+    [[gnu::always_inline]] void add(double year, size_t line, uint32_t token) {
+        if (!saneYear(year)) throwOutOfRange(token, line);
         // Truncation, as the year lies in range.
         const long long y = static_cast<long long>(year);
         if (rows == 0) {
@@ -764,8 +854,10 @@ public:
     long long first() const { return static_cast<long long>(std::trunc(firstYear)); }
     long long last() const { return last_; }
     long long years() const { return last_ - first() + 1; }
-    // One row a year with no year left out.
-    bool annual() const { return last_ == first() + rows - 1; }
+    // One row a year with no year left out and none given twice. The count
+    // of rows alone cannot tell: a year given twice beside one left out
+    // would put a value at the year it does not name.
+    bool annual() const { return repeatLine == 0 && skipped == 0; }
     // The refusal of an annual file whose years repeat.
     std::string repeatText() const {
         return "Incorrect year counting \r(line " + std::to_string(repeatLine) + ": the year " +
@@ -787,9 +879,10 @@ public:
     int64_t skipped = 0;
 
 private:
-    [[noreturn, gnu::cold, gnu::noinline]] static void throwOutOfRange(double year, size_t line) {
+    // The year as the file writes it ("-200000", not "-2e+05").
+    [[noreturn, gnu::cold, gnu::noinline]] void throwOutOfRange(uint32_t token, size_t line) const {
         throw SeriesReadError("File is not suitable for this Software \r(line " + std::to_string(line) +
-                              ": the year " + yearText(year) + " lies outside -100000 .. 100000)");
+                              ": the year " + tokenTextOf(source_, token) + " lies outside -100000 .. 100000)");
     }
     [[noreturn, gnu::cold, gnu::noinline]] void throwBackwards(long long y, size_t line) const {
         throw SeriesReadError("Incorrect year counting \r(line " + std::to_string(line) + ": the year " +
@@ -797,6 +890,7 @@ private:
                               "; the years must not go backwards)");
     }
 
+    const std::string& source_;
     long long last_ = 0;
 };
 
@@ -844,7 +938,7 @@ void readRows(const std::string& text, const TokenizedText& tokens, uint32_t cou
         for (size_t line = startLine; line < tokens.lineCount(); ++line) {
             if (starts[line + 1] == starts[line]) continue;
             const uint32_t year = starts[line] + skip;
-            r.add(tokens.values[year], line + 1);
+            r.add(tokens.values[year], line + 1, year);
             rowStarts.push_back(year + 1);
         }
     } else {
@@ -853,7 +947,7 @@ void readRows(const std::string& text, const TokenizedText& tokens, uint32_t cou
             reader.skip(no_skip_columns);
             if (reader.atEnd()) break;
             const double year = reader.read();
-            r.add(year, reader.lastLine());
+            r.add(year, reader.lastLine(), reader.lastToken());
             rowStarts.push_back(reader.readRun(count));
             reader.nextLine();
         }
@@ -1056,18 +1150,49 @@ void checkRowsOfEveryYear(const TokenizedText& tokens, const std::vector<uint32_
 
 // The refusal of rows that repeat a year without being months or days of
 // it. When the first year has three rows or more the file is monthly
-// (twelve rows to a year) or daily (more than twelve): the line where a
-// year's count breaks is named. Otherwise an annual file repeats a year.
+// (twelve rows to a year) or daily (31 rows of a day and twelve month
+// values): the line where a year's count breaks is named. A first year of
+// 31 rows in fewer columns is a column of day numbers under the year,
+// which is no series of its own. Otherwise an annual file repeats a year.
 [[noreturn]] void throwRepeatedYears(const TokenizedText& tokens, const std::vector<uint32_t>& rowStarts,
-                                     const YearColumn& r) {
+                                     const YearColumn& r, int32_t columns) {
     if (r.repeatYear == r.first()) {
         int firstYearRows = 0;
         while (size_t(firstYearRows) < rowStarts.size() &&
                static_cast<long long>(std::trunc(rowLabel(tokens, rowStarts[size_t(firstYearRows)]))) == r.first())
             ++firstYearRows;
-        if (firstYearRows >= 3) checkRowsOfEveryYear(tokens, rowStarts, firstYearRows > 12 ? 31 : 12);
+        const bool dailyColumns = columns >= 13;
+        if (firstYearRows == 31 && !dailyColumns)
+            throw SeriesReadError("Incorrect year counting \r(line " + std::to_string(r.repeatLine) + ": the year " +
+                                  std::to_string(r.repeatYear) +
+                                  " once more; 31 rows a year are daily rows, which hold a day and twelve month "
+                                  "values, but these rows hold " + valuesText(columns) + ")");
+        if (firstYearRows >= 3)
+            checkRowsOfEveryYear(tokens, rowStarts, dailyColumns && firstYearRows > 12 ? 31 : 12);
     }
     throw SeriesReadError(r.repeatText());
+}
+
+// The day column of daily rows (the first value column) numbers the days
+// 1 to 31 of every year in order: the values of a row are placed by its
+// day, so a day out of order or out of 1..31 refuses the file at its line
+// rather than being read by the order of the rows.
+void checkDayNumbers(const std::string& text, const TokenizedText& tokens, const std::vector<uint32_t>& rowStarts) {
+    for (size_t i = 0; i < rowStarts.size(); ++i) {
+        const double day = tokens.values[rowStarts[i]];
+        const double want = double(i % 31 + 1);
+        if (day == want) continue;
+        const std::string at = "Incorrect year counting \r(line " +
+                               std::to_string(lineOfToken(tokens, rowStarts[i])) + ": the day " +
+                               tokenTextOf(text, rowStarts[i]);
+        if (!(day >= 1 && day <= 31 && day == std::trunc(day)))
+            throw SeriesReadError(at + " is no day of the month 1 .. 31)");
+        throw SeriesReadError(at + (i % 31 == 0 ? " begins the year " : " follows the day " +
+                                                                          tokenTextOf(text, rowStarts[i - 1]) +
+                                                                          " in the year ") +
+                              std::to_string(static_cast<long long>(std::trunc(rowLabel(tokens, rowStarts[i])))) +
+                              "; daily rows number the days 1 to 31 in order)");
+    }
 }
 
 RowTimes rowTimes(const TokenizedText& tokens, const std::vector<uint32_t>& rowStarts, const YearColumn& r,
@@ -1114,7 +1239,7 @@ void readAllColumns(Workspace& ws, const std::string& fileName, const std::strin
     cancelled = false;
     ws.SeriesCount = columns;
     ws.OpenAllSeries = true;
-    YearColumn r;
+    YearColumn r(text);
     std::vector<uint32_t> rowStarts;
     readRows(text, tokens, static_cast<uint32_t>(columns), r, rowStarts);
 
@@ -1122,16 +1247,21 @@ void readAllColumns(Workspace& ws, const std::string& fileName, const std::strin
     const long long last = r.last();
     const long long years = r.years();
     const long long rows = r.rows;
-    const bool daily = rows == 31 * years;
+    // Daily rows hold a day and twelve month values; fewer columns on 31
+    // rows a year are no daily file (and no annual one).
+    const bool daily = columns >= 13 && rows == 31 * years;
     // Twelve rows a year, or fractional labels a month apart: monthly
     // series, one per column (the automation reads every file this way).
-    if (daily) checkRowsOfEveryYear(tokens, rowStarts, 31);
+    if (daily) {
+        checkRowsOfEveryYear(tokens, rowStarts, 31);
+        checkDayNumbers(text, tokens, rowStarts);
+    }
     const RowTimes times =
         daily ? RowTimes{r.firstYear, false} : rowTimes(tokens, rowStarts, r, rows == 12 * years && rows != years);
     const bool monthlyRows = times.monthly;
     // Rows that repeat a year are monthly or daily data or an error: the
     // file is refused rather than its values put at other years.
-    if (!r.annual() && !daily && !monthlyRows && r.repeatLine > 0) throwRepeatedYears(tokens, rowStarts, r);
+    if (!r.annual() && !daily && !monthlyRows && r.repeatLine > 0) throwRepeatedYears(tokens, rowStarts, r, columns);
 
     // Column by column: each series is written in one run through its own
     // storage, not a node at a time across all of them.
@@ -1239,7 +1369,7 @@ void readOneSeries(Workspace& ws, const std::string& fileName, const std::string
                    const TokenizedText& tokens, int32_t columns, Series& series,
                    SeriesListArray& list) {
     for (int k = 1; k <= MaxSeriesCount; ++k) ZrusFrontu(list[k]);
-    YearColumn r;
+    YearColumn r(text);
     std::vector<uint32_t> rowStarts;
     readRows(text, tokens, columns == 2 ? 2 : 1, r, rowStarts);
     const long long first = r.first();
@@ -1260,7 +1390,7 @@ void readOneSeries(Workspace& ws, const std::string& fileName, const std::string
         // Rows that repeat a year are monthly data with rows missing or an
         // error: refused rather than values put at other years. Skipped
         // years get the missing value, and every value stays at its year.
-        if (r.repeatLine > 0) throwRepeatedYears(tokens, rowStarts, r);
+        if (r.repeatLine > 0) throwRepeatedYears(tokens, rowStarts, r, columns);
         fillSkippedYears(built.ref(), r.gaps, columns == 2 ? Missing_Values : 0.0);
         changed = true;
         if (!ws.QuietLoad)
@@ -1660,8 +1790,7 @@ bool VstupSoub(Workspace& ws, std::string& fileName, Series& series, SeriesListA
             return refuse("File is not suitable for this Software \r(the file holds no data" +
                           std::string(dataLine > 0 ? " after the skipped lines)" : ")"));
         count = CountValueColumns(tokens, no_skip_rows, no_skip_columns);
-        if (count.endNotFound)
-            return refuse("End of file not found \r(no line ends after a year and at most 98 values)");
+        if (count.endNotFound) return refuse(tooWideText(tokens, dataLine, no_skip_columns));
     } catch (const std::exception& e) {
         readerException(kCountTag, e);
         ws.FileKind = 0;

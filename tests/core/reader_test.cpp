@@ -900,9 +900,27 @@ TEST_F(ReaderTest, YearsBackwardsRepeatedOrOutOfRangeRefuseTheFile) {
         {"monthly skipping a year", MonthlyText(1961, 1961) + MonthlyText(1963, 1963),
          "(line 13: the year 1963 follows the year 1961; monthly rows need 12 rows for every year)"},
         {"first year twice", "1961 1\n1961 2\n1962 3\n", "(line 2: the year 1961 once more"},
-        {"huge year", "1961 1\n1e300 2\n", "(line 2: the year 1e+300 lies outside -100000 .. 100000)"},
+        // A repeated year beside a skipped one: the count of rows fits the
+        // span, but the value of 1963 would stand at 1962.
+        {"repeated beside a skipped year", "1961 1\n1963 2\n1963 3\n1964 4\n", "(line 3: the year 1963 once more"},
+        {"repeated before a skipped year", "1961 1\n1962 2\n1963 3\n1964 4\n1964 5\n1966 6\n1967 7\n",
+         "(line 5: the year 1964 once more"},
+        {"repeated beside a skipped year, pairs", "1961 1 9\n1963 2 9\n1963 3 9\n1964 4 9\n",
+         "(line 3: the year 1963 once more"},
+        {"repeated beside a skipped year, columns", "1961 1 9 8\n1962 2 9 8\n1962 3 9 8\n1964 4 9 8\n",
+         "(line 3: the year 1962 once more"},
+        // Years out of range as the file writes them.
+        {"huge year", "1961 1\n1e300 2\n", "(line 2: the year 1e300 lies outside -100000 .. 100000)"},
         {"9e18", "9000000000000000000 1\n9000000000000000001 2\n",
-         "(line 1: the year 9e+18 lies outside"},
+         "(line 1: the year 9000000000000000000 lies outside"},
+        {"far back", "1961 1\n-200000 2\n", "(line 2: the year -200000 lies outside -100000 .. 100000)"},
+        {"far back in columns", "-200000.5 1 2 3\n", "(line 1: the year -200000.5 lies outside"},
+        // A monthly file whose first year runs long is told so where it does.
+        {"monthly, 13 rows in the first year", [] {
+             std::string s = MonthlyText(1961, 1962);
+             return s.insert(0, "1961 0.5\n");
+         }(),
+         "(line 13: the year 1961 has more than 12 rows; monthly rows need 12 rows for every year)"},
         {"header year", "1:99999999\n5\n6\n", "(line 1: the year 99999999 lies outside"},
     };
     for (const Case& c : cases) {
@@ -1041,6 +1059,100 @@ TEST_F(ReaderTest, HeaderLinesThatCannotBeReadRefuseTheFileAtLineOne) {
     }
 }
 
+// A header-line file's lines hold exactly the values of their kind: a line
+// of another count is refused at that line, not paired across lines,
+// filled with an invented missing value or cut short.
+TEST_F(ReaderTest, HeaderLineFilesHoldTheirKindsValuesOnEveryLine) {
+    std::string tenALine = "1:1961\n";
+    for (int line = 0; line < 4; ++line) {
+        for (int k = 1; k <= 10; ++k) tenALine += std::to_string(line * 10 + k) + " ";
+        tenALine += "\n";
+    }
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"a pair line holding one value", "2:1961\n1.5 2.5\n3.5 4.5\n0.5 7.1\n-2.8\n11.1 12.7\n",
+         "(line 5 holds 1 value; the header line \"2:\" gives two values a line)"},
+        {"one value a line, ten on each", tenALine,
+         "(line 2 holds 10 values; the header line \"1:\" gives one value a line)"},
+        {"one value a line, two on each", "1>1961\n5 6\n7 8\n",
+         "(line 2 holds 2 values; the header line \"1>\" gives one value a line)"},
+        {"pairs, the last line one value", "2:1961\n1 2\n3 4\n5\n",
+         "(line 4 holds 1 value; the header line \"2:\" gives two values a line)"},
+        {"pairs, one value on every line", "2:98/01/15\n1\n2\n3\n4\n",
+         "(line 2 holds 1 value; the header line \"2:\" gives two values a line)"},
+        {"a flag between values", "2:1961\n1 2\n3 E 4\n", "(line 3: a word between values: \"E\")"},
+        {"a flag between values, one a line", "1:1961\n1\n3 E 4\n", "(line 3: a word between values: \"E\")"},
+        {"a word in place of a pair's value", "2:1961\n1 2\n3 x\n", "(line 3: \"x\" is not a number)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectRefused("hl.txt", c.text, c.reason);
+        ASSERT_FALSE(desk.dialogs().empty());
+        EXPECT_EQ(desk.dialogs().back().text,
+                  path("hl.txt") + "\rFile is not suitable for this Software \r" + c.reason);
+    }
+    // A note after the values and blank lines keep the file readable.
+    ASSERT_TRUE(Open("hl.txt", "2:1961\n1 2 checked\n\n3 4\n"));
+    EXPECT_EQ(Nodes(ws.CurrentSeries), (std::vector<Node>{{1, 2, 1}, {3, 4, 2}}));
+}
+
+// Daily rows are placed by their day numbers, which run 1 to 31 in every
+// year: a day out of order or out of 1..31 refuses the file at its line.
+// Rows of a year, a day and one value are no daily file (daily rows hold
+// twelve month values) and no annual series of 62 years either.
+TEST_F(ReaderTest, DayNumbersOfDailyRowsAreChecked) {
+    const std::string daily = DailyText(1961, 1962);
+    // The text with the day of row `row` (from 0) written as `day`.
+    const auto withDay = [&](size_t row, const std::string& day) {
+        std::string s = daily;
+        size_t at = 0;
+        for (size_t r = 0; r < row; ++r) at = s.find('\n', at) + 1;
+        const size_t from = s.find(' ', at) + 1;
+        return s.replace(from, s.find(' ', from) - from, day);
+    };
+    std::string swapped = withDay(4, "6");
+    {
+        size_t at = 0;
+        for (int r = 0; r < 5; ++r) at = swapped.find('\n', at) + 1;
+        const size_t from = swapped.find(' ', at) + 1;
+        swapped.replace(from, swapped.find(' ', from) - from, "5");
+    }
+    std::string dayColumn;
+    for (int y = 1961; y <= 1962; ++y)
+        for (int d = 1; d <= 31; ++d) dayColumn += std::to_string(y) + " " + std::to_string(d) + " 1.5\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"days swapped", swapped, "(line 5: the day 6 follows the day 4 in the year 1961; daily rows number the "
+                                  "days 1 to 31 in order)"},
+        {"day 0", withDay(0, "0"), "(line 1: the day 0 is no day of the month 1 .. 31)"},
+        {"day 32", withDay(40, "32"), "(line 41: the day 32 is no day of the month 1 .. 31)"},
+        {"day 1.5", withDay(33, "1.5"), "(line 34: the day 1.5 is no day of the month 1 .. 31)"},
+        {"a year beginning on day 2", withDay(31, "2"),
+         "(line 32: the day 2 begins the year 1962; daily rows number the days 1 to 31 in order)"},
+        {"year, day and one value", dayColumn,
+         "(line 2: the year 1961 once more; 31 rows a year are daily rows, which hold a day and twelve month "
+         "values, but these rows hold 2 values)"},
+    };
+    for (const bool allSeries : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (allSeries ? ", all series" : ""));
+            ws.OpenAllSeries = allSeries;
+            ExpectRefused("days.txt", c.text, c.reason);
+            ASSERT_FALSE(desk.dialogs().empty());
+            EXPECT_EQ(desk.dialogs().back().text, path("days.txt") + "\rIncorrect year counting \r" + c.reason);
+            for (int k = 1; k <= 13; ++k) EXPECT_EQ(ws.SeriesList[k], nullptr);
+        }
+    }
+}
+
 // Every row holds as many values as the others. A row with fewer (or more)
 // refuses the file naming the line and both counts: no value is read into
 // another column and no column is dropped, in one series or in columns.
@@ -1070,6 +1182,12 @@ TEST_F(ReaderTest, RowsOfUnevenLengthAreRefusedNamingLineAndCounts) {
          "(line 3: \"x\" is not a number)"},
         {"a word in place of a value in the first row", "1961 0 x 90\n1962 1 51 91\n",
          "(line 1: \"x\" is not a number)"},
+        // A quality flag between columns: the column after it is not lost.
+        {"a flag between values on every row", "1961 5.2 E 6.1\n1962 5.3 E 6.2\n1963 5.4 E 6.3\n",
+         "(line 1: a word between values: \"E\")"},
+        {"a flag between values on one row", "1961 5.2 6.1\n1962 5.3 6.2\n1963 5.4 E 6.3\n",
+         "(line 3: a word between values: \"E\")"},
+        {"a flag after the year", "1961 E 5.2\n1962 E 5.3\n", "(line 1: a word between values: \"E\")"},
         {"years only", "1961\n1962\n1963\n", "(line 1 holds one number: every row needs a year and at least one value)"},
         {"values only", "\n5.3\n4.2\n6.1\n",
          "(line 2 holds one number: every row needs a year and at least one value)"},
@@ -1305,11 +1423,25 @@ TEST_F(ReaderTest, NotANumberInTheDataEndsTheColumnCount) {
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(ws.SeriesList[k], nullptr);
 }
 
+// A row holds a year and at most 98 values: a wider one is refused naming
+// its line and the limit.
 TEST_F(ReaderTest, TooManyColumns) {
-    std::string row = "1961";
-    for (int k = 1; k <= 99; ++k) row += " 1";
-    desk.expect("End of file not found ", Answer::OK); // one message, nothing more
-    EXPECT_FALSE(Open("wide.txt", row + "\n"));
+    const auto row = [](int year, int values) {
+        std::string s = std::to_string(year);
+        for (int k = 1; k <= values; ++k) s += " " + std::to_string(k);
+        return s + "\n";
+    };
+    ExpectRefused("wide.txt", row(1961, 99),
+                  "File is not suitable for this Software \r(line 1 holds 99 values after the year; a row holds at "
+                  "most 98 values)");
+    no_skip_rows = 1;
+    ExpectRefused("wide.txt", "title\n" + row(1961, 120) + row(1962, 120),
+                  "(line 2 holds 120 values after the year; a row holds at most 98 values)");
+    no_skip_rows = 0;
+    EXPECT_EQ(desk.dialogs().size(), 2u); // one message each, nothing more
+    ASSERT_TRUE(Open("widest.txt", row(1961, 98) + row(1962, 98)));
+    EXPECT_EQ(ws.SeriesCount, 98);
+    EXPECT_EQ(Values(ws.SeriesList[98]), (std::vector<double>{98, 98}));
     EXPECT_EQ(PocetRad(path("nothere.txt")), 0);
 }
 
