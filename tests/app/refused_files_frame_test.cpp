@@ -49,6 +49,14 @@ TEST_F(RefusedFilesFrameTest, OpenNamesTheLineAndKeepsTheDataOpenBefore) {
          "every year)"},
         {"date.txt", "1:05/13/01\n1.5\n2.5\n", "File is not suitable for this Software \r(line 1: \"05/13/01\" is no date of the form yy/mm/dd)"},
         {"list.txt", "a.txt\nb.txt\n", "File is not suitable for this Software \r(line 1: \"a.txt\" is not a number)"},
+        {"repeat.txt", "1961 1\n1963 2\n1963 3\n1964 4\n",
+         "Incorrect year counting \r(line 3: the year 1963 once more, but the file has not 12 or 31 rows for every "
+         "year)"},
+        {"pairs.txt", "2:1961\n1 2\n3 4\n-2.8\n11.1 12.7\n",
+         "File is not suitable for this Software \r(line 4 holds 1 value; the header line \"2:\" gives two values "
+         "a line)"},
+        {"flag.txt", "1961 5.2 E 6.1\n1962 5.3 E 6.2\n",
+         "File is not suitable for this Software \r(line 1: a word between values: \"E\")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
