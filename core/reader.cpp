@@ -202,7 +202,6 @@ constexpr double kMaxYear = 100000;
 
 bool saneYear(double year) { return year >= -kMaxYear && year <= kMaxYear; }
 
-
 } // namespace
 
 std::string NotTextReason(std::string_view text, int skipRows, size_t firstLine) {
