@@ -345,6 +345,8 @@ std::string overviewOfItem(Workspace& ws, int list, int item) {
 
 } // namespace
 
+bool AutomationItemKeepsPairs(int list, int item) { return list == 2 || (list == 1 && item == 13); }
+
 bool AutomationItemPaints(int list, int item) {
     return (list == 1 && item == FirstListGraphItem) || (list == 2 && item == SecondListGraphItem);
 }
@@ -370,6 +372,11 @@ AutomationRunResult RunAutomationItem(Workspace& ws, const AutomationRunRequest&
     const bool merging = Set_Automatize[1] > 0;
     const bool oneToOne = merging && Set_Automatize[3] > 0;
     const bool ln = merging && Set_Automatize[2] > 0 && relation == 3;
+    // The statistics of all series report a merged pair as the pair it is
+    // (both series, their differences and the paired tests), as the
+    // statistics window reports the same two files merged: turned into
+    // single differences first, the reference would be a column of zeros.
+    const bool keepsPairs = mode == 4 || AutomationItemKeepsPairs(request.List, request.Item);
     report.Write(AutomationHeaderLine(mode, 0, 0, it.Caption));
     if (merging) {
         ws.RelationKind = uint8_t(relation);
@@ -473,9 +480,9 @@ AutomationRunResult RunAutomationItem(Workspace& ws, const AutomationRunRequest&
             ws.CurrentFileName =
                 "> Merged  series: " + FileNameOnly(ws.PairFirstFile) + ", " + FileNameOnly(ws.PairSecondFile);
             ws.SeriesMode = uint8_t(relation + PeriodOffset(ws.FileKind));
-            if (opened && mode == 3) {
+            if (opened && !keepsPairs) {
                 DifPomery(ln, ws);
-            } else if (opened && mode == 4 && ln) {
+            } else if (opened && ln) {
                 for (Series& s : ws.SeriesList)
                     if (s) AdjustFrontu(false, 50, 0, 0.0, 0.0, s, ws);
                 if (ws.SeriesCount == 0 && ws.CurrentSeries) AdjustFrontu(false, 50, 0, 0.0, 0.0, ws.CurrentSeries, ws);

@@ -27,6 +27,11 @@ bool AutomationRunsWithoutWindows(int list, int item);
 // when the request brings a painter for their pictures.
 bool AutomationItemPaints(int list, int item);
 
+// Whether an item works on merged files as pairs (candidate and reference)
+// rather than on their differences or ratios: every item of the second list
+// and the first list's statistics of all series.
+bool AutomationItemKeepsPairs(int list, int item);
+
 // Reads a data file into ws as the automation opens it: every value column
 // a series, with the seasonal and annual aggregates when seasonal is set,
 // the series mode as the file's kind gives it. False when it cannot be read

@@ -648,7 +648,9 @@ void AddReportToAllSeriesTable(const std::vector<std::string>& report, bool firs
     for (size_t i = 1; i < report.size(); ++i) {
         const std::string& line = report[i];
         const auto colon = line.find(':');
-        std::string label = colon == std::string::npos ? std::string() : line.substr(0, colon + 1);
+        // A line without a label keeps its text (a pair's report has such
+        // lines among its rows).
+        std::string label = colon == std::string::npos ? line : line.substr(0, colon + 1);
         std::string value = colon == std::string::npos ? std::string() : line.substr(colon + 1);
         if (!value.empty()) value += " ;  ";
         if (firstSeries && i >= table.size()) {
@@ -661,14 +663,25 @@ void AddReportToAllSeriesTable(const std::vector<std::string>& report, bool firs
     }
 }
 
-std::vector<std::string> AllSeriesTableOutput(const std::vector<std::string>& table) {
+std::vector<std::string> AllSeriesTableOutput(const std::vector<std::string>& table, bool wholeReports) {
+    // The reports of pairs have rows without a label in their middle (the
+    // regression opens with an empty line, the note on estimations has no
+    // colon): their table holds every row up to the empty line before the
+    // closing note of the source, not only those before the first of them.
+    size_t end = table.size();
+    if (wholeReports)
+        for (size_t i = table.size(); i-- > 1;)
+            if (table[i].find(':') == std::string::npos) {
+                end = i;
+                break;
+            }
     std::vector<std::string> out;
     out.push_back("");
-    for (size_t i = 1; i < table.size(); ++i) {
+    for (size_t i = 1; i < end; ++i) {
         std::string row = table[i];
         if (i == 1) row += " Calculation for all series:  ";
         const auto colon = row.find(':');
-        if (colon == std::string::npos || colon + 1 == row.size()) break;
+        if (!wholeReports && (colon == std::string::npos || colon + 1 == row.size())) break;
         out.push_back(row);
     }
     return out;
@@ -688,6 +701,6 @@ bool StatisticsTableOfAllSeries(std::vector<std::string>& memoLines, Workspace& 
         }
         AddReportToAllSeriesTable(ws.ResultLines, k == 1, table);
     }
-    memoLines = AllSeriesTableOutput(table);
+    memoLines = AllSeriesTableOutput(table, pairMode);
     return true;
 }

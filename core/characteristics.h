@@ -61,5 +61,7 @@ void AddReportToAllSeriesTable(const std::vector<std::string>& report, bool firs
                                std::vector<std::string>& table);
 // The rows a window shows: from the report's second line on, the first of
 // them marked as a calculation for all series, up to the first row with
-// nothing after its first ":"; an empty line first.
-std::vector<std::string> AllSeriesTableOutput(const std::vector<std::string>& table);
+// nothing after its first ":"; an empty line first. With wholeReports (the
+// reports of pairs) every row up to the last one without a ":" (the empty
+// line before the note of the source).
+std::vector<std::string> AllSeriesTableOutput(const std::vector<std::string>& table, bool wholeReports = false);

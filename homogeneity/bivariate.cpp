@@ -1,6 +1,7 @@
 #include "homogeneity/bivariate.h"
 
 #include "core/characteristics.h"
+#include "core/descriptive.h"
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/settings.h"
@@ -162,6 +163,38 @@ void BivariateCompute(const std::vector<ValuePair>& pairs, bool statPop, Bivaria
     out.C = std::ldexp(out.C, ey - ex);
 }
 
+bool ReferenceExplainsCandidate(const std::vector<ValuePair>& pairs) {
+    if (pairs.size() < 2) return true;
+    double mx = 0.0, my = 0.0;
+    for (const ValuePair& p : pairs) {
+        mx += p.X;
+        my += p.Y;
+    }
+    mx /= double(pairs.size());
+    my /= double(pairs.size());
+    double sxx = 0.0, sxy = 0.0;
+    for (const ValuePair& p : pairs) {
+        sxx += (p.X - mx) * (p.X - mx);
+        sxy += (p.X - mx) * (p.Y - my);
+    }
+    if (!std::isfinite(sxx) || !std::isfinite(sxy)) return false;
+    const double c = sxx > 0.0 ? sxy / sxx : 0.0;
+    // The residuals are compared with the size of the numbers they are made
+    // of, not with themselves: residuals of rounding residue are no spread.
+    double low = 0.0, high = 0.0, scale = std::fabs(my);
+    bool first = true;
+    for (const ValuePair& p : pairs) {
+        const double fit = c * (p.X - mx);
+        const double e = p.Y - my - fit;
+        if (first) low = high = e;
+        first = false;
+        low = std::min(low, e);
+        high = std::max(high, e);
+        scale = std::max({scale, std::fabs(p.Y), std::fabs(fit)});
+    }
+    return RoundingResidue(high - low, scale);
+}
+
 double CritValBivar95(int32_t n) {
     const long double m = std::min(n, 100);
     const long double v = 4.607e-6L * m * m * m - 1.258833e-3L * m * m + 0.114111144L * m +
@@ -185,14 +218,20 @@ TestOutcome BivariateTest(Series series, BivariateResults& r, Series& testValues
         // A split needs values on both sides; a reference without spread
         // explains nothing, and a candidate that is its reference plus a
         // constant has no shift to find.
-        std::vector<double> reference, differences;
+        std::vector<double> reference, candidate, differences;
         for (const ValuePair& p : pairs) {
             reference.push_back(p.X);
+            candidate.push_back(p.Y);
             differences.push_back(p.Y - p.X);
         }
+        // A candidate without spread, or one that the reference explains
+        // exactly, has no step to find: every statistic is zero and the
+        // first split would be named a change of the mean of Y.
         if (n < 3) r.NoResult = TooFewValuesReason(n, 3);
         else if (WithoutSpread(reference)) r.NoResult = NoSpreadReason("the reference series");
         else if (WithoutSpread(differences)) r.NoResult = NoSpreadReason("the differences");
+        else if (WithoutSpread(candidate)) r.NoResult = NoSpreadReason("the candidate series");
+        else if (ReferenceExplainsCandidate(pairs)) r.NoResult = NoSpreadReason("the residuals");
 
         r.Lines.clear();
         r.Lines.push_back("  List of  Statistics Ti,");
@@ -215,6 +254,9 @@ TestOutcome BivariateTest(Series series, BivariateResults& r, Series& testValues
         };
         BivariateComputation c;
         BivariateCompute(pairs, Stat_Pop, c, charakt);
+        // No split with a statistic above zero: no change, whatever the
+        // reason the checks above did not name.
+        if (r.NoResult.empty() && c.K0 == 0) r.NoResult = NoSpreadReason("the residuals");
         // One warning per run, not one per split. A run over many files
         // gives the reason of a run without result in the item's own line
         // (a zero variance is one of its sequels), not in one more.
@@ -224,6 +266,25 @@ TestOutcome BivariateTest(Series series, BivariateResults& r, Series& testValues
 
         const uint8_t d = Dec_Places;
         const uint8_t mode = ws.SeriesMode;
+        if (!r.NoResult.empty()) {
+            // No change: no list of statistics of nothing, no after-change
+            // intercept, no values to plot or save; the dependence over the
+            // whole series where the reference has spread, and the reason.
+            r.N = n;
+            r.Lines = {" Bivariate Test"};
+            if (!WithoutSpread(reference)) {
+                const PairMoments m = charakt(pairs);
+                const double slope = m.Cov / (m.SdX * m.SdX);
+                r.Lines.push_back(" Dependence Y on X :      Y=B+c*X ; ");
+                r.Lines.push_back("   where B = " + FormatNumber(0, 4, m.MeanY - slope * m.MeanX, mode) +
+                                  "; c = " + FormatNumber(0, uint8_t(d + 3), slope, mode) + " ;");
+            }
+            r.Lines.push_back("");
+            r.Lines.push_back(r.NoResult);
+            r.Lines.push_back("");
+            ws.ResultLines = r.Lines;
+            return TestOutcome::Done;
+        }
         if (run.Missing() == 0) {
             r.Lines.reserve(r.Lines.size() + size_t(n) + 6);
             for (int32_t i = 1; i <= n - 1; ++i) {
@@ -251,8 +312,6 @@ TestOutcome BivariateTest(Series series, BivariateResults& r, Series& testValues
             "   after change B = " + FormatNumber(0, uint8_t(d + 3), c.B2, mode) + " ;", ""};
         r.Lines.insert(r.Lines.begin(), heading.begin(), heading.end());
         r.ChangeYear = run.Time(c.K0 + 1);
-        // No result: no year and no shift of noise.
-        if (!r.NoResult.empty()) r.ChangeYear = r.ToValue = r.ChangeAmount = 0.0;
 
         if (run.Missing() > 0) {
             run.RestoreGaps(values.ref(), 1);

@@ -46,6 +46,12 @@ using PairMomentsSource = std::function<PairMoments(const std::vector<ValuePair>
 void BivariateCompute(const std::vector<ValuePair>& pairs, bool statPop, BivariateComputation& out,
                       const PairMomentsSource& moments = {});
 
+// Whether Y lies on a straight line in X but for rounding residue (the
+// residuals of the least-squares line have no spread; with a reference
+// without spread, whether Y has none): the reference explains the candidate
+// exactly and no step is left to find.
+bool ReferenceExplainsCandidate(const std::vector<ValuePair>& pairs);
+
 // 95 % critical value; n is the length of the tested series with its
 // missing values.
 double CritValBivar95(int32_t n);

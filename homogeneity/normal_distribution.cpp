@@ -1,7 +1,9 @@
 #include "homogeneity/normal_distribution.h"
 
+#include "core/descriptive.h"
 #include "core/numtext.h"
 #include "homogeneity/change_point_tests.h"
+#include "homogeneity/computation_status.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,11 +48,11 @@ NormalClassChoice ProposeNormalClasses(const std::vector<double>& x, double miss
     double C = std::fabs(w) >= 1.0 ? TenToPower(e) : TenToPower(e) / 10.0;
     if (C == 0.0) C = 1.0;
     w = (w < 0 ? -1.0 : 1.0) * C * std::trunc(std::fabs(w) / C + 1e-9);
-    if (lo == 0.0) lo = 0.001;
-    if (hi == 0.0) hi = 0.001;
     // Two significant digits: the minimum is rounded down (also when it is
     // negative, so that no value lies below the first class), the maximum
-    // raised by one unit of its second digit.
+    // raised by one unit of its second digit. A zero stays zero (Magnitude
+    // gives it the tenths): the classes then lie on the data's own decimal
+    // steps, not 0.001 beside them.
     const double D = TenToPower(Magnitude(lo) - 1);
     const double D2 = TenToPower(Magnitude(hi) - 1);
     c.Low = std::floor(lo / D) * D;
@@ -76,7 +78,7 @@ double ChiSquareOfClasses(const std::vector<NormalClass>& classes, int32_t& fuse
     for (const NormalClass& k : classes) {
         if (k.Count < 1) continue;
         const double O = k.Count;
-        double E = k.Expected;
+        const double E = k.Expected;
         if (E < 5.0 && accE < 5.0) {
             accO += O;
             accE += E;
@@ -84,12 +86,17 @@ double ChiSquareOfClasses(const std::vector<NormalClass>& classes, int32_t& fuse
             chi += (O - E) * (O - E) / E;
             ++fused;
         } else if (accE >= 5.0) {
+            // A class where the normal law expects nothing has no term of
+            // its own (it would divide by zero): it joins the fused class
+            // before it.
+            if (!(E > 0.0)) accO += O;
             chi += (accO - accE) * (accO - accE) / accE;
             ++fused;
             accO = accE = 0.0;
-            if (E == 0.0) E = 0.001;
-            chi += (O - E) * (O - E) / E;
-            ++fused;
+            if (E > 0.0) {
+                chi += (O - E) * (O - E) / E;
+                ++fused;
+            }
         } else {
             accO += O;
             accE += E;
@@ -114,16 +121,24 @@ double KolmogorovSmirnovD(const std::vector<NormalClass>& classes, int32_t n) {
     return d / n;
 }
 
+std::string NormalDistrNoResult(const std::vector<double>& x) {
+    if (x.empty()) return NoValuesReason;
+    if (WithoutSpread(x)) return NoSpreadReason("the series");
+    return {};
+}
+
 void NormalDistrCompute(const std::vector<double>& x, const NormalClassChoice& choice,
                         const NormalDistrOptions& options, NormalDistrComputation& out) {
     out = NormalDistrComputation{};
     out.N = int32_t(x.size());
-    MeanAndDeviation(x, options.SampleDeviation, out.Mean, out.SD);
-    if (out.N == 0) {
-        out.Width = out.Start = options.MissingValue;
-        out.Fused = 1;
+    out.NoResult = NormalDistrNoResult(x);
+    if (!out.NoResult.empty()) {
+        // No classes and no statistics: neither a width of the missing code
+        // nor a chi-square of nothing.
+        if (!x.empty()) MeanAndDeviation(x, options.SampleDeviation, out.Mean, out.SD);
         return;
     }
+    MeanAndDeviation(x, options.SampleDeviation, out.Mean, out.SD);
     double w = choice.Width;
     if (w <= 0.0) w = 0.5;
     out.Width = w;

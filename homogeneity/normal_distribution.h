@@ -6,6 +6,7 @@
 // Kolmogorov-Smirnov distance are reported. Qt-free.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // The classes proposed for a series: the width keeps the first significant
@@ -46,7 +47,15 @@ struct NormalDistrComputation {
     // Set when more than MaxClasses were asked for (INT32_MAX: that many or
     // more).
     int32_t ClassesWanted = 0;
+    // Why there is no test (see NormalDistrNoResult): no classes, no
+    // statistics then. Empty when the test was computed.
+    std::string NoResult;
 };
+
+// Why the values cannot be tested for a normal distribution: none at all, or
+// no spread (no normal law of deviation zero to compare with; a chi-square
+// of zero classes is no fit). Empty when they can.
+std::string NormalDistrNoResult(const std::vector<double>& x);
 // ClassesWanted when the classes cannot be counted: the range of the values
 // or the width is beyond the largest real.
 constexpr int32_t NormalClassesUncountable = -1;

@@ -303,8 +303,23 @@ void NormalReport(Workspace& ws, const std::vector<double>& x, const SingleTestO
     const uint8_t dp = Dec_Places;
     std::vector<std::string>& d = details.Head;
     d = {"Test for Normal Distribution", "Intervals & Middles + Frequencies and Values of Normal Distr."};
+    // Values that cannot be tested give their reason in place of every
+    // number (no classes to ask for, no chi-square of nothing).
+    const std::string noResult = NormalDistrNoResult(x);
+    if (!noResult.empty()) {
+        const std::string why = Trim(noResult);
+        r.NoResult = noResult;
+        d.push_back("");
+        d.push_back(" " + why);
+        r.Label = {"", "", " " + why, "", "", "", "                 N = ", Int(int32_t(x.size())), "", "", ""};
+        Show(r, 2, 2);
+        Show(r, 6, 7);
+        r.MarkText.clear();
+        r.SummaryText = " " + why;
+        return;
+    }
     NormalClassChoice choice = ProposeNormalClasses(x, Missing_Values);
-    if (o.ChooseClasses && !x.empty() && !o.ChooseClasses(choice.Width, choice.Start)) {
+    if (o.ChooseClasses && !o.ChooseClasses(choice.Width, choice.Start)) {
         r.InputAccepted = false;
         return;
     }

@@ -1,6 +1,7 @@
 #include "analysis/windows/automation_window.h"
 
 #include "analysis/automation.h"
+#include "analysis/automation_run.h"
 #include "core/errors.h"
 #include "core/memory_info.h"
 #include "core/numtext.h"
@@ -788,9 +789,13 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
                         ws.CurrentFileName = "> Merged  series: " + FileNameOnly(ws.PairFirstFile) + ", " +
                                              FileNameOnly(ws.PairSecondFile);
                         ws.SeriesMode = uint8_t(relation() + periodOffset(ws));
-                        if (opened && mode <= 3) {
+                        // The statistics of all series report the pair
+                        // itself, as the batch does.
+                        const bool keepsPairs =
+                            mode == 4 || (mode == 3 && AutomationItemKeepsPairs(1, ComboBox1->currentIndex() + 1));
+                        if (opened && !keepsPairs) {
                             DifPomery(ln, ws);
-                        } else if (opened && mode == 4 && ln) {
+                        } else if (opened && ln) {
                             for (Series& s : ws.SeriesList) {
                                 if (s) AdjustFrontu(false, 50, 0, 0.0, 0.0, s, ws);
                             }

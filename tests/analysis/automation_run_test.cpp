@@ -87,3 +87,47 @@ TEST_F(AutomationRunTest, AReportThatCannotBeMadeIsCounted) {
     EXPECT_NE(r.Log.back().find("No such file or directory"), std::string::npos) << r.Log.back();
     AutomationReportFailures() = 0;
 }
+
+// Stations merged with their references by the mask: the statistics of all
+// series report the candidate and its reference as a pair (the reference's
+// own mean, the differences 2 - 1, the tests after the rank correlation);
+// the characteristics of one series keep working on the differences.
+TEST_F(AutomationRunTest, MergedStationsKeepTheirPairForTheStatisticsOfAllSeries) {
+    std::ostringstream cand, ref;
+    double candMean = 0.0, diffMean = 0.0;
+    for (int i = 0; i < 30; ++i) {
+        const double r = 10.0 + 0.1 * ((i * 37) % 23);
+        const double c = r + 0.3 * ((i * 11) % 7) / 7.0 + (i >= 15 ? 0.8 : 0.0);
+        ref << 1961 + i << " " << r << "\n";
+        cand << 1961 + i << " " << c << "\n";
+        candMean += c / 30;
+        diffMean += (c - r) / 30;
+    }
+    WriteFile(home() / "cand.txt", cand.str());
+    WriteFile(home() / "ref_cand.txt", ref.str());
+    Use_Series = 2;
+    Affix_reference_series = "ref_,.txt";
+    Set_Automatize = {0, 1, 0, 1, 0, 0, 0};
+    auto runMerged = [&](int item) {
+        AutomationRunRequest request;
+        request.List = 1;
+        request.Item = item;
+        request.Files = {path("cand.txt")};
+        request.Folder = home().string();
+        return RunAutomationItem(ProgramWorkspace(), request);
+    };
+    ASSERT_EQ(runMerged(13).ReportPath, path("SaveResults_allstat.txt"));
+    const std::string all = ReadFile(home() / "SaveResults_allstat.txt");
+    EXPECT_NE(all.find("> ref_cand.txt + cand.txt (1961 - 1990) :"), std::string::npos) << all;
+    EXPECT_NE(all.find("2nd Series> Arithmetic  mean:   " + FormatNumber(0, 4, candMean) + " ;"), std::string::npos)
+        << all;
+    EXPECT_NE(all.find(" Arithm. Mean of Differences (2-1 series):   " + FormatNumber(0, 4, diffMean) + " ;"),
+              std::string::npos)
+        << all;
+    for (const char* later : {"T-test for Paired Values", "Bradley & Blackwood", "Levene's test"})
+        EXPECT_NE(all.find(later), std::string::npos) << later << "\n" << all;
+
+    ASSERT_EQ(runMerged(1).ReportPath, path("SaveResults.txt"));
+    EXPECT_EQ(lines("SaveResults.txt").at(3),
+              "cand.txt (1961-1990):  " + FormatNumber(0, uint8_t(Dec_Places + 3), diffMean, 1) + " ; ");
+}

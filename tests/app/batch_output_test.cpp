@@ -252,8 +252,8 @@ TEST_F(BatchOutputTest, EveryNumberOfEveryReportOnExtremeStationsIsWhole) {
                                                           "Standard deviation of the")))
                     noResult.push_back(m[1].str() + " " + m[2].str());
             const std::vector<std::string> expected =
-                c.second.empty() ? std::vector<std::string>{"1-10 data/overflow.txt", "1-10 data/ref_overflow.txt",
-                                                            "1-11 data/ref_overflow.txt"}
+                c.second.empty() ? std::vector<std::string>{"1-9 data/ref_overflow.txt", "1-10 data/overflow.txt",
+                                                            "1-10 data/ref_overflow.txt", "1-11 data/ref_overflow.txt"}
                                  : std::vector<std::string>{"1-10 data/overflow.txt", "2-2 data/overflow.txt",
                                                             "2-3 data/overflow.txt",
                                                             "2-6 data/overflow.txt"};
@@ -275,11 +275,10 @@ TEST_F(BatchOutputTest, EveryNumberOfEveryReportOnExtremeStationsIsWhole) {
             // say why.
             EXPECT_EQ(logLines("The values span more than the largest number: no intervals can be drawn"), 1u)
                 << file("errors.log");
-            // A constant station at -1.7e308 leaves a range, far too
-            // wide for classes of 0.1.
-            EXPECT_EQ(logLines("Too many intervals (more than 2147483647, at most 1000)"),
-                      c.list == "files.txt" ? 1u : 0u)
-                << file("errors.log");
+            // A constant station at -1.7e308 has no spread to compare a
+            // normal law with (its reason is above), not a range of classes
+            // far too wide.
+            EXPECT_EQ(logLines("Too many intervals"), 0u) << file("errors.log");
             if (first.empty()) first = texts;
             else EXPECT_TRUE(texts == first);
         }

@@ -147,3 +147,71 @@ TEST_F(BatchPairTestsNoResult, TheSeasonalPassNamesItsItemWithItsS) {
             << file("errors.log");
     }
 }
+
+// The bivariate test (2-6) of a candidate without spread, or one that is a
+// straight line of its reference, and the normal distribution (1-9) of a
+// constant station and of one of missing values only, both ways: each gives
+// its reason in the station's report line and one errors.log line, no year,
+// no amount, no chi-square of nothing and no missing code; the run ends
+// with exit code 2. A candidate with a step keeps its change.
+TEST_F(BatchPairTestsNoResult, BivariateAndNormalDistributionOfStationsWithoutSpreadSayWhy) {
+    station("flat.txt", 1961, 30, [](int, double) { return 7.5; });
+    station("line.txt", 1961, 30, [](int, double r) { return 1.0 + 2.0 * r; });
+    station("step.txt", 1961, 30,
+            [](int i, double r) { return r + (i >= 15 ? 3.0 : 0.0) + 0.3 * ((i * 11) % 7) / 7.0; });
+    std::ostringstream none;
+    for (int y = 1961; y <= 1990; ++y) none << y << " -999\n";
+    WriteFile(home_ / "data" / "none.txt", none.str());
+    const std::string noSpread = "Standard deviation of the series is zero - the test cannot be computed";
+    const std::string noValues = "No values to test - the test cannot be computed";
+    struct Run {
+        std::vector<std::pair<std::string, std::string>> settings;
+        std::string list, report;
+        std::multiset<std::string> expected;
+    };
+    const std::vector<Run> runs = {
+        {{{"Set_automate_test1", ""}, {"Set_automate_test2", "6"}, {"Set_Automatize", "101000"}},
+         "data/flat.txt\ndata/line.txt\ndata/step.txt\n",
+         "SaveResults_B.txt",
+         {"2-6 data/flat.txt: Standard deviation of the candidate series is zero - the test cannot be computed",
+          "2-6 data/line.txt: Standard deviation of the residuals is zero - the test cannot be computed"}},
+        {{{"Set_automate_test1", "9"}, {"Set_automate_test2", ""}, {"Set_Automatize", "000000"}},
+         "data/ref_flat.txt\ndata/flat.txt\ndata/none.txt\n",
+         "SaveResults.txt",
+         {"1-9 data/flat.txt: " + noSpread, "1-9 data/none.txt: " + noValues}},
+    };
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.report);
+        WriteFile(home_ / "list.txt", r.list);
+        std::vector<std::pair<std::string, std::string>> values = {
+            {"Mask_refer", "1"}, {"Affix_reference_series", "ref_,.txt"}, {"Include_seasons", "0"}, {"Use_Series", "2"}};
+        values.insert(values.end(), r.settings.begin(), r.settings.end());
+        settings(values);
+        for (const bool windows : {false, true}) {
+            SCOPED_TRACE(PathName(windows));
+            for (const std::string& report : reports()) fs::remove(home_ / report);
+            fs::remove(home_ / "errors.log");
+            EXPECT_EQ(run("list.txt", Through(windows)), 2) << stderr_ << file("errors.log");
+            EXPECT_EQ(noResults(), r.expected) << file("errors.log");
+            const std::string report = file(r.report);
+            EXPECT_EQ(report.find("-999"), std::string::npos) << report;
+            for (const std::string& expected : r.expected) {
+                const std::string name = expected.substr(expected.find('/') + 1,
+                                                         expected.find(':') - expected.find('/') - 1);
+                const std::vector<std::string> overview = overviewOf(r.report, name);
+                ASSERT_EQ(overview.size(), 1u) << name << "\n" << report;
+                EXPECT_NE(overview[0].find(expected.substr(expected.find(": ") + 2)), std::string::npos)
+                    << overview[0];
+                EXPECT_EQ(overview[0].find('<'), std::string::npos) << overview[0];
+                EXPECT_FALSE(std::regex_search(overview[0], std::regex("19[0-9][0-9]|[0-9]\\.[0-9]"))) << overview[0];
+            }
+            // The stations with spread keep their result: the step at its
+            // year, the reference's chi-square.
+            const std::string control = r.report == "SaveResults_B.txt" ? "step.txt" : "ref_flat.txt";
+            const std::vector<std::string> kept = overviewOf(r.report, control);
+            ASSERT_EQ(kept.size(), 1u) << report;
+            EXPECT_NE(kept[0].find(r.report == "SaveResults_B.txt" ? " 1976 < ," : ";  "), std::string::npos)
+                << kept[0];
+        }
+    }
+}

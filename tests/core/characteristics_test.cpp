@@ -769,7 +769,8 @@ TEST_F(CharacteristicsTest, TableRowsOfLaterLongerReports) {
     AddReportToAllSeriesTable({"", "A: 1", "no colon"}, true, table);
     AddReportToAllSeriesTable({"", "A: 2", "B:3", "C:4"}, false, table);
     const std::string row1 = "A:" + std::string(20, ' ') + " 1 ;   2 ;  ";
-    EXPECT_EQ(table, (std::vector<std::string>{"", row1, std::string(22, ' ') + "3 ;  ", ": 4 ;  "}));
+    // A line without a ":" keeps its text as the row's label.
+    EXPECT_EQ(table, (std::vector<std::string>{"", row1, "no colon" + std::string(14, ' ') + "3 ;  ", ": 4 ;  "}));
     // The row without a ":" ends the output.
     EXPECT_EQ(AllSeriesTableOutput(table),
               (std::vector<std::string>{"", row1 + " Calculation for all series:  "}));

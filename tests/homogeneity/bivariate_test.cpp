@@ -4,10 +4,17 @@
 
 #include "homogeneity/bivariate.h"
 
+#include "core/errors.h"
+#include "homogeneity/computation_status.h"
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -83,4 +90,90 @@ TEST(Bivariate, CriticalValueHeldFrom100) {
     EXPECT_NEAR(CritValBivar95(50), 9.010251552, 1e-9);
     EXPECT_NEAR(CritValBivar95(100), 9.305686252, 1e-9);
     EXPECT_NEAR(CritValBivar95(200), 9.305686252, 1e-9);
+}
+
+namespace {
+
+// Annual pairs (reference, candidate) of 30 years from 1961: a reference
+// with noise of one decimal and a candidate made from it.
+Series MadePairs(const std::function<double(int, double)>& candidate) {
+    SeriesCursor c;
+    Vytvor(30, ValuePair{1961, 1961}, c);
+    Series s = c.Current;
+    for (int i = 0; i < 30; ++i) {
+        const double ref = 10.0 + 0.1 * ((i * 37) % 23);
+        Vloz(i + 1, ValuePair{ref, candidate(i, ref)}, c);
+    }
+    return s;
+}
+
+class BivariateRun : public testing_support::HomeTest {
+protected:
+    void TearDown() override {
+        ZrusFrontu(series);
+        ZrusFrontu(tv);
+        HomeTest::TearDown();
+    }
+    Workspace ws;
+    Series series = nullptr;
+    Series tv = nullptr;
+};
+
+} // namespace
+
+// A candidate that has no step relative to its reference (constant, or on a
+// straight line in it but for rounding) gives its reason: no year, no
+// statistic, no shift, nothing to plot, and details without a regression
+// after a change that is not there. A candidate with a step keeps its
+// change and both intercepts.
+TEST_F(BivariateRun, CandidateWithoutStepGivesItsReason) {
+    ws.InteractiveRun = false;
+    ws.SeriesMode = 2;
+    struct Case {
+        std::string name;
+        std::function<double(int, double)> candidate;
+        std::string reason;
+        std::string dependence;  // the regression line of the details
+    };
+    const std::vector<Case> cases = {
+        {"constant candidate", [](int, double) { return 7.5; }, NoSpreadReason("the candidate series"),
+         "   where B = 7.5000; c = 0.0000 ;"},
+        {"candidate on a line of the reference", [](int, double r) { return 1.0 + 2.0 * r; },
+         NoSpreadReason("the residuals"), "   where B = 1.0000; c = 2.0000 ;"},
+        {"candidate a tenth of the reference", [](int, double r) { return r / 10.0; },
+         NoSpreadReason("the residuals"), "   where B = 0.0000; c = 0.1000 ;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZrusFrontu(series);
+        series = MadePairs(c.candidate);
+        BivariateResults r;
+        EXPECT_EQ(BivariateTest(series, r, tv, ws), TestOutcome::Done);
+        EXPECT_EQ(r.NoResult, c.reason);
+        EXPECT_EQ(r.ChangeYear, 0.0);
+        EXPECT_EQ(r.ToValue, 0.0);
+        EXPECT_EQ(r.ChangeAmount, 0.0);
+        EXPECT_EQ(r.N, 30);
+        EXPECT_EQ(tv, nullptr);
+        ASSERT_GE(r.Lines.size(), 3u);
+        EXPECT_EQ(r.Lines.front(), " Bivariate Test");
+        EXPECT_NE(std::find(r.Lines.begin(), r.Lines.end(), c.dependence), r.Lines.end());
+        EXPECT_NE(std::find(r.Lines.begin(), r.Lines.end(), c.reason), r.Lines.end());
+        for (const std::string& line : r.Lines) EXPECT_EQ(line.find("after change"), std::string::npos) << line;
+        EXPECT_EQ(ws.ResultLines, r.Lines);
+    }
+    // A step with noise: the change, its shift and the intercepts on both
+    // sides of it.
+    ZrusFrontu(series);
+    series = MadePairs([](int i, double r) { return r + (i >= 15 ? 3.0 : 0.0) + 0.3 * ((i * 11) % 7) / 7.0; });
+    BivariateResults r;
+    EXPECT_EQ(BivariateTest(series, r, tv, ws), TestOutcome::Done);
+    EXPECT_EQ(r.NoResult, "");
+    EXPECT_EQ(r.ChangeYear, 1976.0);
+    EXPECT_NEAR(r.ChangeAmount, 3.0, 0.3);
+    EXPECT_NE(tv, nullptr);
+    EXPECT_TRUE(std::any_of(r.Lines.begin(), r.Lines.end(),
+                            [](const std::string& l) { return l.rfind("   after change B = ", 0) == 0; }));
+    // Nothing was logged: the reasons are in the results.
+    EXPECT_EQ(testing_support::ReadFile(HomePath("errors.log", ws)), "");
 }

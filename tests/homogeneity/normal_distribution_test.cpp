@@ -5,11 +5,13 @@
 #include "homogeneity/normal_distribution.h"
 
 #include "core/numtext.h"
+#include "homogeneity/computation_status.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -93,20 +95,51 @@ TEST(NormalClasses, TooManyClassesAreRefusedAtOnce) {
     }
 }
 
-TEST(NormalClasses, ConstantAndEmptySeries) {
+TEST(NormalClasses, SeriesWithoutSpreadOrValuesGiveTheirReason) {
+    // No classes, no chi-square of nothing, no width of the missing code:
+    // the reason alone. Values equal but for rounding residue (a sum of
+    // tenths) have no spread either.
+    NormalDistrOptions o;
+    struct R { Vec x; std::string reason; };
+    const std::vector<R> table = {
+        {Vec(20, 5.0), NoSpreadReason("the series")},
+        {{0.3, 0.1 + 0.2, 0.3, 0.3}, NoSpreadReason("the series")},
+        {{4.0}, NoSpreadReason("the series")},
+        {{}, NoValuesReason},
+    };
+    for (const R& t : table) {
+        SCOPED_TRACE(t.x.size());
+        EXPECT_EQ(NormalDistrNoResult(t.x), t.reason);
+        NormalDistrComputation r;
+        NormalDistrCompute(t.x, ProposeNormalClasses(t.x, -999), o, r);
+        EXPECT_EQ(r.NoResult, t.reason);
+        EXPECT_EQ(r.N, int32_t(t.x.size()));
+        EXPECT_TRUE(r.Classes.empty());
+        EXPECT_EQ(r.Chi, 0.0);
+        EXPECT_EQ(r.D, 0.0);
+        EXPECT_NE(r.Width, -999.0);
+    }
+    EXPECT_EQ(NormalDistrNoResult({4.0, 4.1}), "");
+}
+
+TEST(NormalClasses, ZeroExtremesKeepTheDecimalSteps) {
+    // Precipitation with dry days: the classes start one width below 0 and
+    // lie on the data's steps, so that 1.0 opens the class [1, 2) and 0
+    // shares [0, 1) with the other small values.
+    const Vec rain = {0.0, 0.0, 0.2, 0.5, 1.0, 1.4, 2.0, 3.3, 5.1, 8.0, 12.5};
+    const NormalClassChoice c = ProposeNormalClasses(rain, -999);
+    EXPECT_EQ(c.Width, 1.0);
+    EXPECT_EQ(c.Low, 0.0);
+    EXPECT_EQ(c.Start, -1.0);
     NormalDistrOptions o;
     NormalDistrComputation r;
-    const Vec flat(20, 5.0);
-    NormalDistrCompute(flat, ProposeNormalClasses(flat, -999), o, r);
-    EXPECT_EQ(r.NonEmpty, 1);
-    EXPECT_EQ(r.Fused, 0);  // nothing expected anywhere: no chi-square class
-    EXPECT_EQ(r.Chi, 0.0);
-    for (const NormalClass& k : r.Classes) EXPECT_EQ(k.Expected, 0.0);
-    NormalDistrCompute({}, ProposeNormalClasses({}, -999), o, r);
-    EXPECT_EQ(r.Width, -999.0);
-    EXPECT_EQ(r.Fused, 1);
-    EXPECT_TRUE(r.Classes.empty());
-    EXPECT_EQ(r.D, 0.0);
+    NormalDistrCompute(rain, c, o, r);
+    ASSERT_GE(r.Classes.size(), 3u);
+    EXPECT_EQ(r.Classes[0].Count, 0);  // [-1, 0)
+    EXPECT_EQ(r.Classes[1].Count, 4);  // [0, 1): 0, 0, 0.2, 0.5
+    EXPECT_EQ(r.Classes[2].Count, 2);  // [1, 2): 1.0, 1.4
+    // All values at or below zero: the top is one tenth above 0.
+    EXPECT_NEAR(ProposeNormalClasses({-3.0, -1.0, 0.0}, -999).High, 0.1, 1e-12);
 }
 
 TEST(NormalClasses, SmallExpectedCountsAreFused) {
@@ -125,6 +158,11 @@ TEST(NormalClasses, SmallExpectedCountsAreFused) {
     // Observed 1 everywhere: (1+1+1 - 6)^2 / 6 + (1 - 6)^2 / 6.
     int32_t fused = 0;
     EXPECT_NEAR(ChiSquareOfClasses(Expected({2, 2, 2, 6}), fused), 9.0 / 6 + 25.0 / 6, 1e-12);
+    // A class where nothing is expected (a value fifty deviations out) has
+    // no term of its own, which would divide by zero: its value joins the
+    // fused class before it, (1+1+1 - 6)^2 / 6, then the last class alone.
+    EXPECT_NEAR(ChiSquareOfClasses(Expected({3, 3, 0, 6}), fused), 9.0 / 6 + 25.0 / 6, 1e-12);
+    EXPECT_EQ(fused, 2);
 }
 
 TEST(NormalClasses, ExpectedCountsAndDistance) {

@@ -9,6 +9,7 @@
 #include "core/reader.h"
 #include "core/settings.h"
 #include "core/workspace.h"
+#include "homogeneity/computation_status.h"
 #include "series_builders.h"
 #include "test_support.h"
 
@@ -214,9 +215,19 @@ TEST_F(SingleSeriesReport, WorsleyAndBayesHaveNoVerdict) {
 }
 
 TEST_F(SingleSeriesReport, NormalDistributionLabels) {
-    const SingleTestReport flat = Run(2, Vec(12, 5.0));
-    EXPECT_EQ(flat.Label[3], " 0");
-    EXPECT_FALSE(flat.Shown[10]);
+    // A constant series, and one of only missing values: the reason in
+    // place of every number, no interval, no mark.
+    for (const Vec& v : {Vec(12, 5.0), Vec(6, -999.0)}) {
+        const SingleTestReport none = Run(2, v);
+        const std::string reason = v[0] == 5.0 ? NoSpreadReason("the series") : std::string(NoValuesReason);
+        EXPECT_EQ(none.NoResult, reason);
+        EXPECT_EQ(none.Label[2], " " + Trim(reason));
+        EXPECT_TRUE(none.Shown[2]);
+        for (int i : {1, 3, 4, 5, 8, 9, 10}) EXPECT_FALSE(none.Shown[size_t(i)]) << i;
+        EXPECT_EQ(none.SummaryText, " " + Trim(reason));
+        EXPECT_EQ(none.MarkText, "");
+        EXPECT_EQ(none.SummaryText.find("-999"), std::string::npos);
+    }
     Vec x = Noise(40, 9);
     EXPECT_FALSE(Run(2, x).Shown[10]);
     x.push_back(10.0);

@@ -409,9 +409,10 @@ TEST_F(SnhtRun, BivariateWarnsOnceForAConstantReference) {
     EXPECT_EQ(b.ChangeYear, 0.0);
     EXPECT_EQ(b.ChangeAmount, 0.0);
     EXPECT_EQ(b.N, 20);
-    EXPECT_EQ(tv->Index, 19);
-    EXPECT_EQ(ws.ResultLines[0], " Bivariate Test");
-    EXPECT_EQ(ws.ResultLines[2].find("   where B = "), 0u);
+    // No statistic to plot or save, and no line Y = B + c X that a
+    // reference without spread cannot give: the heading and the reason.
+    EXPECT_EQ(tv, nullptr);
+    EXPECT_EQ(ws.ResultLines, (std::vector<std::string>{" Bivariate Test", "", b.NoResult, ""}));
 }
 
 TEST_F(SnhtRun, BivariateYearOfChangeWithMissingValues) {
