@@ -689,7 +689,8 @@ void SpearWildMKend(uint8_t kind, Series series, std::string& text, std::vector<
                     sss += (q.X + q.Y - ms) * (q.X + q.Y - ms);
                     sds += (q.X - q.Y - md) * (q.X + q.Y - ms);
                 }
-                b = sss > 0.0 ? sds / sss : 0.0;
+                // Sums equal but for rounding residue give no slope.
+                b = sss > 0.0 && !RoundingResidue(std::sqrt(sss / nn), largest) ? sds / sss : 0.0;
                 a = md - b * ms;
                 for (const ValuePair& q : pairs) {
                     const double e = q.X - q.Y - a - b * (q.X + q.Y);
@@ -697,13 +698,18 @@ void SpearWildMKend(uint8_t kind, Series series, std::string& text, std::vector<
                 }
             }
             // Differences that the regression fits but for rounding residue
-            // (a pair x and x + c) leave nothing to divide by; fewer than
-            // three pairs leave no degrees of freedom.
+            // (a pair x and x + c) leave nothing to divide by: F is
+            // unbounded, unless no pair differs at all, where there is
+            // nothing to test. Fewer than three pairs leave no degrees of
+            // freedom.
             const bool noResidual = n > 0 && RoundingResidue(std::sqrt(r / nn), largest);
             if (n < 3 || r == 0.0 || noResidual) {
-                const std::string why = n < 3 ? "too few values" : "no residual spread";
-                text = "  R = " + StatNumber(noResidual ? 0.0 : r, 2, seriesMode) + ",  F =  -   (missing: " + why +
-                       ")  ( Fcrit(2, " + (n > 2 ? intText(n - 2) : std::string(" - ")) + ") )";
+                const bool same = n > 0 && RoundingResidue(std::sqrt(sdd / nn), largest);
+                const std::string why = n < 3  ? "(missing: too few values)"
+                                        : same ? "(missing: no pair differs)"
+                                               : "(unbounded: no residual spread)";
+                text = "  R = " + StatNumber(noResidual ? 0.0 : r, 2, seriesMode) + ",  F =  -   " + why +
+                       "  ( Fcrit(2, " + (n > 2 ? intText(n - 2) : std::string(" - ")) + ") )";
                 break;
             }
             const double f = (sdd - r) * (nn - 2.0) / (2.0 * r);
@@ -760,6 +766,14 @@ double KSNormalTest(Series series, double& p) {
     return d;
 }
 
+namespace {
+// Whether the limits hi and lo of a normalisation span no range beyond the
+// rounding residue of their size.
+bool noRange(double hi, double lo) {
+    return hi == lo || RoundingResidue(std::fabs(hi - lo), std::max(std::fabs(hi), std::fabs(lo)));
+}
+} // namespace
+
 void Normonovani(uint8_t kind, uint8_t mode, double& max, double& min, Series series,
                  Series& result) {
     SeriesOwner built;
@@ -790,7 +804,10 @@ void Normonovani(uint8_t kind, uint8_t mode, double& max, double& min, Series se
             min1 = min2 = min;
         }
         const bool doX = kind == 0 || kind == 1, doY = kind == 0 || kind == 2;
-        auto scale = [](double v, double hi, double lo) { return hi == lo ? 0.0 : (v - lo) / (hi - lo); };
+        // Limits equal but for rounding residue span no range.
+        auto scale = [](double v, double hi, double lo) {
+            return noRange(hi, lo) ? 0.0 : (v - lo) / (hi - lo);
+        };
         SeriesCursor cursor;
         Vytvor(series->Index, ValuePair{series->X, series->Y}, cursor);
         built.reset(cursor.Current);
@@ -858,7 +875,7 @@ void Normovani_P(uint8_t kind, uint8_t mode, double& max, double& min, const Val
             lo = min;
         }
         for (int32_t i = from; i <= to; ++i)
-            result[i] = hi == lo ? 0.0 : ((*src)[i] - lo) / (hi - lo);
+            result[i] = noRange(hi, lo) ? 0.0 : ((*src)[i] - lo) / (hi - lo);
         if (mode == 1) {
             max = hi;
             min = lo;

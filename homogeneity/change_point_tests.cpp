@@ -223,7 +223,7 @@ void MeanAndDeviation(const std::vector<double>& x, bool sample, double& mean, d
     const double divisor = double(n) - (sample ? 1.0 : 0.0);
     if (divisor > 0.0) sd = std::sqrt(ss / divisor);
     // Only the rounding residue of equal values: no spread.
-    if (sd <= 1e-12 * std::ldexp(largest, -exponent)) sd = 0.0;
+    if (RoundingResidue(sd, std::ldexp(largest, -exponent))) sd = 0.0;
     mean = std::ldexp(mean, exponent);
     sd = std::ldexp(sd, exponent);
 }

@@ -470,17 +470,26 @@ TEST_F(StatTestsTest, BradleyBlackwoodAgainstTheOnePassFormulas) {
     SpearWildMKend(5, s.get(), text, ws.ResultLines, ws.SeriesMode);
     // Python with the sums as written: R = 32.8787, F = 1.6535.
     EXPECT_EQ(text, "  R = 32.879,  F = 1.653  ( Fcrit(2, 6) )");
-    // Differences fitted without residue (D = 0; D = 2.5; D = -0.7 but for
-    // the rounding of x + 0.7): no F, never -999 or a quotient of residue.
-    for (double shift : {0.0, 2.5, 0.7}) {
+    // Differences fitted without residue (D = -2.5; D = -0.7 but for the
+    // rounding of x + 0.7; D = -x, S = 3x for y = 2x): F is unbounded, never
+    // -999 or a quotient of residue. No pair that differs: nothing to test.
+    struct Case {
+        double shift, factor;
+        const char* why;
+    };
+    for (const Case& c : {Case{2.5, 1, "(unbounded: no residual spread)"}, Case{0.7, 1, "(unbounded: no residual spread)"},
+                          Case{0, 2, "(unbounded: no residual spread)"}, Case{0, 1, "(missing: no pair differs)"}}) {
         std::vector<std::pair<double, double>> pairs;
-        for (double x : {1.3, 2.9, 0.4, 3.3, 5.1}) pairs.push_back({x, x + shift});
+        for (double x : {1.3, 2.9, 0.4, 3.3, 5.1}) pairs.push_back({x, c.factor * x + c.shift});
         SeriesOwner exact(MakePairSeries(pairs));
         SpearWildMKend(5, exact.get(), text, ws.ResultLines, ws.SeriesMode);
-        EXPECT_EQ(text, "  R = 0.000,  F =  -   (missing: no residual spread)  ( Fcrit(2, 3) )") << shift;
+        EXPECT_EQ(text, "  R = 0.000,  F =  -   " + std::string(c.why) + "  ( Fcrit(2, 3) )") << c.shift << " " << c.factor;
     }
     SeriesOwner empty(MakePairSeries({}));
     SpearWildMKend(5, empty.get(), text, ws.ResultLines, ws.SeriesMode);
+    EXPECT_EQ(text, "  R = 0.000,  F =  -   (missing: too few values)  ( Fcrit(2,  - ) )");
+    SeriesOwner two(MakePairSeries({{1, 3}, {2, 5}}));
+    SpearWildMKend(5, two.get(), text, ws.ResultLines, ws.SeriesMode);
     EXPECT_EQ(text, "  R = 0.000,  F =  -   (missing: too few values)  ( Fcrit(2,  - ) )");
 }
 
@@ -551,6 +560,11 @@ TEST_F(StatTestsTest, NormalisationOfSeries) {
     EXPECT_DOUBLE_EQ(o.get()->Next->Next->Next->Y, 0.2);
     mx = 5; mn = 5;
     Normonovani(1, 0, mx, mn, s.get(), o.ref());
+    EXPECT_EQ(stat_test::Xs(o.get()), (std::vector<double>{0, 0, 0}));
+    // A column equal but for rounding residue spans no range: zeros, not
+    // the residue stretched to 0..1.
+    SeriesOwner residue(MakeSeries({0.3, 0.1 + 0.2, 0.3}));
+    Normonovani(1, 1, mx, mn, residue.get(), o.ref());
     EXPECT_EQ(stat_test::Xs(o.get()), (std::vector<double>{0, 0, 0}));
     // The source may be the result variable itself.
     Series same = stat_test::MakeSeries({1, 3});
