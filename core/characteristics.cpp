@@ -247,7 +247,9 @@ bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, dou
         } else {
             double p = 0.0;
             const double D = KSNormalTest(series, p);
-            add(":      D= " + num(D, 2) + " (p=" + num(p, 2) + (p < 0.05 ? ", out)" : ", O.K.)"));
+            // Values equal but for rounding fit no normal law either.
+            add(D == Missing_Values ? std::string(":      D=  - ")
+                                    : ":      D= " + num(D, 2) + " (p=" + num(p, 2) + (p < 0.05 ? ", out)" : ", O.K.)"));
         }
         double r2 = 0.0;
         // Without the series' gaps the trend runs over the values as they

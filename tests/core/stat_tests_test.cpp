@@ -1,4 +1,5 @@
 #include "core/stat_tests.h"
+#include "core/characteristics.h"
 #include "core/settings.h"
 #include "core/workspace.h"
 #include "stat_test_util.h"
@@ -797,4 +798,32 @@ TEST_F(StatTestsTest, SerialCorrelationWithoutNeighboursToCorrelateGivesItsReaso
         }
         EXPECT_EQ(r1, 0.0f);
     }
+}
+
+// The single-series report of values equal but for rounding residue (a
+// sum like 0.1 + 0.2 beside 0.3): no normal-law distance, no serial
+// correlation and no rank statistic, and no verdict on any of them.
+TEST_F(StatTestsTest, ReportOfValuesEqualButForRoundingShowsNoTestsOfThem) {
+    Dec_Places = 1;
+    ws.SeriesMode = 1;
+    ws.FileKind = 1;
+    ws.CurrentFileName = "equal.txt";
+    std::vector<double> xs(12, 0.3);
+    xs[3] = xs[8] = 0.1 + 0.2;
+    SeriesOwner s(MakeSeries(xs));
+    ASSERT_TRUE(Charakt_1(s.get(), ws));
+    bool ks = false;
+    for (const std::string& line : ws.ResultLines) {
+        if (line.find("D= ") != std::string::npos) {
+            ks = true;
+            EXPECT_NE(line.find("D=  - "), std::string::npos) << line;
+        }
+        if (line.find("D= ") != std::string::npos || line.find("r1 = ") != std::string::npos ||
+            line.find("rs = ") != std::string::npos || line.find("  t = ") != std::string::npos) {
+            EXPECT_EQ(line.find("(out"), std::string::npos) << line;
+            EXPECT_EQ(line.find("O.K."), std::string::npos) << line;
+            EXPECT_EQ(line.find("-999"), std::string::npos) << line;
+        }
+    }
+    EXPECT_TRUE(ks);
 }
