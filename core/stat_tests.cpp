@@ -349,7 +349,6 @@ SerialRandomness SerialRandomnessOf(const std::vector<double>& values) {
     const auto [bLo, bHi] = std::minmax_element(x.begin() + 1, x.end());
     const auto [lo, hi] = std::minmax_element(x.begin(), x.end());
     const double scale = std::max(std::fabs(*lo), std::fabs(*hi));
-    out.N = int64_t(n);
     if (spreadBeyondResidue(*aLo, *aHi, scale) && spreadBeyondResidue(*bLo, *bHi, scale) && saa > 0.0 &&
         sbb > 0.0) {
         out.R1 = sab / (std::sqrt(saa) * std::sqrt(sbb));
@@ -432,7 +431,6 @@ SerialRandomness SerialRandomnessOf(Series series, int32_t* missing) {
     }
     for (size_t i = 0; i < n; ++i) ss += (x[i] - mean) * (x[i] - mean);
     const double scale = std::max(std::fabs(lo), std::fabs(hi));
-    out.N = int64_t(n);
     if (spreadBeyondResidue(aLo, aHi, scale) && spreadBeyondResidue(bLo, bHi, scale) && saa > 0.0 && sbb > 0.0) {
         out.R1 = sab / (std::sqrt(saa) * std::sqrt(sbb));
         out.HasR1 = true;
