@@ -138,17 +138,22 @@ int scaleExponentOf(const std::vector<double>& x) {
 
 namespace {
 // The pooled t of two parts from their sizes, means and sums of squares
-// about their own means; Missing_Values when the pooled sum of squares is
-// no more than the rounding residue of values up to scale.
-double pooledT(double n1, double mean1, double ss1, double n2, double mean2, double ss2, double scale) {
+// about their own means; missingValue when the pooled sum of squares is no
+// more than the rounding residue of values up to scale.
+double pooledT(double n1, double mean1, double ss1, double n2, double mean2, double ss2, double scale,
+               double missingValue) {
     const double s1 = std::sqrt(ss1 / n1), s2 = std::sqrt(ss2 / n2);
     const double ssp = n1 * s1 * s1 + n2 * s2 * s2;
-    if (!(ssp > 0.0) || RoundingResidue(std::sqrt(ssp / (n1 + n2)), scale)) return Missing_Values;
+    if (!(ssp > 0.0) || RoundingResidue(std::sqrt(ssp / (n1 + n2)), scale)) return missingValue;
     return std::fabs(mean1 - mean2) * std::sqrt(n1 * n2 * (n1 + n2 - 2) / (n1 + n2)) / std::sqrt(ssp);
 }
 } // namespace
 
 double PooledTwoSampleT(const std::vector<double>& x, size_t first, size_t split, size_t last) {
+    return PooledTwoSampleT(x, first, split, last, Missing_Values);
+}
+
+double PooledTwoSampleT(const std::vector<double>& x, size_t first, size_t split, size_t last, double missingValue) {
     if (split <= first || split > last || last >= x.size()) return 0.0;
     const double n1 = double(split - first), n2 = double(last - split + 1);
     double sum1 = 0.0, sum2 = 0.0, largest = 0.0;
@@ -159,7 +164,7 @@ double PooledTwoSampleT(const std::vector<double>& x, size_t first, size_t split
     double ss1 = 0.0, ss2 = 0.0;
     for (size_t i = first; i < split; ++i) ss1 += (x[i] - mean1) * (x[i] - mean1);
     for (size_t i = split; i <= last; ++i) ss2 += (x[i] - mean2) * (x[i] - mean2);
-    return pooledT(n1, mean1, ss1, n2, mean2, ss2, largest);
+    return pooledT(n1, mean1, ss1, n2, mean2, ss2, largest, missingValue);
 }
 
 void TTest(uint8_t kind, Series series, int32_t k, double& F, double& T, int32_t& df1,
@@ -221,7 +226,7 @@ void TTest(uint8_t kind, Series series, int32_t k, double& F, double& T, int32_t
             } else {
                 F = varB / varA; df1 = n2 - 1; df2 = n1 - 1;
             }
-            T = pooledT(n1, mean1, spread1 ? ss1 : 0.0, n2, mean2, spread2 ? ss2 : 0.0, largest);
+            T = pooledT(n1, mean1, spread1 ? ss1 : 0.0, n2, mean2, spread2 ? ss2 : 0.0, largest, Missing_Values);
             break;
         }
         case 2: {

@@ -50,6 +50,9 @@ std::vector<std::string> SerialRandomnessLines(const SerialRandomness& r,
 // deviations as they are. 0 when a part is empty; Missing_Values when
 // neither part has spread (nothing to divide by).
 double PooledTwoSampleT(const std::vector<double>& values, size_t first, size_t split, size_t last);
+// The same with the code to give where neither part has spread.
+double PooledTwoSampleT(const std::vector<double>& values, size_t first, size_t split, size_t last,
+                        double missingValue);
 // Lag-1 serial correlation and von Neumann ratio; five report lines.
 void SerCorCoef(Series series, float& r1, std::vector<std::string>& lines, uint8_t seriesMode);
 void SerCorCoef(Series series, float& r1, double ignored1 = 0.0, double ignored2 = 0.0,

@@ -255,6 +255,7 @@ TEST(ChangePoint, TTestGivesTheSameYearAndTInAnyUnit) {
     EXPECT_EQ(lib.t(1, 11), -999.0);
     EXPECT_EQ(lib.t(9, 11), -999.0);
     EXPECT_EQ(PooledTwoSampleT(steps, 0, 10, 19), -999.0);
+    EXPECT_EQ(PooledTwoSampleT(steps, 0, 10, 19, -7.0), -7.0);  // the caller's own code
     EXPECT_FALSE(Compute(5, steps).NoResult.empty());
 }
 
