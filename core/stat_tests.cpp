@@ -63,20 +63,6 @@ int64_t CountAscendingPairs(const std::vector<double>& values) {
     return count;
 }
 
-int64_t CountTiedPairs(const std::vector<double>& values) {
-    std::vector<double> sorted(values);
-    std::sort(sorted.begin(), sorted.end());
-    int64_t tied = 0;
-    for (size_t h = 0; h < sorted.size();) {
-        size_t e = h + 1;
-        while (e < sorted.size() && sorted[e] == sorted[h]) ++e;
-        const int64_t t = int64_t(e - h);
-        tied += t * (t - 1) / 2;
-        h = e;
-    }
-    return tied;
-}
-
 KendallTrend KendallTrendOf(const std::vector<double>& values) {
     KendallTrend k;
     k.N = int64_t(values.size());

@@ -89,9 +89,6 @@ std::vector<double> AverageRanks(const std::vector<double>& values);
 // Number of pairs i < j with values[j] > values[i] (ties not counted), by
 // sorting: O(n log n).
 int64_t CountAscendingPairs(const std::vector<double>& values);
-// Number of pairs i < j with values[j] == values[i]: sum of t(t-1)/2 over
-// the groups of t equal values.
-int64_t CountTiedPairs(const std::vector<double>& values);
 
 // Mann-Kendall trend of values in time order, ties counted as ties:
 // S = sum over i < j of sign(x_j - x_i), its variance

@@ -7,8 +7,7 @@
 // Every statistic is computed from centred cumulative sums, so each test is
 // linear in the number of values (Pettitt sorts once: n log n). The t
 // statistics reproduce the two-sample t of the statistics library (TTest
-// kinds 1 and 9, with its habits) split by split without rereading the
-// values.
+// kinds 1 and 9) split by split without rereading the values.
 //
 // Qt-free: values and options in, a computation record out; the entry
 // RunSingleSeriesTest (single_series_report.h) wraps it with the

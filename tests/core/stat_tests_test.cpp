@@ -681,7 +681,7 @@ TEST_F(StatTestsTest, KendallAndSpearmanWithTiesMatchTheirBruteForceTwins) {
             EXPECT_NEAR(SpearmanRankCorrelation(v, time), bruteSpearman(v), 1e-12);
         }
     }
-    EXPECT_EQ(CountTiedPairs({2, 5, 2, 2, 5, 7}), 4);
+    EXPECT_EQ(KendallTrendOf({2, 5, 2, 2, 5, 7}).TiedPairs, 4);
     EXPECT_FALSE(KendallTrendOf({4, 4, 4}).Computable);
     EXPECT_FALSE(KendallTrendOf({4}).Computable);
     EXPECT_EQ(SpearmanRankCorrelation({1, 1, 1}, {1, 2, 3}), Missing_Values);
