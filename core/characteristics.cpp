@@ -247,7 +247,9 @@ bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, dou
         } else {
             double p = 0.0;
             const double D = KSNormalTest(series, p);
-            add(":      D= " + num(D, 2) + " (p=" + num(p, 2) + (p < 0.05 ? ", out)" : ", O.K.)"));
+            // Values equal but for rounding fit no normal law either.
+            add(D == Missing_Values ? std::string(":      D=  - ")
+                                    : ":      D= " + num(D, 2) + " (p=" + num(p, 2) + (p < 0.05 ? ", out)" : ", O.K.)"));
         }
         double r2 = 0.0;
         // Without the series' gaps the trend runs over the values as they
@@ -477,8 +479,10 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
             AdjustFrontu(false, kind == 2 ? OpPairRatio : OpPairDifference, 0, 0.0, 0.0, relation.ref(), ws);
             double p = 0.0;
             const double D = KSNormalTest(relation.get(), p);
-            add("  Kolmogorov-Smirnov test for Normal Distribution: " + std::string(" D= ") + num(D, 2) +
-                " (p=" + num(p, 2) + (p < 0.05 ? ", out)" : ", O.K.)"));
+            // Differences all equal (but for rounding) fit no normal law: no D, no verdict.
+            add("  Kolmogorov-Smirnov test for Normal Distribution: " + std::string(" D= ") +
+                (D == Missing_Values ? std::string(" -  (missing: values all equal)")
+                                     : num(D, 2) + " (p=" + num(p, 2) + (p < 0.05 ? ", out)" : ", O.K.)")));
         }
         add(" : ");
         const bool spread = SD1 != 0 && SD2 != 0;
@@ -520,11 +524,12 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
 
         std::string text;
         SpearWildMKend(2, series, text, lines, ws.SeriesMode);
-        const double rs = ParseReal(Trim(text)).value_or(0.0);
+        const std::optional<double> rs = ParseReal(Trim(text));
         const double Rcrit = std::sqrt(tq2 * tq2 / (tq2 * tq2 + n - 2));
         add(" Spearman Rank Correlation Coefficient (p=0.05) : ");
-        add(LinePrefix + "     R = " + num(rs, 3) + " <? Rcrit_95% = " + num(Rcrit, 2) + "  " +
-            verdict(std::fabs(rs) > Rcrit));
+        // A column of equal values has no ranks to correlate: no R, no verdict.
+        add(LinePrefix + "     R = " + (rs ? num(*rs, 3) : std::string(" - ")) + " <? Rcrit_95% = " + num(Rcrit, 2) +
+            "  " + (rs ? verdict(std::fabs(*rs) > Rcrit) : std::string("   (missing: a series all equal)")));
 
         double regressionR2 = 0.0;
         LinRegrese2(1, series, regressionR2, mean1, mean2, SD1, SD2, cov, lines, ws.SeriesMode, exponent);

@@ -63,6 +63,55 @@ int64_t CountAscendingPairs(const std::vector<double>& values) {
     return count;
 }
 
+KendallTrend KendallTrendOf(const std::vector<double>& values) {
+    KendallTrend k;
+    k.N = int64_t(values.size());
+    if (k.N < 2) return k;
+    const double n = double(k.N);
+    // Sum over the tied groups of t(t-1)(2t+5), the part of the variance of
+    // S that tied pairs do not carry.
+    std::vector<double> sorted(values);
+    std::sort(sorted.begin(), sorted.end());
+    double groups = 0.0;
+    for (size_t h = 0; h < sorted.size();) {
+        size_t e = h + 1;
+        while (e < sorted.size() && sorted[e] == sorted[h]) ++e;
+        const double t = double(e - h);
+        groups += t * (t - 1.0) * (2.0 * t + 5.0);
+        k.TiedPairs += int64_t(e - h) * int64_t(e - h - 1) / 2;
+        h = e;
+    }
+    const int64_t pairs = k.N * (k.N - 1) / 2;
+    const int64_t ascending = CountAscendingPairs(values);
+    // Every pair rises, falls or is tied; a tie adds nothing to S.
+    k.S = ascending - (pairs - ascending - k.TiedPairs);
+    k.VarianceS = (n * (n - 1.0) * (2.0 * n + 5.0) - groups) / 18.0;
+    if (k.TiedPairs >= pairs || !(k.VarianceS > 0.0)) return k;
+    const double norm = std::sqrt(double(pairs)) * std::sqrt(double(pairs - k.TiedPairs));
+    k.TauB = double(k.S) / norm;
+    k.TauLimit = 1.96 * std::sqrt(k.VarianceS) / norm;
+    k.Computable = true;
+    return k;
+}
+
+double SpearmanRankCorrelation(const std::vector<double>& x, const std::vector<double>& y) {
+    const size_t n = std::min(x.size(), y.size());
+    if (n < 2) return Missing_Values;
+    const std::vector<double> rx = AverageRanks(std::vector<double>(x.begin(), x.begin() + std::ptrdiff_t(n)));
+    const std::vector<double> ry = AverageRanks(std::vector<double>(y.begin(), y.begin() + std::ptrdiff_t(n)));
+    // Mid-ranks have the mean (n + 1)/2 exactly; their centred sums are
+    // sums of halves, exact for any series length the program holds.
+    const double mean = (double(n) + 1.0) / 2.0;
+    double sxx = 0.0, syy = 0.0, sxy = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        sxx += (rx[i] - mean) * (rx[i] - mean);
+        syy += (ry[i] - mean) * (ry[i] - mean);
+        sxy += (rx[i] - mean) * (ry[i] - mean);
+    }
+    if (!(sxx > 0.0) || !(syy > 0.0)) return Missing_Values;
+    return sxy / (std::sqrt(sxx) * std::sqrt(syy));
+}
+
 namespace {
 // The power of two that brings values near the top of the number range down
 // to about 1; 0 for ordinary values, which are taken as they stand.
@@ -73,23 +122,35 @@ int scaleExponentOf(const std::vector<double>& x) {
 }
 } // namespace
 
+namespace {
+// The pooled t of two parts from their sizes, means and sums of squares
+// about their own means; missingValue when the pooled sum of squares is no
+// more than the rounding residue of values up to scale.
+double pooledT(double n1, double mean1, double ss1, double n2, double mean2, double ss2, double scale,
+               double missingValue) {
+    const double s1 = std::sqrt(ss1 / n1), s2 = std::sqrt(ss2 / n2);
+    const double ssp = n1 * s1 * s1 + n2 * s2 * s2;
+    if (!(ssp > 0.0) || RoundingResidue(std::sqrt(ssp / (n1 + n2)), scale)) return missingValue;
+    return std::fabs(mean1 - mean2) * std::sqrt(n1 * n2 * (n1 + n2 - 2) / (n1 + n2)) / std::sqrt(ssp);
+}
+} // namespace
+
 double PooledTwoSampleT(const std::vector<double>& x, size_t first, size_t split, size_t last) {
+    return PooledTwoSampleT(x, first, split, last, Missing_Values);
+}
+
+double PooledTwoSampleT(const std::vector<double>& x, size_t first, size_t split, size_t last, double missingValue) {
     if (split <= first || split > last || last >= x.size()) return 0.0;
     const double n1 = double(split - first), n2 = double(last - split + 1);
-    double sum1 = 0.0, sum2 = 0.0;
+    double sum1 = 0.0, sum2 = 0.0, largest = 0.0;
     for (size_t i = first; i < split; ++i) sum1 += x[i];
     for (size_t i = split; i <= last; ++i) sum2 += x[i];
-    double mean1 = sum1 / n1, mean2 = sum2 / n2;
-    if (mean1 == 0.0) mean1 = 0.001;
-    if (mean2 == 0.0) mean2 = 0.001;
+    for (size_t i = first; i <= last; ++i) largest = std::max(largest, std::fabs(x[i]));
+    const double mean1 = sum1 / n1, mean2 = sum2 / n2;
     double ss1 = 0.0, ss2 = 0.0;
     for (size_t i = first; i < split; ++i) ss1 += (x[i] - mean1) * (x[i] - mean1);
     for (size_t i = split; i <= last; ++i) ss2 += (x[i] - mean2) * (x[i] - mean2);
-    double s1 = std::sqrt(ss1 / n1);
-    const double s2 = std::sqrt(ss2 / n2);
-    if (s1 == 0.0) s1 = 0.001;
-    return std::fabs(mean1 - mean2) * std::sqrt(n1 * n2 * (n1 + n2 - 2) / (n1 + n2)) /
-           std::sqrt(n1 * s1 * s1 + n2 * s2 * s2);
+    return pooledT(n1, mean1, ss1, n2, mean2, ss2, largest, missingValue);
 }
 
 void TTest(uint8_t kind, Series series, int32_t k, double& F, double& T, int32_t& df1,
@@ -117,15 +178,18 @@ void TTest(uint8_t kind, Series series, int32_t k, double& F, double& T, int32_t
         double sum1 = 0.0, sum2 = 0.0;
         for (int32_t i = 0; i < n1; ++i) sum1 += x[size_t(i)];
         for (int32_t i = n1; i < n; ++i) sum2 += x[size_t(i)];
-        double mean1 = sum1 / n1, mean2 = sum2 / n2;
-        if (mean1 == 0.0) mean1 = 0.001;
-        if (mean2 == 0.0) mean2 = 0.001;
+        // The means and deviations as they are: nothing put in for a zero,
+        // so that t does not depend on the unit of the data.
+        const double mean1 = sum1 / n1, mean2 = sum2 / n2;
         double ss1 = 0.0, ss2 = 0.0;
         for (int32_t i = 0; i < n1; ++i) ss1 += (x[size_t(i)] - mean1) * (x[size_t(i)] - mean1);
         for (int32_t i = n1; i < n; ++i) ss2 += (x[size_t(i)] - mean2) * (x[size_t(i)] - mean2);
-        const double ssp = ss1 + ss2;
-        double s1 = std::sqrt(ss1 / n1);
+        const double s1 = std::sqrt(ss1 / n1);
         const double s2 = std::sqrt(ss2 / n2);
+        double largest = 0.0;
+        for (double v : x) largest = std::max(largest, std::fabs(v));
+        // What is left of a spread after rounding residue: none counts as 0.
+        const bool spread1 = !RoundingResidue(s1, largest), spread2 = !RoundingResidue(s2, largest);
         auto real = [exponent](double v) { return std::ldexp(v, exponent); };
         text = "  (n1=" + intText(n1) + ", n2=" + intText(n2) + "; x1=" + StatNumber(real(mean1), 0, seriesMode) +
                ", x2=" + StatNumber(real(mean2), 0, seriesMode) + "; s1=" + StatNumber(real(s1), 0, seriesMode) +
@@ -135,40 +199,29 @@ void TTest(uint8_t kind, Series series, int32_t k, double& F, double& T, int32_t
         const double diff = std::fabs(mean1 - mean2);
         switch (kind) {
         case 1: {
-            // A part of one value has no variance estimate: taken as 0.
-            const double varA = n1 > 1 ? s1 * s1 * n1 / (n1 - 1) : 0.0;
-            const double varB = n2 > 1 ? s2 * s2 * n2 / (n2 - 1) : 0.0;
-            // A part without spread about its own mean (all zeros, a dry
-            // spell, whose mean the deviations above take as 0.001; or equal
-            // values but for rounding) has no variance to compare: no F,
-            // rather than a ratio to the 0.001 put in for its mean.
-            double largest = 0.0;
-            for (double v : x) largest = std::max(largest, std::fabs(v));
-            auto withoutSpread = [&](int32_t from, int32_t to) {
-                double m = 0.0;
-                for (int32_t i = from; i < to; ++i) m += x[size_t(i)];
-                m /= (to - from);
-                double ss = 0.0;
-                for (int32_t i = from; i < to; ++i) ss += (x[size_t(i)] - m) * (x[size_t(i)] - m);
-                return RoundingResidue(std::sqrt(ss / (to - from)), largest);
-            };
-            if (varA == 0.0 || varB == 0.0 || withoutSpread(0, n1) || withoutSpread(n1, n)) {
+            // A part of one value has no variance estimate, and a part
+            // without spread (all zeros, a dry spell; or equal values but
+            // for rounding) none to compare: no F rather than a ratio to
+            // nothing.
+            const double varA = n1 > 1 && spread1 ? s1 * s1 * n1 / (n1 - 1) : 0.0;
+            const double varB = n2 > 1 && spread2 ? s2 * s2 * n2 / (n2 - 1) : 0.0;
+            if (varA == 0.0 || varB == 0.0) {
                 F = 0.0;
             } else if (varA > varB) {
                 F = varA / varB; df1 = n1 - 1; df2 = n2 - 1;
             } else {
                 F = varB / varA; df1 = n2 - 1; df2 = n1 - 1;
             }
-            T = PooledTwoSampleT(x, 0, size_t(n1), size_t(n - 1));
+            T = pooledT(n1, mean1, spread1 ? ss1 : 0.0, n2, mean2, spread2 ? ss2 : 0.0, largest, Missing_Values);
             break;
         }
         case 2: {
-            const double termA = n1 > 1 ? s1 * s1 / (n1 - 1) : 0.0;
-            const double termB = n2 > 1 ? s2 * s2 / (n2 - 1) : 0.0;
+            const double termA = n1 > 1 && spread1 ? s1 * s1 / (n1 - 1) : 0.0;
+            const double termB = n2 > 1 && spread2 ? s2 * s2 / (n2 - 1) : 0.0;
             T = termA + termB > 0.0 ? diff / std::sqrt(termA + termB) : Missing_Values;
             // Degrees of freedom with the divisor-n deviations and n1, n2 in
             // the denominator, as the program has always reported them.
-            const double a = s1 * s1 / n1, b = s2 * s2 / n2;
+            const double a = spread1 ? s1 * s1 / n1 : 0.0, b = spread2 ? s2 * s2 / n2 : 0.0;
             const double den = a * a / n1 + b * b / n2;
             df1 = den > 0.0 ? int32_t(std::lround((a + b) * (a + b) / den)) : 0;
             F = Missing_Values;
@@ -176,6 +229,7 @@ void TTest(uint8_t kind, Series series, int32_t k, double& F, double& T, int32_t
         }
         case 9: {
             // The weight uses the split argument k itself, not n1.
+            const double ssp = (spread1 ? ss1 : 0.0) + (spread2 ? ss2 : 0.0);
             const double pooled = n > 2 ? ssp / (n - 2) : 0.0;
             T = pooled > 0.0 ? diff * std::sqrt(double(k) * (n - k) / n) / std::sqrt(pooled)
                              : Missing_Values;
@@ -244,9 +298,16 @@ void LeveneTest(Series series, int32_t k, double& F, double& Fcrit, int32_t& df1
     }
 }
 
+namespace {
+// Whether values from lo to hi differ by more than the rounding residue of
+// numbers up to scale.
+bool spreadBeyondResidue(double lo, double hi, double scale) { return lo != hi && !RoundingResidue(hi - lo, scale); }
+} // namespace
+
 SerialRandomness SerialRandomnessOf(const std::vector<double>& values) {
     SerialRandomness out;
     const size_t n = values.size();
+    out.N = int64_t(n);
     if (n < 2) return out;
     // r1 and V do not depend on the scale: values near the top of the
     // number range are taken at a smaller one (a power of two, exact), so
@@ -274,11 +335,16 @@ SerialRandomness SerialRandomnessOf(const std::vector<double>& values) {
         sab += a * b;
     }
     // Rounding of the mean can leave a tiny spread in a constant run; a run
-    // of equal values has no correlation.
+    // of values equal but for rounding residue has no correlation.
     const auto [aLo, aHi] = std::minmax_element(x.begin(), x.end() - 1);
     const auto [bLo, bHi] = std::minmax_element(x.begin() + 1, x.end());
-    if (*aLo != *aHi && *bLo != *bHi && saa > 0.0 && sbb > 0.0)
+    const auto [lo, hi] = std::minmax_element(x.begin(), x.end());
+    const double scale = std::max(std::fabs(*lo), std::fabs(*hi));
+    if (spreadBeyondResidue(*aLo, *aHi, scale) && spreadBeyondResidue(*bLo, *bHi, scale) && saa > 0.0 &&
+        sbb > 0.0) {
         out.R1 = sab / (std::sqrt(saa) * std::sqrt(sbb));
+        out.HasR1 = true;
+    }
     double mean = 0.0;
     for (double xi : x) mean += xi;
     mean /= double(n);
@@ -287,8 +353,7 @@ SerialRandomness SerialRandomnessOf(const std::vector<double>& values) {
         ss += (x[i] - mean) * (x[i] - mean);
         if (i + 1 < n) dsq += (x[i] - x[i + 1]) * (x[i] - x[i + 1]);
     }
-    const auto [lo, hi] = std::minmax_element(x.begin(), x.end());
-    if (*lo != *hi && ss > 0.0) out.V = double(n) * dsq / (double(n - 1) * ss);
+    if (spreadBeyondResidue(*lo, *hi, scale) && ss > 0.0) out.V = double(n) * dsq / (double(n - 1) * ss);
     const double nn = double(n);
     out.R1Limit = (-1.0 + 1.645 * std::sqrt(nn - 2.0)) / (nn - 1.0);
     out.VLimit = (2.0 * nn - 2.0 * 1.645 * std::sqrt(nn - 2.0)) / (nn - 1.0);
@@ -330,6 +395,7 @@ SerialRandomness SerialRandomnessOf(Series series, int32_t* missing) {
         ++n;
     }
     if (missing) *missing = absent;
+    out.N = int64_t(n);
     if (n < 2) return out;
     if (const int exponent = scaleExponentOf(x); exponent != 0) {
         // As in the form above: at a smaller scale, the sums taken again.
@@ -355,8 +421,12 @@ SerialRandomness SerialRandomnessOf(Series series, int32_t* missing) {
         dsq += (x[i] - x[i + 1]) * (x[i] - x[i + 1]);
     }
     for (size_t i = 0; i < n; ++i) ss += (x[i] - mean) * (x[i] - mean);
-    if (aLo != aHi && bLo != bHi && saa > 0.0 && sbb > 0.0) out.R1 = sab / (std::sqrt(saa) * std::sqrt(sbb));
-    if (lo != hi && ss > 0.0) out.V = double(n) * dsq / (double(n - 1) * ss);
+    const double scale = std::max(std::fabs(lo), std::fabs(hi));
+    if (spreadBeyondResidue(aLo, aHi, scale) && spreadBeyondResidue(bLo, bHi, scale) && saa > 0.0 && sbb > 0.0) {
+        out.R1 = sab / (std::sqrt(saa) * std::sqrt(sbb));
+        out.HasR1 = true;
+    }
+    if (spreadBeyondResidue(lo, hi, scale) && ss > 0.0) out.V = double(n) * dsq / (double(n - 1) * ss);
     const double nn = double(n);
     out.R1Limit = (-1.0 + 1.645 * std::sqrt(nn - 2.0)) / (nn - 1.0);
     out.VLimit = (2.0 * nn - 2.0 * 1.645 * std::sqrt(nn - 2.0)) / (nn - 1.0);
@@ -364,10 +434,22 @@ SerialRandomness SerialRandomnessOf(Series series, int32_t* missing) {
 }
 
 std::vector<std::string> SerialRandomnessLines(const SerialRandomness& r, uint8_t seriesMode) {
-    // V is 0 only where it was not computed: fewer than two values or no
-    // spread. Neither r1 nor V exists then, and neither gets a verdict.
+    auto limit = [seriesMode](double v) { return std::isfinite(v) ? StatNumber(v, 2, seriesMode) : std::string(" - "); };
+    // Two values make one pair of neighbours: no correlation of pairs, and
+    // a ratio V that is 4 whatever the values. Neither exists then, and
+    // neither gets a verdict.
+    if (r.N < 3) {
+        const std::string why = "   (missing: too few values)";
+        return {
+            "  Serial Correlation Coefficient  r1 : ",
+            LinePrefix + "     r1 =  - " + why,
+            "  Von Neumann Ratio  V : ",
+            LinePrefix + "     V =  - " + why,
+        };
+    }
+    // V is 0 only where it was not computed: no spread. Neither r1 nor V
+    // exists then.
     if (r.V == 0.0) {
-        auto limit = [seriesMode](double v) { return std::isfinite(v) ? StatNumber(v, 2, seriesMode) : std::string(" - "); };
         return {
             "  Serial Correlation Coefficient  r1 : ",
             LinePrefix + "     r1 =  -  <? r1(Tg_95%) = " + limit(r.R1Limit),
@@ -375,10 +457,16 @@ std::vector<std::string> SerialRandomnessLines(const SerialRandomness& r, uint8_
             LinePrefix + "     V =  -  >? V(Tg_95%) = " + limit(r.VLimit),
         };
     }
+    // The values vary, but the first or the last n-1 of them do not (one
+    // value apart from a run of equal ones): r1 has nothing to correlate.
+    const std::string r1Line =
+        r.HasR1 ? LinePrefix + "     r1 = " + StatNumber(r.R1, 2, seriesMode) + " <? r1(Tg_95%) = " +
+                      StatNumber(r.R1Limit, 2, seriesMode) + "   " + (r.R1 > r.R1Limit ? "(out)" : "(O.K.)")
+                : LinePrefix + "     r1 =  -  <? r1(Tg_95%) = " + limit(r.R1Limit) +
+                      "   (missing: neighbours all equal)";
     return {
         "  Serial Correlation Coefficient  r1 : ",
-        LinePrefix + "     r1 = " + StatNumber(r.R1, 2, seriesMode) + " <? r1(Tg_95%) = " + StatNumber(r.R1Limit, 2, seriesMode) +
-            "   " + (r.R1 > r.R1Limit ? "(out)" : "(O.K.)"),
+        r1Line,
         "  Von Neumann Ratio  V : ",
         LinePrefix + "     V = " + StatNumber(r.V, 2, seriesMode) + " >? V(Tg_95%) = " + StatNumber(r.VLimit, 2, seriesMode) + "   " +
             (r.V > r.VLimit ? " (O.K.)" : " (out)"),
@@ -406,6 +494,14 @@ void SerCorCoef(Series series, float& r1Out, std::vector<std::string>& lines, ui
     }
 }
 
+namespace {
+// Whether some values are equal (ranks then share the middle of a group).
+bool hasTies(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return std::adjacent_find(values.begin(), values.end()) != values.end();
+}
+} // namespace
+
 void SpearWildMKend(uint8_t kind, Series series, std::string& text, std::vector<std::string>& lines,
                     uint8_t seriesMode) {
     try {
@@ -424,6 +520,10 @@ void SpearWildMKend(uint8_t kind, Series series, std::string& text, std::vector<
             }
             return RoundingResidue(hi - lo, std::max(std::fabs(lo), std::fabs(hi)));
         };
+        // What is not computed shows " - ", not the missing-value code.
+        auto shown = [seriesMode](double v) {
+            return v == Missing_Values ? std::string(" - ") : StatNumber(v, 2, seriesMode);
+        };
         switch (kind) {
         case 1: {
             if (allTied()) {
@@ -436,62 +536,92 @@ void SpearWildMKend(uint8_t kind, Series series, std::string& text, std::vector<
                 text = line;
                 break;
             }
-            const std::vector<double> r = AverageRanks(ColumnValues(pairs, 1));
-            double dsq = 0.0;
-            for (int64_t i = 0; i < n; ++i) dsq += (r[size_t(i)] - double(i + 1)) * (r[size_t(i)] - double(i + 1));
-            const double rs = nn * nn - 1.0 > 0.0 ? 1.0 - 6.0 * dsq / (nn * (nn * nn - 1.0)) : Missing_Values;
-            const double t = (rs != Missing_Values && rs > -1.0 && rs < 1.0)
-                                 ? rs * std::sqrt((nn - 2.0) / (1.0 - rs * rs))
-                                 : Missing_Values;
+            const std::vector<double> x = ColumnValues(pairs, 1);
+            double rs = Missing_Values;
+            if (hasTies(x)) {
+                // Tied values share their mid-rank; rs is the correlation of
+                // the ranks with time, which 1 - 6 Dsq/(n(n^2 - 1)) is not
+                // once ranks repeat.
+                std::vector<double> time(x.size());
+                std::iota(time.begin(), time.end(), 1.0);
+                rs = SpearmanRankCorrelation(x, time);
+            } else {
+                const std::vector<double> r = AverageRanks(x);
+                double dsq = 0.0;
+                for (int64_t i = 0; i < n; ++i)
+                    dsq += (r[size_t(i)] - double(i + 1)) * (r[size_t(i)] - double(i + 1));
+                if (nn * nn - 1.0 > 0.0) rs = 1.0 - 6.0 * dsq / (nn * (nn * nn - 1.0));
+            }
             const double tcrit = tCrit95(nn - 2.0);
-            // What too few values leave uncomputed shows " - ", not the
-            // missing-value code.
-            auto shown = [seriesMode](double v) {
-                return v == Missing_Values ? std::string(" - ") : StatNumber(v, 2, seriesMode);
-            };
-            const std::string tText = shown(t);
-            const std::string line = LinePrefix + "    rs = " + shown(rs) + ",  t = " + tText +
+            // Values in perfect order (rs = 1 or -1) leave no remainder to
+            // divide by: t is unbounded, the strongest trend there is.
+            const bool perfect = rs != Missing_Values && std::fabs(rs) >= 1.0;
+            const double t = (rs != Missing_Values && !perfect) ? rs * std::sqrt((nn - 2.0) / (1.0 - rs * rs))
+                                                                  : Missing_Values;
+            const std::string line = LinePrefix + "    rs = " + shown(rs) + ",  t = " + shown(t) +
                                      " <? Tkrit_97.5% = " + shown(tcrit);
             lines.push_back(" Test of Randomness (against Trend): ");
             lines.push_back("  Spearman Rank Statistic  rs : ");
             // Too few values give no statistic: no verdict either.
-            const bool none = t == Missing_Values || tcrit == Missing_Values;
-            lines.push_back(line + (none ? "   (missing: too few values) "
-                                               : std::fabs(t) > std::fabs(tcrit) ? " (out) " : "   (O.K.) "));
+            if (rs == Missing_Values || tcrit == Missing_Values)
+                lines.push_back(line + "   (missing: too few values) ");
+            else if (perfect)
+                lines.push_back(line + " (out)   (t unbounded: values in perfect order) ");
+            else
+                lines.push_back(line + (std::fabs(t) > std::fabs(tcrit) ? " (out) " : "   (O.K.) "));
             // Fewer than three values leave no degrees of freedom.
             lines.push_back(LinePrefix + "        Degrees of Freedom: " + (n > 2 ? intText(n - 2) : std::string(" - ")));
             text = line;
             break;
         }
         case 2: {
-            const std::vector<double> rx = AverageRanks(ColumnValues(pairs, 1));
-            const std::vector<double> ry = AverageRanks(ColumnValues(pairs, 2));
-            double dsq = 0.0;
-            for (size_t i = 0; i < pairs.size(); ++i) dsq += (rx[i] - ry[i]) * (rx[i] - ry[i]);
-            // No pairs divide by zero too: rs 0 as for a single pair.
-            const double rs = nn * (nn * nn - 1.0) != 0.0 ? 1.0 - 6.0 * dsq / (nn * (nn * nn - 1.0)) : 0.0;
-            text = StatNumber(rs, 3, seriesMode);
+            const std::vector<double> x = ColumnValues(pairs, 1), y = ColumnValues(pairs, 2);
+            // A column without spread has no order to correlate, nor has a
+            // single pair: no rs.
+            if (n < 2 || WithoutSpread(x) || WithoutSpread(y)) {
+                text = " - ";
+                break;
+            }
+            double rs = Missing_Values;
+            if (hasTies(x) || hasTies(y)) {
+                rs = SpearmanRankCorrelation(x, y);
+            } else {
+                const std::vector<double> rx = AverageRanks(x), ry = AverageRanks(y);
+                double dsq = 0.0;
+                for (size_t i = 0; i < pairs.size(); ++i) dsq += (rx[i] - ry[i]) * (rx[i] - ry[i]);
+                rs = 1.0 - 6.0 * dsq / (nn * (nn * nn - 1.0));
+            }
+            text = rs == Missing_Values ? std::string(" - ") : StatNumber(rs, 3, seriesMode);
             break;
         }
         case 3: {
+            // A difference within rounding residue of zero is no difference:
+            // such pairs are dropped as equal pairs are.
             std::vector<double> d;
-            for (const ValuePair& p : pairs)
-                if (p.X - p.Y != 0.0) d.push_back(p.X - p.Y);
+            for (const ValuePair& p : pairs) {
+                const double diff = p.X - p.Y;
+                if (diff != 0.0 && !RoundingResidue(std::fabs(diff), std::max(std::fabs(p.X), std::fabs(p.Y))))
+                    d.push_back(diff);
+            }
             std::vector<double> absd(d.size());
             for (size_t i = 0; i < d.size(); ++i) absd[i] = std::fabs(d[i]);
             const std::vector<double> r = AverageRanks(absd);
             double tm = 0.0, tp = 0.0;
             for (size_t i = 0; i < d.size(); ++i) (d[i] < 0.0 ? tm : tp) += r[i];
             const double m = double(d.size());
-            text = "(-=" + StatNumber(tm, 0, seriesMode) + ", +=" + StatNumber(tp, 0, seriesMode) + ")";
+            const std::string sums = "(-=" + StatNumber(tm, 0, seriesMode) + ", +=" + StatNumber(tp, 0, seriesMode) + ")";
+            // No pair that differs: nothing to rank, no statistic.
+            if (d.empty()) {
+                text = "-1.96 <?  -  <? +1.96  (missing: no pair differs), " + sums;
+                break;
+            }
             const double tw = std::min(tm, tp);
-            double sigma = std::sqrt(m * (m + 1.0) * (2.0 * m + 1.0) / 24.0);
-            if (sigma == 0.0) sigma = 0.001;
+            const double sigma = std::sqrt(m * (m + 1.0) * (2.0 * m + 1.0) / 24.0);
             // Continuity correction towards the mean, never past it; the
             // smaller sum lies at or below the mean.
             const double mu = m * (m + 1.0) / 4.0;
             const double z = -std::max(0.0, std::fabs(tw - mu) - 0.5) / sigma;
-            text = (std::fabs(z) <= 1.96 ? " (O.K.), " : " (out), ") + text;
+            text = (std::fabs(z) <= 1.96 ? " (O.K.), " : " (out), ") + sums;
             text = "-1.96 <? " + StatNumber(z, 3, seriesMode) + " <? +1.96 " + text;
             break;
         }
@@ -505,15 +635,22 @@ void SpearWildMKend(uint8_t kind, Series series, std::string& text, std::vector<
                 text = line;
                 break;
             }
-            // Pairs i < j with x_j > x_i, counted by sorting; ranks keep the
-            // order of the values, ties included.
-            const double p = double(CountAscendingPairs(ColumnValues(pairs, 1)));
-            const double tau = n > 1 ? 4.0 * p / (nn * (nn - 1.0)) - 1.0 : Missing_Values;
-            const double taucrit =
-                n > 1 ? 1.96 * std::sqrt((4.0 * nn + 10.0) / (9.0 * nn * (nn - 1.0))) : Missing_Values;
-            auto shown = [seriesMode](double v) {
-                return v == Missing_Values ? std::string(" - ") : StatNumber(v, 2, seriesMode);
-            };
+            const std::vector<double> x = ColumnValues(pairs, 1);
+            double tau = Missing_Values, taucrit = Missing_Values;
+            if (n > 1 && hasTies(x)) {
+                // Tied pairs add nothing to S and take their share out of
+                // its variance: Kendall's tau-b against the 95 % limit of S.
+                const KendallTrend k = KendallTrendOf(x);
+                if (k.Computable) {
+                    tau = k.TauB;
+                    taucrit = k.TauLimit;
+                }
+            } else if (n > 1) {
+                // Pairs i < j with x_j > x_i, counted by sorting.
+                const double p = double(CountAscendingPairs(x));
+                tau = 4.0 * p / (nn * (nn - 1.0)) - 1.0;
+                taucrit = 1.96 * std::sqrt((4.0 * nn + 10.0) / (9.0 * nn * (nn - 1.0)));
+            }
             const std::string line = LinePrefix + "    t = " + shown(tau) + " <? Tkrit_95% = " + shown(taucrit);
             lines.push_back("  Mann-Kendall Rank Statistic : ");
             const bool none = tau == Missing_Values || taucrit == Missing_Values;
@@ -525,11 +662,12 @@ void SpearWildMKend(uint8_t kind, Series series, std::string& text, std::vector<
         case 5: {
             // Regression of D = x - y on S = x + y from centred sums; R is its
             // residual sum of squares.
-            double md = 0.0, ms = 0.0, sdd = 0.0;
+            double md = 0.0, ms = 0.0, sdd = 0.0, largest = 0.0;
             for (const ValuePair& q : pairs) {
                 md += q.X - q.Y;
                 ms += q.X + q.Y;
                 sdd += (q.X - q.Y) * (q.X - q.Y);
+                largest = std::max({largest, std::fabs(q.X), std::fabs(q.Y)});
             }
             double b = 0.0, a = 0.0, r = 0.0;
             if (n > 0) {
@@ -540,14 +678,30 @@ void SpearWildMKend(uint8_t kind, Series series, std::string& text, std::vector<
                     sss += (q.X + q.Y - ms) * (q.X + q.Y - ms);
                     sds += (q.X - q.Y - md) * (q.X + q.Y - ms);
                 }
-                b = sss > 0.0 ? sds / sss : 0.0;
+                // Sums equal but for rounding residue give no slope.
+                b = sss > 0.0 && !RoundingResidue(std::sqrt(sss / nn), largest) ? sds / sss : 0.0;
                 a = md - b * ms;
                 for (const ValuePair& q : pairs) {
                     const double e = q.X - q.Y - a - b * (q.X + q.Y);
                     r += e * e;
                 }
             }
-            const double f = r != 0.0 ? (sdd - r) * (nn - 2.0) / (2.0 * r) : Missing_Values;
+            // Differences that the regression fits but for rounding residue
+            // (a pair x and x + c) leave nothing to divide by: F is
+            // unbounded, unless no pair differs at all, where there is
+            // nothing to test. Fewer than three pairs leave no degrees of
+            // freedom.
+            const bool noResidual = n > 0 && RoundingResidue(std::sqrt(r / nn), largest);
+            if (n < 3 || r == 0.0 || noResidual) {
+                const bool same = n > 0 && RoundingResidue(std::sqrt(sdd / nn), largest);
+                const std::string why = n < 3  ? "(missing: too few values)"
+                                        : same ? "(missing: no pair differs)"
+                                               : "(unbounded: no residual spread)";
+                text = "  R = " + StatNumber(noResidual ? 0.0 : r, 2, seriesMode) + ",  F =  -   " + why +
+                       "  ( Fcrit(2, " + (n > 2 ? intText(n - 2) : std::string(" - ")) + ") )";
+                break;
+            }
+            const double f = (sdd - r) * (nn - 2.0) / (2.0 * r);
             text = "  R = " + StatNumber(r, 2, seriesMode) + ",  F = " + StatNumber(f, 2, seriesMode) + "  ( Fcrit(2, " +
                    intText(n - 2) + ") )";
             break;
@@ -569,24 +723,14 @@ double KSNormalTest(Series series, double& p) {
         for (SeriesNode* node = series ? series->Next : nullptr; node; node = node->Next)
             if (node->X != Missing_Values) x.push_back(node->X);
         const size_t n = x.size();
-        // No values, no test; with the divisor n the deviation of no values
-        // counts as 0 first, which gives the zero-deviation result.
-        if (n == 0) {
-            if (!Stat_Pop) {
-                p = 0.0;
-                d = 0.0;
-            }
-            return d;
-        }
+        // No values, fewer than two, or values equal but for rounding
+        // residue (the differences of a pair x and x + c) fit no normal
+        // law: no distance and no p, rather than a D of 0 or of residue.
+        if (n < 2 || WithoutSpread(x)) return d;
         const double mean = Prumer_rozpt(0, 1, 0, 0, series);
         double sd = Prumer_rozpt(0, 3, 0, 0, series);
         if (!Stat_Pop && n > 1) sd *= std::sqrt(double(n) / double(n - 1));
-        // Equal values have no spread, whatever the rounding of their mean.
-        const auto [lo, hi] = std::minmax_element(x.begin(), x.end());
-        if (sd == 0.0 || n < 2 || *lo == *hi) {
-            p = 0.0;
-            return d = 0.0;
-        }
+        if (!(sd > 0.0)) return d;
         std::sort(x.begin(), x.end());
         d = 0.0;
         for (size_t i = 0; i < n; ++i) {
@@ -610,6 +754,14 @@ double KSNormalTest(Series series, double& p) {
     }
     return d;
 }
+
+namespace {
+// Whether the limits hi and lo of a normalisation span no range beyond the
+// rounding residue of their size.
+bool noRange(double hi, double lo) {
+    return hi == lo || RoundingResidue(std::fabs(hi - lo), std::max(std::fabs(hi), std::fabs(lo)));
+}
+} // namespace
 
 void Normonovani(uint8_t kind, uint8_t mode, double& max, double& min, Series series,
                  Series& result) {
@@ -641,7 +793,10 @@ void Normonovani(uint8_t kind, uint8_t mode, double& max, double& min, Series se
             min1 = min2 = min;
         }
         const bool doX = kind == 0 || kind == 1, doY = kind == 0 || kind == 2;
-        auto scale = [](double v, double hi, double lo) { return hi == lo ? 0.0 : (v - lo) / (hi - lo); };
+        // Limits equal but for rounding residue span no range.
+        auto scale = [](double v, double hi, double lo) {
+            return noRange(hi, lo) ? 0.0 : (v - lo) / (hi - lo);
+        };
         SeriesCursor cursor;
         Vytvor(series->Index, ValuePair{series->X, series->Y}, cursor);
         built.reset(cursor.Current);
@@ -709,7 +864,7 @@ void Normovani_P(uint8_t kind, uint8_t mode, double& max, double& min, const Val
             lo = min;
         }
         for (int32_t i = from; i <= to; ++i)
-            result[i] = hi == lo ? 0.0 : ((*src)[i] - lo) / (hi - lo);
+            result[i] = noRange(hi, lo) ? 0.0 : ((*src)[i] - lo) / (hi - lo);
         if (mode == 1) {
             max = hi;
             min = lo;

@@ -23,8 +23,6 @@ SplitT::SplitT(const std::vector<double>& x, double missingValue) : missing_(mis
         largest = std::max(largest, std::fabs(v));
     }
     centre_ = n ? double(total / (long double)n) : 0.0;
-    // A part mean within rounding of zero is the zero that TTest replaces.
-    zeroMean_ = 1e-12 * largest;
     largest_ = largest;
     sum_.assign(n + 1, 0.0);
     sum2_.assign(n + 1, 0.0);
@@ -49,16 +47,10 @@ SplitT::Part SplitT::part(int32_t from, int32_t to) const {
     const long double sum = sum_[size_t(to)] - sum_[size_t(from - 1)];
     const long double sum2 = sum2_[size_t(to)] - sum2_[size_t(from - 1)];
     const bool constant = runStart_[size_t(to)] <= from;
-    double dm = double(sum / p.n);
-    double ss = constant ? 0.0 : double(std::max(0.0L, sum2 - sum * (long double)dm));
+    const double dm = double(sum / p.n);
     p.mean = constant ? values_[size_t(from - 1)] : centre_ + dm;
-    if (std::fabs(p.mean) <= zeroMean_) {
-        // TTest takes a mean of 0 as 0.001 and measures the spread about it.
-        const double shift = 0.001 - (constant ? 0.0 : p.mean);
-        ss += p.n * shift * shift;
-        p.mean = 0.001;
-    }
-    p.ss = ss;
+    // A part without spread but rounding residue has none, as TTest sees it.
+    p.ss = constant || withoutSpread(from, to) ? 0.0 : double(std::max(0.0L, sum2 - sum * (long double)dm));
     return p;
 }
 
@@ -79,10 +71,15 @@ double SplitT::Kind1(int32_t k, double* F, int32_t* df1, int32_t* df2) const {
         } else {
             f = varB / varA; d1 = n2 - 1; d2 = n1 - 1;
         }
-        // A first part without spread counts with a deviation of 0.001.
-        const double ssA = a.ss == 0.0 ? n1 * 1e-6 : a.ss;
-        t = std::fabs(a.mean - b.mean) * std::sqrt(double(n1) * n2 * (n1 + n2 - 2) / (n1 + n2)) /
-            std::sqrt(ssA + b.ss);
+        // A part without spread still gives a t beside one with spread;
+        // two parts without any leave nothing to divide by.
+        const double ssp = a.ss + b.ss;
+        if (!(ssp > 0.0) || RoundingResidue(std::sqrt(ssp / n), largest_)) {
+            t = missing_;
+        } else {
+            t = std::fabs(a.mean - b.mean) * std::sqrt(double(n1) * n2 * (n1 + n2 - 2) / (n1 + n2)) /
+                std::sqrt(ssp);
+        }
     }
     if (F) *F = f;
     if (df1) *df1 = d1;
@@ -226,7 +223,7 @@ void MeanAndDeviation(const std::vector<double>& x, bool sample, double& mean, d
     const double divisor = double(n) - (sample ? 1.0 : 0.0);
     if (divisor > 0.0) sd = std::sqrt(ss / divisor);
     // Only the rounding residue of equal values: no spread.
-    if (sd <= 1e-12 * std::ldexp(largest, -exponent)) sd = 0.0;
+    if (RoundingResidue(sd, std::ldexp(largest, -exponent))) sd = 0.0;
     mean = std::ldexp(mean, exponent);
     sd = std::ldexp(sd, exponent);
 }
@@ -303,8 +300,8 @@ void TTestCompute(const std::vector<double>& x, const std::vector<double>& value
     }
     out.Value = best;
     out.ChangePosition = kStar;
-    // A step between two runs without spread gives a t of rounding residue
-    // (or of the deviation 0.001 put in for none): no result.
+    // A step between two runs without spread has nothing to divide its t
+    // by: no result, rather than the largest t beside it.
     if (noSpread && out.NoResult.empty()) out.NoResult = NoSpreadReason("the parts before and after the change");
     // The split found, measured again by the statistics library itself.
     SplitDetails& d = out.Split;

@@ -7,8 +7,7 @@
 // Every statistic is computed from centred cumulative sums, so each test is
 // linear in the number of values (Pettitt sorts once: n log n). The t
 // statistics reproduce the two-sample t of the statistics library (TTest
-// kinds 1 and 9, with its habits) split by split without rereading the
-// values.
+// kinds 1 and 9) split by split without rereading the values.
 //
 // Qt-free: values and options in, a computation record out; the entry
 // RunSingleSeriesTest (single_series_report.h) wraps it with the
@@ -83,10 +82,11 @@ void MeanAndDeviation(const std::vector<double>& x, bool sample, double& mean, d
 std::vector<double> PettittRanks(const std::vector<double>& x, bool middleOrder);
 
 // The two-sample t of TTest kinds 1 and 9 for every split, from centred
-// cumulative sums. Kind 1: part 1 is positions 1..k-1 (TTest's split
-// argument k); kind 9: part 1 is 1..k and the weight uses k + 1 (the
-// penalized test's call). A t that TTest gives as the missing code is the
-// missing code here too.
+// cumulative sums, of the means and deviations as they are (the same t in
+// any unit). Kind 1: part 1 is positions 1..k-1 (TTest's split argument
+// k); kind 9: part 1 is 1..k and the weight uses k + 1 (the penalized
+// test's call). A t that TTest gives as the missing code (neither part
+// has spread) is the missing code here too.
 class SplitT {
 public:
     SplitT(const std::vector<double>& x, double missingValue);
@@ -100,15 +100,15 @@ public:
 private:
     struct Part {
         int32_t n;
-        double mean;  // as TTest uses it (a mean of exactly 0 taken as 0.001)
-        double ss;    // sum of squares about that mean
+        double mean;
+        double ss;    // sum of squares about the mean; 0 for a part without spread
     };
     Part part(int32_t from, int32_t to) const;  // positions from..to
     std::vector<long double> sum_, sum2_;  // centred cumulative sums, leading 0
     std::vector<int32_t> runStart_;       // first position of the run of equal values
     std::vector<double> values_;
     bool withoutSpread(int32_t from, int32_t to) const;
-    double centre_ = 0.0, zeroMean_ = 0.0, missing_ = -999.0, largest_ = 0.0;
+    double centre_ = 0.0, missing_ = -999.0, largest_ = 0.0;
 };
 
 // The empirical penalty P(k) of the penalized maximal t test, and the

@@ -484,7 +484,10 @@ void VincentCompute(uint8_t model, const std::vector<ValuePair>& pairs, const Vi
         out.Lines.push_back("    c2 (b_2) =" + Num(o, b[1], 3));
         break;
     case 3: {
-        out.StepT = PooledTwoSampleT(fit.fitted, 0, best - 1, n - 1);
+        // Fitted parts without spread leave the t of the step nothing to
+        // divide by: no t rather than the missing code.
+        out.StepT = PooledTwoSampleT(fit.fitted, 0, best - 1, n - 1, o.MissingValue);
+        const bool noStepT = out.StepT == o.MissingValue;
         const double sse3 = fit.sse;
         out.StepF = sse3 > 0.0 && !out.ResidualsWithoutSpread ? (out.Model1SSE - sse3) / (sse3 / double(n - 5))
                                                                : o.MissingValue;
@@ -492,7 +495,8 @@ void VincentCompute(uint8_t model, const std::vector<ValuePair>& pairs, const Vi
         out.Lines.push_back("    b3 (b_1) =" + Num(o, b[2], 3) + " << step; position: " + stepTime);
         out.Lines.push_back("    c3 (b_2) =" + Num(o, b[1], 3));
         out.Lines.push_back(" (Residual Variance: " + Num(o, out.ResidualVariance, 3) + ")");
-        out.Lines.push_back(" (t test of the step: t=" + Num(o, out.StepT, 3) +
+        out.Lines.push_back(" (t test of the step: t=" +
+                            (noStepT ? std::string(" -  (each fitted part constant)") : Num(o, out.StepT, 3)) +
                             ", tkrit_95=" + Num(o, TCritical(95, double(n) - 2.0), 3) + ")");
         out.Lines.push_back(" (F test of \"no change\": F=" +
                             (out.ResidualsWithoutSpread ? std::string("-") : Num(o, out.StepF, 3)) + ";  df: 1, " +

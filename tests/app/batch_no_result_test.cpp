@@ -228,7 +228,8 @@ TEST_F(BatchNoResultTest, TTestAndCharacteristicsOfStationsTheyCannotTest) {
         // (the cell of a value that could not be computed, as for too few
         // values); the step keeps its rs.
         EXPECT_EQ(lineOf("SaveResults.txt", "flat.txt (").rfind("flat.txt (1961-1990):  -999.0000 ; ", 0), 0u);
-        EXPECT_EQ(lineOf("SaveResults.txt", "step.txt (").rfind("step.txt (1961-1990):  0.8750 * ; ", 0), 0u);
+        // The step's rs is the correlation of its mid-ranks with time (R: 0.8665).
+        EXPECT_EQ(lineOf("SaveResults.txt", "step.txt (").rfind("step.txt (1961-1990):  0.8670 * ; ", 0), 0u);
         if (firstLog.empty()) firstLog = logWithoutTimes();
         else EXPECT_EQ(logWithoutTimes(), firstLog);
     }

@@ -60,10 +60,10 @@ const std::vector<std::string> ONE_GAP = {
         ":",
         " Test of Randomness (against Trend): ",
         "  Spearman Rank Statistic  rs : ",
-        ":    rs = 0.467,  t = 1.396 <? Tkrit_97.5% = 2.365   (O.K.) ",
+        ":    rs = 0.462,  t = 1.379 <? Tkrit_97.5% = 2.365   (O.K.) ",  // mid-ranks of the tied 2.0 and 9.0
         ":        Degrees of Freedom: 7",
         "  Mann-Kendall Rank Statistic : ",
-        ":    t = 0.278 <? Tkrit_95% = 0.522   (O.K.) ",
+        ":    t = 0.343 <? Tkrit_95% = 0.531   (O.K.) ",  // tau-b, ties counted as ties
         ":",
         "  Confidence Intervals  95% :",
         "           Arithm. Mean: (2.623 , 13.821)  ",

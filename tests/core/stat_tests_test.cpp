@@ -1,4 +1,5 @@
 #include "core/stat_tests.h"
+#include "core/characteristics.h"
 #include "core/settings.h"
 #include "core/workspace.h"
 #include "stat_test_util.h"
@@ -6,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <functional>
+#include <sstream>
 
 using stat_test::MakePairSeries;
 using stat_test::MakeSeries;
@@ -40,6 +44,44 @@ int64_t brutePairs(const std::vector<double>& v) {
         for (size_t j = i + 1; j < v.size(); ++j)
             if (v[j] > v[i]) ++p;
     return p;
+}
+
+// Kendall's S, tau-b and the tie-corrected variance of S over all pairs.
+struct BruteKendall {
+    double S = 0, TauB = 0, VarianceS = 0, Limit = 0;  // Limit: 1.96 sd(S) in units of tau-b
+};
+BruteKendall bruteKendall(const std::vector<double>& v) {
+    const double n = double(v.size());
+    double s = 0, tied = 0;
+    for (size_t i = 0; i < v.size(); ++i)
+        for (size_t j = i + 1; j < v.size(); ++j) {
+            s += (v[j] > v[i]) - (v[j] < v[i]);
+            tied += v[j] == v[i];
+        }
+    double groups = 0;
+    std::vector<bool> seen(v.size(), false);
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (seen[i]) continue;
+        double t = 0;
+        for (size_t j = i; j < v.size(); ++j)
+            if (v[j] == v[i]) { seen[j] = true; ++t; }
+        groups += t * (t - 1) * (2 * t + 5);
+    }
+    const double n0 = n * (n - 1) / 2, variance = (n * (n - 1) * (2 * n + 5) - groups) / 18;
+    return {s, s / std::sqrt(n0 * (n0 - tied)), variance, 1.96 * std::sqrt(variance) / std::sqrt(n0 * (n0 - tied))};
+}
+
+// Pearson correlation of the mid-ranks of v with time 1..n.
+double bruteSpearman(const std::vector<double>& v) {
+    const std::vector<double> r = bruteRanks(v);
+    const double n = double(v.size()), mean = (n + 1) / 2;
+    double sxy = 0, sxx = 0, syy = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        sxy += (r[i] - mean) * (double(i + 1) - mean);
+        sxx += (r[i] - mean) * (r[i] - mean);
+        syy += (double(i + 1) - mean) * (double(i + 1) - mean);
+    }
+    return sxy / std::sqrt(sxx * syy);
 }
 
 } // namespace
@@ -149,20 +191,21 @@ TEST_F(StatTestsTest, SplitAtZeroReturnsZerosWithoutReadingTheSeries) {
     EXPECT_TRUE(desk.dialogs().empty());
 }
 
-TEST_F(StatTestsTest, TTestPartMeanOfZeroIsTakenAsOneThousandth) {
+TEST_F(StatTestsTest, TTestTakesAPartMeanOfZeroAsItIs) {
     SeriesOwner s(MakeSeries({-1, 1, 5, 7}));
     double F, T;
     int32_t df1, df2;
     std::string text;
     TTest(1, s.get(), 3, F, T, df1, df2, text);
     EXPECT_EQ(text, "  (n1=2, n2=2; x1=0.0, x2=6.0; s1=1.0, s2=1.0)");
-    // |0.001 - 6| sqrt(2*2*2/4) / sqrt(2*1 + 2*1)
-    EXPECT_NEAR(T, 5.999 * std::sqrt(2.0) / std::sqrt(4.000002), 1e-12);  // s1^2 = 1.000001
+    // |0 - 6| sqrt(2*2*2/4) / sqrt(2*1 + 2*1): nothing put in for the zero.
+    EXPECT_NEAR(T, 3 * std::sqrt(2.0), 1e-12);
+    EXPECT_NEAR(PooledTwoSampleT({-1, 1, 5, 7}, 0, 2, 3), 3 * std::sqrt(2.0), 1e-12);
 }
 
 // A part without spread has no variance to compare, whether its values are
-// all zero (a dry spell, whose mean is taken as 0.001 for t) or all alike but
-// for rounding: no F and no degrees of freedom, never a ratio to 0.001.
+// all zero (a dry spell) or all alike but for rounding: no F and no degrees
+// of freedom, never a ratio to rounding residue.
 TEST_F(StatTestsTest, TTestOfAPartWithoutSpreadHasNoF) {
     struct Case { const char* what; std::vector<double> values; int32_t k; };
     const Case cases[] = {
@@ -300,13 +343,15 @@ TEST_F(StatTestsTest, SerialRandomnessFromTheSeriesEqualsTheCopiedColumn) {
     }
 }
 
-TEST_F(StatTestsTest, SpearmanAgainstTimeWithTiesWithoutTieCorrection) {
-    // Python: average ranks 3 1.5 1.5 7 5 5 5 9 8 10; rs and t by definition.
+TEST_F(StatTestsTest, SpearmanAgainstTimeWithTiesIsTheCorrelationOfMidRanks) {
+    // Average ranks 3 1.5 1.5 7 5 5 5 9 8 10 against 1..10: R's
+    // cor(x, 1:10, method = "spearman") = 0.8616404, t = 4.80196 (the
+    // rank formula without tie correction gave 0.864).
     SeriesOwner s(MakeSeries({5, 3, 3, 8, 6, 6, 6, 10, 9, 12}));
     ws.ResultLines.clear();
     std::string text;
     SpearWildMKend(1, s.get(), text, ws.ResultLines, ws.SeriesMode);
-    const std::string line = "    rs = 0.864,  t = 4.846 <? Tkrit_97.5% = 2.306";
+    const std::string line = "    rs = 0.862,  t = 4.802 <? Tkrit_97.5% = 2.306";
     const std::vector<std::string> expected = {
         " Test of Randomness (against Trend): ",
         "  Spearman Rank Statistic  rs : ",
@@ -317,7 +362,10 @@ TEST_F(StatTestsTest, SpearmanAgainstTimeWithTiesWithoutTieCorrection) {
     EXPECT_EQ(text, line);
 }
 
-TEST_F(StatTestsTest, SpearmanOfMonotoneSeriesHasNoT) {
+// A perfect order is the strongest trend there is: rs = 1 or -1 with an
+// unbounded t, significant, and never "too few values" beside its degrees
+// of freedom.
+TEST_F(StatTestsTest, SpearmanOfMonotoneSeriesIsSignificantWithoutAT) {
     for (auto xs : {std::vector<double>{1, 2, 3, 4, 5}, std::vector<double>{5, 4, 3, 2, 1}}) {
         SeriesOwner s(MakeSeries(xs));
         ws.ResultLines.clear();
@@ -325,7 +373,18 @@ TEST_F(StatTestsTest, SpearmanOfMonotoneSeriesHasNoT) {
         SpearWildMKend(1, s.get(), text, ws.ResultLines, ws.SeriesMode);
         const std::string rs = xs[0] == 1 ? "1.000" : "-1.000";
         EXPECT_EQ(text, "    rs = " + rs + ",  t =  -  <? Tkrit_97.5% = 3.182");
+        ASSERT_EQ(ws.ResultLines.size(), 4u);
+        EXPECT_EQ(ws.ResultLines[2], text + " (out)   (t unbounded: values in perfect order) ");
     }
+    std::vector<double> thirty(30);
+    for (size_t i = 0; i < thirty.size(); ++i) thirty[i] = 10.0 + 0.5 * double(i);
+    SeriesOwner ordered(MakeSeries(thirty));
+    ws.ResultLines.clear();
+    std::string thirtyText;
+    SpearWildMKend(1, ordered.get(), thirtyText, ws.ResultLines, ws.SeriesMode);
+    EXPECT_NE(ws.ResultLines[2].find(" (out) "), std::string::npos);
+    EXPECT_EQ(ws.ResultLines[2].find("missing"), std::string::npos);
+    EXPECT_EQ(ws.ResultLines[3], "        Degrees of Freedom: 28");
     // Two values: no degrees of freedom, no critical value; what is not
     // computed shows " - ", not the missing-value code.
     SeriesOwner two(MakeSeries({1, 2}));
@@ -335,12 +394,20 @@ TEST_F(StatTestsTest, SpearmanOfMonotoneSeriesHasNoT) {
 }
 
 TEST_F(StatTestsTest, MannKendallCountsPairsBySorting) {
-    SeriesOwner s(MakeSeries({5, 3, 3, 8, 6, 6, 6, 10, 9, 12}));
+    // Without ties: P = 38 of 45 pairs rise, tau = 4P/(n(n-1)) - 1.
+    SeriesOwner plain(MakeSeries({5, 3, 4, 8, 6, 7, 6.5, 10, 9, 12}));
     ws.ResultLines.clear();
     std::string text;
+    SpearWildMKend(4, plain.get(), text, ws.ResultLines, ws.SeriesMode);
+    EXPECT_EQ(text, "    t = 0.689 <? Tkrit_95% = 0.487");
+    // With ties: S = 29 (35 rising, 6 falling, 4 tied pairs), R's
+    // cor(x, 1:10, method = "kendall") = tau-b 0.6751493; Var S = 120.333
+    // gives the limit 1.96 sqrt(Var S) / sqrt(45 * 41) = 0.5006. The old
+    // count of ties as falling pairs said 0.556 against 0.487.
+    SeriesOwner s(MakeSeries({5, 3, 3, 8, 6, 6, 6, 10, 9, 12}));
+    ws.ResultLines.clear();
     SpearWildMKend(4, s.get(), text, ws.ResultLines, ws.SeriesMode);
-    // Python: P = 35 pairs, tau = 4P/(n(n-1)) - 1 = 0.5556, crit 0.4870.
-    const std::string line = "    t = 0.556 <? Tkrit_95% = 0.487";
+    const std::string line = "    t = 0.675 <? Tkrit_95% = 0.501";
     EXPECT_EQ(ws.ResultLines, (std::vector<std::string>{"  Mann-Kendall Rank Statistic : ", line + " (out) "}));
     EXPECT_EQ(text, line);
     for (auto xs : {std::vector<double>{}, std::vector<double>{4.0}}) {
@@ -356,14 +423,24 @@ TEST_F(StatTestsTest, SpearmanBetweenColumns) {
     SeriesOwner s(MakePairSeries({{1.0, 2.0}, {2.5, 2.9}, {3.1, 3.5}, {4.8, 5.9}, {5.0, 4.1}, {7.2, 8.8}, {2.5, 3.5}}));
     std::string text;
     SpearWildMKend(2, s.get(), text, ws.ResultLines, ws.SeriesMode);
-    EXPECT_EQ(text, "0.9375");  // python: 0.9375 from average ranks of each column
-    SeriesOwner one(MakePairSeries({{1.0, 2.0}}));
-    SpearWildMKend(2, one.get(), text, ws.ResultLines, ws.SeriesMode);
-    EXPECT_EQ(text, "0.0000");
-    // No pairs: n (n^2 - 1) is 0 as well, so rs is 0, not a NaN.
-    SeriesOwner none(MakePairSeries({}));
-    SpearWildMKend(2, none.get(), text, ws.ResultLines, ws.SeriesMode);
-    EXPECT_EQ(text, "0.0000");
+    // Ties in both columns: the correlation of the mid-ranks, R's
+    // cor(x, y, method = "spearman") = 0.9363636 (the rank formula gave 0.9375).
+    EXPECT_EQ(text, "0.9364");
+    // One pair, no pairs, a column without spread (exactly or but for
+    // rounding): no order to correlate, no rs rather than 0 or 1.
+    const std::vector<std::vector<std::pair<double, double>>> nothing = {
+        {{1.0, 2.0}},
+        {},
+        {{1.0, 4.0}, {2.0, 4.0}, {3.0, 4.0}},
+        {{4.0, 4.0}, {4.0, 4.0}, {4.0, 4.0}},
+        {{0.1 + 0.2, 1.0}, {0.3, 2.0}, {0.3, 3.0}},
+    };
+    for (const auto& pairs : nothing) {
+        SeriesOwner none(MakePairSeries(pairs));
+        text = "x";
+        SpearWildMKend(2, none.get(), text, ws.ResultLines, ws.SeriesMode);
+        EXPECT_EQ(text, " - ") << pairs.size();
+    }
 }
 
 TEST_F(StatTestsTest, WilcoxonContinuityCorrectionTowardsTheMeanNoTieCorrection) {
@@ -374,10 +451,14 @@ TEST_F(StatTestsTest, WilcoxonContinuityCorrectionTowardsTheMeanNoTieCorrection)
     std::string text;
     SpearWildMKend(3, s.get(), text, ws.ResultLines, ws.SeriesMode);
     EXPECT_EQ(text, "-1.96 <? -1.4809 <? +1.96  (O.K.), (-=9.5, +=35.5)");
-    // All pairs equal: nothing to rank and no evidence of a difference.
-    SeriesOwner same(MakePairSeries({{3, 3}, {4, 4}}));
-    SpearWildMKend(3, same.get(), text, ws.ResultLines, ws.SeriesMode);
-    EXPECT_EQ(text, "-1.96 <? 0.0000 <? +1.96  (O.K.), (-=0.0, +=0.0)");
+    // All pairs equal (or but for rounding): nothing to rank, no z and no
+    // verdict.
+    for (const auto& pairs : {std::vector<std::pair<double, double>>{{3, 3}, {4, 4}},
+                              std::vector<std::pair<double, double>>{{0.1 + 0.2, 0.3}, {4, 4}}}) {
+        SeriesOwner same(MakePairSeries(pairs));
+        SpearWildMKend(3, same.get(), text, ws.ResultLines, ws.SeriesMode);
+        EXPECT_EQ(text, "-1.96 <?  -  <? +1.96  (missing: no pair differs), (-=0.0, +=0.0)");
+    }
     // One pair: Tw = 0, mu = 0.5, |Tw - mu| - 0.5 = 0.
     SeriesOwner one(MakePairSeries({{3, 5}}));
     SpearWildMKend(3, one.get(), text, ws.ResultLines, ws.SeriesMode);
@@ -390,12 +471,27 @@ TEST_F(StatTestsTest, BradleyBlackwoodAgainstTheOnePassFormulas) {
     SpearWildMKend(5, s.get(), text, ws.ResultLines, ws.SeriesMode);
     // Python with the sums as written: R = 32.8787, F = 1.6535.
     EXPECT_EQ(text, "  R = 32.879,  F = 1.653  ( Fcrit(2, 6) )");
-    SeriesOwner exact(MakePairSeries({{1, 1}, {2, 2}, {3, 3}}));  // D = 0: R = 0
-    SpearWildMKend(5, exact.get(), text, ws.ResultLines, ws.SeriesMode);
-    EXPECT_EQ(text, "  R = 0.000,  F = -999.000  ( Fcrit(2, 1) )");
+    // Differences fitted without residue (D = -2.5; D = -0.7 but for the
+    // rounding of x + 0.7; D = -x, S = 3x for y = 2x): F is unbounded, never
+    // -999 or a quotient of residue. No pair that differs: nothing to test.
+    struct Case {
+        double shift, factor;
+        const char* why;
+    };
+    for (const Case& c : {Case{2.5, 1, "(unbounded: no residual spread)"}, Case{0.7, 1, "(unbounded: no residual spread)"},
+                          Case{0, 2, "(unbounded: no residual spread)"}, Case{0, 1, "(missing: no pair differs)"}}) {
+        std::vector<std::pair<double, double>> pairs;
+        for (double x : {1.3, 2.9, 0.4, 3.3, 5.1}) pairs.push_back({x, c.factor * x + c.shift});
+        SeriesOwner exact(MakePairSeries(pairs));
+        SpearWildMKend(5, exact.get(), text, ws.ResultLines, ws.SeriesMode);
+        EXPECT_EQ(text, "  R = 0.000,  F =  -   " + std::string(c.why) + "  ( Fcrit(2, 3) )") << c.shift << " " << c.factor;
+    }
     SeriesOwner empty(MakePairSeries({}));
     SpearWildMKend(5, empty.get(), text, ws.ResultLines, ws.SeriesMode);
-    EXPECT_EQ(text, "  R = 0.000,  F = -999.000  ( Fcrit(2, -2) )");
+    EXPECT_EQ(text, "  R = 0.000,  F =  -   (missing: too few values)  ( Fcrit(2,  - ) )");
+    SeriesOwner two(MakePairSeries({{1, 3}, {2, 5}}));
+    SpearWildMKend(5, two.get(), text, ws.ResultLines, ws.SeriesMode);
+    EXPECT_EQ(text, "  R = 0.000,  F =  -   (missing: too few values)  ( Fcrit(2,  - ) )");
 }
 
 TEST_F(StatTestsTest, KolmogorovSmirnovWithAsymptoticPNotLilliefors) {
@@ -416,29 +512,25 @@ TEST_F(StatTestsTest, KolmogorovSmirnovWithAsymptoticPNotLilliefors) {
     EXPECT_NEAR(p, 1.3551353176763852e-05, 1e-15);
 }
 
-TEST_F(StatTestsTest, KolmogorovSmirnovDegenerateSeries) {
-    double p = -1;
-    SeriesOwner flat(MakeSeries({3, 3, 3}));
-    EXPECT_EQ(KSNormalTest(flat.get(), p), 0.0);
-    EXPECT_EQ(p, 0.0);
-    // Ten times 0.7: the mean is 0.7 only up to rounding, still no spread.
-    SeriesOwner tenths(MakeSeries(std::vector<double>(10, 0.7)));
-    EXPECT_EQ(KSNormalTest(tenths.get(), p), 0.0);
-    SeriesOwner one(MakeSeries({3}));
-    for (bool pop : {true, false}) {
-        Stat_Pop = pop;
-        EXPECT_EQ(KSNormalTest(one.get(), p), 0.0);
-        EXPECT_EQ(p, 0.0);
+// Values without spread fit no normal law: no D and no p (a D of 0 with
+// p 0 read as "out"), whether the values are equal, equal but for rounding
+// (the differences of a pair x and x + 0.7), one value or none.
+TEST_F(StatTestsTest, KolmogorovSmirnovOfValuesWithoutSpreadHasNoD) {
+    std::vector<double> differences;
+    for (double x : {12.3, 7.9, 15.1, 9.4, 11.6, 3.2, 14.8}) differences.push_back(x - (x + 0.7));
+    const std::vector<std::vector<double>> cases = {
+        {3, 3, 3}, std::vector<double>(10, 0.7), differences, {3}, {},
+    };
+    for (const std::vector<double>& xs : cases) {
+        SeriesOwner s(MakeSeries(xs));
+        for (bool pop : {true, false}) {
+            Stat_Pop = pop;
+            double p = -1;
+            EXPECT_EQ(KSNormalTest(s.get(), p), Missing_Values) << xs.size();
+            EXPECT_EQ(p, Missing_Values) << xs.size();
+        }
     }
-    // An empty series has no values; with the divisor n its deviation is
-    // taken as 0 first, so the zero-deviation result wins there.
-    SeriesOwner empty(MakeSeries({}));
     Stat_Pop = true;
-    EXPECT_EQ(KSNormalTest(empty.get(), p), Missing_Values);
-    EXPECT_EQ(p, Missing_Values);
-    Stat_Pop = false;
-    EXPECT_EQ(KSNormalTest(empty.get(), p), 0.0);
-    EXPECT_EQ(p, 0.0);
 }
 
 TEST_F(StatTestsTest, NormalisationOfSeries) {
@@ -469,6 +561,11 @@ TEST_F(StatTestsTest, NormalisationOfSeries) {
     EXPECT_DOUBLE_EQ(o.get()->Next->Next->Next->Y, 0.2);
     mx = 5; mn = 5;
     Normonovani(1, 0, mx, mn, s.get(), o.ref());
+    EXPECT_EQ(stat_test::Xs(o.get()), (std::vector<double>{0, 0, 0}));
+    // A column equal but for rounding residue spans no range: zeros, not
+    // the residue stretched to 0..1.
+    SeriesOwner residue(MakeSeries({0.3, 0.1 + 0.2, 0.3}));
+    Normonovani(1, 1, mx, mn, residue.get(), o.ref());
     EXPECT_EQ(stat_test::Xs(o.get()), (std::vector<double>{0, 0, 0}));
     // The source may be the result variable itself.
     Series same = stat_test::MakeSeries({1, 3});
@@ -558,4 +655,175 @@ TEST_F(StatTestsTest, LongSeriesAreTestedWhole) {
     std::string text;
     SpearWildMKend(4, s.get(), text, ws.ResultLines, ws.SeriesMode);
     EXPECT_EQ(ws.ResultLines.size(), 7u);
+}
+
+// Ties count as ties: S adds 0 for a tied pair and its variance drops the
+// share of the tied groups; rs is the correlation of the mid-ranks. The
+// sorting routines agree with pair-by-pair twins on series full of ties.
+TEST_F(StatTestsTest, KendallAndSpearmanWithTiesMatchTheirBruteForceTwins) {
+    uint32_t seed = 40;
+    for (size_t n : {2, 3, 9, 64, 701}) {
+        for (int distinct : {2, 5, 30, 0}) {
+            const std::vector<double> v = stat_test::RandomValues(n, seed++, distinct);
+            SCOPED_TRACE(std::to_string(n) + " " + std::to_string(distinct));
+            const KendallTrend k = KendallTrendOf(v);
+            const BruteKendall b = bruteKendall(v);
+            EXPECT_EQ(double(k.S), b.S);
+            EXPECT_NEAR(k.VarianceS, b.VarianceS, 1e-9 * b.VarianceS);
+            if (!k.Computable) {
+                EXPECT_EQ(std::adjacent_find(v.begin(), v.end(), std::not_equal_to<>()), v.end());  // all tied
+                continue;
+            }
+            EXPECT_NEAR(k.TauB, b.TauB, 1e-12);
+            EXPECT_NEAR(k.TauLimit, b.Limit, 1e-12);
+            std::vector<double> time(v.size());
+            for (size_t i = 0; i < v.size(); ++i) time[i] = double(i + 1);
+            EXPECT_NEAR(SpearmanRankCorrelation(v, time), bruteSpearman(v), 1e-12);
+        }
+    }
+    EXPECT_EQ(KendallTrendOf({2, 5, 2, 2, 5, 7}).TiedPairs, 4);
+    EXPECT_FALSE(KendallTrendOf({4, 4, 4}).Computable);
+    EXPECT_FALSE(KendallTrendOf({4}).Computable);
+    EXPECT_EQ(SpearmanRankCorrelation({1, 1, 1}, {1, 2, 3}), Missing_Values);
+    EXPECT_EQ(SpearmanRankCorrelation({1}, {1}), Missing_Values);
+}
+
+// Tied series through the report lines of Spearman (kind 1) and
+// Mann-Kendall (kind 4): the numbers of the twins and their verdicts. Each
+// showed a significant trend while ties counted as falling pairs.
+TEST_F(StatTestsTest, TiedSeriesShowTheirRankTestsWithTiesCounted) {
+    std::vector<double> oneHigh(30, 10.0);
+    oneHigh[14] = 14.0;
+    const std::vector<double> counts30 = {2, 0, 1, 3, 1, 0, 2, 4, 1, 2, 0, 3, 1, 1, 2,
+                                          0, 2, 3, 1, 0, 4, 1, 2, 1, 0, 2, 3, 1, 2, 1};
+    std::vector<double> counts(counts30);
+    counts.insert(counts.end(), counts30.begin(), counts30.end());
+    const std::vector<double> rounded = {8.5, 9.0, 8.5, 10.0, 9.5, 9.0, 8.5, 9.5, 10.0, 9.0,
+                                         9.5, 8.5, 9.0, 9.5, 9.0, 10.0, 8.5, 9.0, 9.5, 9.0};
+    struct Case {
+        const char* what;
+        std::vector<double> x;
+        double rTau, rRho;  // R: cor(x, seq_along(x), method = "kendall" / "spearman")
+    };
+    const Case cases[] = {
+        {"constant but one 14.0 in the middle", oneHigh, -0.008903410, -0.010727086},
+        {"integer counts without trend", counts, 0.015468748, 0.020474789},
+        {"values rounded to halves", rounded, 0.084057178, 0.120404396},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BruteKendall b = bruteKendall(c.x);
+        EXPECT_NEAR(b.TauB, c.rTau, 1e-8);
+        EXPECT_NEAR(bruteSpearman(c.x), c.rRho, 1e-8);
+        SeriesOwner s(MakeSeries(c.x));
+        ws.ResultLines.clear();
+        std::string text;
+        SpearWildMKend(1, s.get(), text, ws.ResultLines, ws.SeriesMode);
+        SpearWildMKend(4, s.get(), text, ws.ResultLines, ws.SeriesMode);
+        ASSERT_EQ(ws.ResultLines.size(), 6u);
+        const double n = double(c.x.size()), rs = bruteSpearman(c.x);
+        const std::string m = " <? ";
+        EXPECT_EQ(ws.ResultLines[2], "    rs = " + StatNumber(rs, 2, ws.SeriesMode) + ",  t = " +
+                                         StatNumber(rs * std::sqrt((n - 2) / (1 - rs * rs)), 2, ws.SeriesMode) +
+                                         " <? Tkrit_97.5% = " + StatNumber(TCritical(95, n - 2), 2, ws.SeriesMode) +
+                                         "   (O.K.) ");
+        EXPECT_LT(std::fabs(b.S), 1.96 * std::sqrt(b.VarianceS));
+        EXPECT_EQ(ws.ResultLines[5], "    t = " + StatNumber(b.TauB, 2, ws.SeriesMode) + m + "Tkrit_95% = " +
+                                         StatNumber(b.Limit, 2, ws.SeriesMode) + "   (O.K.) ");
+    }
+}
+
+// The shipped daily precipitation: every month holds many dry days (ties at
+// 0). With ties counted as ties only March shows a trend at 5 % (R: Kendall
+// tau-b -0.1696, p = 0.014); counted as falling pairs all twelve did.
+TEST_F(StatTestsTest, DailyPrecipitationExampleHasATrendInMarchOnly) {
+    std::ifstream file(std::string(VEMTAR_EXAMPLES) + "/series/daily_precipitation.txt");
+    ASSERT_TRUE(file.good());
+    std::vector<std::vector<double>> months(12);
+    std::string row;
+    while (std::getline(file, row)) {
+        std::istringstream in(row);
+        double year = 0, day = 0;
+        if (!(in >> year >> day)) continue;
+        for (auto& month : months) {
+            double v = 0;
+            in >> v;
+            if (v != -999.0) month.push_back(v);
+        }
+    }
+    for (size_t m = 0; m < months.size(); ++m) {
+        SCOPED_TRACE("month " + std::to_string(m + 1));
+        ASSERT_GT(months[m].size(), 100u);
+        SeriesOwner s(MakeSeries(months[m]));
+        ws.ResultLines.clear();
+        std::string text;
+        SpearWildMKend(4, s.get(), text, ws.ResultLines, ws.SeriesMode);
+        ASSERT_EQ(ws.ResultLines.size(), 2u);
+        const bool out = ws.ResultLines[1].find("(out)") != std::string::npos;
+        EXPECT_EQ(out, m == 2) << ws.ResultLines[1];
+        const BruteKendall b = bruteKendall(months[m]);
+        EXPECT_EQ(text.substr(0, text.find(" <? ")), "    t = " + StatNumber(b.TauB, 2, ws.SeriesMode));
+        if (m == 2) {
+            EXPECT_NEAR(b.TauB, -0.1696, 5e-5);
+            EXPECT_EQ(text.substr(0, 14), "    t = -0.170");
+        }
+    }
+}
+
+// r1 correlates neighbours: two values are one pair (and their V is 4
+// whatever they are), and a run of equal values beside one other value has
+// neighbours without spread. No r1 then, no verdict, never r1 = 0 against
+// a limit of -1.
+TEST_F(StatTestsTest, SerialCorrelationWithoutNeighboursToCorrelateGivesItsReason) {
+    struct Case {
+        std::vector<double> x;
+        std::string r1, v;
+    };
+    const Case cases[] = {
+        {{1.0, 2.0}, "     r1 =  -    (missing: too few values)", "     V =  -    (missing: too few values)"},
+        // V = 5 * 1 / (4 * 0.8) = 1.5625 still exists: the values vary.
+        {{1, 1, 1, 1, 2}, "     r1 =  -  <? r1(Tg_95%) = 0.462   (missing: neighbours all equal)",
+         "     V = 1.562 >? V(Tg_95%) = 1.075    (O.K.)"},
+        {{2, 1.1 + 2.2, 3.3, 3.3, 3.3}, "     r1 =  -  <? r1(Tg_95%) = 0.462   (missing: neighbours all equal)", ""},
+    };
+    for (const Case& c : cases) {
+        SeriesOwner s(MakeSeries(c.x));
+        ws.ResultLines.clear();
+        float r1 = 7;
+        SerCorCoef(s.get(), r1, ws.ResultLines, ws.SeriesMode);
+        ASSERT_EQ(ws.ResultLines.size(), 5u);
+        EXPECT_EQ(ws.ResultLines[2], c.r1) << c.x.size();
+        if (!c.v.empty()) {
+            EXPECT_EQ(ws.ResultLines[4], c.v) << c.x.size();
+        }
+        EXPECT_EQ(r1, 0.0f);
+    }
+}
+
+// The single-series report of values equal but for rounding residue (a
+// sum like 0.1 + 0.2 beside 0.3): no normal-law distance, no serial
+// correlation and no rank statistic, and no verdict on any of them.
+TEST_F(StatTestsTest, ReportOfValuesEqualButForRoundingShowsNoTestsOfThem) {
+    Dec_Places = 1;
+    ws.SeriesMode = 1;
+    ws.FileKind = 1;
+    ws.CurrentFileName = "equal.txt";
+    std::vector<double> xs(12, 0.3);
+    xs[3] = xs[8] = 0.1 + 0.2;
+    SeriesOwner s(MakeSeries(xs));
+    ASSERT_TRUE(Charakt_1(s.get(), ws));
+    bool ks = false;
+    for (const std::string& line : ws.ResultLines) {
+        if (line.find("D= ") != std::string::npos) {
+            ks = true;
+            EXPECT_NE(line.find("D=  - "), std::string::npos) << line;
+        }
+        if (line.find("D= ") != std::string::npos || line.find("r1 = ") != std::string::npos ||
+            line.find("rs = ") != std::string::npos || line.find("  t = ") != std::string::npos) {
+            EXPECT_EQ(line.find("(out"), std::string::npos) << line;
+            EXPECT_EQ(line.find("O.K."), std::string::npos) << line;
+            EXPECT_EQ(line.find("-999"), std::string::npos) << line;
+        }
+    }
+    EXPECT_TRUE(ks);
 }

@@ -122,13 +122,6 @@ TEST(SplitT, ReproducesTheLibraryTForEverySplit) {
             int32_t d1 = 0, d2 = 0, l1 = 0, l2 = 0;
             const double t1 = fast.Kind1(k, &F, &d1, &d2);
             const double libT1 = lib.t(1, k, &libF, &l1, &l2);
-            // Equal decimal values: the library's two-pass means keep a
-            // rounding residue (3 x 0.1 / 3 is not 0.1) and turn it into a
-            // t of about 2; without any spread the t is 0.
-            if (c.name == "constant_decimal") {
-                EXPECT_EQ(t1, 0.0);
-                continue;
-            }
             EXPECT_NEAR(t1, libT1, Tolerance(libT1)) << "kind 1, k = " << k;
             EXPECT_NEAR(F, libF, Tolerance(libF)) << "F, k = " << k;
             EXPECT_EQ(d1, l1);
@@ -172,11 +165,6 @@ TEST(ChangePoint, TTestIsTheLargestLibraryTOverSplitsThreeToNMinusOne) {
         const ChangePointComputation r = Compute(5, c.x);
         const LibraryT lib(c.x);
         const int n = int(c.x.size());
-        if (c.name == "constant_decimal") {  // see above: no spread, no t
-            for (double t : r.Statistic) EXPECT_EQ(t, 0.0);
-            EXPECT_EQ(r.ChangePosition, 0);
-            continue;
-        }
         ASSERT_EQ(r.Statistic.size(), size_t(std::max(0, n - 3)));
         double best = 0;
         int kStar = 0;
@@ -205,6 +193,70 @@ TEST(ChangePoint, TTestFindsNoSplitBelowFourValuesOrWithoutSpread) {
         EXPECT_EQ(r.ChangePosition, 0) << x.size();
         EXPECT_EQ(r.Value, 0.0);
     }
+}
+
+// The pooled t of a split, written out: (m1 - m2) / sqrt(SSp/(n - 2) (1/n1 + 1/n2)).
+double PlainPooledT(const Vec& x, int k) {
+    const Vec a(x.begin(), x.begin() + (k - 1)), b(x.begin() + (k - 1), x.end());
+    double m1 = 0, m2 = 0, ss = 0;
+    for (double v : a) m1 += v / double(a.size());
+    for (double v : b) m2 += v / double(b.size());
+    for (double v : a) ss += (v - m1) * (v - m1);
+    for (double v : b) ss += (v - m2) * (v - m2);
+    const double n1 = double(a.size()), n2 = double(b.size());
+    return std::fabs(m1 - m2) / std::sqrt(ss / (n1 + n2 - 2) * (1 / n1 + 1 / n2));
+}
+
+// The t-test finds the same year and t in any unit: a part without spread
+// (dry years, a constant run) is taken as it is, with nothing put in for
+// its zero mean or deviation. Twenty dry years then rain change in 1971
+// (the 0.001 put in for a zero mean and deviation made it 1972 in metres);
+// a constant 0.001 with one high value in 1987 has t = 1.230058 (R's
+// t.test with var.equal), however it is scaled.
+TEST(ChangePoint, TTestGivesTheSameYearAndTInAnyUnit) {
+    Missing_Values = -999.0;
+    const Vec rain = {12.4, 30.1, 8.7, 22.5, 15.0, 41.2, 5.3, 18.8, 27.6, 11.9,
+                      33.4, 9.1, 25.0, 14.2, 19.7, 6.8, 28.3, 21.1, 16.5, 37.9};
+    Vec dryThenRain(20, 0.0);
+    dryThenRain.insert(dryThenRain.end(), rain.begin(), rain.end());
+    Vec oneHigh(60, 0.001);
+    oneHigh[36] = 5.0;
+    struct Data {
+        const char* what;
+        Vec x;
+        int year;
+        double t;
+    };
+    const Data table[] = {
+        {"twenty dry years, then rain", dryThenRain, 1971, 8.7470849465507},
+        {"constant 0.001 with one high value", oneHigh, 1987, 1.2300583231135},
+    };
+    for (const Data& d : table) {
+        for (double unit : {1.0, 1e-3, 1e4}) {
+            SCOPED_TRACE(std::string(d.what) + " x " + std::to_string(unit));
+            Vec x = d.x;
+            for (double& v : x) v *= unit;
+            const ChangePointComputation c = Compute(5, x);
+            EXPECT_TRUE(c.NoResult.empty()) << c.NoResult;
+            EXPECT_EQ(1950 + c.ChangePosition, d.year);  // the first value is 1951's
+            EXPECT_NEAR(c.Value, d.t, 1e-9);
+            EXPECT_NEAR(c.Value, PlainPooledT(x, c.ChangePosition), 1e-9);
+            EXPECT_NEAR(c.Split.T, d.t, 1e-9);  // the library's TTest at that split
+            EXPECT_NEAR(PooledTwoSampleT(x, 0, size_t(c.ChangePosition - 1), x.size() - 1), d.t, 1e-9);
+            // A part without spread has no variance to compare: no F.
+            EXPECT_EQ(c.Split.Df1, 0);
+        }
+    }
+    // Both parts without spread leave nothing to divide by: no t, and the
+    // test has no result rather than a year beside that split.
+    Vec steps(10, 2.0);
+    steps.insert(steps.end(), 10, 7.0);
+    const LibraryT lib(steps);
+    EXPECT_EQ(lib.t(1, 11), -999.0);
+    EXPECT_EQ(lib.t(9, 11), -999.0);
+    EXPECT_EQ(PooledTwoSampleT(steps, 0, 10, 19), -999.0);
+    EXPECT_EQ(PooledTwoSampleT(steps, 0, 10, 19, -7.0), -7.0);  // the caller's own code
+    EXPECT_FALSE(Compute(5, steps).NoResult.empty());
 }
 
 TEST(ChangePoint, WorsleyAndBayesMatchTheDefinition) {
