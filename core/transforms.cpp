@@ -308,18 +308,13 @@ bool AdjustSeriesPart(uint8_t part, bool showMessage, uint8_t op, uint8_t compon
     for (SeriesNode* n = series->Next; n; n = n->Next, ++position) {
         const bool inPart = part == 1 ? position < before : position >= before;
         if (!inPart) continue;
-        if (IsMissing(n->X) || IsMissing(n->Y)) {
-            n->X = Missing_Values;
-            n->Y = Missing_Values;
-            continue;
-        }
-        if (single) {
-            n->X = op == 3 ? amount * n->X : amount + n->X;
-        } else {
-            double& value = component == 1 ? n->X : n->Y;
-            if (IsRatiosMode(ws.SeriesMode)) value *= amount;
-            else value += amount;
-        }
+        // An adjustment changes the value it adjusts and nothing else: a
+        // candidate value in a year the reference lacks is adjusted and kept.
+        double& value = single || component == 1 ? n->X : n->Y;
+        if (IsMissing(value)) continue;
+        if (single) value = op == 3 ? amount * value : amount + value;
+        else if (IsRatiosMode(ws.SeriesMode)) value *= amount;
+        else value += amount;
     }
     if (showMessage) ShowClosingMessage(ws, false);
     return true;
