@@ -6,6 +6,8 @@
 #include "core/seasons.h"
 #include "core/settings.h"
 #include "core/transforms.h"
+#include "core/working_file.h"
+#include "core/paths.h"
 #include "core/workspace.h"
 #include "core/writers.h"
 #include "platform/platform.h"
@@ -218,25 +220,23 @@ bool ApplyUserAdjustment(Workspace& ws, Series& series, const UserAdjustmentRequ
 bool SaveAdjustedData(Workspace& ws) {
     std::string dir;
     CurrentDirPath(dir);
-    if (!dir.empty() && dir.back() != PathSeparator) dir += PathSeparator;
-    std::string name = dir + "Adjusted.txt";
+    const std::string wanted = dir + "Adjusted.txt";
+    // The working copy never replaces a file the user has open: it takes
+    // another name, and the user is told which.
+    const std::string target = WorkingFilePath(ws, "Adjusted.txt");
     ws.DataModified = true;
-    // The working file must not replace an open data file unasked.
-    for (const std::string* open : {&ws.CurrentFileName, &ws.PairFirstFile, &ws.PairSecondFile}) {
-        if (!open->empty() && SameTextNoCase(*open, name)) {
-            if (platform::MessageDlg(platform::DlgKind::Confirmation,
-                                     " File \"Adjusted.txt\" is the open data file; \r overwrite it with the adjusted data ?",
-                                     platform::Buttons::YesNo) != platform::Answer::Yes) {
-                ws.AdjustedFileName.clear();
-                return false;
-            }
-            break;
-        }
-    }
+    ws.AdjustedFileName.clear();
+    if (target.empty()) return false;
+    std::string name = FileNameOnly(target);
     const bool written = UlozDoSouboru(0, name, false, ws);
     ws.DataModified = true;
     // A stale working copy must not stand for the adjusted data.
-    ws.AdjustedFileName = written ? dir + "Adjusted.txt" : std::string();
+    ws.AdjustedFileName = written ? target : std::string();
+    if (written && target != wanted) {
+        const std::string text = WorkingFileMovedText(wanted, target);
+        if (ws.InteractiveRun) platform::MessageDlg(platform::DlgKind::Information, text, platform::Buttons::OK);
+        else ReportError(false, "SaveAdjustedData", "", text, ws);
+    }
     return written;
 }
 

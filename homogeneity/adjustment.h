@@ -57,9 +57,10 @@ bool ApplyUserAdjustment(Workspace& ws, Series& series, const UserAdjustmentRequ
                          const std::string& amountText, bool showMessage);
 
 // Writes the data of ws to "Adjusted.txt" in the current directory without
-// the save dialog and marks them modified. When that file is one of the
-// open data files the user is asked first. AdjustedFileName names the working
-// copy only when it was written.
+// the save dialog and marks them modified. When a file of that name is open
+// (any file of the open files' list, either file of a pair) the working copy
+// takes another name (WorkingFilePath) and the user is told which.
+// AdjustedFileName names the working copy only when it was written.
 bool SaveAdjustedData(Workspace& ws);
 
 // One line of the all-series report.

@@ -297,4 +297,138 @@ TEST_F(AdjustedFileFrameTest, CompletionWritesTheWorkingFile) {
     }
 }
 
+// An open file named "Adjusted.txt" is never written over by a tool's
+// working copy, whichever file the tool works on: the working copy takes
+// the next free name, the message names it, and the open file stays as it
+// is on disk.
+TEST_F(AdjustedFileFrameTest, OpenFileNamedAdjustedIsNeverWrittenOver) {
+    enum class Tool { AdjustSeries, UserDefined, Completion };
+    struct ToolCase {
+        Tool tool;
+        const char* name;
+    };
+    const ToolCase tools[] = {{Tool::AdjustSeries, "Adjust Series"},
+                              {Tool::UserDefined, "User Defined Homogenization"},
+                              {Tool::Completion, "Complete Missing Values"}};
+    const std::string openText = FileText(Kind::Annual, false, 5.0);
+    for (const ToolCase& t : tools) {
+        SCOPED_TRACE(t.name);
+        std::filesystem::remove(path("Adjusted_2.txt"));
+        ASSERT_TRUE(open("Adjusted.txt", openText));
+        ASSERT_TRUE(open("b.txt", FileText(Kind::Annual, false)));
+        if (t.tool == Tool::Completion) {
+            ASSERT_TRUE(open("cand.txt", FileText(Kind::Annual, true, 0.5)));
+            const int count = int(ProgramWorkspace().OpenFiles.size());
+            desk.expectForm(TwoFilesForm, [count](platform::FormModel& m) {
+                m.fields["ComboBox1"] = std::to_string(count - 2);
+                m.fields["ComboBox2"] = std::to_string(count - 1);
+                m.fields["lab_usemask"] = "0";
+            });
+            ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&File", "&Merge Two Files ..."}));
+            desk.expectForm(ReplaceFormName, [](platform::FormModel& m) { m.fields["Action"] = "Go"; });
+            desk.expect(Completed, platform::Answer::OK);
+            desk.expect("the working copy is \"" + path("Adjusted_2.txt") + "\"", platform::Answer::OK);
+            desk.expectForm(ReplaceFormName, [](platform::FormModel&) {}, false);
+            ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Tools", "&Complete Missing Values"}));
+        } else if (t.tool == Tool::AdjustSeries) {
+            desk.expectForm(AdjustFormName, [](platform::FormModel& m) {
+                m.fields["Choice"] = "RadioButton1";
+                m.fields["Edit1"] = "1";
+                m.fields["Action"] = "Adjust";
+            });
+            desk.expect(Changed, platform::Answer::OK);
+            desk.expect("the working copy is \"" + path("Adjusted_2.txt") + "\"", platform::Answer::OK);
+            ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Tools", "&Adjust Series "}));
+        } else {
+            desk.expectForm(UserAdjustmentForm, [](platform::FormModel& m) {
+                m.fields["Edit1"] = "1961";
+                m.fields["Edit2"] = "5";
+                m.fields["Edit3"] = "1";
+                m.fields["RadioButton2"] = "1";  // from 1961 on: the whole series
+                m.fields["Action"] = "Adjust";
+            });
+            desk.expect(Changed, platform::Answer::OK);
+            desk.expect("the working copy is \"" + path("Adjusted_2.txt") + "\"", platform::Answer::OK);
+            ASSERT_TRUE(menu_bar_path::Choose(*frame, {"Homog &1", "&User Defined Homogenization"}));
+        }
+        EXPECT_TRUE(desk.queueEmpty());
+        EXPECT_EQ(ReadFile(path("Adjusted.txt")), openText);
+        EXPECT_EQ(ProgramWorkspace().AdjustedFileName, path("Adjusted_2.txt"));
+        EXPECT_TRUE(ProgramWorkspace().DataModified);
+        std::istringstream first(ReadFile(path("Adjusted_2.txt")));
+        std::string label, value;
+        first >> label >> value;
+        EXPECT_EQ(label, "1961");
+        // b + 1 (10.10 + 1), or the completed candidate of the pair.
+        if (t.tool != Tool::Completion) {
+            EXPECT_EQ(ParseReal(value).value_or(0), 11.1);
+        }
+        // Every file closed for the next tool, without saving.
+        desk.expect("has been modified", platform::Answer::No);
+        ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&File", "C&lose All"}));
+        ASSERT_TRUE(ProgramWorkspace().OpenFiles.empty());
+    }
+}
+
+// A user adjustment of a pair (differences, change in 1981, ten values
+// around it) where the reference lacks 1975: the candidate's 1975 value is
+// adjusted like its neighbours and saved, never turned into a gap.
+TEST_F(AdjustedFileFrameTest, PairAdjustmentKeepsCandidateValuesWithoutReference) {
+    std::string ref, cand;
+    for (int year = 1961; year <= 2000; ++year) {
+        ref += std::to_string(year) + " " + (year == 1975 ? std::string("-999") : std::string("3.0")) + "\n";
+        cand += std::to_string(year) + " " + (year == 1975 ? std::string("3.7") : year < 1981 ? "3.5" : "4.0") + "\n";
+    }
+    ASSERT_TRUE(open("ref.txt", ref));
+    ASSERT_TRUE(open("cand.txt", cand));
+    desk.expectForm(TwoFilesForm, [](platform::FormModel& m) {
+        m.fields["ComboBox1"] = "0";
+        m.fields["ComboBox2"] = "1";
+        m.fields["lab_usemask"] = "0";
+    });
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&File", "&Merge Two Files ..."}));
+    ASSERT_EQ(ProgramWorkspace().SeriesMode, 2);
+    desk.expectForm(UserAdjustmentForm, [](platform::FormModel& m) {
+        EXPECT_EQ(m.get("Label7"), "(using differences)");
+        m.fields["Edit1"] = "1981";
+        m.fields["Edit2"] = "10";
+        m.fields["Action"] = "Estimate";
+    });
+    desk.expectForm(UserAdjustmentForm, [](platform::FormModel& m) {
+        EXPECT_EQ(m.get("Edit3"), "0.500");  // 1 - 0.5 from the pairs with both values
+        m.fields["Action"] = "Adjust";
+    });
+    desk.expect(Changed, platform::Answer::OK);
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"Homog &2", "&User Defined Homogenization"}));
+    EXPECT_TRUE(desk.queueEmpty());
+    // In memory: the reference as it was, the candidate raised by 0.5
+    // before 1981, 1975 included.
+    const Series s = ProgramWorkspace().CurrentSeries;
+    ASSERT_NE(s, nullptr);
+    std::vector<double> xs, ys;
+    for (const SeriesNode* n = s->Next; n; n = n->Next) {
+        xs.push_back(n->X);
+        ys.push_back(n->Y);
+    }
+    ASSERT_EQ(ys.size(), 40u);
+    EXPECT_EQ(xs[14], -999);
+    EXPECT_NEAR(ys[14], 4.2, 1e-9);
+    EXPECT_NEAR(ys[13], 4.0, 1e-9);
+    EXPECT_NEAR(ys[20], 4.0, 1e-9);
+    // In the working file: the 1975 row holds the reference's gap and the
+    // adjusted candidate value.
+    std::istringstream rows(ReadFile(path("Adjusted.txt")));
+    bool found = false;
+    for (std::string line; std::getline(rows, line);) {
+        std::istringstream fields(line);
+        std::string year, x, y;
+        fields >> year >> x >> y;
+        if (year != "1975") continue;
+        found = true;
+        EXPECT_EQ(ParseReal(x).value_or(0), -999) << line;
+        EXPECT_EQ(ParseReal(y).value_or(0), 4.2) << line;
+    }
+    EXPECT_TRUE(found);
+}
+
 }  // namespace

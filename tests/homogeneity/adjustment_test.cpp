@@ -298,19 +298,41 @@ TEST_F(AdjustmentTest, SaveWritesTheWorkingFile) {
     EXPECT_TRUE(std::filesystem::exists(path("Adjusted.txt")));
     EXPECT_EQ(ws.AdjustedFileName, path("Adjusted.txt"));
 
-    // The open file itself is not replaced unasked.
-    ws.CurrentFileName = path("adjusted.TXT");
+    // A file of that name that is open, by any spelling of its name, is
+    // never written over: the working copy takes the first free name and
+    // the user is told which. Open are the data on show, either file of a
+    // pair and every file of the open files' list.
     const std::string before = testing_support::ReadFile(path("Adjusted.txt"));
     ZrusFrontu(ws.CurrentSeries);
     ws.CurrentSeries = Make(1961, {7, 7});
-    desk.expect("overwrite", platform::Answer::No);
-    EXPECT_FALSE(SaveAdjustedData(ws));
-    EXPECT_EQ(testing_support::ReadFile(path("Adjusted.txt")), before);
-    EXPECT_TRUE(ws.AdjustedFileName.empty());
-    EXPECT_TRUE(ws.DataModified);
-    desk.expect("overwrite", platform::Answer::Yes);
-    EXPECT_TRUE(SaveAdjustedData(ws));
-    EXPECT_NE(testing_support::ReadFile(path("Adjusted.txt")), before);
+    struct Case {
+        const char* what;
+        std::string current, pairFirst, pairSecond, listed;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"shown, another case", path("adjusted.TXT"), "", "", "", "Adjusted_2.txt"},
+        {"listed by a relative name", path("data.txt"), "", "", "./Adjusted.txt", "Adjusted_2.txt"},
+        {"pair file, the next name listed", "> Merged  series: a.txt, Adjusted.txt", path("a.txt"),
+         path("Adjusted.txt"), path("Adjusted_2.txt"), "Adjusted_3.txt"},
+    };
+    for (const Case& c : cases) {
+        ws.CurrentFileName = c.current;
+        ws.PairFirstFile = c.pairFirst;
+        ws.PairSecondFile = c.pairSecond;
+        ws.OpenFiles = {path("data.txt")};
+        if (!c.listed.empty()) ws.OpenFiles.push_back(c.listed);
+        std::filesystem::remove(path(c.written));
+        desk.expect("the working copy is \"" + path(c.written) + "\"", platform::Answer::OK);
+        EXPECT_TRUE(SaveAdjustedData(ws)) << c.what;
+        EXPECT_EQ(testing_support::ReadFile(path("Adjusted.txt")), before) << c.what;
+        EXPECT_EQ(testing_support::ReadFile(path(c.written)), "1961    7.0 \n1962    7.0 \n") << c.what;
+        EXPECT_EQ(ws.AdjustedFileName, path(c.written)) << c.what;
+        EXPECT_TRUE(ws.DataModified) << c.what;
+    }
+    ws.PairFirstFile.clear();
+    ws.PairSecondFile.clear();
+    ws.OpenFiles.clear();
 
     // Daily data: the working copy is written, and then the user is told
     // that its dates were lost.
