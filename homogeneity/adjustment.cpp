@@ -264,10 +264,17 @@ bool AdjustAllSeries(Workspace& ws, const UserAdjustmentRequest& request, const 
             const std::string label =
                 ws.UseSeasonalAggregates ? SeasonName(i) : std::to_string(i);
             std::string text = label + ": " + std::to_string(line.year) + " > ";
-            if (est.valid) {
-                line.amount = est.amount;
+            // Each series gets the amount the dialog shows for it, as the
+            // single Adjust adds it, so that the report and the saved file
+            // say what was added.
+            const auto shown = est.valid ? ParseReal(Trim(UserAdjustmentAmountText(est, ws.SeriesMode)))
+                                         : std::optional<double>();
+            // A factor shown as 0 is no estimate of a change: it would wipe the series.
+            const bool multiplicative = request.multiply || IsRatiosMode(ws.SeriesMode);
+            if (shown && std::isfinite(*shown) && !(multiplicative && *shown == 0.0)) {
+                line.amount = *shown;
                 if (onEstimate) onEstimate(i, est);
-                line.adjusted = AdjustOne(ws, ws.SeriesList[size_t(i)], r, line.year, est.amount, false);
+                line.adjusted = AdjustOne(ws, ws.SeriesList[size_t(i)], r, line.year, line.amount, false);
             }
             // A series that could not be adjusted says so instead of a number.
             text += line.adjusted ? FormatNumber(0, uint8_t(Dec_Places + 3), line.amount, ws.SeriesMode)

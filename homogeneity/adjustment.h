@@ -73,7 +73,8 @@ struct AllSeriesAdjustment {
 
 // Adjusts SeriesList[1..SeriesCount] of ws for a file of several series: series
 // before the selected one (1-based) at year + 1, the others at the year, each
-// by the amount estimated for it. The report gets " Series:  Adjustment: "
+// by the amount estimated for it as the dialog shows it (Dec_Places + 2
+// decimals, what the single Adjust adds). The report gets " Series:  Adjustment: "
 // and one line per series. Invalid year or amount of the dialog: the input
 // messages and false. One message tells that the series have changed.
 // onEstimate sees each series' estimate before it is

@@ -379,11 +379,14 @@ TEST_F(AdjustmentTest, AdjustAllSeries) {
     ASSERT_EQ(report.size(), 5u);
     EXPECT_EQ(report[0], "");
     EXPECT_EQ(report[1], " Series:  Adjustment: ");
-    EXPECT_EQ(report[2], "1: 1967 > 1.3333");  // 3 - (1 + 1 + 3)/3
+    // Each series gets the amount the dialog shows for it (Dec_Places + 2
+    // decimals), as the single Adjust adds it, and the report says just that:
+    // 3 - (1 + 1 + 3)/3 = 1.3333... is added as 1.333.
+    EXPECT_EQ(report[2], "1: 1967 > 1.3330");
     EXPECT_EQ(report[3], "2: 1966 > 2.0000");
     EXPECT_EQ(report[4], "3: 1966 > 2.0000");
-    ExpectValues({1 + 4.0 / 3, 1 + 4.0 / 3, 1 + 4.0 / 3, 1 + 4.0 / 3, 1 + 4.0 / 3, 3 + 4.0 / 3, 3, 3, 3, 3},
-                 Xs(ws.SeriesList[1]), "series 1");
+    ExpectValues({2.333, 2.333, 2.333, 2.333, 2.333, 4.333, 3, 3, 3, 3}, Xs(ws.SeriesList[1]), "series 1");
+    EXPECT_EQ(ws.SeriesList[1]->Next->X, 1 + 1.333);
     ExpectValues({3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, Xs(ws.SeriesList[3]), "series 3");
     EXPECT_TRUE(std::filesystem::exists(path("Adjusted.txt")));
     EXPECT_TRUE(ws.DataModified);
