@@ -20,6 +20,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -429,6 +430,66 @@ TEST_F(AdjustedFileFrameTest, PairAdjustmentKeepsCandidateValuesWithoutReference
         EXPECT_EQ(ParseReal(y).value_or(0), 4.2) << line;
     }
     EXPECT_TRUE(found);
+}
+
+// "Adjust  A&ll Series" of the user adjustment adds to every series the
+// amount its report line shows (the amount the dialog shows, 0.833 of an
+// estimate 0.8333...), so that memory, report and working file agree.
+TEST_F(AdjustedFileFrameTest, AdjustAllAddsTheAmountsOfItsReport) {
+    std::string text;
+    for (int year = 1961; year <= 1980; ++year) {
+        text += std::to_string(year);
+        for (int k = 1; k <= 3; ++k) {
+            const double v = year >= 1971 ? 11.0 + k : year == 1969 ? 10.0 + 0.5 * k : 10.0;
+            text += " " + FixedText(v, 1);
+        }
+        text += "\n";
+    }
+    ASSERT_TRUE(open("three.txt", text));
+    ASSERT_EQ(ProgramWorkspace().SeriesCount, 3);
+    desk.expectForm(UserAdjustmentForm, [](platform::FormModel& m) {
+        m.fields["Tab"] = "0";
+        m.fields["Edit1"] = "1971";
+        m.fields["Edit2"] = "3";
+        m.fields["Action"] = "AdjustAll";
+    });
+    desk.expect(Changed, platform::Answer::OK);
+    desk.expectForm(UserAdjustmentForm, [](platform::FormModel&) {}, false);
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"Homog &1", "&User Defined Homogenization"}));
+    EXPECT_TRUE(desk.queueEmpty());
+    TEditForm* report = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* e = qobject_cast<TEditForm*>(w)) report = e;
+    ASSERT_NE(report, nullptr);
+    const std::vector<std::string> lines = report->Lines();
+    // Before 1971: 10, 10 + k/2, 10 (1968..1970); after: 11 + k.
+    const char* const amounts[] = {"1.8330", "2.6670", "3.5000"};
+    std::vector<std::vector<std::string>> rows;
+    {
+        std::istringstream in(ReadFile(path("Adjusted.txt")));
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream fields(line);
+            std::vector<std::string> row;
+            for (std::string f; fields >> f;) row.push_back(f);
+            rows.push_back(row);
+        }
+    }
+    ASSERT_EQ(rows.size(), 20u);
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        const std::string line = std::to_string(k) + ": 1971 > " + amounts[k - 1];
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+        const double amount = ParseReal(amounts[k - 1]).value_or(0);
+        const Series s = ProgramWorkspace().SeriesList[size_t(k)];
+        ASSERT_NE(s, nullptr);
+        // 1961 and 1969 in memory and in the working file, and 1971 untouched.
+        const double first = s->Next->X;
+        EXPECT_EQ(first, 10.0 + amount);
+        EXPECT_EQ(ParseReal(rows[0][size_t(k)]).value_or(0), first);
+        const double y1969 = (10.0 + 0.5 * k) + amount;
+        EXPECT_NEAR(ParseReal(rows[8][size_t(k)]).value_or(0), y1969, 1e-12);
+        EXPECT_EQ(ParseReal(rows[10][size_t(k)]).value_or(0), 11.0 + k);
+    }
 }
 
 }  // namespace
