@@ -49,20 +49,6 @@ double PeriodStatistic(uint8_t kind, const PeriodAdjustOptions& o, const Workspa
 
 const char* const DayNumbersText = " The day numbers of a daily file are not adjusted ";
 
-// A factor 1/mean as the value field shows it and the adjustment uses it:
-// the decimals of the other period values, and more where a large mean
-// needs them to keep its significant digits (1/101325 is 0.00000986923, not
-// 0.0000, which would wipe the series). Six significant digits at least,
-// and one more than the decimals shown, so that the period mean of the
-// result is 1 to those decimals.
-std::string FactorText(double factor, int decimals) {
-    const int digits = std::max(6, decimals + 1);
-    const double size = std::fabs(factor);
-    if (size > 0.0 && std::isfinite(size))
-        decimals = std::max(decimals, digits - 1 - int(std::floor(std::log10(size))));
-    return FormatNumber(0, uint8_t(std::min(decimals, 200)), factor, 1);
-}
-
 } // namespace
 
 uint8_t PeriodAdjustOperation(const PeriodAdjustOptions& o) {
@@ -129,6 +115,8 @@ std::string PeriodValueText(const PeriodAdjustOptions& o, const Workspace& ws, i
         problem = " The average of the period  " + PeriodText(o) + "  is 0: the series cannot be divided by it ";
         return {};
     }
+    // A factor keeps its significant digits whatever the magnitude of the
+    // mean, so that the period mean of the result is 1 to the decimals shown.
     const std::string factor = FactorText(1.0 / mean, decimals);
     // A mean so large that no factor can be written is refused rather than
     // turned into a factor of 0.

@@ -5,6 +5,7 @@
 #include "core/gap_free_run.h"
 #include "core/descriptive.h"
 #include "core/errors.h"
+#include "core/numtext.h"
 #include "core/settings.h"
 #include "core/time_axis.h"
 #include "core/workspace.h"
@@ -598,4 +599,12 @@ int32_t SeriesDecimals(Series s, int32_t limit) {
             if (most > limit) return most;
         }
     return most;
+}
+
+std::string FactorText(double factor, int decimals) {
+    const int digits = std::max(6, decimals + 1);
+    const double size = std::fabs(factor);
+    if (size > 0.0 && std::isfinite(size))
+        decimals = std::max(decimals, digits - 1 - int(std::floor(std::log10(size))));
+    return FormatNumber(0, uint8_t(std::clamp(decimals, 0, 200)), factor, 1);
 }

@@ -135,3 +135,10 @@ void NameTransform(std::string& fileName, int transform);
 // some value needs more. A value computed from the series keeps these
 // decimals, not the binary residue of its arithmetic.
 int32_t SeriesDecimals(Series s, int32_t limit);
+
+// A factor of change as the adjustment tools show and use it: at least the
+// given decimals, and more where its magnitude needs them to keep six
+// significant digits and one more than those decimals (1/101325 is
+// 0.00000986923, not 0.0000, which would wipe a series; a ratio 1.00049 of
+// pressures is not 1.000). Without exponent where it can be.
+std::string FactorText(double factor, int decimals);

@@ -60,6 +60,7 @@ void EstimateUserAdjustment(Series series, uint8_t seriesMode, const UserAdjustm
                             UserAdjustmentEstimate& est) {
     est.valid = false;
     est.amount = 0.0;
+    est.multiplicative = false;
     est.reason.clear();
     est.copy.reset();
     est.levelBefore.reset();
@@ -156,6 +157,7 @@ void EstimateUserAdjustment(Series series, uint8_t seriesMode, const UserAdjustm
     }
     est.valid = true;
     est.amount = amount;
+    est.multiplicative = multiplicative;
 
     // The levels for the graph.
     const double M = Missing_Values;
@@ -181,6 +183,9 @@ void EstimateUserAdjustment(Series series, uint8_t seriesMode, const UserAdjustm
 
 std::string UserAdjustmentAmountText(const UserAdjustmentEstimate& est, uint8_t seriesMode) {
     if (!est.valid) return {};
+    // A factor near 1 keeps its significant digits: a ratio 1.00049 of
+    // pressures shown as 1.000 would adjust nothing.
+    if (est.multiplicative) return FactorText(est.amount, Dec_Places + 2);
     return FormatNumber(0, uint8_t(Dec_Places + 2), est.amount, seriesMode);
 }
 
@@ -270,15 +275,15 @@ bool AdjustAllSeries(Workspace& ws, const UserAdjustmentRequest& request, const 
             const auto shown = est.valid ? ParseReal(Trim(UserAdjustmentAmountText(est, ws.SeriesMode)))
                                          : std::optional<double>();
             // A factor shown as 0 is no estimate of a change: it would wipe the series.
-            const bool multiplicative = request.multiply || IsRatiosMode(ws.SeriesMode);
-            if (shown && std::isfinite(*shown) && !(multiplicative && *shown == 0.0)) {
+            if (shown && std::isfinite(*shown) && !(est.multiplicative && *shown == 0.0)) {
                 line.amount = *shown;
                 if (onEstimate) onEstimate(i, est);
                 line.adjusted = AdjustOne(ws, ws.SeriesList[size_t(i)], r, line.year, line.amount, false);
             }
             // A series that could not be adjusted says so instead of a number.
-            text += line.adjusted ? FormatNumber(0, uint8_t(Dec_Places + 3), line.amount, ws.SeriesMode)
-                                  : std::string("not adjusted");
+            if (!line.adjusted) text += "not adjusted";
+            else if (est.multiplicative) text += FactorText(line.amount, Dec_Places + 3);
+            else text += FormatNumber(0, uint8_t(Dec_Places + 3), line.amount, ws.SeriesMode);
             report.push_back(text);
             any = any || line.adjusted;
             if (done) done->push_back(line);

@@ -26,6 +26,7 @@ struct UserAdjustmentRequest {
 struct UserAdjustmentEstimate {
     bool valid = false;  // an amount could be estimated
     double amount = 0.0;
+    bool multiplicative = false;  // the amount is a factor
     // Why no amount could be estimated from the values (no value on one
     // side of the year within the window); empty for a request that is not
     // complete yet or was estimated.
@@ -45,8 +46,8 @@ struct UserAdjustmentEstimate {
 void EstimateUserAdjustment(Series series, uint8_t seriesMode, const UserAdjustmentRequest& request,
                             UserAdjustmentEstimate& est);
 
-// The amount as the dialog shows it (Dec_Places + 2 decimals), empty when
-// there is no estimate.
+// The amount as the dialog shows it (Dec_Places + 2 decimals; a factor with
+// at least six significant digits), empty when there is no estimate.
 std::string UserAdjustmentAmountText(const UserAdjustmentEstimate& est, uint8_t seriesMode);
 
 // Adjusts a series of ws by the amount text before the year (or from it on

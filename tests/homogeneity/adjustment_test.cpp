@@ -65,6 +65,38 @@ TEST_F(AdjustmentTest, EstimateSingleSeries) {
     ExpectValues({1, 1, 1, M, 1, 3, 3, M, 3, 3}, Xs(est.copy.get()), "copy");
 }
 
+// A factor of change keeps six significant digits in the field, in what is
+// applied and in the all-series report: a ratio 101350/101300 of station
+// pressures is 1.00049, not 1.000 (which would adjust nothing). Amounts to
+// add keep Dec_Places + 2 decimals.
+TEST_F(AdjustmentTest, FactorsKeepTheirSignificantDigits) {
+    Dec_Places = 1;
+    ws.SeriesMode = 1;
+    ws.FileKind = 1;
+    ws.CurrentFileName = path("data.txt");
+    SeriesOwner s(Make(1961, {101300, 101300, 101300, 101350, 101350, 101350}));
+    struct Case { bool multiply; const char* text; };
+    for (const Case& c : {Case{true, "1.00049"}, Case{false, "50.000"}}) {
+        UserAdjustmentEstimate est;
+        EstimateUserAdjustment(s.get(), ws.SeriesMode, {"1964", "3", false, c.multiply}, est);
+        EXPECT_EQ(UserAdjustmentAmountText(est, ws.SeriesMode), c.text);
+    }
+    ws.SeriesCount = 2;
+    for (int i = 1; i <= 2; ++i) ws.SeriesList[size_t(i)] = Make(1961, {101300, 101300, 101300, 101350, 101350, 101350});
+    std::vector<std::string> report;
+    desk.expect(Changed, platform::Answer::OK);
+    ASSERT_TRUE(AdjustAllSeries(ws, {"1964", "3", false, true}, "1", 1, report));
+    ASSERT_EQ(report.size(), 4u);
+    EXPECT_EQ(report[2], "1: 1964 > 1.00049");
+    EXPECT_EQ(report[3], "2: 1964 > 1.00049");
+    for (int i = 1; i <= 2; ++i) {
+        ExpectValues({101300 * 1.00049, 101300 * 1.00049, 101300 * 1.00049, 101350, 101350, 101350},
+                     Xs(ws.SeriesList[size_t(i)]), "series " + std::to_string(i));
+        ZrusFrontu(ws.SeriesList[size_t(i)]);
+    }
+    ws.SeriesCount = 0;
+}
+
 TEST_F(AdjustmentTest, NoEstimateForBadYearOrWindow) {
     ws.SeriesMode = 1;
     SeriesOwner s(StepSeries());
