@@ -115,7 +115,17 @@ std::string PeriodValueText(const PeriodAdjustOptions& o, const Workspace& ws, i
         problem = " The average of the period  " + PeriodText(o) + "  is 0: the series cannot be divided by it ";
         return {};
     }
-    return text(1.0 / mean);
+    // A factor keeps its significant digits whatever the magnitude of the
+    // mean, so that the period mean of the result is 1 to the decimals shown.
+    const std::string factor = FactorText(1.0 / mean, decimals);
+    // A mean so large that no factor can be written is refused rather than
+    // turned into a factor of 0.
+    const auto written = Number(factor);
+    if (!written || *written == 0.0) {
+        problem = " The average of the period  " + PeriodText(o) + "  is too large to divide the series by it ";
+        return {};
+    }
+    return factor;
 }
 
 bool PreparePeriodAdjustment(const PeriodAdjustOptions& o, const Workspace& ws, int32_t seriesNo,
@@ -223,7 +233,7 @@ void Finish(Workspace& ws, uint8_t op) {
         ws.SeriesMode = ModeAfterPairOperation(ws.SeriesMode);
         ws.FileKind = ws.SeriesMode;
     }
-    // The working copy; an open data file of that name is not replaced unasked.
+    // The working copy; it never replaces an open file (it takes another name).
     SaveAdjustedData(ws);
     ws.DataModified = true;
 }

@@ -54,7 +54,9 @@ void PeriodDataYears(const Workspace& ws, int32_t series, int32_t& firstYear, in
 
 // The value field for series `series` of ws: -mean (Add) or 1/mean
 // (Multiply) of the values of the period's years with "Average(s)",
-// "mean;SD" when normalising over the period, with Dec_Places + 3 decimals.
+// "mean;SD" when normalising over the period, with Dec_Places + 3 decimals
+// (a factor 1/mean with more where it needs them to keep six significant
+// digits).
 // The years are those of the series' own time axis (twelve values a year of
 // monthly data, the days of a month series of a daily file, the dates of a
 // date series). Empty, with the reason in problem, when the period gives no

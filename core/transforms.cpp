@@ -5,6 +5,7 @@
 #include "core/gap_free_run.h"
 #include "core/descriptive.h"
 #include "core/errors.h"
+#include "core/numtext.h"
 #include "core/settings.h"
 #include "core/time_axis.h"
 #include "core/workspace.h"
@@ -308,18 +309,13 @@ bool AdjustSeriesPart(uint8_t part, bool showMessage, uint8_t op, uint8_t compon
     for (SeriesNode* n = series->Next; n; n = n->Next, ++position) {
         const bool inPart = part == 1 ? position < before : position >= before;
         if (!inPart) continue;
-        if (IsMissing(n->X) || IsMissing(n->Y)) {
-            n->X = Missing_Values;
-            n->Y = Missing_Values;
-            continue;
-        }
-        if (single) {
-            n->X = op == 3 ? amount * n->X : amount + n->X;
-        } else {
-            double& value = component == 1 ? n->X : n->Y;
-            if (IsRatiosMode(ws.SeriesMode)) value *= amount;
-            else value += amount;
-        }
+        // An adjustment changes the value it adjusts and nothing else: a
+        // candidate value in a year the reference lacks is adjusted and kept.
+        double& value = single || component == 1 ? n->X : n->Y;
+        if (IsMissing(value)) continue;
+        if (single) value = op == 3 ? amount * value : amount + value;
+        else if (IsRatiosMode(ws.SeriesMode)) value *= amount;
+        else value += amount;
     }
     if (showMessage) ShowClosingMessage(ws, false);
     return true;
@@ -603,4 +599,12 @@ int32_t SeriesDecimals(Series s, int32_t limit) {
             if (most > limit) return most;
         }
     return most;
+}
+
+std::string FactorText(double factor, int decimals) {
+    const int digits = std::max(6, decimals + 1);
+    const double size = std::fabs(factor);
+    if (size > 0.0 && std::isfinite(size))
+        decimals = std::max(decimals, digits - 1 - int(std::floor(std::log10(size))));
+    return FormatNumber(0, uint8_t(std::clamp(decimals, 0, 200)), factor, 1);
 }

@@ -72,8 +72,9 @@ bool AdjustFrontu(bool showMessage, uint8_t op, uint8_t component, double value1
 // a single series (SeriesMode 1, 11, 31) gets amount * X for op 3, else
 // amount + X; in a differences mode (2, 12, 32) the component (X for 1, else
 // Y) gets amount added, in a ratios mode (3, 13, 33) it is multiplied by
-// amount. Monthly and daily series count 12 and 31 nodes a year. A node with
-// a missing value in the changed part becomes missing in both values. False
+// amount. Monthly and daily series count 12 and 31 nodes a year. Only the
+// value adjusted changes: a missing value stays missing, and the other
+// value of a pair (a reference value, or its gap) stays as it is. False
 // (with " Can not adjust series " when showMessage) for a year outside the
 // series.
 bool AdjustSeriesPart(uint8_t part, bool showMessage, uint8_t op, uint8_t component, int32_t year,
@@ -134,3 +135,10 @@ void NameTransform(std::string& fileName, int transform);
 // some value needs more. A value computed from the series keeps these
 // decimals, not the binary residue of its arithmetic.
 int32_t SeriesDecimals(Series s, int32_t limit);
+
+// A factor of change as the adjustment tools show and use it: at least the
+// given decimals, and more where its magnitude needs them to keep six
+// significant digits and one more than those decimals (1/101325 is
+// 0.00000986923, not 0.0000, which would wipe a series; a ratio 1.00049 of
+// pressures is not 1.000). Without exponent where it can be.
+std::string FactorText(double factor, int decimals);

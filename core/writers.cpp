@@ -351,7 +351,8 @@ bool UlozDoSouboru(uint8_t valueKind, std::string& fileName, bool showDialog, Wo
 }
 
 bool UlozSeriesDoSouboru(const std::vector<Series>& columns, uint8_t fileKind, uint8_t decimals,
-                         uint8_t valueKind, std::string& fileName, bool showDialog, Workspace& ws) {
+                         uint8_t valueKind, std::string& fileName, bool showDialog, Workspace& ws,
+                         const std::function<bool(const std::string&)>& refuse) {
     const char* tag = "tramok.UlozDoSouboru";
     try {
         if (IsDailyCode(fileKind)) {
@@ -367,7 +368,7 @@ bool UlozSeriesDoSouboru(const std::vector<Series>& columns, uint8_t fileKind, u
                              decimals, true, text, ws))
             return false;
         std::string name;
-        if (!ChooseFile(name, FileNameOnly(fileName), showDialog, " File \"", fileName)) return false;
+        if (!ChooseFile(name, FileNameOnly(fileName), showDialog, " File \"", fileName, refuse)) return false;
         WriteFileAtomically(name, text);
         fileName = name;
         return true;

@@ -60,10 +60,12 @@ bool ColumnsWrittenBySecondValue(const Workspace& ws, uint8_t valueKind);
 // for a monthly file kind) with the given decimals, whatever the open data
 // hold: the open data are neither read nor changed, and DataModified stays
 // as it is. Names and dialog as UlozDoSouboru; daily kinds are refused
-// (warnings as the run flags of ws say).
+// (warnings as the run flags of ws say). A name that refuse refuses (it has
+// said why) is not written.
 bool UlozSeriesDoSouboru(const std::vector<Series>& columns, uint8_t fileKind, uint8_t decimals,
                          uint8_t valueKind, std::string& fileName, bool showDialog,
-                         Workspace& ws = ProgramWorkspace());
+                         Workspace& ws = ProgramWorkspace(),
+                         const std::function<bool(const std::string&)>& refuse = {});
 
 // Writes one series with a label column chosen by kind (0, 1, 2 years;
 // 10 the node's X; 12, 13, 14 years of monthly data, twelve rows each),

@@ -6,6 +6,8 @@
 #include "core/seasons.h"
 #include "core/settings.h"
 #include "core/transforms.h"
+#include "core/working_file.h"
+#include "core/paths.h"
 #include "core/workspace.h"
 #include "core/writers.h"
 #include "platform/platform.h"
@@ -58,6 +60,7 @@ void EstimateUserAdjustment(Series series, uint8_t seriesMode, const UserAdjustm
                             UserAdjustmentEstimate& est) {
     est.valid = false;
     est.amount = 0.0;
+    est.multiplicative = false;
     est.reason.clear();
     est.copy.reset();
     est.levelBefore.reset();
@@ -154,6 +157,7 @@ void EstimateUserAdjustment(Series series, uint8_t seriesMode, const UserAdjustm
     }
     est.valid = true;
     est.amount = amount;
+    est.multiplicative = multiplicative;
 
     // The levels for the graph.
     const double M = Missing_Values;
@@ -179,6 +183,9 @@ void EstimateUserAdjustment(Series series, uint8_t seriesMode, const UserAdjustm
 
 std::string UserAdjustmentAmountText(const UserAdjustmentEstimate& est, uint8_t seriesMode) {
     if (!est.valid) return {};
+    // A factor near 1 keeps its significant digits: a ratio 1.00049 of
+    // pressures shown as 1.000 would adjust nothing.
+    if (est.multiplicative) return FactorText(est.amount, Dec_Places + 2);
     return FormatNumber(0, uint8_t(Dec_Places + 2), est.amount, seriesMode);
 }
 
@@ -218,25 +225,23 @@ bool ApplyUserAdjustment(Workspace& ws, Series& series, const UserAdjustmentRequ
 bool SaveAdjustedData(Workspace& ws) {
     std::string dir;
     CurrentDirPath(dir);
-    if (!dir.empty() && dir.back() != PathSeparator) dir += PathSeparator;
-    std::string name = dir + "Adjusted.txt";
+    const std::string wanted = dir + "Adjusted.txt";
+    // The working copy never replaces a file the user has open: it takes
+    // another name, and the user is told which.
+    const std::string target = WorkingFilePath(ws, "Adjusted.txt");
     ws.DataModified = true;
-    // The working file must not replace an open data file unasked.
-    for (const std::string* open : {&ws.CurrentFileName, &ws.PairFirstFile, &ws.PairSecondFile}) {
-        if (!open->empty() && SameTextNoCase(*open, name)) {
-            if (platform::MessageDlg(platform::DlgKind::Confirmation,
-                                     " File \"Adjusted.txt\" is the open data file; \r overwrite it with the adjusted data ?",
-                                     platform::Buttons::YesNo) != platform::Answer::Yes) {
-                ws.AdjustedFileName.clear();
-                return false;
-            }
-            break;
-        }
-    }
+    ws.AdjustedFileName.clear();
+    if (target.empty()) return false;
+    std::string name = FileNameOnly(target);
     const bool written = UlozDoSouboru(0, name, false, ws);
     ws.DataModified = true;
     // A stale working copy must not stand for the adjusted data.
-    ws.AdjustedFileName = written ? dir + "Adjusted.txt" : std::string();
+    ws.AdjustedFileName = written ? target : std::string();
+    if (written && target != wanted) {
+        const std::string text = WorkingFileMovedText(wanted, target);
+        if (ws.InteractiveRun) platform::MessageDlg(platform::DlgKind::Information, text, platform::Buttons::OK);
+        else ReportError(false, "SaveAdjustedData", "", text, ws);
+    }
     return written;
 }
 
@@ -264,14 +269,21 @@ bool AdjustAllSeries(Workspace& ws, const UserAdjustmentRequest& request, const 
             const std::string label =
                 ws.UseSeasonalAggregates ? SeasonName(i) : std::to_string(i);
             std::string text = label + ": " + std::to_string(line.year) + " > ";
-            if (est.valid) {
-                line.amount = est.amount;
+            // Each series gets the amount the dialog shows for it, as the
+            // single Adjust adds it, so that the report and the saved file
+            // say what was added.
+            const auto shown = est.valid ? ParseReal(Trim(UserAdjustmentAmountText(est, ws.SeriesMode)))
+                                         : std::optional<double>();
+            // A factor shown as 0 is no estimate of a change: it would wipe the series.
+            if (shown && std::isfinite(*shown) && !(est.multiplicative && *shown == 0.0)) {
+                line.amount = *shown;
                 if (onEstimate) onEstimate(i, est);
-                line.adjusted = AdjustOne(ws, ws.SeriesList[size_t(i)], r, line.year, est.amount, false);
+                line.adjusted = AdjustOne(ws, ws.SeriesList[size_t(i)], r, line.year, line.amount, false);
             }
             // A series that could not be adjusted says so instead of a number.
-            text += line.adjusted ? FormatNumber(0, uint8_t(Dec_Places + 3), line.amount, ws.SeriesMode)
-                                  : std::string("not adjusted");
+            if (!line.adjusted) text += "not adjusted";
+            else if (est.multiplicative) text += FactorText(line.amount, Dec_Places + 3);
+            else text += FormatNumber(0, uint8_t(Dec_Places + 3), line.amount, ws.SeriesMode);
             report.push_back(text);
             any = any || line.adjusted;
             if (done) done->push_back(line);

@@ -26,6 +26,7 @@ struct UserAdjustmentRequest {
 struct UserAdjustmentEstimate {
     bool valid = false;  // an amount could be estimated
     double amount = 0.0;
+    bool multiplicative = false;  // the amount is a factor
     // Why no amount could be estimated from the values (no value on one
     // side of the year within the window); empty for a request that is not
     // complete yet or was estimated.
@@ -45,8 +46,8 @@ struct UserAdjustmentEstimate {
 void EstimateUserAdjustment(Series series, uint8_t seriesMode, const UserAdjustmentRequest& request,
                             UserAdjustmentEstimate& est);
 
-// The amount as the dialog shows it (Dec_Places + 2 decimals), empty when
-// there is no estimate.
+// The amount as the dialog shows it (Dec_Places + 2 decimals; a factor with
+// at least six significant digits), empty when there is no estimate.
 std::string UserAdjustmentAmountText(const UserAdjustmentEstimate& est, uint8_t seriesMode);
 
 // Adjusts a series of ws by the amount text before the year (or from it on
@@ -57,9 +58,10 @@ bool ApplyUserAdjustment(Workspace& ws, Series& series, const UserAdjustmentRequ
                          const std::string& amountText, bool showMessage);
 
 // Writes the data of ws to "Adjusted.txt" in the current directory without
-// the save dialog and marks them modified. When that file is one of the
-// open data files the user is asked first. AdjustedFileName names the working
-// copy only when it was written.
+// the save dialog and marks them modified. When a file of that name is open
+// (any file of the open files' list, either file of a pair) the working copy
+// takes another name (WorkingFilePath) and the user is told which.
+// AdjustedFileName names the working copy only when it was written.
 bool SaveAdjustedData(Workspace& ws);
 
 // One line of the all-series report.
@@ -72,7 +74,8 @@ struct AllSeriesAdjustment {
 
 // Adjusts SeriesList[1..SeriesCount] of ws for a file of several series: series
 // before the selected one (1-based) at year + 1, the others at the year, each
-// by the amount estimated for it. The report gets " Series:  Adjustment: "
+// by the amount estimated for it as the dialog shows it (Dec_Places + 2
+// decimals, what the single Adjust adds). The report gets " Series:  Adjustment: "
 // and one line per series. Invalid year or amount of the dialog: the input
 // messages and false. One message tells that the series have changed.
 // onEstimate sees each series' estimate before it is

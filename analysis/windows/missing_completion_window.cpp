@@ -165,7 +165,7 @@ void TReplaceForm1::BitBtnGoClick() {
             return;
         }
         platform::ShowInfo(" Series has/have been changed; \r to make changes permanent  save the series into file ");
-        // The working copy; an open data file of that name is not replaced unasked.
+        // The working copy; it never replaces an open file (it takes another name).
         SaveAdjustedData(ws);
         ws.DataModified = true;
         OpenDataChanged();

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/transforms.h"
 #include "core/workspace.h"
+#include "core/working_file.h"
 #include "core/writers.h"
 #include "ui/busy_jobs.h"
 #include "ui/commands.h"
@@ -314,14 +315,37 @@ void TRefSerForm1::BitBtn1OKClick() {
         }
         if (SaveResults) {
             // Written from the window's own series: the open data stay.
+            // Neither file ever replaces a file the user has open: the
+            // working file takes another name (the report says which), and
+            // an open file chosen in the save dialog is refused and the
+            // dialog asked again.
+            const Workspace& ws = ProgramWorkspace();
             auto write = [&](bool counts, const std::string& proposed, bool dialog, std::string& saved) {
                 auto lists = ReferenceSeriesLists(c, counts);
                 std::vector<Series> columns;
                 for (auto& l : lists) columns.push_back(l.get());
-                std::string name = proposed;
-                if (UlozSeriesDoSouboru(columns, 1, counts ? 0 : Dec_Places, 1, name, dialog)) {
+                const std::string target = WorkingFilePath(ws, proposed);
+                bool refused = false;
+                auto refuse = [&](const std::string& chosen) {
+                    refused = IsOpenFile(ws, chosen);
+                    if (refused)
+                        Warn(" \"" + chosen + "\" is an open data file; \r the results are not written over it. "
+                             "\r Choose another name. ");
+                    return refused;
+                };
+                bool written = false;
+                std::string name;
+                do {
+                    refused = false;
+                    name = target.empty() ? proposed : FileNameOnly(target);
+                    written = UlozSeriesDoSouboru(columns, 1, counts ? 0 : Dec_Places, 1, name, dialog,
+                                                  ProgramWorkspace(), refuse);
+                } while (!written && refused && dialog);
+                if (written) {
                     saved = name;
                     Report.push_back(">      Saved to: " + name);
+                    if (!dialog && FileNameOnly(name) != proposed)
+                        Report.push_back(">      (\"" + proposed + "\" is an open data file and was not written over)");
                 } else {
                     Report.push_back(">      not Saved");
                 }

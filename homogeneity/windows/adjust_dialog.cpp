@@ -344,12 +344,13 @@ void TTestFormUser::RadioButton1Click() {
     if (!window || *window <= 0) {
         const auto a = ParseReal(Trim(Edit3));
         if (!a) return;
-        double turned = -*a;
         if (Multiply || IsRatiosMode(ws.SeriesMode)) {
             if (*a == 0.0) return;
-            turned = 1.0 / *a;
+            // A factor keeps its significant digits, as the estimate shows it.
+            Edit3 = FactorText(1.0 / *a, Dec_Places + 2);
+            return;
         }
-        Edit3 = FormatNumber(0, uint8_t(Dec_Places + 2), turned);
+        Edit3 = FormatNumber(0, uint8_t(Dec_Places + 2), -*a);
         return;
     }
     Edit1Change();

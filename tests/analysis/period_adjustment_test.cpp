@@ -137,6 +137,61 @@ TEST_F(PeriodAdjustment, NormalizingOverAPeriodUsesItsMeanAndDeviation) {
     EXPECT_TRUE(adjusted());
 }
 
+// Ratios to the period mean of series of any magnitude: station pressure in
+// Pa, a height, precipitation. The factor keeps six significant digits
+// (never 0), every result is x/mean to the decimals shown, and the period
+// mean of the result is 1; one series at a time and all at once.
+TEST_F(PeriodAdjustment, MultiplyByAveragesKeepsLargeMeans) {
+    struct Case {
+        std::vector<double> values;  // their mean is the mean below
+        double mean;
+        const char* factor;
+    };
+    const Case cases[] = {
+        {{101300, 101350, 101325, 101290.5, 101359.5}, 101325, "0.00000986923"},
+        {{5490.5, 5509.5, 5500, 5480, 5520}, 5500, "0.000181818"},
+        {{600.03, 634.03, 617.03, 610.53, 623.53}, 617.03, "0.00162067"},
+    };
+    PeriodAdjustOptions o;
+    o.Choice = PeriodAdjustChoice::Multiply;
+    o.Averages = true;
+    o.PeriodBegin = 1961;
+    o.PeriodEnd = 1965;
+    auto check = [&](const Case& c, Series s, const std::string& what) {
+        const auto now = Xs(s);
+        ASSERT_EQ(now.size(), c.values.size()) << what;
+        double sum = 0;
+        for (size_t i = 0; i < now.size(); ++i) {
+            EXPECT_NEAR(now[i], c.values[i] / c.mean, 0.5e-4) << what << " " << i;
+            sum += now[i];
+        }
+        EXPECT_EQ(FormatNumber(0, 4, sum / double(now.size())), "1.0000") << what;
+    };
+    ws.SeriesMode = 1;
+    ws.FileKind = 1;
+    for (const Case& c : cases) {
+        ws.CurrentSeries = Make(1961, c.values);
+        std::string problem;
+        EXPECT_EQ(PeriodValueText(o, ws, 0, problem), c.factor);
+        EXPECT_EQ(problem, "");
+        desk.expect(Changed, platform::Answer::OK);
+        ASSERT_TRUE(AdjustShownSeries(ws, o, 0, problem)) << problem;
+        check(c, ws.CurrentSeries, c.factor);
+        ZrusFrontu(ws.CurrentSeries);
+    }
+    ws.SeriesCount = 3;
+    for (int i = 1; i <= 3; ++i) ws.SeriesList[size_t(i)] = Make(1961, cases[i - 1].values);
+    desk.expect(Changed, platform::Answer::OK);
+    std::vector<std::string> report;
+    std::string problem;
+    ASSERT_TRUE(AdjustAllSeriesByPeriod(ws, o, report, problem)) << problem;
+    ASSERT_EQ(report.size(), 5u);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(report[size_t(i + 1)], std::to_string(i) + ": " + cases[i - 1].factor);
+        check(cases[i - 1], ws.SeriesList[size_t(i)], "all, series " + std::to_string(i));
+    }
+}
+
 TEST_F(PeriodAdjustment, RefusalsChangeNothing) {
     using C = PeriodAdjustChoice;
     struct Case {

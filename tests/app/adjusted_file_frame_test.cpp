@@ -20,6 +20,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -294,6 +295,200 @@ TEST_F(AdjustedFileFrameTest, CompletionWritesTheWorkingFile) {
         // The completed candidate: the reference value shifted by the
         // difference of the averages, where the candidate was missing.
         EXPECT_EQ(ReadFile(path("Adjusted.txt")).find("-999"), std::string::npos);
+    }
+}
+
+// An open file named "Adjusted.txt" is never written over by a tool's
+// working copy, whichever file the tool works on: the working copy takes
+// the next free name, the message names it, and the open file stays as it
+// is on disk.
+TEST_F(AdjustedFileFrameTest, OpenFileNamedAdjustedIsNeverWrittenOver) {
+    enum class Tool { AdjustSeries, UserDefined, Completion };
+    struct ToolCase {
+        Tool tool;
+        const char* name;
+    };
+    const ToolCase tools[] = {{Tool::AdjustSeries, "Adjust Series"},
+                              {Tool::UserDefined, "User Defined Homogenization"},
+                              {Tool::Completion, "Complete Missing Values"}};
+    const std::string openText = FileText(Kind::Annual, false, 5.0);
+    for (const ToolCase& t : tools) {
+        SCOPED_TRACE(t.name);
+        std::filesystem::remove(path("Adjusted_2.txt"));
+        ASSERT_TRUE(open("Adjusted.txt", openText));
+        ASSERT_TRUE(open("b.txt", FileText(Kind::Annual, false)));
+        if (t.tool == Tool::Completion) {
+            ASSERT_TRUE(open("cand.txt", FileText(Kind::Annual, true, 0.5)));
+            const int count = int(ProgramWorkspace().OpenFiles.size());
+            desk.expectForm(TwoFilesForm, [count](platform::FormModel& m) {
+                m.fields["ComboBox1"] = std::to_string(count - 2);
+                m.fields["ComboBox2"] = std::to_string(count - 1);
+                m.fields["lab_usemask"] = "0";
+            });
+            ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&File", "&Merge Two Files ..."}));
+            desk.expectForm(ReplaceFormName, [](platform::FormModel& m) { m.fields["Action"] = "Go"; });
+            desk.expect(Completed, platform::Answer::OK);
+            desk.expect("the working copy is \"" + path("Adjusted_2.txt") + "\"", platform::Answer::OK);
+            desk.expectForm(ReplaceFormName, [](platform::FormModel&) {}, false);
+            ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Tools", "&Complete Missing Values"}));
+        } else if (t.tool == Tool::AdjustSeries) {
+            desk.expectForm(AdjustFormName, [](platform::FormModel& m) {
+                m.fields["Choice"] = "RadioButton1";
+                m.fields["Edit1"] = "1";
+                m.fields["Action"] = "Adjust";
+            });
+            desk.expect(Changed, platform::Answer::OK);
+            desk.expect("the working copy is \"" + path("Adjusted_2.txt") + "\"", platform::Answer::OK);
+            ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Tools", "&Adjust Series "}));
+        } else {
+            desk.expectForm(UserAdjustmentForm, [](platform::FormModel& m) {
+                m.fields["Edit1"] = "1961";
+                m.fields["Edit2"] = "5";
+                m.fields["Edit3"] = "1";
+                m.fields["RadioButton2"] = "1";  // from 1961 on: the whole series
+                m.fields["Action"] = "Adjust";
+            });
+            desk.expect(Changed, platform::Answer::OK);
+            desk.expect("the working copy is \"" + path("Adjusted_2.txt") + "\"", platform::Answer::OK);
+            ASSERT_TRUE(menu_bar_path::Choose(*frame, {"Homog &1", "&User Defined Homogenization"}));
+        }
+        EXPECT_TRUE(desk.queueEmpty());
+        EXPECT_EQ(ReadFile(path("Adjusted.txt")), openText);
+        EXPECT_EQ(ProgramWorkspace().AdjustedFileName, path("Adjusted_2.txt"));
+        EXPECT_TRUE(ProgramWorkspace().DataModified);
+        std::istringstream first(ReadFile(path("Adjusted_2.txt")));
+        std::string label, value;
+        first >> label >> value;
+        EXPECT_EQ(label, "1961");
+        // b + 1 (10.10 + 1), or the completed candidate of the pair.
+        if (t.tool != Tool::Completion) {
+            EXPECT_EQ(ParseReal(value).value_or(0), 11.1);
+        }
+        // Every file closed for the next tool, without saving.
+        desk.expect("has been modified", platform::Answer::No);
+        ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&File", "C&lose All"}));
+        ASSERT_TRUE(ProgramWorkspace().OpenFiles.empty());
+    }
+}
+
+// A user adjustment of a pair (differences, change in 1981, ten values
+// around it) where the reference lacks 1975: the candidate's 1975 value is
+// adjusted like its neighbours and saved, never turned into a gap.
+TEST_F(AdjustedFileFrameTest, PairAdjustmentKeepsCandidateValuesWithoutReference) {
+    std::string ref, cand;
+    for (int year = 1961; year <= 2000; ++year) {
+        ref += std::to_string(year) + " " + (year == 1975 ? std::string("-999") : std::string("3.0")) + "\n";
+        cand += std::to_string(year) + " " + (year == 1975 ? std::string("3.7") : year < 1981 ? "3.5" : "4.0") + "\n";
+    }
+    ASSERT_TRUE(open("ref.txt", ref));
+    ASSERT_TRUE(open("cand.txt", cand));
+    desk.expectForm(TwoFilesForm, [](platform::FormModel& m) {
+        m.fields["ComboBox1"] = "0";
+        m.fields["ComboBox2"] = "1";
+        m.fields["lab_usemask"] = "0";
+    });
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&File", "&Merge Two Files ..."}));
+    ASSERT_EQ(ProgramWorkspace().SeriesMode, 2);
+    desk.expectForm(UserAdjustmentForm, [](platform::FormModel& m) {
+        EXPECT_EQ(m.get("Label7"), "(using differences)");
+        m.fields["Edit1"] = "1981";
+        m.fields["Edit2"] = "10";
+        m.fields["Action"] = "Estimate";
+    });
+    desk.expectForm(UserAdjustmentForm, [](platform::FormModel& m) {
+        EXPECT_EQ(m.get("Edit3"), "0.500");  // 1 - 0.5 from the pairs with both values
+        m.fields["Action"] = "Adjust";
+    });
+    desk.expect(Changed, platform::Answer::OK);
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"Homog &2", "&User Defined Homogenization"}));
+    EXPECT_TRUE(desk.queueEmpty());
+    // In memory: the reference as it was, the candidate raised by 0.5
+    // before 1981, 1975 included.
+    const Series s = ProgramWorkspace().CurrentSeries;
+    ASSERT_NE(s, nullptr);
+    std::vector<double> xs, ys;
+    for (const SeriesNode* n = s->Next; n; n = n->Next) {
+        xs.push_back(n->X);
+        ys.push_back(n->Y);
+    }
+    ASSERT_EQ(ys.size(), 40u);
+    EXPECT_EQ(xs[14], -999);
+    EXPECT_NEAR(ys[14], 4.2, 1e-9);
+    EXPECT_NEAR(ys[13], 4.0, 1e-9);
+    EXPECT_NEAR(ys[20], 4.0, 1e-9);
+    // In the working file: the 1975 row holds the reference's gap and the
+    // adjusted candidate value.
+    std::istringstream rows(ReadFile(path("Adjusted.txt")));
+    bool found = false;
+    for (std::string line; std::getline(rows, line);) {
+        std::istringstream fields(line);
+        std::string year, x, y;
+        fields >> year >> x >> y;
+        if (year != "1975") continue;
+        found = true;
+        EXPECT_EQ(ParseReal(x).value_or(0), -999) << line;
+        EXPECT_EQ(ParseReal(y).value_or(0), 4.2) << line;
+    }
+    EXPECT_TRUE(found);
+}
+
+// "Adjust  A&ll Series" of the user adjustment adds to every series the
+// amount its report line shows (the amount the dialog shows, 0.833 of an
+// estimate 0.8333...), so that memory, report and working file agree.
+TEST_F(AdjustedFileFrameTest, AdjustAllAddsTheAmountsOfItsReport) {
+    std::string text;
+    for (int year = 1961; year <= 1980; ++year) {
+        text += std::to_string(year);
+        for (int k = 1; k <= 3; ++k) {
+            const double v = year >= 1971 ? 11.0 + k : year == 1969 ? 10.0 + 0.5 * k : 10.0;
+            text += " " + FixedText(v, 1);
+        }
+        text += "\n";
+    }
+    ASSERT_TRUE(open("three.txt", text));
+    ASSERT_EQ(ProgramWorkspace().SeriesCount, 3);
+    desk.expectForm(UserAdjustmentForm, [](platform::FormModel& m) {
+        m.fields["Tab"] = "0";
+        m.fields["Edit1"] = "1971";
+        m.fields["Edit2"] = "3";
+        m.fields["Action"] = "AdjustAll";
+    });
+    desk.expect(Changed, platform::Answer::OK);
+    desk.expectForm(UserAdjustmentForm, [](platform::FormModel&) {}, false);
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"Homog &1", "&User Defined Homogenization"}));
+    EXPECT_TRUE(desk.queueEmpty());
+    TEditForm* report = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* e = qobject_cast<TEditForm*>(w)) report = e;
+    ASSERT_NE(report, nullptr);
+    const std::vector<std::string> lines = report->Lines();
+    // Before 1971: 10, 10 + k/2, 10 (1968..1970); after: 11 + k.
+    const char* const amounts[] = {"1.8330", "2.6670", "3.5000"};
+    std::vector<std::vector<std::string>> rows;
+    {
+        std::istringstream in(ReadFile(path("Adjusted.txt")));
+        for (std::string line; std::getline(in, line);) {
+            std::istringstream fields(line);
+            std::vector<std::string> row;
+            for (std::string f; fields >> f;) row.push_back(f);
+            rows.push_back(row);
+        }
+    }
+    ASSERT_EQ(rows.size(), 20u);
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        const std::string line = std::to_string(k) + ": 1971 > " + amounts[k - 1];
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+        const double amount = ParseReal(amounts[k - 1]).value_or(0);
+        const Series s = ProgramWorkspace().SeriesList[size_t(k)];
+        ASSERT_NE(s, nullptr);
+        // 1961 and 1969 in memory and in the working file, and 1971 untouched.
+        const double first = s->Next->X;
+        EXPECT_EQ(first, 10.0 + amount);
+        EXPECT_EQ(ParseReal(rows[0][size_t(k)]).value_or(0), first);
+        const double y1969 = (10.0 + 0.5 * k) + amount;
+        EXPECT_NEAR(ParseReal(rows[8][size_t(k)]).value_or(0), y1969, 1e-12);
+        EXPECT_EQ(ParseReal(rows[10][size_t(k)]).value_or(0), 11.0 + k);
     }
 }
 

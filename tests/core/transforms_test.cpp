@@ -156,7 +156,7 @@ TEST_F(TransformsTest, AdjustSeriesPart) {
         if (i == 3 || i == 20) EXPECT_EQ(got[i], M) << i;
         else EXPECT_DOUBLE_EQ(got[i], 10 + i + (i < 10 ? 0.5 : 0)) << i;
     }
-    EXPECT_EQ(Ys(s)[3], M); // a missing node is missing in both values
+    EXPECT_EQ(Ys(s)[3], 0); // the second value of a missing one is left alone
     // From 1981 on, multiplied (op 3).
     EXPECT_TRUE(AdjustSeriesPart(0, false, 3, 1, 1981, 2, s, ws));
     got = Xs(s);
@@ -181,6 +181,18 @@ TEST_F(TransformsTest, AdjustSeriesPart) {
     EXPECT_TRUE(AdjustSeriesPart(1, false, 0, 1, 1963, 10, s, ws));
     ExpectValues({10, 20, 3}, Xs(s), "X multiplied");
     ZrusFrontu(s);
+
+    // A gap in one value of a pair: the other value is adjusted and kept,
+    // the gap stays a gap (the candidate of 1962 has no reference value).
+    for (uint8_t mode : {2, 3}) {
+        ws.SeriesMode = mode;
+        s = Make(1961, {5, M, 5, 5}, {3.5, 3.7, M, 4}, 1961);
+        EXPECT_TRUE(AdjustSeriesPart(1, false, 0, 2, 1964, 2, s, ws));
+        ExpectValues({5, M, 5, 5}, Xs(s), "reference as it was");
+        if (mode == 2) ExpectValues({5.5, 5.7, M, 4}, Ys(s), "candidate raised, gap kept");
+        else ExpectValues({7, 7.4, M, 4}, Ys(s), "candidate doubled, gap kept");
+        ZrusFrontu(s);
+    }
 
     // Monthly: a year is twelve nodes.
     ws.SeriesMode = 11;

@@ -65,6 +65,38 @@ TEST_F(AdjustmentTest, EstimateSingleSeries) {
     ExpectValues({1, 1, 1, M, 1, 3, 3, M, 3, 3}, Xs(est.copy.get()), "copy");
 }
 
+// A factor of change keeps six significant digits in the field, in what is
+// applied and in the all-series report: a ratio 101350/101300 of station
+// pressures is 1.00049, not 1.000 (which would adjust nothing). Amounts to
+// add keep Dec_Places + 2 decimals.
+TEST_F(AdjustmentTest, FactorsKeepTheirSignificantDigits) {
+    Dec_Places = 1;
+    ws.SeriesMode = 1;
+    ws.FileKind = 1;
+    ws.CurrentFileName = path("data.txt");
+    SeriesOwner s(Make(1961, {101300, 101300, 101300, 101350, 101350, 101350}));
+    struct Case { bool multiply; const char* text; };
+    for (const Case& c : {Case{true, "1.00049"}, Case{false, "50.000"}}) {
+        UserAdjustmentEstimate est;
+        EstimateUserAdjustment(s.get(), ws.SeriesMode, {"1964", "3", false, c.multiply}, est);
+        EXPECT_EQ(UserAdjustmentAmountText(est, ws.SeriesMode), c.text);
+    }
+    ws.SeriesCount = 2;
+    for (int i = 1; i <= 2; ++i) ws.SeriesList[size_t(i)] = Make(1961, {101300, 101300, 101300, 101350, 101350, 101350});
+    std::vector<std::string> report;
+    desk.expect(Changed, platform::Answer::OK);
+    ASSERT_TRUE(AdjustAllSeries(ws, {"1964", "3", false, true}, "1", 1, report));
+    ASSERT_EQ(report.size(), 4u);
+    EXPECT_EQ(report[2], "1: 1964 > 1.00049");
+    EXPECT_EQ(report[3], "2: 1964 > 1.00049");
+    for (int i = 1; i <= 2; ++i) {
+        ExpectValues({101300 * 1.00049, 101300 * 1.00049, 101300 * 1.00049, 101350, 101350, 101350},
+                     Xs(ws.SeriesList[size_t(i)]), "series " + std::to_string(i));
+        ZrusFrontu(ws.SeriesList[size_t(i)]);
+    }
+    ws.SeriesCount = 0;
+}
+
 TEST_F(AdjustmentTest, NoEstimateForBadYearOrWindow) {
     ws.SeriesMode = 1;
     SeriesOwner s(StepSeries());
@@ -298,19 +330,41 @@ TEST_F(AdjustmentTest, SaveWritesTheWorkingFile) {
     EXPECT_TRUE(std::filesystem::exists(path("Adjusted.txt")));
     EXPECT_EQ(ws.AdjustedFileName, path("Adjusted.txt"));
 
-    // The open file itself is not replaced unasked.
-    ws.CurrentFileName = path("adjusted.TXT");
+    // A file of that name that is open, by any spelling of its name, is
+    // never written over: the working copy takes the first free name and
+    // the user is told which. Open are the data on show, either file of a
+    // pair and every file of the open files' list.
     const std::string before = testing_support::ReadFile(path("Adjusted.txt"));
     ZrusFrontu(ws.CurrentSeries);
     ws.CurrentSeries = Make(1961, {7, 7});
-    desk.expect("overwrite", platform::Answer::No);
-    EXPECT_FALSE(SaveAdjustedData(ws));
-    EXPECT_EQ(testing_support::ReadFile(path("Adjusted.txt")), before);
-    EXPECT_TRUE(ws.AdjustedFileName.empty());
-    EXPECT_TRUE(ws.DataModified);
-    desk.expect("overwrite", platform::Answer::Yes);
-    EXPECT_TRUE(SaveAdjustedData(ws));
-    EXPECT_NE(testing_support::ReadFile(path("Adjusted.txt")), before);
+    struct Case {
+        const char* what;
+        std::string current, pairFirst, pairSecond, listed;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"shown, another case", path("adjusted.TXT"), "", "", "", "Adjusted_2.txt"},
+        {"listed by a relative name", path("data.txt"), "", "", "./Adjusted.txt", "Adjusted_2.txt"},
+        {"pair file, the next name listed", "> Merged  series: a.txt, Adjusted.txt", path("a.txt"),
+         path("Adjusted.txt"), path("Adjusted_2.txt"), "Adjusted_3.txt"},
+    };
+    for (const Case& c : cases) {
+        ws.CurrentFileName = c.current;
+        ws.PairFirstFile = c.pairFirst;
+        ws.PairSecondFile = c.pairSecond;
+        ws.OpenFiles = {path("data.txt")};
+        if (!c.listed.empty()) ws.OpenFiles.push_back(c.listed);
+        std::filesystem::remove(path(c.written));
+        desk.expect("the working copy is \"" + path(c.written) + "\"", platform::Answer::OK);
+        EXPECT_TRUE(SaveAdjustedData(ws)) << c.what;
+        EXPECT_EQ(testing_support::ReadFile(path("Adjusted.txt")), before) << c.what;
+        EXPECT_EQ(testing_support::ReadFile(path(c.written)), "1961    7.0 \n1962    7.0 \n") << c.what;
+        EXPECT_EQ(ws.AdjustedFileName, path(c.written)) << c.what;
+        EXPECT_TRUE(ws.DataModified) << c.what;
+    }
+    ws.PairFirstFile.clear();
+    ws.PairSecondFile.clear();
+    ws.OpenFiles.clear();
 
     // Daily data: the working copy is written, and then the user is told
     // that its dates were lost.
@@ -357,11 +411,14 @@ TEST_F(AdjustmentTest, AdjustAllSeries) {
     ASSERT_EQ(report.size(), 5u);
     EXPECT_EQ(report[0], "");
     EXPECT_EQ(report[1], " Series:  Adjustment: ");
-    EXPECT_EQ(report[2], "1: 1967 > 1.3333");  // 3 - (1 + 1 + 3)/3
+    // Each series gets the amount the dialog shows for it (Dec_Places + 2
+    // decimals), as the single Adjust adds it, and the report says just that:
+    // 3 - (1 + 1 + 3)/3 = 1.3333... is added as 1.333.
+    EXPECT_EQ(report[2], "1: 1967 > 1.3330");
     EXPECT_EQ(report[3], "2: 1966 > 2.0000");
     EXPECT_EQ(report[4], "3: 1966 > 2.0000");
-    ExpectValues({1 + 4.0 / 3, 1 + 4.0 / 3, 1 + 4.0 / 3, 1 + 4.0 / 3, 1 + 4.0 / 3, 3 + 4.0 / 3, 3, 3, 3, 3},
-                 Xs(ws.SeriesList[1]), "series 1");
+    ExpectValues({2.333, 2.333, 2.333, 2.333, 2.333, 4.333, 3, 3, 3, 3}, Xs(ws.SeriesList[1]), "series 1");
+    EXPECT_EQ(ws.SeriesList[1]->Next->X, 1 + 1.333);
     ExpectValues({3, 3, 3, 3, 3, 3, 3, 3, 3, 3}, Xs(ws.SeriesList[3]), "series 3");
     EXPECT_TRUE(std::filesystem::exists(path("Adjusted.txt")));
     EXPECT_TRUE(ws.DataModified);

@@ -141,8 +141,9 @@ TEST_F(MissingCompletionWindow, PeriodChoiceCanBeUndone) {
 }
 
 // The candidate file itself is "Adjusted.txt" in the current directory: the
-// completion asks before it writes over it, and No keeps the file.
-TEST_F(MissingCompletionWindow, OpenFileNamedAdjustedIsNotOverwrittenUnasked) {
+// completion never writes over it; the working copy takes another name and
+// the user is told which.
+TEST_F(MissingCompletionWindow, OpenFileNamedAdjustedIsNotOverwritten) {
     const std::string original = "1961 7.5\n1962 9.5\n1963 -999\n";
     testing_support::WriteFile(path("Adjusted.txt"), original);
     ws.PairSecondFile = path("Adjusted.txt");
@@ -152,12 +153,13 @@ TEST_F(MissingCompletionWindow, OpenFileNamedAdjustedIsNotOverwrittenUnasked) {
         m.fields["Action"] = "Go";
     });
     desk.expect(Changed, platform::Answer::OK);
-    desk.expect("overwrite it with the adjusted data", platform::Answer::No);
+    desk.expect("the working copy is \"" + path("Adjusted_2.txt") + "\"", platform::Answer::OK);
     desk.expectForm(ReplaceFormName, [](platform::FormModel&) {}, false);
     ASSERT_TRUE(RunCommand("ReplaceMissingValues1"));
     EXPECT_EQ(testing_support::ReadFile(path("Adjusted.txt")), original);
-    EXPECT_TRUE(ws.AdjustedFileName.empty());
-    EXPECT_TRUE(ws.DataModified);  // the completed data are still only in memory
+    EXPECT_EQ(ws.AdjustedFileName, path("Adjusted_2.txt"));
+    EXPECT_NE(testing_support::ReadFile(path("Adjusted_2.txt")).find("9.5"), std::string::npos);
+    EXPECT_TRUE(ws.DataModified);
     EXPECT_EQ(Ys(ws.CurrentSeries)[2], 9.5);
 }
 

@@ -500,4 +500,66 @@ TEST_F(PeriodAdjustmentFrameTest, AllSeriesTakeTheirOwnMeans) {
     }
 }
 
+// "&Multiply Value" with "Average(s)" on data of any magnitude (station
+// pressure in Pa, a height, precipitation): the field shows a factor of six
+// significant digits, never 0, every value becomes its ratio to the period
+// mean and the period mean of the ratios is 1. A factor the user types
+// instead is used as typed.
+TEST_F(PeriodAdjustmentFrameTest, MultiplyByAveragesOfLargeValues) {
+    struct Case {
+        const char* name;
+        double mean;
+        const char* field;  // Dec_Places 2: five decimals at least
+        const char* typed;  // empty: the field as shown
+    };
+    const Case cases[] = {
+        {"pressure", 101325, "0.00000986923", ""},
+        {"height", 5500, "0.000181818", ""},
+        {"precipitation", 617.03, "0.00162067", ""},
+        {"pressure, typed", 101325, "0.00000986923", "0.00001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NormBeg = 1961;
+        NormEnd = 1990;
+        NormChecked = false;
+        // 1961-1990 around the mean, deviations that cancel out.
+        std::vector<double> values;
+        std::string text;
+        for (int i = 0; i < 30; ++i) {
+            values.push_back(Stored(c.mean + (i % 2 ? -1 : 1) * 0.5 * (i / 2)));
+            text += std::to_string(1961 + i) + " " + FixedText(values.back(), 2) + "\n";
+        }
+        ASSERT_TRUE(open("station.txt", text));
+        const std::string typed = c.typed;
+        desk.expectForm(AdjustFormName, [](platform::FormModel& m) {
+            m.fields["Choice"] = "RadioButton2";
+            m.fields["CheckBox1"] = "1";
+            m.fields["Action"] = "Option";
+        });
+        desk.expectForm(AdjustFormName, [&](platform::FormModel& m) {
+            EXPECT_EQ(m.get("Edit1"), c.field);
+            if (!typed.empty()) m.fields["Edit1"] = typed;
+            m.fields["Action"] = "Adjust";
+        });
+        desk.expect(Changed, platform::Answer::OK);
+        ASSERT_TRUE(adjustSeries());
+        EXPECT_TRUE(desk.queueEmpty());
+        const double factor = typed.empty() ? 1.0 / c.mean : Number(typed);
+        const std::vector<double> now = Xs(ProgramWorkspace().CurrentSeries);
+        ASSERT_EQ(now.size(), values.size());
+        double sum = 0;
+        for (size_t i = 0; i < now.size(); ++i) {
+            EXPECT_NEAR(now[i], values[i] * factor, 0.5e-5) << i;
+            sum += now[i];
+        }
+        if (typed.empty()) {
+            EXPECT_EQ(FixedText(sum / double(now.size()), Dec_Places + 3), "1.00000");
+        }
+        const auto rows = Rows(path("Adjusted.txt"));
+        ASSERT_EQ(rows.size(), values.size());
+        EXPECT_NEAR(Number(rows[0][1]), now[0], 1e-9);
+    }
+}
+
 }  // namespace

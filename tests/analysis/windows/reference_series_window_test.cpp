@@ -124,6 +124,40 @@ TEST_F(ReferenceSeriesWindow, DeviationsOfThreeFilesWithTheirFiles) {
     EXPECT_EQ(ws.SeriesMode, mode);
 }
 
+// Files named like the results are open (they take part in the reference):
+// neither is written over. The counts go to the next free name, which the
+// report names; an open file chosen in the save dialog is refused with the
+// reason and the dialog asked again.
+TEST_F(ReferenceSeriesWindow, OpenFilesAreNeverWrittenOver) {
+    const std::string refText = ReadFile(path("b.txt")), countText = ReadFile(path("c.txt"));
+    WriteFile(path("ReferenceVal.txt"), refText);
+    WriteFile(path("Series_Count_Values.txt"), countText);
+    ASSERT_TRUE(controller->VlozDoComboBoxu(path("ReferenceVal.txt")));
+    ASSERT_TRUE(controller->VlozDoComboBoxu(path("Series_Count_Values.txt")));
+    ASSERT_TRUE(controller->VlozDoComboBoxu(path("a.txt")));
+    controller->RadioButton4->click();  // the two columns as series of their own
+    desk.expectForm(RefSerFormName, [](platform::FormModel& m) {
+        EXPECT_EQ(m.get("Label5"), "3");
+        m.fields["Action"] = "OK";
+    });
+    desk.expectForm(QueryTwoValuesForm, [](platform::FormModel&) {});
+    desk.expectSaveFile(path("ReferenceVal.txt"));
+    desk.expect(" \"" + path("ReferenceVal.txt") + "\" is an open data file", platform::Answer::OK);
+    desk.expectSaveFile(path("reference.txt"));
+    std::string memo;
+    desk.expectForm(RefSerFormName, [&memo](platform::FormModel& m) { memo = m.get("Memo1"); }, false);
+    ASSERT_TRUE(RunCommand("Average1"));
+    EXPECT_TRUE(desk.queueEmpty());
+    EXPECT_EQ(ReadFile(path("ReferenceVal.txt")), refText);
+    EXPECT_EQ(ReadFile(path("Series_Count_Values.txt")), countText);
+    EXPECT_NE(memo.find(">      Saved to: " + path("reference.txt")), std::string::npos) << memo;
+    EXPECT_NE(memo.find(">      Saved to: " + path("Series_Count_Values_2.txt")), std::string::npos) << memo;
+    EXPECT_NE(memo.find("\"Series_Count_Values.txt\" is an open data file and was not written over"),
+              std::string::npos) << memo;
+    EXPECT_EQ(Lines(ReadFile(path("reference.txt"))).size(), 5u);
+    EXPECT_EQ(Lines(ReadFile(path("Series_Count_Values_2.txt"))).size(), 5u);
+}
+
 TEST_F(ReferenceSeriesWindow, RefusesMergedDataAndASingleFile) {
     WriteFile(path("d.txt"), "1961 1\n1962 2\n");
     ASSERT_TRUE(controller->VlozDoComboBoxu(path("d.txt")));

@@ -323,8 +323,10 @@ TEST_F(AdjustDialog, QtFormArrowKeysSwitchSeries) {
 TEST_F(AdjustDialog, SideTurnsTheAmountWithoutWindow) {
     ws.CurrentSeries = MakeSeries(1961, Step());
     struct Case { uint8_t mode; bool multiply; const char* amount; const char* turned; };
-    for (const Case& c : {Case{1, false, "2.000", "-2.000"}, Case{1, true, "4", "0.250"},
-                          Case{2, false, "-1.5", "1.500"}, Case{3, false, "0.5", "2.000"}}) {
+    // A factor keeps six significant digits (1.00049 is no 1.000).
+    for (const Case& c : {Case{1, false, "2.000", "-2.000"}, Case{1, true, "4", "0.250000"},
+                          Case{1, true, "0.99951", "1.00049"}, Case{2, false, "-1.5", "1.500"},
+                          Case{3, false, "0.5", "2.00000"}}) {
         ws.SeriesMode = c.mode;
         TTestFormUser d;
         d.Single = &ws.CurrentSeries;
