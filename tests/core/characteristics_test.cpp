@@ -221,12 +221,12 @@ const std::vector<std::string> PAIR_OPP = {
         " Correlation  Coefficient  : -1.0000",
         " Covariance  : -2.5000",
         " Determination Coefficient : 1.0000",
-        " Corr. Coef. of the First Differences : 0.0000",
+        " Corr. Coef. of the First Differences :  -    (missing: first differences without spread) ",
         "",
         " T-test for Correlation Coefficient (p=0.05) : ",
-        "     T = -12.155,  Tcrit_97.5% = 3.182,  p-value=0.001 (out)",
+        "     T =  - ,  Tcrit_97.5% = 3.182,  p-value= -    (missing: the correlation is exact, no test) ",
         " Fisher's  Z-transformation (for Corr. <> 0) : ",
-        "     Z = -2.647,   U = -3.743 <? u(0.95/2) = 1.960   (out)",
+        "     Z =  - ,   U =  -  <? u(0.95/2) = 1.960     (missing: the correlation is exact, no test) ",
         " Spearman Rank Correlation Coefficient (p=0.05) : ",
         "     R = -1.0000 <? Rcrit_95% = 0.878   (out)",
         "",
@@ -238,7 +238,7 @@ const std::vector<std::string> PAIR_OPP = {
         " T-test for Paired Values  (p=0.05) (paired test for the same averages): ",
         "     T = 4.243,  Tcrit_97.5% = 2.777 (out)",
         " Morgan-Pitman test (p=0.05) (paired test for the same variances): ",
-        "     T = 0.000,  Tcrit_97.5% = 3.182 (O.K.)",
+        "     T =  - ,  Tcrit_97.5% = 3.182   (missing: the correlation is exact, no test) ",
         " Bradley & Blackwood test (paired test for the same averages and variances): ",
         "     R = 40.000,  F = 6.750  ( Fcrit(2, 3) )",
         " Wilcoxon Test for Paired Values (p=0.05, for n>15) : ",
@@ -444,16 +444,17 @@ TEST_F(CharacteristicsTest, OneSeriesEdgeCases) {
         }
     EXPECT_EQ(ws.ResultLines[19], ":      D=  - ");
 
-    // Three values: kurtosis 0 and no limits for the standard deviation.
+    // Three values: no kurtosis (its divisor is 0) and no limits for the
+    // standard deviation.
     // Skew of 1, 2, 4: n S3 / ((n-1)(n-2) s^3) = 3 (20/9) / (2 (7/3)^1.5).
     Series three = own(makeSeries(1961, {1, 2, 4}));
     ASSERT_TRUE(Charakt_1(three, ws));
     EXPECT_EQ(ws.ResultLines[8], " Coefficient of Skew     : 0.9352");
-    EXPECT_EQ(ws.ResultLines[9], " Coefficient of Kurtosis : 0.0000");
+    EXPECT_EQ(ws.ResultLines[9], " Coefficient of Kurtosis :  - ");
     auto at = std::find(ws.ResultLines.begin(), ws.ResultLines.end(), "  Confidence Intervals  95% :");
     ASSERT_NE(at, ws.ResultLines.end());
     ASSERT_LT(at + 2, ws.ResultLines.end());
-    EXPECT_EQ(*(at + 2), " - ");
+    EXPECT_EQ(*(at + 2), "           Standard Dev.:  -    (missing: too few values) ");
 
     // Monthly data from 1961: 36 values left after 2 were removed.
     ws.SeriesMode = 11;
@@ -536,9 +537,8 @@ TEST_F(CharacteristicsTest, ConstantValuesWithoutAnExactBinaryMeanHaveNoSpread) 
     ASSERT_TRUE(Charakt1(flat, nullptr, 0, mean, sd, ws));
     EXPECT_EQ(sd, 0.0);
 
-    // A constant first column of a pair: its deviation is 0 (0.001 from the
-    // tests on), so the correlation is left empty and Morgan-Pitman compares
-    // (0.001^2 - 14/3) / (2 x 0.001 x sqrt(14/3)) x sqrt(5).
+    // A constant first column of a pair: its deviation is 0, so there is no
+    // correlation and no Morgan-Pitman test of the spreads.
     ws.SeriesMode = 2;
     ws.PairFirstFile = "a.txt";
     ws.PairSecondFile = "b.txt";
@@ -546,13 +546,13 @@ TEST_F(CharacteristicsTest, ConstantValuesWithoutAnExactBinaryMeanHaveNoSpread) 
     ASSERT_TRUE(Charakt_2(pair, ws));
     ASSERT_GT(ws.ResultLines.size(), 20u);
     EXPECT_EQ(ws.ResultLines[5], "            Standard Deviation  : 0.0000");
-    EXPECT_EQ(ws.ResultLines[18], " Correlation  Coefficient  : ");
-    EXPECT_EQ(ws.ResultLines[20], " Determination Coefficient : ");
+    EXPECT_EQ(ws.ResultLines[18], " Correlation  Coefficient  :  -    (missing: no spread in the 1st series) ");
+    EXPECT_EQ(ws.ResultLines[20], " Determination Coefficient :  - ");
     auto mp = std::find(ws.ResultLines.begin(), ws.ResultLines.end(),
                         " Morgan-Pitman test (p=0.05) (paired test for the same variances): ");
     ASSERT_NE(mp, ws.ResultLines.end());
     ASSERT_LT(mp + 1, ws.ResultLines.end());
-    EXPECT_EQ(*(mp + 1), ":     T = -2415.229,  Tcrit_97.5% = 2.571 (out)");
+    EXPECT_EQ(*(mp + 1), ":     T =  - ,  Tcrit_97.5% = 2.571   (missing: no spread in the 1st series) ");
 }
 
 TEST_F(CharacteristicsTest, MomentsWithoutReport) {
@@ -661,8 +661,8 @@ TEST_F(CharacteristicsTest, OppositeColumnsKeepTheSignOfTheirCorrelation) {
 }
 
 TEST_F(CharacteristicsTest, MorganPitmanOfColumnsInExactLinearRelation) {
-    // y = 2x: r is taken as 0.99 for the tests, and the variances 2.5 and 10
-    // differ: (2.5 - 10) / (2 sqrt(2.5 x 10)) x sqrt(3 / (1 - 0.99^2)).
+    // y = 2x: the correlation is exactly 1, and with it 1 - r^2 = 0 leaves
+    // no test of the spreads (a correlation cut to 0.99 would give one).
     ws.SeriesMode = 2;
     ws.PairFirstFile = "a.txt";
     ws.PairSecondFile = "b.txt";
@@ -672,7 +672,7 @@ TEST_F(CharacteristicsTest, MorganPitmanOfColumnsInExactLinearRelation) {
                         " Morgan-Pitman test (p=0.05) (paired test for the same variances): ");
     ASSERT_NE(mp, ws.ResultLines.end());
     ASSERT_LT(mp + 1, ws.ResultLines.end());
-    EXPECT_EQ(*(mp + 1), ":     T = -9.209,  Tcrit_97.5% = 3.182 (out)");
+    EXPECT_EQ(*(mp + 1), ":     T =  - ,  Tcrit_97.5% = 3.182   (missing: the correlation is exact, no test) ");
 }
 
 TEST_F(CharacteristicsTest, ShortAndConstantPairs) {
@@ -685,29 +685,27 @@ TEST_F(CharacteristicsTest, ShortAndConstantPairs) {
     EXPECT_EQ(ws.ResultLines[13], " Arithm. Mean of Differences (2-1 series): 0.6667");
     for (size_t i = 16; i < ws.ResultLines.size(); ++i) EXPECT_EQ(ws.ResultLines[i], " : not enough values");
 
-    // A constant first column: no correlation to print, and from the tests
-    // on its deviation counts as 0.001, which the caller receives.
+    // A constant first column: its deviation is 0 for the caller too, and
+    // neither the correlation nor the tests of the spreads are computed.
     Series flat = own(makeSeries(1961, {5, 5, 5, 5, 5}, {1, 2, 3, 4, 6}));
     double m1 = 0, m2 = 0, sd1 = 0, sd2 = 0, cov = 0;
     ws.ResultLines.clear();
     LinePrefix = ":";
     ASSERT_TRUE(Charakt(1, 1, flat, m1, m2, sd1, sd2, cov, ws));
-    EXPECT_EQ(sd1, 0.001);
+    EXPECT_EQ(sd1, 0.0);
     EXPECT_DOUBLE_EQ(sd2, std::sqrt(14.8 / 4));
     ASSERT_GT(ws.ResultLines.size(), 40u);
-    EXPECT_EQ(ws.ResultLines[18], " Correlation  Coefficient  : ");
+    EXPECT_EQ(ws.ResultLines[18], " Correlation  Coefficient  :  -    (missing: no spread in the 1st series) ");
     EXPECT_EQ(ws.ResultLines[19], " Covariance  : 0.0000");
-    EXPECT_EQ(ws.ResultLines[20], " Determination Coefficient : ");
+    EXPECT_EQ(ws.ResultLines[20], " Determination Coefficient :  - ");
     auto mp = std::find(ws.ResultLines.begin(), ws.ResultLines.end(),
                         " Morgan-Pitman test (p=0.05) (paired test for the same variances): ");
     ASSERT_NE(mp, ws.ResultLines.end());
-    // Morgan-Pitman with the replaced deviation and r = 0:
-    // (0.001^2 - 3.7) / (2 x 0.001 x sqrt(3.7)) x sqrt(3 / 1): the spreads differ.
-    EXPECT_EQ(*(mp + 1), ":     T = -1665.833,  Tcrit_97.5% = 3.182 (out)");
-    // Mean CI of the first column with the replaced deviation: 5 -+ 1.96 0.001/sqrt(5).
+    EXPECT_EQ(*(mp + 1), ":     T =  - ,  Tcrit_97.5% = 3.182   (missing: no spread in the 1st series) ");
+    // The mean of a column without spread is known exactly.
     auto ci = std::find(ws.ResultLines.begin(), ws.ResultLines.end(), "  Confidence Intervals  95% : ");
     ASSERT_NE(ci, ws.ResultLines.end());
-    EXPECT_EQ(*(ci + 1), "            Arithm. Mean (1) : (4.999 , 5.001)  ");
+    EXPECT_EQ(*(ci + 1), "            Arithm. Mean (1) : (5.000 , 5.000)  ");
 
     // A single pair: no spread, and the report says so instead of reading
     // deviations that were never computed.
@@ -764,15 +762,23 @@ TEST_F(CharacteristicsTest, TableOfAllSeriesOfAThreeColumnFile) {
     EXPECT_FALSE(StatisticsTableOfAllSeries(lines, ws));
 }
 
-TEST_F(CharacteristicsTest, TableRowsOfLaterLongerReports) {
-    std::vector<std::string> table;
-    AddReportToAllSeriesTable({"", "A: 1", "no colon"}, true, table);
-    AddReportToAllSeriesTable({"", "A: 2", "B:3", "C:4"}, false, table);
-    const std::string row1 = "A:" + std::string(20, ' ') + " 1 ;   2 ;  ";
-    EXPECT_EQ(table, (std::vector<std::string>{"", row1, std::string(22, ' ') + "3 ;  ", ": 4 ;  "}));
-    // The row without a ":" ends the output.
-    EXPECT_EQ(AllSeriesTableOutput(table),
-              (std::vector<std::string>{"", row1 + " Calculation for all series:  "}));
+// Rows are joined by label: a line one report lacks leaves " - " in its
+// column, and a line only a later report has gets its own row under its own
+// label, after the line before it.
+TEST_F(CharacteristicsTest, TableRowsAreJoinedByLabel) {
+    AllSeriesTable table;
+    AddReportToAllSeriesTable({"", "A: 1", ":", ": x", "C: 4", "no colon"}, table);
+    AddReportToAllSeriesTable({"", "A: 2", "B:3", ":", ": y", "C: 5"}, table);
+    AddReportToAllSeriesTable({}, table);
+    const std::string pad(20, ' ');
+    EXPECT_EQ(AllSeriesTableOutput(table), (std::vector<std::string>{
+                                               "",
+                                               "A:" + pad + " 1 ;   2 ;   -  ;   Calculation for all series:  ",
+                                               "B:" + pad + " -  ;  3 ;   -  ;  ",
+                                               ":" + pad + " ",
+                                               ":" + pad + "  x ;   y ;   -  ;  ",
+                                               "C:" + pad + " 4 ;   5 ;   -  ;  ",
+                                           }));
 }
 
 // Monthly and daily data print automatic decimals, annual data fixed ones:
