@@ -556,8 +556,7 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
             if (!spread || exact) {
                 const std::string why = missing(spread ? exactCorrelation : noSpread);
                 tLine = LinePrefix + "     T = " + none + ",  Tcrit_97.5% = " + num(tq2, 2) + ",  p-value=" + none + why;
-                zLine = LinePrefix + "     Z = " + none + ",  " + " U = " + none + " <? u(0.95/2) = " + num(1.96, 2) +
-                        "  " + why;
+                zLine = LinePrefix + "     Z = " + none + ",  " + " U = " + none + " <? u(0.95/2) = " + num(1.96, 2) + why;
             } else {
                 const double T = std::sqrt(double(n - 2)) * r / std::sqrt(1 - r * r);
                 tLine = LinePrefix + "     T = " + num(T, 2) + ",  Tcrit_97.5% = " + num(tq2, 2) + ",  p-value=" +
@@ -578,7 +577,7 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
         if (!spread) {
             // All ranks of a column without spread are tied: nothing to
             // correlate.
-            add(LinePrefix + "     R = " + none + " <? Rcrit_95% = " + num(Rcrit, 2) + "  " + missing(noSpread));
+            add(LinePrefix + "     R = " + none + " <? Rcrit_95% = " + num(Rcrit, 2) + missing(noSpread));
         } else {
             std::string text;
             SpearWildMKend(2, series, text, lines, ws.SeriesMode);

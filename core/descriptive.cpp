@@ -397,7 +397,7 @@ void LinRegrese2(uint8_t print, Series series, double& r2, double mean1, double 
         lines.push_back(" Linear Regression Model:  ");
         auto real2 = [exponent](double x) { return std::ldexp(x, 2 * exponent); };
         if (xFlat) {
-            lines.push_back("   (y=b0+b1*x):  -    (missing: no spread in the first series) ");
+            lines.push_back("   (y=b0+b1*x):  -    (missing: no spread in the 1st series) ");
             lines.push_back("   Index of Determination (Correlation):  - ");
             lines.push_back("   Variance (Residuals+Estimates=Total) :  - ");
             return;
@@ -405,7 +405,7 @@ void LinRegrese2(uint8_t print, Series series, double& r2, double mean1, double 
         lines.push_back("   (y=b0+b1*x): " + StatNumber(std::ldexp(b0, exponent), 3, seriesMode) + "+" +
                         StatNumber(b1, 3, seriesMode) + "*x");
         if (yFlat) {
-            lines.push_back("   Index of Determination (Correlation):  -    (missing: no spread in the second series) ");
+            lines.push_back("   Index of Determination (Correlation):  -    (missing: no spread in the 2nd series) ");
         } else {
             lines.push_back("   Index of Determination (Correlation): " + StatNumber(r2, 3, seriesMode) + " (" +
                             StatNumber(std::sqrt(r2), 3, seriesMode) + ")");
