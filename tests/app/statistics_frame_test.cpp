@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QTabBar>
 
+#include <algorithm>
 #include <sstream>
 
 #ifdef VEMTAR_TEST_HAVE_READER
@@ -121,6 +122,55 @@ TEST_F(StatisticsFrameTest, CharacteristicsOfAConstantAndOfAMonthlySeriesFromThe
             double perTenYears = 0.0;
             number >> perTenYears;
             EXPECT_NEAR(perTenYears, 1200.0, 0.5) << trend;
+        }
+    }
+}
+
+// A pair opened as a user opens it (File > Open, a file of two columns)
+// and its characteristics from the menu bar: the second column is the
+// first plus 0.7, so the differences are 0.7 in every year (but for the
+// rounding of binary reals) and the correlation is exactly 1. The window
+// says which statistics cannot be computed and why, and gives none of them
+// a number or a verdict.
+TEST_F(StatisticsFrameTest, CharacteristicsOfAPairOpenedFromTheFileMenu) {
+    Workspace& ws = ProgramWorkspace();
+    std::string text;
+    for (int y = 1961; y <= 1990; ++y) {
+        const int tenths = 80 + (y * 37) % 23;
+        const int second = tenths + 7;
+        text += std::to_string(y) + " " + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " " +
+                std::to_string(second / 10) + "." + std::to_string(second % 10) + "\n";
+    }
+    WriteFile(path("pair.txt"), text);
+    desk.expectOpenFiles({path("pair.txt")});
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&File", "&Open ..."}));
+    ASSERT_EQ(ws.CurrentFileName, path("pair.txt"));
+    ASSERT_EQ(ws.SeriesMode, 2);
+    ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Statistics", "Statistical &Characteristics"}));
+    const auto reports = reportsIn(*frame);
+    ASSERT_EQ(reports.size(), 1u);
+    const std::vector<std::string> lines = reports[0]->Lines();
+    ASSERT_GT(lines.size(), 40u);
+    EXPECT_EQ(lines[0], "Statistical Characteristics of TWO Series:");
+    EXPECT_EQ(lines[1], "> pair.txt (1961 - 1990) : ");
+    auto after = [&lines](const std::string& heading) {
+        const auto at = std::find(lines.begin(), lines.end(), heading);
+        return at == lines.end() || at + 1 == lines.end() ? std::string("(no line)") : *(at + 1);
+    };
+    const std::string exact = "   (missing: the correlation is exact, no test) ";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), " Arithm. Mean of Differences (2-1 series): 0.7000"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), " Correlation  Coefficient  : 1.0000"), lines.end());
+    EXPECT_EQ(after(" T-test for Correlation Coefficient (p=0.05) : "),
+              ":     T =  - ,  Tcrit_97.5% = 2.048,  p-value= - " + exact);
+    EXPECT_EQ(after(" T-test for Paired Values  (p=0.05) (paired test for the same averages): "),
+              ":     T =  - ,  Tcrit_97.5% = 2.045   (missing: all differences equal) ");
+    EXPECT_EQ(after(" Bradley & Blackwood test (paired test for the same averages and variances): "),
+              ":     R =  - ,  F =  -  ( Fcrit(2, 28) )   (missing: differences exactly linear in the sums) ");
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("E+"), std::string::npos) << line;
+        EXPECT_EQ(line.find("-999"), std::string::npos) << line;
+        if (line.find("(missing") != std::string::npos) {
+            EXPECT_EQ(line.find("(out)"), std::string::npos) << line;
         }
     }
 }
