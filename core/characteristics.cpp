@@ -510,7 +510,7 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
         // Normality of the differences (ratios for kind 2).
         if ((kind == 2 && rFlat) || (kind != 2 && dFlat)) {
             add("  Kolmogorov-Smirnov test for Normal Distribution: " + std::string(" D= ") + none +
-                missing(kind == 2 ? "all ratios equal" : "all differences equal"));
+                missing(kind != 2 ? "all differences equal" : rs.size() < 2 ? "too few ratios" : "all ratios equal"));
         } else {
             SeriesOwner relation;
             CopyFrontu(1, series, relation.ref());

@@ -70,6 +70,8 @@ void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, doubl
 // appends the report lines to lines, numbers in the form of seriesMode.
 // Moments taken at the scale 2^-exponent (values near the top of the number
 // range) are matched by the values; the lines are in the units of the data.
+// A first column without spread (but rounding residue) has no fit, a second
+// one no index of determination: " - " and the reason.
 void LinRegrese2(uint8_t print, Series series, double& r2, double mean1, double mean2, double sd1,
                  double ignored, double cov, std::vector<std::string>& lines, uint8_t seriesMode,
                  int exponent = 0);
