@@ -175,4 +175,55 @@ TEST_F(StatisticsFrameTest, CharacteristicsOfAPairOpenedFromTheFileMenu) {
     }
 }
 
+// Statistics > Statistical Characteristics for All Series on a file whose
+// first column is constant (it has no regression block) and on a daily
+// file of twelve months, the first of them dry: every row holds one cell
+// per series, the constant one " - " where it has no value.
+TEST_F(StatisticsFrameTest, AllSeriesTableKeepsEveryValueInItsColumn) {
+    Workspace& ws = ProgramWorkspace();
+    std::string annual;
+    for (int y = 1961; y <= 1990; ++y)
+        annual += std::to_string(y) + " 2.5 " + std::to_string(10 + (y * 7) % 11) + " " +
+                  std::to_string(3 + (y * 5) % 9) + "\n";
+    std::string daily;
+    for (int y = 1991; y <= 1994; ++y)
+        for (int d = 1; d <= 31; ++d) {
+            daily += std::to_string(y) + " " + std::to_string(d);
+            for (int m = 1; m <= 12; ++m) {
+                const bool exists = !(d > 29 && m == 2) && !(d == 31 && (m == 4 || m == 6 || m == 9 || m == 11));
+                const int tenths = m == 1 ? 0 : ((y * 31 + d) * 7 + m * 3) % 13 * 5;
+                daily += exists ? " " + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) : " -999.0";
+            }
+            daily += "\n";
+        }
+    struct Case {
+        const char* file;
+        const std::string* text;
+        size_t series;
+    };
+    for (const Case& c : {Case{"flat_first.txt", &annual, 3}, Case{"daily.txt", &daily, 12}}) {
+        SCOPED_TRACE(c.file);
+        WriteFile(path(c.file), *c.text);
+        ws.OpenAllSeries = true;
+        std::string name = path(c.file);
+        ASSERT_TRUE(frame->OpenDataFile(name));
+        ASSERT_EQ(size_t(ValueSeriesCount(ws)), c.series);
+        ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Statistics", "Statistical Charactesistics for A&ll Series"}));
+        const auto reports = reportsIn(*frame);
+        ASSERT_EQ(reports.size(), 1u);
+        const std::vector<std::string> lines = reports[0]->Lines();
+        ASSERT_GT(lines.size(), 40u);
+        std::string trend;
+        for (const std::string& line : lines) {
+            size_t cells = 0;
+            for (size_t at = line.find(" ;  "); at != std::string::npos; at = line.find(" ;  ", at + 1)) ++cells;
+            EXPECT_TRUE(cells == 0 || cells == c.series) << line;
+            if (line.rfind("     Trend /10 years:", 0) == 0) trend = line;
+        }
+        // The dry (constant) first column has no trend: its cell says so, and
+        // the next column's trend stands in the next column.
+        EXPECT_EQ(trend.rfind("     Trend /10 years:   -  ;  ", 0), 0u) << trend;
+    }
+}
+
 #endif
