@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -159,10 +160,22 @@ bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, dou
                 minAt.push_back(i + 1);
             }
         }
-        // Equal values have no spread: the rounding residue of their mean
-        // (ten times 0.7 does not sum to exactly 7) would give them one of
-        // 1e-16, and with it a skew and a kurtosis.
-        if (n > 0 && maxValue == minValue) SS = S3 = S4 = 0.0;
+        // Values equal but for rounding residue (ten times 0.7 does not sum
+        // to exactly 7; a candidate minus a reference that is the candidate
+        // plus 0.7) have no spread: the residue would give them a deviation
+        // of 1e-16, and with it a skew, a kurtosis and extremes in
+        // different years.
+        std::vector<double> values;
+        values.reserve(pairs.size());
+        for (const auto& p : pairs) values.push_back(p.X);
+        const bool flat = n > 0 && WithoutSpread(values);
+        if (flat) {
+            SS = S3 = S4 = 0.0;
+            minValue = maxValue;
+            maxAt.clear();
+            for (int32_t i = 1; i <= n; ++i) maxAt.push_back(i);
+            minAt = maxAt;
+        }
         const double s = n >= 2 ? std::sqrt(SS / (n - 1)) : 0.0;
         const int32_t divisor = n - int32_t(Stat_Pop);
         SD = divisor > 0 ? std::sqrt(SS / divisor) : 0.0;
@@ -172,12 +185,12 @@ bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, dou
         const double nn = n;
         double skew = Missing_Values;
         if (sdUsable && (nn - 1) * (nn - 2) > 0) skew = nn * S3 / ((nn - 1) * (nn - 2) * s * s * s);
+        // Three values or fewer have no kurtosis (its divisor is 0), not one
+        // of 0.
         double kurtosis = Missing_Values;
-        if (sdUsable) {
-            kurtosis = (n > 3 && s != 0)
-                           ? (nn * (nn + 1) * S4 - 3 * SS * SS * (nn - 1)) /
-                                 ((nn - 1) * (nn - 2) * (nn - 3) * s * s * s * s)
-                           : 0.0;
+        if (sdUsable && n > 3 && s != 0) {
+            kurtosis = (nn * (nn + 1) * S4 - 3 * SS * SS * (nn - 1)) /
+                       ((nn - 1) * (nn - 2) * (nn - 3) * s * s * s * s);
         }
         if (print == 0) return true;
 
@@ -242,7 +255,7 @@ bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, dou
         add(" Kolmogorov-Smirnov test for Normal Distribution:  ");
         // Fewer than two values, or values without spread, fit no normal
         // law: no distance and no verdict.
-        if (n < 2 || maxValue == minValue) {
+        if (n < 2 || flat) {
             add(":      D=  - ");
         } else {
             double p = 0.0;
@@ -274,7 +287,9 @@ bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, dou
             if (l.valid) {
                 add("           Standard Dev.: (" + num(l.lower, 2) + " , " + num(l.upper, 2) + ") ");
             } else {
-                add(" - ");
+                // Under its own label, so that a table of all series keeps
+                // the row (and reads on past it).
+                add("           Standard Dev.:  -    (missing: too few values) ");
             }
         }
         add(LinePrefix);
@@ -403,16 +418,30 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
             double r;
             if (ratioOf(p, r)) SSr += (r - rm) * (r - rm);
         }
-        // A constant column has no spread, whatever the rounding of its mean.
-        const auto constant = [&pairs](double ValuePair::*column) {
-            for (const auto& p : pairs)
-                if (p.*column != pairs[0].*column) return false;
-            return true;
-        };
-        const bool xConstant = constant(&ValuePair::X), yConstant = constant(&ValuePair::Y);
-        if (xConstant) SS1 = 0.0;
-        if (yConstant) SS2 = 0.0;
-        if (xConstant || yConstant) C = 0.0;
+        // A column whose values are equal but for rounding residue has no
+        // spread, and neither have differences (ratios) that are: a
+        // candidate that is its reference plus 0.7 differs by 0.7 in every
+        // year, not by 0.7 with a deviation of 1e-16. Differences are judged
+        // at the scale of the values they come from.
+        std::vector<double> xs, ys, ds, rs;
+        double largestPair = 0.0;
+        for (const auto& p : pairs) {
+            xs.push_back(p.X);
+            ys.push_back(p.Y);
+            ds.push_back(p.Y - p.X);
+            double r;
+            if (ratioOf(p, r)) rs.push_back(r);
+            largestPair = std::max({largestPair, std::fabs(p.X), std::fabs(p.Y)});
+        }
+        const bool xFlat = WithoutSpread(xs), yFlat = WithoutSpread(ys);
+        const auto [dLow, dHigh] = std::minmax_element(ds.begin(), ds.end());
+        const bool dFlat = ds.size() < 2 || RoundingResidue(*dHigh - *dLow, largestPair);
+        const bool rFlat = WithoutSpread(rs);
+        if (xFlat) SS1 = 0.0;
+        if (yFlat) SS2 = 0.0;
+        if (xFlat || yFlat) C = 0.0;
+        if (dFlat) SSd = 0.0;
+        if (rFlat) SSr = 0.0;
         double SDd = 0.0, SDr = 0.0;
         if (n > 1) {
             const double d = n - int32_t(Stat_Pop);
@@ -432,8 +461,8 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
                 }
                 return largest * std::sqrt(sum / d);
             };
-            SD1 = xConstant ? 0.0 : spread(&ValuePair::X, mean1, SS1);
-            SD2 = yConstant ? 0.0 : spread(&ValuePair::Y, mean2, SS2);
+            SD1 = xFlat ? 0.0 : spread(&ValuePair::X, mean1, SS1);
+            SD2 = yFlat ? 0.0 : spread(&ValuePair::Y, mean2, SS2);
             SDd = std::sqrt(SSd / d);
             SDr = std::sqrt(SSr / d);
             cov = C / d;
@@ -472,8 +501,19 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
             return true;
         }
 
+        // What cannot be computed shows " - " and why, with no verdict.
+        const std::string none = " - ";
+        auto missing = [](const std::string& reason) { return "   (missing: " + reason + ") "; };
+        const std::string noSpread = xFlat && yFlat ? "no spread in either series"
+                                     : xFlat        ? "no spread in the 1st series"
+                                                    : "no spread in the 2nd series";
+        const std::string exactCorrelation = "the correlation is exact, no test";
+
         // Normality of the differences (ratios for kind 2).
-        {
+        if ((kind == 2 && rFlat) || (kind != 2 && dFlat)) {
+            add("  Kolmogorov-Smirnov test for Normal Distribution: " + std::string(" D= ") + none +
+                missing(kind != 2 ? "all differences equal" : rs.size() < 2 ? "too few ratios" : "all ratios equal"));
+        } else {
             SeriesOwner relation;
             CopyFrontu(1, series, relation.ref());
             AdjustFrontu(false, kind == 2 ? OpPairRatio : OpPairDifference, 0, 0.0, 0.0, relation.ref(), ws);
@@ -485,78 +525,141 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
                                      : num(D, 2) + " (p=" + num(p, 2) + (p < 0.05 ? ", out)" : ", O.K.)")));
         }
         add(" : ");
-        const bool spread = SD1 != 0 && SD2 != 0;
-        const double rRaw = spread ? cov / (SD1 * SD2) : 0.0;
-        add(" Correlation  Coefficient  : " + (spread ? num(rRaw, 3) : std::string()));
+        const bool spread = !xFlat && !yFlat && SD1 != 0 && SD2 != 0;
+        const double r = spread ? cov / (SD1 * SD2) : 0.0;
+        // Columns in exact linear relation (a candidate that is its
+        // reference plus a constant) rarely give exactly 1 in floating
+        // point; their correlation is 1 and no test of it has a finite T.
+        const bool exact = spread && perfectCorrelation(r);
+        add(" Correlation  Coefficient  : " + (spread ? num(r, 3) : none + missing(noSpread)));
         add(" Covariance  : " + num(real2(cov), 3));
-        add(" Determination Coefficient : " + (spread ? num(rRaw * rRaw, 3) : std::string()));
-        double rDiff = 0.0;
+        add(" Determination Coefficient : " + (spread ? num(r * r, 3) : none));
         {
             SeriesOwner differences;
             CopyFrontu(1, series, differences.ref());
             AdjustFrontu(false, OpDifference, 0, 0.0, 0.0, differences.ref(), ws);
-            rDiff = Korelace(differences.get());
+            std::vector<double> fx, fy;
+            for (const ValuePair& p : SeriesPairs(differences.get())) {
+                fx.push_back(p.X);
+                fy.push_back(p.Y);
+            }
+            if (WithoutSpread(fx) || WithoutSpread(fy)) {
+                add(" Corr. Coef. of the First Differences : " + none + missing("first differences without spread"));
+            } else {
+                add(" Corr. Coef. of the First Differences : " + num(Korelace(differences.get()), 3));
+            }
         }
-        add(" Corr. Coef. of the First Differences : " + num(rDiff, 3));
         add(LinePrefix);
 
-        // From here on a zero spread would divide by zero.
-        if (SD1 == 0) SD1 = 0.001;
-        if (SD2 == 0) SD2 = 0.001;
         const double tq2 = TCritical(95, n - 2);
         const double tq1 = TCritical(95, n - 1);
 
-        double r = cov / (SD1 * SD2);
-        // A perfect correlation keeps its sign.
-        if (perfectCorrelation(r)) r = r < 0 ? -0.99 : 0.99;
-        const double T = std::sqrt(double(n - 2)) * r / std::sqrt(1 - r * r);
-        add(" T-test for Correlation Coefficient (p=0.05) : ");
-        add(LinePrefix + "     T = " + num(T, 2) + ",  Tcrit_97.5% = " + num(tq2, 2) + ",  p-value=" +
-            num(StudentTP(n - 2, 1, T), 2) + verdict(std::fabs(T) > tq2));
+        {
+            // The T of the correlation and Fisher's Z share their reason.
+            std::string tLine, zLine;
+            if (!spread || exact) {
+                const std::string why = missing(spread ? exactCorrelation : noSpread);
+                tLine = LinePrefix + "     T = " + none + ",  Tcrit_97.5% = " + num(tq2, 2) + ",  p-value=" + none + why;
+                zLine = LinePrefix + "     Z = " + none + ",  " + " U = " + none + " <? u(0.95/2) = " + num(1.96, 2) + why;
+            } else {
+                const double T = std::sqrt(double(n - 2)) * r / std::sqrt(1 - r * r);
+                tLine = LinePrefix + "     T = " + num(T, 2) + ",  Tcrit_97.5% = " + num(tq2, 2) + ",  p-value=" +
+                        num(StudentTP(n - 2, 1, T), 2) + verdict(std::fabs(T) > tq2);
+                const double Z = 0.5 * std::log((1 + r) / (1 - r));
+                const double U = std::sqrt(double(n - 3)) * Z;
+                zLine = LinePrefix + "     Z = " + num(Z, 2) + ",  " + " U = " + num(U, 2) + " <? u(0.95/2) = " +
+                        num(1.96, 2) + "  " + verdict(std::fabs(U) > 1.96);
+            }
+            add(" T-test for Correlation Coefficient (p=0.05) : ");
+            add(tLine);
+            add(" Fisher's  Z-transformation (for Corr. <> 0) : ");
+            add(zLine);
+        }
 
-        double q = r != 1 ? (1 + r) / (1 - r) : 1.0;
-        if (q <= 0) q = 1.0;
-        const double Z = 0.5 * std::log(q);
-        const double U = std::sqrt(double(n - 3)) * Z;
-        add(" Fisher's  Z-transformation (for Corr. <> 0) : ");
-        add(LinePrefix + "     Z = " + num(Z, 2) + ",  " + " U = " + num(U, 2) + " <? u(0.95/2) = " + num(1.96, 2) +
-            "  " + verdict(std::fabs(U) > 1.96));
-
-        std::string text;
-        SpearWildMKend(2, series, text, lines, ws.SeriesMode);
-        const std::optional<double> rs = ParseReal(Trim(text));
         const double Rcrit = std::sqrt(tq2 * tq2 / (tq2 * tq2 + n - 2));
         add(" Spearman Rank Correlation Coefficient (p=0.05) : ");
-        // A column of equal values has no ranks to correlate: no R, no verdict.
-        add(LinePrefix + "     R = " + (rs ? num(*rs, 3) : std::string(" - ")) + " <? Rcrit_95% = " + num(Rcrit, 2) +
-            "  " + (rs ? verdict(std::fabs(*rs) > Rcrit) : std::string("   (missing: a series all equal)")));
+        if (!spread) {
+            // All ranks of a column without spread are tied: nothing to
+            // correlate.
+            add(LinePrefix + "     R = " + none + " <? Rcrit_95% = " + num(Rcrit, 2) + missing(noSpread));
+        } else {
+            std::string text;
+            SpearWildMKend(2, series, text, lines, ws.SeriesMode);
+            // The rank routine gives no number where the ranks of a column
+            // are all tied.
+            const std::optional<double> rs = ParseReal(Trim(text));
+            if (rs)
+                add(LinePrefix + "     R = " + num(*rs, 3) + " <? Rcrit_95% = " + num(Rcrit, 2) + "  " +
+                    verdict(std::fabs(*rs) > Rcrit));
+            else
+                add(LinePrefix + "     R = " + none + " <? Rcrit_95% = " + num(Rcrit, 2) + missing(noSpread));
+        }
 
         double regressionR2 = 0.0;
         LinRegrese2(1, series, regressionR2, mean1, mean2, SD1, SD2, cov, lines, ws.SeriesMode, exponent);
         add(LinePrefix);
 
-        if (SDd == 0) SDd = 0.001;
-        const double Tp = std::sqrt(double(n - 1)) * std::fabs(dm) /
-                          (std::sqrt(double(n - int32_t(Stat_Pop)) / n) * SDd);
         add(" T-test for Paired Values  (p=0.05) (paired test for the same averages): ");
-        add(LinePrefix + "     T = " + num(Tp, 2) + ",  Tcrit_97.5% = " + num(tq1, 2) + verdict(std::fabs(Tp) > tq1));
-
-        // Morgan-Pitman with the deviations and the correlation of the tests
-        // above: a constant column, or columns in exact linear relation,
-        // still have spreads to compare.
-        double Tm = 0.0;
-        if (SD1 != 0 && SD2 != 0 && n > 2 && r * r != 1) {
-            Tm = (SD1 * SD1 - SD2 * SD2) / (2 * SD1 * SD2) * std::sqrt((n - 2) / (1 - r * r));
+        if (dFlat) {
+            add(LinePrefix + "     T = " + none + ",  Tcrit_97.5% = " + num(tq1, 2) + missing("all differences equal"));
+        } else {
+            const double Tp = std::sqrt(double(n - 1)) * std::fabs(dm) /
+                              (std::sqrt(double(n - int32_t(Stat_Pop)) / n) * SDd);
+            add(LinePrefix + "     T = " + num(Tp, 2) + ",  Tcrit_97.5% = " + num(tq1, 2) + verdict(std::fabs(Tp) > tq1));
         }
-        add(" Morgan-Pitman test (p=0.05) (paired test for the same variances): ");
-        add(LinePrefix + "     T = " + num(Tm, 2) + ",  Tcrit_97.5% = " + num(tq2, 2) + verdict(std::fabs(Tm) > tq2));
 
-        SpearWildMKend(5, series, text, lines, ws.SeriesMode);
+        // Morgan-Pitman compares the spreads through the correlation: both
+        // columns need spread, and an exact correlation leaves no test.
+        add(" Morgan-Pitman test (p=0.05) (paired test for the same variances): ");
+        if (!spread || exact) {
+            add(LinePrefix + "     T = " + none + ",  Tcrit_97.5% = " + num(tq2, 2) +
+                missing(spread ? exactCorrelation : noSpread));
+        } else {
+            const double Tm = (SD1 * SD1 - SD2 * SD2) / (2 * SD1 * SD2) * std::sqrt((n - 2) / (1 - r * r));
+            add(LinePrefix + "     T = " + num(Tm, 2) + ",  Tcrit_97.5% = " + num(tq2, 2) + verdict(std::fabs(Tm) > tq2));
+        }
+
+        // Bradley & Blackwood regresses the differences on the sums; when
+        // the differences are a linear function of the sums but for
+        // rounding (a column without spread, columns in exact linear
+        // relation) its residuals are rounding residue and F a quotient of it.
         add(" Bradley & Blackwood test (paired test for the same averages and variances): ");
-        add(LinePrefix + "   " + text);
-        SpearWildMKend(3, series, text, lines, ws.SeriesMode);
+        {
+            double md = 0.0, ms = 0.0;
+            for (const auto& p : pairs) {
+                md += p.X - p.Y;
+                ms += p.X + p.Y;
+            }
+            md /= n;
+            ms /= n;
+            double sss = 0.0, sds = 0.0;
+            for (const auto& p : pairs) {
+                sss += (p.X + p.Y - ms) * (p.X + p.Y - ms);
+                sds += (p.X - p.Y - md) * (p.X + p.Y - ms);
+            }
+            const double b = sss > 0.0 ? sds / sss : 0.0;
+            double residual = 0.0;
+            for (const auto& p : pairs) {
+                const double e = p.X - p.Y - md - b * (p.X + p.Y - ms);
+                residual += e * e;
+            }
+            if (residual == 0.0 || RoundingResidue(std::sqrt(residual / n), largestPair)) {
+                add(LinePrefix + "     R = " + none + ",  F = " + none + " ( Fcrit(2, " + std::to_string(n - 2) + ") )" +
+                    missing("differences exactly linear in the sums"));
+            } else {
+                std::string text;
+                SpearWildMKend(5, series, text, lines, ws.SeriesMode);
+                add(LinePrefix + "   " + text);
+            }
+        }
         add(" Wilcoxon Test for Paired Values (p=0.05, for n>15) : ");
-        add(LinePrefix + "   " + text);
+        if (std::all_of(pairs.begin(), pairs.end(), [](const ValuePair& p) { return p.X == p.Y; })) {
+            add(LinePrefix + "   -1.96 <? " + none + " <? +1.96 " + missing("no pair differs"));
+        } else {
+            std::string text;
+            SpearWildMKend(3, series, text, lines, ws.SeriesMode);
+            add(LinePrefix + "   " + text);
+        }
         add(LinePrefix);
 
         // Both columns as one series of 2n values split after the first.
@@ -569,15 +672,26 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
             TTest(1, both.get(), n + 1, F, T1, df1, df2, t1, ws.SeriesMode);
             TTest(2, both.get(), n + 1, F2, T2, dfW, dfW2, t2, ws.SeriesMode);
             LeveneTest(both.get(), n + 1, FL, FLcrit, dfL1, dfL2);
+            const bool bothFlat = xFlat && yFlat;
+            const bool noT2 = bothFlat || T2 == Missing_Values;
+            const bool noF = xFlat || yFlat || F <= 0 || F == Missing_Values;
+            const bool noFL = bothFlat || FL == Missing_Values;
             add(" Two Independent(!) Samples Test (p=0.05): ");
-            add(LinePrefix + "    T = " + num(T1, 2) + "  (Tcrit_97.5% = " + num(TCritical(95, 2.0 * n - 2), 2) +
-                "),  F = " + num(F, 2) + " ( Fcrit(" + std::to_string(df1) + ", " + std::to_string(df2) + ") )");
-            add("      If not F-test: T = " + num(T2, 2) + " (d.f. " + std::to_string(dfW) + ", " +
-                "Tcrit_97.5% = " + num(TCritical(95, dfW), 2) + ") ");
+            add(LinePrefix + "    T = " + (bothFlat ? none : num(T1, 2)) + "  (Tcrit_97.5% = " +
+                num(TCritical(95, 2.0 * n - 2), 2) + "),  F = " +
+                (noF ? none + missing(xFlat || yFlat ? noSpread : "no variance ratio")
+                     : num(F, 2) + " ( Fcrit(" + std::to_string(df1) + ", " + std::to_string(df2) + ") )"));
+            if (noT2) {
+                add("      If not F-test: T = " + none + missing("no spread in either series"));
+            } else {
+                add("      If not F-test: T = " + num(T2, 2) + " (d.f. " + std::to_string(dfW) + ", " +
+                    "Tcrit_97.5% = " + num(TCritical(95, dfW), 2) + ") ");
+            }
             // The test compares 2n values: its degrees of freedom are those
             // of its critical value.
-            add("     Levene's test: F = " + num(FL, 2) + " (d.f. " + std::to_string(dfL1) + "," +
-                std::to_string(dfL2) + ", Fcrit_97.5% = " + num(FLcrit, 2) + ")");
+            add("     Levene's test: F = " + (noFL ? none : num(FL, 2)) + " (d.f. " + std::to_string(dfL1) + "," +
+                std::to_string(dfL2) + ", Fcrit_97.5% = " + num(FLcrit, 2) + ")" +
+                (noFL ? missing(bothFlat ? "no spread in either series" : "no spread within the series") : ""));
         }
         add(LinePrefix);
         if (Stat_Pop) add(" (Statistics are estimations of parameters of population");
@@ -647,9 +761,12 @@ bool Charakt_2(Series series, std::vector<std::string>& lines, Workspace& ws) {
     }
 }
 
-void AddReportToAllSeriesTable(const std::vector<std::string>& report, bool firstSeries,
-                               std::vector<std::string>& table) {
-    if (table.empty()) table.push_back("");
+void AddReportToAllSeriesTable(const std::vector<std::string>& report, AllSeriesTable& table) {
+    const size_t column = size_t(table.SeriesCount++);
+    for (auto& row : table.Rows) row.Cells.resize(column + 1);
+    std::map<std::string, int32_t> seen;
+    size_t last = 0;
+    bool anyRow = false;
     for (size_t i = 1; i < report.size(); ++i) {
         const std::string& line = report[i];
         const auto colon = line.find(':');
@@ -657,34 +774,59 @@ void AddReportToAllSeriesTable(const std::vector<std::string>& report, bool firs
         // lines among its rows).
         std::string label = colon == std::string::npos ? line : line.substr(0, colon + 1);
         std::string value = colon == std::string::npos ? std::string() : line.substr(colon + 1);
-        if (!value.empty()) value += " ;  ";
-        if (firstSeries && i >= table.size()) {
-            if (label.size() < 20) label.append(20 - label.size(), ' ');
-            table.push_back(label + "  " + value);
-        } else {
-            while (table.size() <= i) table.push_back(": ");
-            table[i] += value;
+        // Labels repeat (the ":" of every test line): the n-th line of a
+        // label in one report meets the n-th of the others.
+        const int32_t occurrence = seen[label]++;
+
+        size_t at = table.Rows.size();
+        for (size_t r = 0; r < table.Rows.size(); ++r)
+            if (table.Rows[r].Label == label && table.Rows[r].Occurrence == occurrence) {
+                at = r;
+                break;
+            }
+        if (at == table.Rows.size()) {
+            // A line the earlier reports lack: right after this report's
+            // previous line.
+            at = anyRow ? last + 1 : 0;
+            AllSeriesTable::Row row;
+            row.Label = label;
+            row.Occurrence = occurrence;
+            row.Cells.resize(column + 1);
+            table.Rows.insert(table.Rows.begin() + std::ptrdiff_t(at), std::move(row));
         }
+        table.Rows[at].Cells[column] = std::move(value);
+        last = at;
+        anyRow = true;
     }
 }
 
-std::vector<std::string> AllSeriesTableOutput(const std::vector<std::string>& table, bool wholeReports) {
+std::vector<std::string> AllSeriesTableOutput(const AllSeriesTable& table, bool wholeReports) {
     // The reports of pairs have rows without a label in their middle (the
     // regression opens with an empty line, the note on estimations has no
     // colon): their table holds every row up to the empty line before the
     // closing note of the source, not only those before the first of them.
-    size_t end = table.size();
+    size_t end = table.Rows.size();
     if (wholeReports)
-        for (size_t i = table.size(); i-- > 1;)
-            if (table[i].find(':') == std::string::npos) {
+        for (size_t i = table.Rows.size(); i-- > 0;)
+            if (table.Rows[i].Label.find(':') == std::string::npos) {
                 end = i;
                 break;
             }
     std::vector<std::string> out;
     out.push_back("");
-    for (size_t i = 1; i < end; ++i) {
-        std::string row = table[i];
-        if (i == 1) row += " Calculation for all series:  ";
+    for (size_t i = 0; i < end; ++i) {
+        const AllSeriesTable::Row& r = table.Rows[i];
+        std::string row = r.Label;
+        if (row.size() < 20) row.append(20 - row.size(), ' ');
+        row += "  ";
+        // A row some series fill has a cell for every series; a row of
+        // labels only (a heading, a separator) stays a label.
+        const bool filled = std::any_of(r.Cells.begin(), r.Cells.end(),
+                                        [](const std::optional<std::string>& c) { return c && !c->empty(); });
+        if (filled) {
+            for (const auto& cell : r.Cells) row += (cell && !cell->empty() ? *cell : std::string(" - ")) + " ;  ";
+        }
+        if (i == 0) row += " Calculation for all series:  ";
         const auto colon = row.find(':');
         if (!wholeReports && (colon == std::string::npos || colon + 1 == row.size())) break;
         out.push_back(row);
@@ -696,7 +838,7 @@ bool StatisticsTableOfAllSeries(std::vector<std::string>& memoLines, Workspace& 
     memoLines.clear();
     if (ws.SeriesCount <= 0) return false;
     const bool pairMode = IsTwoSeriesMode(ws.SeriesMode);
-    std::vector<std::string> table(1, "");
+    AllSeriesTable table;
     for (int32_t k = 1; k <= ValueSeriesCount(ws) && k <= MaxSeriesCount; ++k) {
         ws.ResultLines.clear();
         if (pairMode) {
@@ -704,7 +846,7 @@ bool StatisticsTableOfAllSeries(std::vector<std::string>& memoLines, Workspace& 
         } else {
             Charakt_1(ws.SeriesList[k], ws);
         }
-        AddReportToAllSeriesTable(ws.ResultLines, k == 1, table);
+        AddReportToAllSeriesTable(ws.ResultLines, table);
     }
     memoLines = AllSeriesTableOutput(table, pairMode);
     return true;

@@ -188,8 +188,8 @@ void LinRegrese(uint8_t, Series series, double& b0, double& b1) {
             stx += dt * x;
             sum += x;
         }
-        if (stt == 0.0) stt = 0.001;
-        b1 = stx / stt;
+        // A single time (one value or none) gives no slope.
+        b1 = stt > 0.0 ? stx / stt : 0.0;
         const double xbar = n == 0 ? 0.0 : sum / double(n);
         b0 = std::ldexp(xbar - b1 * tbar, exponent);
         b1 = std::ldexp(b1, exponent);
@@ -279,8 +279,8 @@ TimeTrend TrendOnTime(Series series, double mean) {
         sxy += (p.X - tbar) * (p.Y - mean);
         stt += (p.X - tbar) * (p.X - tbar);
     }
-    if (stt == 0.0) stt = 0.001;
-    const double b1 = sxy / stt;
+    // A single time gives no slope.
+    const double b1 = stt > 0.0 ? sxy / stt : 0.0;
     const double b0 = mean - b1 * tbar;
     double sse = 0.0, sres = 0.0, stot = 0.0, sreg = 0.0;
     for (const ValuePair& p : tx) {
@@ -298,8 +298,14 @@ TimeTrend TrendOnTime(Series series, double mean) {
         if (den > 0.0) se = std::sqrt(n * s2 / den);
     }
     out.Valid = true;
-    out.T = se == 0.0 ? 0.0 : b1 / se;
-    out.R2 = stot == 0.0 ? Missing_Values : (sreg / n) / (stot / n);
+    // Values without spread have nothing to explain, and values on the line
+    // but for rounding leave residuals of rounding only: no R2 in the one
+    // case and no t of the slope (a quotient of that residue) in the other.
+    const double scale = std::ldexp(largest, -exponent);
+    const bool flat = stot == 0.0 || RoundingResidue(std::sqrt(stot / n), scale);
+    out.ExactFit = !flat && (sres == 0.0 || RoundingResidue(std::sqrt(sres / n), scale));
+    out.T = out.ExactFit ? Missing_Values : se == 0.0 ? 0.0 : b1 / se;
+    out.R2 = flat ? Missing_Values : (sreg / n) / (stot / n);
     // Back to the scale of the data: the variances (squares) may no longer
     // be reals, and are then no values.
     out.B0 = std::ldexp(b0, exponent);
@@ -321,16 +327,24 @@ void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, std::
         r2 = f.R2;
         if (print != 1 || r2 == Missing_Values) return;
 
+        // The t of the slope needs residuals with spread and a degree of
+        // freedom: otherwise no T, no critical value and no verdict.
+        const bool tested = !f.ExactFit && n > 2.0;
         const double tcrit = TCritical(95, n - 2.0);
-        const bool significant = std::fabs(tValue) > tcrit;
+        const bool significant = tested && std::fabs(tValue) > tcrit;
         lines.push_back(" : ");
         lines.push_back(" Linear Regression Model  (x=Time): ");
         lines.push_back("     (y=b0+b1*x):  y = " + StatNumber(b0, 3, seriesMode) + (b1 >= 0 ? "+" : " ") +
                               StatNumber(b1, 3, seriesMode) + "*x " + "  ");
-        lines.push_back("       T-test  for Coefficient b1 :  T=" + StatNumber(tValue, 2, seriesMode) +
-                              (b1 >= 0 ? " <? " : " >? -") + StatNumber(tcrit, 2, seriesMode) + " (95%)");
-        lines.push_back(std::string("       : ") +
-                              (significant ? " (SIGNIFICANT) " : " (NON significant)"));
+        if (tested) {
+            lines.push_back("       T-test  for Coefficient b1 :  T=" + StatNumber(tValue, 2, seriesMode) +
+                            (b1 >= 0 ? " <? " : " >? -") + StatNumber(tcrit, 2, seriesMode) + " (95%)");
+            lines.push_back(std::string("       : ") + (significant ? " (SIGNIFICANT) " : " (NON significant)"));
+        } else {
+            lines.push_back("       T-test  for Coefficient b1 :  T= - ");
+            lines.push_back(std::string("       :  (missing: ") +
+                            (f.ExactFit ? "all values on the line" : "too few values") + ") ");
+        }
         // b1 is the change per time step: a year, a month, a day.
         const double steps = stepsPerYear > 0.0 ? stepsPerYear : double(StepsPerYear(seriesMode));
         lines.push_back("     Trend /10 years:  " + StatNumber(10.0 * steps * b1, 2, seriesMode) +
@@ -367,15 +381,35 @@ void LinRegrese2(uint8_t print, Series series, double& r2, double mean1, double 
             stot /= n;
             sreg /= n;
         }
-        r2 = stot == 0.0 ? 0.0 : sreg / stot;
+        // A column without spread but rounding residue: a first column gives
+        // no slope to fit, a second one nothing for the fit to explain.
+        std::vector<double> xs, ys;
+        xs.reserve(pairs.size());
+        ys.reserve(pairs.size());
+        for (const ValuePair& p : pairs) {
+            xs.push_back(p.X);
+            ys.push_back(p.Y);
+        }
+        const bool xFlat = WithoutSpread(xs), yFlat = WithoutSpread(ys);
+        r2 = stot == 0.0 || yFlat ? 0.0 : sreg / stot;
         if (print != 1) return;
         lines.push_back("");
         lines.push_back(" Linear Regression Model:  ");
         auto real2 = [exponent](double x) { return std::ldexp(x, 2 * exponent); };
+        if (xFlat) {
+            lines.push_back("   (y=b0+b1*x):  -    (missing: no spread in the 1st series) ");
+            lines.push_back("   Index of Determination (Correlation):  - ");
+            lines.push_back("   Variance (Residuals+Estimates=Total) :  - ");
+            return;
+        }
         lines.push_back("   (y=b0+b1*x): " + StatNumber(std::ldexp(b0, exponent), 3, seriesMode) + "+" +
                         StatNumber(b1, 3, seriesMode) + "*x");
-        lines.push_back("   Index of Determination (Correlation): " + StatNumber(r2, 3, seriesMode) + " (" +
-                              StatNumber(std::sqrt(r2), 3, seriesMode) + ")");
+        if (yFlat) {
+            lines.push_back("   Index of Determination (Correlation):  -    (missing: no spread in the 2nd series) ");
+        } else {
+            lines.push_back("   Index of Determination (Correlation): " + StatNumber(r2, 3, seriesMode) + " (" +
+                            StatNumber(std::sqrt(r2), 3, seriesMode) + ")");
+        }
         lines.push_back("   Variance (Residuals+Estimates=Total) : " + StatNumber(real2(sres), 3, seriesMode) + "+" +
                               StatNumber(real2(sreg), 3, seriesMode) + "=" + StatNumber(real2(stot), 3, seriesMode));
     } catch (const std::exception& e) {
@@ -434,6 +468,14 @@ void OutLiers(uint8_t column, uint8_t showValues, Series series, float c, double
         // once per call.
         std::vector<double> a = values;
         const ValuePair none{Missing_Values, 0.0};
+        // Values equal but for rounding residue have no quartile distance:
+        // none of them stands out.
+        if (WithoutSpread(values)) {
+            const double v = values.empty() ? Missing_Values : values.front();
+            lower = upper = v;
+            text = "/";
+            return;
+        }
         const ValuePair q1 = a.empty() ? none : quantileOf(a, 0.25);
         const ValuePair q3 = a.empty() ? none : quantileOf(a, 0.75);
         const double iqr = std::fabs(q3.X - q1.X);

@@ -42,9 +42,12 @@ void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, std::
 // The numbers of those lines, read straight from the series (no copy, no
 // text): the trend x = B0 + B1 t, its T value, the variances per value of
 // the residuals, the estimates and the total, and R2 (Missing_Values when
-// the total is 0). Valid is false without a complete node.
+// the values have no spread but rounding residue). ExactFit: the values lie
+// on the line but for rounding, and T is Missing_Values. Valid is false
+// without a complete node.
 struct TimeTrend {
     bool Valid = false;
+    bool ExactFit = false;
     double N = 0.0, Mean = 0.0, B0 = 0.0, B1 = 0.0, T = 0.0;
     double Sres = 0.0, Sreg = 0.0, Stot = 0.0, R2 = 0.0;
 };
@@ -67,6 +70,8 @@ void LinRegreseTime(uint8_t print, Series series, double& r2, double mean, doubl
 // appends the report lines to lines, numbers in the form of seriesMode.
 // Moments taken at the scale 2^-exponent (values near the top of the number
 // range) are matched by the values; the lines are in the units of the data.
+// A first column without spread (but rounding residue) has no fit, a second
+// one no index of determination: " - " and the reason.
 void LinRegrese2(uint8_t print, Series series, double& r2, double mean1, double mean2, double sd1,
                  double ignored, double cov, std::vector<std::string>& lines, uint8_t seriesMode,
                  int exponent = 0);

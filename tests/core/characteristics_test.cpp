@@ -221,12 +221,12 @@ const std::vector<std::string> PAIR_OPP = {
         " Correlation  Coefficient  : -1.0000",
         " Covariance  : -2.5000",
         " Determination Coefficient : 1.0000",
-        " Corr. Coef. of the First Differences : 0.0000",
+        " Corr. Coef. of the First Differences :  -    (missing: first differences without spread) ",
         "",
         " T-test for Correlation Coefficient (p=0.05) : ",
-        "     T = -12.155,  Tcrit_97.5% = 3.182,  p-value=0.001 (out)",
+        "     T =  - ,  Tcrit_97.5% = 3.182,  p-value= -    (missing: the correlation is exact, no test) ",
         " Fisher's  Z-transformation (for Corr. <> 0) : ",
-        "     Z = -2.647,   U = -3.743 <? u(0.95/2) = 1.960   (out)",
+        "     Z =  - ,   U =  -  <? u(0.95/2) = 1.960   (missing: the correlation is exact, no test) ",
         " Spearman Rank Correlation Coefficient (p=0.05) : ",
         "     R = -1.0000 <? Rcrit_95% = 0.878   (out)",
         "",
@@ -238,7 +238,7 @@ const std::vector<std::string> PAIR_OPP = {
         " T-test for Paired Values  (p=0.05) (paired test for the same averages): ",
         "     T = 4.243,  Tcrit_97.5% = 2.777 (out)",
         " Morgan-Pitman test (p=0.05) (paired test for the same variances): ",
-        "     T = 0.000,  Tcrit_97.5% = 3.182 (O.K.)",
+        "     T =  - ,  Tcrit_97.5% = 3.182   (missing: the correlation is exact, no test) ",
         " Bradley & Blackwood test (paired test for the same averages and variances): ",
         "     R = 40.000,  F = 6.750  ( Fcrit(2, 3) )",
         " Wilcoxon Test for Paired Values (p=0.05, for n>15) : ",
@@ -444,16 +444,17 @@ TEST_F(CharacteristicsTest, OneSeriesEdgeCases) {
         }
     EXPECT_EQ(ws.ResultLines[19], ":      D=  - ");
 
-    // Three values: kurtosis 0 and no limits for the standard deviation.
+    // Three values: no kurtosis (its divisor is 0) and no limits for the
+    // standard deviation.
     // Skew of 1, 2, 4: n S3 / ((n-1)(n-2) s^3) = 3 (20/9) / (2 (7/3)^1.5).
     Series three = own(makeSeries(1961, {1, 2, 4}));
     ASSERT_TRUE(Charakt_1(three, ws));
     EXPECT_EQ(ws.ResultLines[8], " Coefficient of Skew     : 0.9352");
-    EXPECT_EQ(ws.ResultLines[9], " Coefficient of Kurtosis : 0.0000");
+    EXPECT_EQ(ws.ResultLines[9], " Coefficient of Kurtosis :  - ");
     auto at = std::find(ws.ResultLines.begin(), ws.ResultLines.end(), "  Confidence Intervals  95% :");
     ASSERT_NE(at, ws.ResultLines.end());
     ASSERT_LT(at + 2, ws.ResultLines.end());
-    EXPECT_EQ(*(at + 2), " - ");
+    EXPECT_EQ(*(at + 2), "           Standard Dev.:  -    (missing: too few values) ");
 
     // Monthly data from 1961: 36 values left after 2 were removed.
     ws.SeriesMode = 11;
@@ -536,9 +537,8 @@ TEST_F(CharacteristicsTest, ConstantValuesWithoutAnExactBinaryMeanHaveNoSpread) 
     ASSERT_TRUE(Charakt1(flat, nullptr, 0, mean, sd, ws));
     EXPECT_EQ(sd, 0.0);
 
-    // A constant first column of a pair: its deviation is 0 (0.001 from the
-    // tests on), so the correlation is left empty and Morgan-Pitman compares
-    // (0.001^2 - 14/3) / (2 x 0.001 x sqrt(14/3)) x sqrt(5).
+    // A constant first column of a pair: its deviation is 0, so there is no
+    // correlation and no Morgan-Pitman test of the spreads.
     ws.SeriesMode = 2;
     ws.PairFirstFile = "a.txt";
     ws.PairSecondFile = "b.txt";
@@ -546,13 +546,13 @@ TEST_F(CharacteristicsTest, ConstantValuesWithoutAnExactBinaryMeanHaveNoSpread) 
     ASSERT_TRUE(Charakt_2(pair, ws));
     ASSERT_GT(ws.ResultLines.size(), 20u);
     EXPECT_EQ(ws.ResultLines[5], "            Standard Deviation  : 0.0000");
-    EXPECT_EQ(ws.ResultLines[18], " Correlation  Coefficient  : ");
-    EXPECT_EQ(ws.ResultLines[20], " Determination Coefficient : ");
+    EXPECT_EQ(ws.ResultLines[18], " Correlation  Coefficient  :  -    (missing: no spread in the 1st series) ");
+    EXPECT_EQ(ws.ResultLines[20], " Determination Coefficient :  - ");
     auto mp = std::find(ws.ResultLines.begin(), ws.ResultLines.end(),
                         " Morgan-Pitman test (p=0.05) (paired test for the same variances): ");
     ASSERT_NE(mp, ws.ResultLines.end());
     ASSERT_LT(mp + 1, ws.ResultLines.end());
-    EXPECT_EQ(*(mp + 1), ":     T = -2415.229,  Tcrit_97.5% = 2.571 (out)");
+    EXPECT_EQ(*(mp + 1), ":     T =  - ,  Tcrit_97.5% = 2.571   (missing: no spread in the 1st series) ");
 }
 
 TEST_F(CharacteristicsTest, MomentsWithoutReport) {
@@ -661,8 +661,8 @@ TEST_F(CharacteristicsTest, OppositeColumnsKeepTheSignOfTheirCorrelation) {
 }
 
 TEST_F(CharacteristicsTest, MorganPitmanOfColumnsInExactLinearRelation) {
-    // y = 2x: r is taken as 0.99 for the tests, and the variances 2.5 and 10
-    // differ: (2.5 - 10) / (2 sqrt(2.5 x 10)) x sqrt(3 / (1 - 0.99^2)).
+    // y = 2x: the correlation is exactly 1, and with it 1 - r^2 = 0 leaves
+    // no test of the spreads (a correlation cut to 0.99 would give one).
     ws.SeriesMode = 2;
     ws.PairFirstFile = "a.txt";
     ws.PairSecondFile = "b.txt";
@@ -672,7 +672,7 @@ TEST_F(CharacteristicsTest, MorganPitmanOfColumnsInExactLinearRelation) {
                         " Morgan-Pitman test (p=0.05) (paired test for the same variances): ");
     ASSERT_NE(mp, ws.ResultLines.end());
     ASSERT_LT(mp + 1, ws.ResultLines.end());
-    EXPECT_EQ(*(mp + 1), ":     T = -9.209,  Tcrit_97.5% = 3.182 (out)");
+    EXPECT_EQ(*(mp + 1), ":     T =  - ,  Tcrit_97.5% = 3.182   (missing: the correlation is exact, no test) ");
 }
 
 TEST_F(CharacteristicsTest, ShortAndConstantPairs) {
@@ -685,29 +685,27 @@ TEST_F(CharacteristicsTest, ShortAndConstantPairs) {
     EXPECT_EQ(ws.ResultLines[13], " Arithm. Mean of Differences (2-1 series): 0.6667");
     for (size_t i = 16; i < ws.ResultLines.size(); ++i) EXPECT_EQ(ws.ResultLines[i], " : not enough values");
 
-    // A constant first column: no correlation to print, and from the tests
-    // on its deviation counts as 0.001, which the caller receives.
+    // A constant first column: its deviation is 0 for the caller too, and
+    // neither the correlation nor the tests of the spreads are computed.
     Series flat = own(makeSeries(1961, {5, 5, 5, 5, 5}, {1, 2, 3, 4, 6}));
     double m1 = 0, m2 = 0, sd1 = 0, sd2 = 0, cov = 0;
     ws.ResultLines.clear();
     LinePrefix = ":";
     ASSERT_TRUE(Charakt(1, 1, flat, m1, m2, sd1, sd2, cov, ws));
-    EXPECT_EQ(sd1, 0.001);
+    EXPECT_EQ(sd1, 0.0);
     EXPECT_DOUBLE_EQ(sd2, std::sqrt(14.8 / 4));
     ASSERT_GT(ws.ResultLines.size(), 40u);
-    EXPECT_EQ(ws.ResultLines[18], " Correlation  Coefficient  : ");
+    EXPECT_EQ(ws.ResultLines[18], " Correlation  Coefficient  :  -    (missing: no spread in the 1st series) ");
     EXPECT_EQ(ws.ResultLines[19], " Covariance  : 0.0000");
-    EXPECT_EQ(ws.ResultLines[20], " Determination Coefficient : ");
+    EXPECT_EQ(ws.ResultLines[20], " Determination Coefficient :  - ");
     auto mp = std::find(ws.ResultLines.begin(), ws.ResultLines.end(),
                         " Morgan-Pitman test (p=0.05) (paired test for the same variances): ");
     ASSERT_NE(mp, ws.ResultLines.end());
-    // Morgan-Pitman with the replaced deviation and r = 0:
-    // (0.001^2 - 3.7) / (2 x 0.001 x sqrt(3.7)) x sqrt(3 / 1): the spreads differ.
-    EXPECT_EQ(*(mp + 1), ":     T = -1665.833,  Tcrit_97.5% = 3.182 (out)");
-    // Mean CI of the first column with the replaced deviation: 5 -+ 1.96 0.001/sqrt(5).
+    EXPECT_EQ(*(mp + 1), ":     T =  - ,  Tcrit_97.5% = 3.182   (missing: no spread in the 1st series) ");
+    // The mean of a column without spread is known exactly.
     auto ci = std::find(ws.ResultLines.begin(), ws.ResultLines.end(), "  Confidence Intervals  95% : ");
     ASSERT_NE(ci, ws.ResultLines.end());
-    EXPECT_EQ(*(ci + 1), "            Arithm. Mean (1) : (4.999 , 5.001)  ");
+    EXPECT_EQ(*(ci + 1), "            Arithm. Mean (1) : (5.000 , 5.000)  ");
 
     // A single pair: no spread, and the report says so instead of reading
     // deviations that were never computed.
@@ -764,16 +762,23 @@ TEST_F(CharacteristicsTest, TableOfAllSeriesOfAThreeColumnFile) {
     EXPECT_FALSE(StatisticsTableOfAllSeries(lines, ws));
 }
 
-TEST_F(CharacteristicsTest, TableRowsOfLaterLongerReports) {
-    std::vector<std::string> table;
-    AddReportToAllSeriesTable({"", "A: 1", "no colon"}, true, table);
-    AddReportToAllSeriesTable({"", "A: 2", "B:3", "C:4"}, false, table);
-    const std::string row1 = "A:" + std::string(20, ' ') + " 1 ;   2 ;  ";
-    // A line without a ":" keeps its text as the row's label.
-    EXPECT_EQ(table, (std::vector<std::string>{"", row1, "no colon" + std::string(14, ' ') + "3 ;  ", ": 4 ;  "}));
-    // The row without a ":" ends the output.
-    EXPECT_EQ(AllSeriesTableOutput(table),
-              (std::vector<std::string>{"", row1 + " Calculation for all series:  "}));
+// Rows are joined by label: a line one report lacks leaves " - " in its
+// column, and a line only a later report has gets its own row under its own
+// label, after the line before it.
+TEST_F(CharacteristicsTest, TableRowsAreJoinedByLabel) {
+    AllSeriesTable table;
+    AddReportToAllSeriesTable({"", "A: 1", ":", ": x", "C: 4", "no colon"}, table);
+    AddReportToAllSeriesTable({"", "A: 2", "B:3", ":", ": y", "C: 5"}, table);
+    AddReportToAllSeriesTable({}, table);
+    const std::string pad(20, ' ');
+    EXPECT_EQ(AllSeriesTableOutput(table), (std::vector<std::string>{
+                                               "",
+                                               "A:" + pad + " 1 ;   2 ;   -  ;   Calculation for all series:  ",
+                                               "B:" + pad + " -  ;  3 ;   -  ;  ",
+                                               ":" + pad + " ",
+                                               ":" + pad + "  x ;   y ;   -  ;  ",
+                                               "C:" + pad + " 4 ;   5 ;   -  ;  ",
+                                           }));
 }
 
 // Monthly and daily data print automatic decimals, annual data fixed ones:
@@ -942,4 +947,220 @@ TEST_F(CharacteristicsTest, TrendPerTenYearsCountsTheSeriesOwnTime) {
         EXPECT_NEAR(NumberAfter(ws.ResultLines, "     Trend /10 years:"), 10.0 * c.perYear, 0.0006);
     }
     ws.DateSeries = false;
+}
+
+namespace {
+
+// The line that follows the first line equal to heading.
+std::string LineAfter(const std::vector<std::string>& lines, const std::string& heading) {
+    const auto at = std::find(lines.begin(), lines.end(), heading);
+    if (at == lines.end() || at + 1 == lines.end()) {
+        ADD_FAILURE() << "no line after " << heading;
+        return {};
+    }
+    return *(at + 1);
+}
+
+} // namespace
+
+// A pair whose columns or differences have no spread (but for the rounding
+// of binary reals), or whose correlation is exact: no statistic of the
+// report is a number of a substitute or of rounding residue (T = 4.4E+15,
+// F = 9.4E+30, -999, a correlation cut to 0.99); each one that cannot be
+// computed shows " - " and why, with no verdict; what can be computed is.
+TEST_F(CharacteristicsTest, PairsWithoutSpreadOrWithExactCorrelation) {
+    ws.SeriesMode = 2;
+    ws.PairFirstFile = "a.txt";
+    ws.PairSecondFile = "b.txt";
+    std::vector<double> reference;
+    for (int i = 0; i < 30; ++i) reference.push_back(double((i * 37) % 23) / 10.0 + 8.0);
+    auto plus = [&reference](double c) {
+        std::vector<double> y;
+        for (double v : reference) y.push_back(v + c);
+        return y;
+    };
+    const std::vector<double> flat(30, 0.7), five(30, 5.0), seven(30, 7.0);
+    const std::string paired = " T-test for Paired Values  (p=0.05) (paired test for the same averages): ";
+    const std::string correlationT = " T-test for Correlation Coefficient (p=0.05) : ";
+    const std::string morgan = " Morgan-Pitman test (p=0.05) (paired test for the same variances): ";
+    const std::string bradley = " Bradley & Blackwood test (paired test for the same averages and variances): ";
+    const std::string spearman = " Spearman Rank Correlation Coefficient (p=0.05) : ";
+    const std::string twoSamples = " Two Independent(!) Samples Test (p=0.05): ";
+    const std::string regression = " Linear Regression Model:  ";
+    const std::string exact = "   (missing: the correlation is exact, no test) ";
+    struct Case {
+        const char* name;
+        std::vector<double> first, second;
+        std::vector<std::pair<std::string, std::string>> after;  // heading, the line after it
+        std::vector<std::string> lines;                          // lines the report holds
+    };
+    const std::vector<Case> cases = {
+        {"second = first + 0.7",
+         reference,
+         plus(0.7),
+         {{correlationT, ":     T =  - ,  Tcrit_97.5% = 2.048,  p-value= - " + exact},
+          {paired, ":     T =  - ,  Tcrit_97.5% = 2.045   (missing: all differences equal) "},
+          {morgan, ":     T =  - ,  Tcrit_97.5% = 2.048" + exact},
+          {bradley, ":     R =  - ,  F =  -  ( Fcrit(2, 28) )   (missing: differences exactly linear in the sums) "},
+          {spearman, ":     R = 1.0000 <? Rcrit_95% = 0.361   (out)"}},
+         {"   Standard Deviation of Diff.  : 0.0000",
+          "  Kolmogorov-Smirnov test for Normal Distribution:  D=  -    (missing: all differences equal) ",
+          " Correlation  Coefficient  : 1.0000"}},
+        {"second = first + 2.5",
+         reference,
+         plus(2.5),
+         {{paired, ":     T =  - ,  Tcrit_97.5% = 2.045   (missing: all differences equal) "},
+          {regression, "   (y=b0+b1*x): 2.5000+1.0000*x"}},
+         {" Arithm. Mean of Differences (2-1 series): 2.5000",
+          "  Kolmogorov-Smirnov test for Normal Distribution:  D=  -    (missing: all differences equal) "}},
+        {"both columns constant",
+         five,
+         seven,
+         {{spearman, ":     R =  -  <? Rcrit_95% = 0.361   (missing: no spread in either series) "},
+          {twoSamples, ":    T =  -   (Tcrit_97.5% = 2.001),  F =  -    (missing: no spread in either series) "},
+          {regression, "   (y=b0+b1*x):  -    (missing: no spread in the 1st series) "}},
+         {" Correlation  Coefficient  :  -    (missing: no spread in either series) ",
+          "      If not F-test: T =  -    (missing: no spread in either series) ",
+          "     Levene's test: F =  -  (d.f. 1,58, Fcrit_97.5% = 4.005)   (missing: no spread in either series) ",
+          "            Arithm. Mean (1) : (5.000 , 5.000)  "}},
+        {"constant first column",
+         flat,
+         reference,
+         {{spearman, ":     R =  -  <? Rcrit_95% = 0.361   (missing: no spread in the 1st series) "},
+          {morgan, ":     T =  - ,  Tcrit_97.5% = 2.048   (missing: no spread in the 1st series) "},
+          {paired, ":     T = 67.002,  Tcrit_97.5% = 2.045 (out)"}},
+         {" Determination Coefficient :  - ",
+          " Corr. Coef. of the First Differences :  -    (missing: first differences without spread) ",
+          "     Levene's test: F = 89.026 (d.f. 1,58, Fcrit_97.5% = 4.005)"}},
+        {"constant second column",
+         reference,
+         flat,
+         {{correlationT, ":     T =  - ,  Tcrit_97.5% = 2.048,  p-value= -    (missing: no spread in the 2nd series) "},
+          {regression, "   (y=b0+b1*x): 0.7000+0.0000*x"}},
+         {"   Index of Determination (Correlation):  -    (missing: no spread in the 2nd series) ",
+          " Arithm. Mean of Differences (2-1 series): -8.3567"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Series s = own(makeSeries(1961, c.first, c.second));
+        ASSERT_TRUE(Charakt_2(s, ws));
+        const std::vector<std::string>& report = ws.ResultLines;
+        for (const auto& [heading, line] : c.after) EXPECT_EQ(LineAfter(report, heading), line);
+        for (const std::string& line : c.lines)
+            EXPECT_NE(std::find(report.begin(), report.end(), line), report.end()) << line;
+        for (const std::string& line : report) {
+            EXPECT_EQ(line.find("-999"), std::string::npos) << line;
+            EXPECT_EQ(line.find("E+"), std::string::npos) << line;
+            if (line.find("(missing") != std::string::npos) {
+                EXPECT_EQ(line.find("(out)"), std::string::npos) << line;
+                EXPECT_EQ(line.find("O.K."), std::string::npos) << line;
+            }
+        }
+    }
+}
+
+// Values equal but for rounding (a candidate minus its reference that is
+// the candidate plus 0.7, worked value by value) are equal: no spread, no
+// skew, one extreme in every year, no normality test and no trend; values
+// exactly on a line have a trend and no test of it.
+TEST_F(CharacteristicsTest, OneSeriesEqualButForRoundingOrOnALine) {
+    ws.CurrentFileName = "d.txt";
+    std::vector<double> differences;
+    for (int i = 0; i < 8; ++i) {
+        const double x = 1.3 * i + 0.1;
+        differences.push_back(x - (x + 0.7));
+    }
+    ASSERT_FALSE(std::all_of(differences.begin(), differences.end(),
+                             [&](double d) { return d == differences[0]; }));  // the fixture is what it claims
+    Series s = own(makeSeries(1961, differences));
+    ASSERT_TRUE(Charakt_1(s, ws));
+    const std::vector<std::string> lines = ws.ResultLines;
+    const std::string years = "1961,1962,1963,1964,1965,1966,1967,1968";
+    for (const std::string& expected :
+         {std::string(" Standard Deviation : 0.0000"), std::string(" Coefficient of Skew     :  - "),
+          std::string(" Coefficient of Kurtosis :  - "), " Maximal Value : -0.7   (Year: " + years + ")",
+          " Minimal Value  : -0.7   (Year: " + years + ")", std::string(" Outliers             : /"),
+          std::string(":      D=  - ")})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), " Linear Regression Model  (x=Time): "), lines.end());
+
+    std::vector<double> linear;
+    for (int i = 0; i < 30; ++i) linear.push_back(0.1 * (i + 1));
+    Series line = own(makeSeries(1961, linear));
+    ASSERT_TRUE(Charakt_1(line, ws));
+    EXPECT_EQ(LineAfter(ws.ResultLines, "     (y=b0+b1*x):  y = 0.0000+0.1000*x   "),
+              "       T-test  for Coefficient b1 :  T= - ");
+    EXPECT_NE(std::find(ws.ResultLines.begin(), ws.ResultLines.end(), "       :  (missing: all values on the line) "),
+              ws.ResultLines.end());
+    EXPECT_NE(std::find(ws.ResultLines.begin(), ws.ResultLines.end(), "     Trend /10 years:  1.000 "),
+              ws.ResultLines.end());
+}
+
+namespace {
+
+// The cells of a table row: the texts between the label's ":" and each
+// " ;  " that ends one.
+size_t CellsOf(const std::string& row) {
+    size_t count = 0;
+    for (size_t at = row.find(" ;  "); at != std::string::npos; at = row.find(" ;  ", at + 1)) ++count;
+    return count;
+}
+
+} // namespace
+
+// A constant column has no regression block, a short one a line of limits
+// the others lack: still every row of the table holds one cell per series,
+// in its column, under its own label.
+TEST_F(CharacteristicsTest, TableOfAllSeriesKeepsEveryValueInItsRowAndColumn) {
+    ws.CurrentFileName = "cols.txt";
+    const std::vector<double> a = {4.1, 5.2, 3.3, 6.0, 5.5, 4.8, 5.1, 4.4};
+    const std::vector<double> b = {12, 15, 11, 14, 18, 13, 16, 19};
+    const std::vector<double> flat(8, 2.5);
+    for (bool flatFirst : {true, false}) {
+        SCOPED_TRACE(flatFirst ? "constant first column" : "constant last column");
+        ws.SeriesCount = 3;
+        ws.SeriesList[1] = own(makeSeries(1981, flatFirst ? flat : a));
+        ws.SeriesList[2] = own(makeSeries(1981, flatFirst ? a : b));
+        ws.SeriesList[3] = own(makeSeries(1981, flatFirst ? b : flat));
+        std::vector<std::string> table;
+        ASSERT_TRUE(StatisticsTableOfAllSeries(table, ws));
+        ASSERT_GT(table.size(), 40u);
+        for (size_t i = 1; i < table.size(); ++i) {
+            const size_t cells = CellsOf(table[i]);
+            EXPECT_TRUE(cells == 0 || cells == 3) << table[i];
+        }
+        const std::string* trend = LineStarting(table, "     Trend /10 years:");
+        ASSERT_NE(trend, nullptr);
+        const std::string* r1 = LineStarting(table, "  Serial Correlation Coefficient  r1 :");
+        ASSERT_NE(r1, nullptr);
+        if (flatFirst) {
+            EXPECT_EQ(*trend, "     Trend /10 years:   -  ;    0.667  ;    7.619  ;  ");
+        } else {
+            EXPECT_EQ(*trend, "     Trend /10 years:    0.667  ;    7.619  ;   -  ;  ");
+        }
+        EXPECT_EQ(r1->find("V ="), std::string::npos) << *r1;
+    }
+
+    // Twelve months of a daily file, one of them short (a line of limits
+    // of the standard deviation) and one without spread.
+    ws.SeriesMode = 31;
+    ws.FileKind = 31;
+    ws.SeriesCount = 12;
+    for (int k = 1; k <= 12; ++k) {
+        std::vector<double> v;
+        const int count = k == 2 ? 140 : 310;
+        for (int i = 0; i < count; ++i) v.push_back(k == 7 ? 0.0 : double((i * 13 + k) % 17) + 0.1 * (i % 5));
+        ws.SeriesList[k] = own(makeSeries(1961, v));
+    }
+    std::vector<std::string> table;
+    ASSERT_TRUE(StatisticsTableOfAllSeries(table, ws));
+    ASSERT_GT(table.size(), 40u);
+    for (size_t i = 1; i < table.size(); ++i) {
+        const size_t cells = CellsOf(table[i]);
+        EXPECT_TRUE(cells == 0 || cells == 12) << table[i];
+    }
+    const std::string* limits = LineStarting(table, "           Standard Dev.:");
+    ASSERT_NE(limits, nullptr);
+    const std::string* index = LineStarting(table, "     Index of Determination (Correlation):");
+    ASSERT_NE(index, nullptr);
 }

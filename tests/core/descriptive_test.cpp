@@ -236,13 +236,60 @@ TEST_F(DescriptiveTest, TimeTrendWithoutCompleteValuesOrVariationPrintsNothing) 
     LinRegreseTime(1, flat.get(), r2, 2.0, ws.ResultLines, ws.SeriesMode);
     EXPECT_EQ(r2, Missing_Values);
     EXPECT_TRUE(ws.ResultLines.empty());
-    // Two values: no standard error (n <= 2), T = 0, not significant.
+    // Two values lie on their line: no T, no critical value, no verdict.
     SeriesOwner two(MakeSeries({1, 3}));
     LinRegreseTime(1, two.get(), r2, 2.0, ws.ResultLines, ws.SeriesMode);
     EXPECT_DOUBLE_EQ(r2, 1.0);
     ASSERT_EQ(ws.ResultLines.size(), 8u);
-    EXPECT_EQ(ws.ResultLines[3], "       T-test  for Coefficient b1 :  T=0.000 <? 0.000 (95%)");
-    EXPECT_EQ(ws.ResultLines[4], "       :  (NON significant)");
+    EXPECT_EQ(ws.ResultLines[3], "       T-test  for Coefficient b1 :  T= - ");
+    EXPECT_EQ(ws.ResultLines[4], "       :  (missing: all values on the line) ");
+    EXPECT_EQ(ws.ResultLines[5], "     Trend /10 years:  20.000 ");
+}
+
+// The t of a slope needs residuals: values on a line (exactly, or but for
+// the rounding of decimals that binary reals do not hold) give the slope
+// and no test, never T = 0 "NON significant" nor T = 1e16 "SIGNIFICANT";
+// values equal but for rounding give no regression block at all. Residuals
+// that are small but real keep their test.
+TEST_F(DescriptiveTest, SlopeTestNeedsResidualSpread) {
+    struct Case {
+        const char* name;
+        double start, step, wiggle;
+        bool block, tested;
+    };
+    const Case cases[] = {
+        {"exactly linear", 10.0, 1.0, 0.0, true, false},
+        {"linear in one decimal", 0.1, 0.1, 0.0, true, false},
+        {"linear far from zero", 1013.7, 0.3, 0.0, true, false},
+        {"equal but for rounding", 0.7, 0.0, 0.0, false, false},
+        {"small real residuals", 0.1, 0.1, 0.001, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> v;
+        for (int i = 0; i < 30; ++i) v.push_back(c.step == 0.0 ? 0.7 + 0.1 * (i % 3) - 0.1 * (i % 3)
+                                                                : c.start + c.step * i + (i % 2 ? c.wiggle : -c.wiggle));
+        SeriesOwner s(MakeSeries(v));
+        std::vector<std::string> lines;
+        double r2 = 0;
+        LinRegreseTime(1, s.get(), r2, Prumer_rozpt(0, 1, 0, 0, s.get()), lines, 1);
+        if (!c.block) {
+            EXPECT_TRUE(lines.empty());
+            EXPECT_EQ(r2, Missing_Values);
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 8u);
+        if (c.tested) {
+            EXPECT_EQ(lines[3].rfind("       T-test  for Coefficient b1 :  T=", 0), 0u) << lines[3];
+            EXPECT_EQ(lines[4], "       :  (SIGNIFICANT) ");
+            EXPECT_EQ(lines[5].find("(out)") != std::string::npos, true) << lines[5];
+        } else {
+            EXPECT_EQ(lines[3], "       T-test  for Coefficient b1 :  T= - ");
+            EXPECT_EQ(lines[4], "       :  (missing: all values on the line) ");
+            EXPECT_EQ(lines[5].find("out"), std::string::npos) << lines[5];
+            EXPECT_EQ(lines[6], "     Index of Determination (Correlation): 1.0000 (1.0000)");
+        }
+    }
 }
 
 TEST_F(DescriptiveTest, RegressionOfSecondColumnOnFirst) {
