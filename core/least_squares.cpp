@@ -556,20 +556,20 @@ void CoefficientLines(uint8_t kind, const TMNC& fit, const LsMatrix& A0, int32_t
     for (int32_t i = 1; i <= m; ++i) {
         const double b = fit.B[size_t(i - 1)];
         // A negative variance (rounding of a nearly singular system) has no
-        // standard error: the missing code stands for it and what needs it.
+        // standard error: " - " stands for it and for what needs it.
         const bool known = C(i, i) >= 0.0;
-        const double s = known ? std::sqrt(C(i, i)) : Missing_Values;
-        const double t = !known ? Missing_Values : (s == 0.0 ? 0.0 : b / s);
-        // A standard error of no residuals is rounding residue: the t of
-        // it would be a number of nothing.
-        const bool tKnown = !fit.NoSpread && !fit.NoResiduals;
+        const double s = known ? std::sqrt(C(i, i)) : 0.0;
+        // A standard error of no residuals is rounding residue, and one of
+        // 0 divides nothing: the t of either would be a number of nothing.
+        const bool tKnown = known && s > 0.0 && !fit.NoSpread && !fit.NoResiduals;
+        const std::string none = "-";
         const std::string k = std::to_string(i - 1);
         std::string line = "   b" + k + " : " + Num(uint8_t(std::min(255, int(Dec_Places) + 10)), b, 3, seriesMode) +
-                           "   ( s(b" + k + ") = " + Num(s, 2, seriesMode) + "; " + " t = " +
-                           (tKnown ? Num(t, 2, seriesMode) : std::string("-"));
+                           "   ( s(b" + k + ") = " + (known ? Num(s, 2, seriesMode) : none) + "; " + " t = " +
+                           (tKnown ? Num(b / s, 2, seriesMode) : none);
         line += i == 1 ? " >? t_crit95%=" + Num(tc, 2, seriesMode) + " )" : "  )                            ";
-        line += "  ( " + Num(known ? b - tc * s : Missing_Values, 3, seriesMode) + " ; " +
-                Num(known ? b + tc * s : Missing_Values, 3, seriesMode) + " ) ";
+        line += "  ( " + (known ? Num(b - tc * s, 3, seriesMode) : none) + " ; " +
+                (known ? Num(b + tc * s, 3, seriesMode) : none) + " ) ";
         lines.push_back(line);
     }
     lines.push_back("");
