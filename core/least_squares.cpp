@@ -595,7 +595,6 @@ int32_t CompleteCases(int32_t m, const Workspace& ws) {
     }
 }
 
-// The correlation part of the multiple regression.
 // The present values of a series.
 std::vector<double> PresentValues(Series s) {
     std::vector<double> v;
@@ -610,6 +609,7 @@ const char* const FittedByOthers = "the other x columns fit y exactly: no correl
 const char* const NoResidualSpread = "exact fit: no residual spread, no t";
 const char* const TooFewCases = "too few values for a t";
 
+// The correlation part of the multiple regression.
 void CorrelationLines(uint8_t printMatrices, int32_t m, const TMNC& fit, const Workspace& ws,
                       std::vector<std::string>& lines) {
     const int32_t n = CompleteCases(m, ws);
