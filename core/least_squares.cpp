@@ -504,12 +504,11 @@ std::string Num(uint8_t width, double x, int extra, uint8_t seriesMode) {
 // residuals has no F either.
 void FitLines(const TMNC& fit, int32_t m, uint8_t seriesMode, std::vector<std::string>& lines) {
     const int32_t q = fit.Cases;
-    const bool r2Known = !fit.NoSpread;
-    double st = fit.St;
-    double r2 = 0.0;
-    if (st != 0.0) r2 = fit.Sr / st;
-    else if (r2Known) st = 0.001;
-    if (r2 == 0.0 && r2Known) r2 = 0.001;
+    // No substitute for a zero variance: what divides by it shows "-",
+    // and a determination coefficient of 0 is one.
+    const double st = fit.St;
+    const bool r2Known = !fit.NoSpread && st > 0.0;
+    const double r2 = r2Known ? fit.Sr / st : 0.0;
     const std::string none = "-";
     const bool dof = q - m >= 1;
     lines.push_back("Results:");
@@ -557,20 +556,20 @@ void CoefficientLines(uint8_t kind, const TMNC& fit, const LsMatrix& A0, int32_t
     for (int32_t i = 1; i <= m; ++i) {
         const double b = fit.B[size_t(i - 1)];
         // A negative variance (rounding of a nearly singular system) has no
-        // standard error: the missing code stands for it and what needs it.
+        // standard error: " - " stands for it and for what needs it.
         const bool known = C(i, i) >= 0.0;
-        const double s = known ? std::sqrt(C(i, i)) : Missing_Values;
-        const double t = !known ? Missing_Values : (s == 0.0 ? 0.0 : b / s);
-        // A standard error of no residuals is rounding residue: the t of
-        // it would be a number of nothing.
-        const bool tKnown = !fit.NoSpread && !fit.NoResiduals;
+        const double s = known ? std::sqrt(C(i, i)) : 0.0;
+        // A standard error of no residuals is rounding residue, and one of
+        // 0 divides nothing: the t of either would be a number of nothing.
+        const bool tKnown = known && s > 0.0 && !fit.NoSpread && !fit.NoResiduals;
+        const std::string none = "-";
         const std::string k = std::to_string(i - 1);
         std::string line = "   b" + k + " : " + Num(uint8_t(std::min(255, int(Dec_Places) + 10)), b, 3, seriesMode) +
-                           "   ( s(b" + k + ") = " + Num(s, 2, seriesMode) + "; " + " t = " +
-                           (tKnown ? Num(t, 2, seriesMode) : std::string("-"));
+                           "   ( s(b" + k + ") = " + (known ? Num(s, 2, seriesMode) : none) + "; " + " t = " +
+                           (tKnown ? Num(b / s, 2, seriesMode) : none);
         line += i == 1 ? " >? t_crit95%=" + Num(tc, 2, seriesMode) + " )" : "  )                            ";
-        line += "  ( " + Num(known ? b - tc * s : Missing_Values, 3, seriesMode) + " ; " +
-                Num(known ? b + tc * s : Missing_Values, 3, seriesMode) + " ) ";
+        line += "  ( " + (known ? Num(b - tc * s, 3, seriesMode) : none) + " ; " +
+                (known ? Num(b + tc * s, 3, seriesMode) : none) + " ) ";
         lines.push_back(line);
     }
     lines.push_back("");
@@ -596,8 +595,23 @@ int32_t CompleteCases(int32_t m, const Workspace& ws) {
     }
 }
 
+// The present values of a series.
+std::vector<double> PresentValues(Series s) {
+    std::vector<double> v;
+    for (SeriesNode* n = s ? s->Next : nullptr; n; n = n->Next)
+        if (Present(n->X)) v.push_back(n->X);
+    return v;
+}
+
+std::string NoSpreadOf(const std::string& variable) { return variable + " has no spread: no correlation"; }
+const char* const DependentPredictors = "the x columns are linearly dependent: no correlation";
+const char* const FittedByOthers = "the other x columns fit y exactly: no correlation";
+const char* const NoResidualSpread = "exact fit: no residual spread, no t";
+const char* const TooFewCases = "too few values for a t";
+
 // The correlation part of the multiple regression.
-void CorrelationLines(uint8_t printMatrices, int32_t m, const Workspace& ws, std::vector<std::string>& lines) {
+void CorrelationLines(uint8_t printMatrices, int32_t m, const TMNC& fit, const Workspace& ws,
+                      std::vector<std::string>& lines) {
     const int32_t n = CompleteCases(m, ws);
     LsMatrix R(m, m);
     for (int32_t i = 1; i <= m; ++i)
@@ -630,6 +644,23 @@ void CorrelationLines(uint8_t printMatrices, int32_t m, const Workspace& ws, std
     lines.push_back(".    ( Det y,y : " + Num(d2, 3, ws.SeriesMode) + ")");
     const LsMatrix Rinv = InversniMatice(Rxx, m - 1);
     const double tcm = TCritical(95, n - m);
+    // A variable without spread correlates with nothing, and the
+    // determinants built on its row are rounding residue: the correlations
+    // and the test of multicollinearity that need it say why instead of a
+    // number. A fit without residuals has partial correlations of 1 whose t
+    // would divide by rounding residue.
+    std::string yFlat, xFlat;
+    for (int32_t i = 1; i <= m; ++i) {
+        if (!WithoutSpread(PresentValues(ws.SeriesList[size_t(i)]))) continue;
+        const std::string reason = i == 1 ? NoSpreadOf("y") : NoSpreadOf("x_" + std::to_string(i - 1));
+        if (i == 1) yFlat = reason;
+        else if (xFlat.empty()) xFlat = reason;
+    }
+    // A correlation matrix has a determinant between 0 and 1; one of rounding
+    // residue is a singular one.
+    const auto singular = [](double det) { return !(det > 0.0) || RoundingResidue(det, 1.0); };
+    const std::string dependent = singular(d2) ? DependentPredictors : std::string();
+    const bool exactFit = fit.Ok() && fit.NoResiduals && !fit.NoSpread;
     for (int32_t i = 2; i <= m; ++i) {
         const int32_t k = i - 1;
         const std::string ks = std::to_string(k);
@@ -644,25 +675,47 @@ void CorrelationLines(uint8_t printMatrices, int32_t m, const Workspace& ws, std
             line += "              { F=0 ";
         line += k == 1 ? " >? F (alfa; " + std::to_string(n - m + 1) + ", " + std::to_string(m - 2) + ") }" : " }";
         lines.push_back(line);
-        // A product of minors below zero (rounding of a singular correlation
-        // matrix) has no partial correlation: the missing code stands for it.
-        double r = 0.0;
+        const std::string own = WithoutSpread(PresentValues(ws.SeriesList[size_t(i)])) ? NoSpreadOf("x_" + ks) : "";
+        std::string rReason = !yFlat.empty() ? yFlat : !own.empty() ? own : !xFlat.empty() ? xFlat : dependent;
         const double prod = d2 * d3;
-        if (d2 != 0.0 && d3 != 0.0) r = prod > 0.0 ? d / std::sqrt(prod) : Missing_Values;
-        if (r == 1.0) r = 0.999;
-        double t = 0.0;
-        if (r == Missing_Values || 1.0 - r * r < 0.0 || n - m < 0) t = Missing_Values;
-        else if (std::sqrt(1.0 - r * r) != 0.0) t = std::sqrt(double(n - m)) * r / std::sqrt(1.0 - r * r);
-        line = "   R y,x_" + ks + "*...  : " + Num(r, 3, ws.SeriesMode) + "    ( t = " + Num(t, 2, ws.SeriesMode);
-        line += k == 1 ? " >? t_crit95%=" + Num(tcm, 2, ws.SeriesMode) + " )" : " )";
+        // With independent predictors a singular rest is y fitted exactly
+        // by the other columns: nothing is left for x_k to explain.
+        if (rReason.empty() && singular(prod)) rReason = FittedByOthers;
+        double r = 0.0;
+        if (rReason.empty()) r = std::clamp(d / std::sqrt(prod), -1.0, 1.0);
+        // A correlation of 1 but for rounding leaves no residuals: its t
+        // has nothing to divide by.
+        std::string tReason = rReason;
+        if (tReason.empty() && (exactFit || RoundingResidue(1.0 - std::fabs(r), 1.0))) tReason = NoResidualSpread;
+        if (tReason.empty() && n - m < 1) tReason = TooFewCases;
+        const std::string tcText = k == 1 ? " >? t_crit95%=" + Num(tcm, 2, ws.SeriesMode) + " )" : " )";
+        if (!rReason.empty()) {
+            line = "   R y,x_" + ks + "*...  :  -     ( t =  -  )   (" + rReason + ")";
+        } else if (!tReason.empty()) {
+            line = "   R y,x_" + ks + "*...  : " + Num(r, 3, ws.SeriesMode) + "    ( t =  -  )   (" + tReason + ")";
+        } else {
+            const double t = std::sqrt(double(n - m)) * r / std::sqrt(1.0 - r * r);
+            line = "   R y,x_" + ks + "*...  : " + Num(r, 3, ws.SeriesMode) + "    ( t = " + Num(t, 2, ws.SeriesMode) +
+                   tcText;
+        }
         lines.push_back(line);
     }
-    const double ratio = d2 != 0.0 ? 1.0 - d1 / d2 : -1.0;
-    lines.push_back("   R y*x_...     : " + Num(ratio >= 0.0 ? std::sqrt(ratio) : Missing_Values, 3, ws.SeriesMode));
+    // The multiple correlation of a y without spread, or of predictors
+    // whose correlation matrix is singular, does not exist.
+    const std::string rAllReason = !yFlat.empty() ? yFlat : !xFlat.empty() ? xFlat : dependent;
+    const double ratio = rAllReason.empty() ? std::clamp(1.0 - d1 / d2, 0.0, 1.0) : 0.0;
+    lines.push_back("   R y*x_...     : " + (rAllReason.empty() ? Num(std::sqrt(ratio), 3, ws.SeriesMode)
+                                                               : " -    (" + rAllReason + ")"));
     lines.push_back("  Farrar-Glauber test            {for Multicolinearity}: ");
-    const double w = d2 > 0.0 ? -((n - 1) - (2.0 * (m - 1) + 5.0) / 6.0) * std::log(d2) : Missing_Values;
-    lines.push_back("      W = " + Num(w, 0, ws.SeriesMode) + " >? " +
-                          Num(ChiSquareCritical((m - 1) * (m - 2) / 2, 5), 0, ws.SeriesMode) + " (95%)");
+    // W grows without bound as the predictors become dependent; a
+    // predictor without spread has no correlations to test.
+    const std::string wReason = !xFlat.empty() ? xFlat : dependent;
+    const std::string critical = " >? " + Num(ChiSquareCritical((m - 1) * (m - 2) / 2, 5), 0, ws.SeriesMode) + " (95%)";
+    if (wReason.empty())
+        lines.push_back("      W = " + Num(-((n - 1) - (2.0 * (m - 1) + 5.0) / 6.0) * std::log(d2), 0, ws.SeriesMode) +
+                        critical);
+    else
+        lines.push_back("      W =  -     (" + wReason + ")");
     lines.push_back("");
 }
 
@@ -742,7 +795,7 @@ bool MNC(uint8_t kind, int32_t& degree, uint8_t printMatrices, Series series, Se
             // variances that a caller could take for a fit.
             ReportAll(fit.Warnings, 0, "umnc.MNC...");
         }
-        if (kind == 4 && m <= ws.SeriesCount) CorrelationLines(printMatrices, m, ws, lines);
+        if (kind == 4 && m <= ws.SeriesCount) CorrelationLines(printMatrices, m, fit, ws, lines);
         Sr = sr;
         Se = se;
         return fit.Ok();

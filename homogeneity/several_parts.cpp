@@ -309,8 +309,11 @@ void TraceLines(const PartsProblem& problem, int32_t start, int32_t parts, size_
     while (written < limit) {
         double total = 0.0;
         for (int32_t k = 0; k < parts; ++k) total += engine.Cost(P[size_t(k)], P[size_t(k) + 1]);
+        // A split with a part that the degree cannot fit (too few values)
+        // has no residual sum: it says so rather than show a code as one.
         lines.push_back(". Positions: " + PositionsText(P) + "  (S_e: " +
-                              StatNumber(std::isfinite(total) ? total : Missing_Values, 3, seriesMode) + ")");
+                        (std::isfinite(total) ? StatNumber(total, 3, seriesMode) : std::string(" -  no fit in every part")) +
+                        ")");
         ++written;
         int32_t k = o;
         while (k >= 1 && P[size_t(k)] + 1 > N + 1 - (o - k + 1) * L) --k;
@@ -545,6 +548,7 @@ PartsOutcome kMNC_parts(Series series, const PartsOptions& options, PartsResult&
         const ValuePair none{Missing_Values, Missing_Values};
         double SSE = 0.0, SST = 0.0, SSR = 0.0;
         int32_t cases = 0;
+        std::vector<double> fittedY;  // the values that took part
         int32_t position = 0;
         auto missingAt = [&](int32_t q) {
             ++position;
@@ -567,6 +571,7 @@ PartsOutcome kMNC_parts(Series series, const PartsOptions& options, PartsResult&
                 SST += (y - ybar) * (y - ybar);
                 SSR += (e - ybar) * (e - ybar);
                 ++cases;
+                fittedY.push_back(y);
                 ++position;
                 Vloz(position, ValuePair{e, y - e}, cf);
                 const ValuePair curve = mode == 2 ? ValuePair{x, e} : ValuePair{e, 0.0};
@@ -585,11 +590,12 @@ PartsOutcome kMNC_parts(Series series, const PartsOptions& options, PartsResult&
 
         const int32_t c = degree + 1;
         const double n = cases;
-        double St = n > 0 ? SST / n : 0.0;
+        const double St = n > 0 ? SST / n : 0.0;
         const double Sr = n > 0 ? SSR / n : 0.0, Se = n > 0 ? SSE / n : 0.0;
+        // Values without spread (but for rounding residue) have no
+        // determination coefficient; no substitute stands for their S_t.
         double R2 = Missing_Values;
-        if (St == 0.0) St = 0.001;
-        else R2 = Sr / St;
+        if (cases > 0 && St > 0.0 && !WithoutSpread(fittedY)) R2 = Sr / St;
         out.R2 = R2;
         lines.push_back("Results:");
         std::string cl = " Number of cases: " + std::to_string(cases);

@@ -20,10 +20,12 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QImageWriter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -705,9 +707,23 @@ void TGraf_RelForm1::Save1Click() {
     request.initialName = proposed;
     std::string name;
     if (!platform::desktop().saveFileDlg || !platform::desktop().saveFileDlg(request, name) || name.empty()) return;
-    const size_t nameSlash = name.find_last_of("/\\");
-    if (name.find('.', nameSlash == std::string::npos ? 0 : nameSlash) == std::string::npos) name += ".bmp";
-    if (!Picture().save(qs(name), "BMP"))
+    const QByteArray format = QFileInfo(qs(name)).suffix().toLower().toLatin1();
+    if (format == "wmf" || format == "emf") {
+        platform::MessageDlg(platform::DlgKind::Warning,
+                             " Metafiles cannot be written on this system: save the graph as a bitmap (.bmp). ",
+                             platform::Buttons::OK);
+        return;
+    }
+    // The picture is written in the format its name says (pic.png as PNG,
+    // pic.jpg as JPEG), as the graph window writes its own; a name that
+    // names no picture format gets ".bmp" and a bitmap, so that no file
+    // holds another format than its name says.
+    QByteArray written = format;
+    if (written.isEmpty() || !QImageWriter::supportedImageFormats().contains(written)) {
+        name += ".bmp";
+        written = "bmp";
+    }
+    if (!Picture().save(qs(name), written.constData()))
         ReportError(true, "mdigr_r.Save1Click", "", " Cannot write the file " + name + " ");
 }
 

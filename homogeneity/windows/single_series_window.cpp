@@ -290,11 +290,37 @@ TestOutcome TTestForm1::Compute(Series series, bool interactive) {
         CloseLater();
         return r.Outcome;
     }
+    // A series without values has no report, but the window says why
+    // rather than stand empty or keep the numbers of the series before.
+    if (r.Outcome == TestOutcome::Empty && !r.NoResult.empty()) {
+        ShowNoResult(r.NoResult);
+        return r.Outcome;
+    }
     if (r.Outcome != TestOutcome::Done) return r.Outcome;
     // A penalty of at most 1 in the middle of a short series is a property
     // of the penalty's formula, not of the data: the result stands as it is.
     TakeReport(r);
     return r.Outcome;
+}
+
+void TTestForm1::ShowNoResult(const std::string& reason) {
+    const std::string why = Trim(reason);
+    SeriesLength = 0;
+    ChangeYear = 0.0;
+    CriticalValue = 0.0;
+    SummaryText = " " + why;
+    MarkText.clear();
+    ZrusFrontu(TestValues);
+    AuxValues.reset();
+    MemoText.clear();
+    details_.reset();
+    DetailLines = {" " + why};
+    if (!overviewRunning_) ws.ResultLines = DetailLines;
+    for (int i = 2; i <= 10; ++i) {
+        Labels[size_t(i)]->setText(i == 2 ? qs(" " + why) : QString());
+        Labels[size_t(i)]->setVisible(i == 2);
+    }
+    ShowTableOrDetails();
 }
 
 void TTestForm1::ShowTableOrDetails() {

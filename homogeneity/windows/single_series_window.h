@@ -69,6 +69,9 @@ public:
     // Shows a report of the tests of this window in its labels and fields.
     void TakeReport(SingleTestReport& report);
     void ShowResultLabels(bool visible);
+    // Shows why the last run has no result in place of its numbers; the
+    // details say the same, and nothing is left to plot or save.
+    void ShowNoResult(const std::string& reason);
     void ShowTableOrDetails();
     // Series selection of a multi-series file (tab 0-based).
     void NaTest1Tabs(int tab);

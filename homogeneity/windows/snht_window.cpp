@@ -165,17 +165,20 @@ void TTestFormAB::SetControlsByKind() {
         BitBtn5->show();
         Button3->setEnabled(true);
     } else if (IsShiftKind(k) || IsVarianceKind(k)) {
+        adjustByKind_ = false;
         BitBtn4->setEnabled(false);
         BitBtn5->show();
         Button3->setEnabled(true);
         Label4->hide();
         Label7->hide();
     } else if (IsTrendKind(k)) {
+        adjustByKind_ = false;
         for (QPushButton* b : {BitBtn4, Button3, BitBtn2, BitBtn3}) b->setEnabled(false);
         Label2->setText(" Years of change: ");
         Label10->show();
         Edit10->show();
     } else if (IsDoubleKind(k)) {
+        adjustByKind_ = false;
         for (QPushButton* b : {BitBtn4, Button3, BitBtn2, BitBtn3}) b->setEnabled(false);
         Label2->setText(" First years of changes: ");
         Label4->hide();
@@ -250,11 +253,17 @@ void TTestFormAB::ShowResults() {
         }
         Label1->setText(QString::fromStdString(period.substr(0, 24)));
     }
-    Label8->setText(QString::fromStdString("(n = " + std::to_string(N) + ") "));
+    // The count of values tested; a series refused before it was counted
+    // (no values, too few) has its count in the reason.
+    Label8->setText(N > 0 ? QString::fromStdString("(n = " + std::to_string(N) + ") ") : QString());
     // A test that cannot be computed has no change: no time (year 0 would
     // read as a date before the series), no statistic, no amount; the
-    // reason stands where the time would.
-    if (!NoResult.empty()) {
+    // reason stands where the time would, and there is nothing to split
+    // at or to adjust.
+    const bool result = NoResult.empty();
+    BitBtn4->setEnabled(result && adjustByKind_);
+    BitBtn5->setEnabled(result);
+    if (!result) {
         Label5->setText(QString::fromStdString(Trim(NoResult)));
         Label6->clear();
         Label7->clear();
@@ -338,10 +347,12 @@ void TTestFormAB::TestAB12() {
 
 void TTestFormAB::Button4FurtherClick() {
     if (Computing() || !DataStillOpen()) return;
+    if (!NoResult.empty()) return;  // no change to split at
     try {
         Series s = SeriesCopy.get();
         if (!s) return;
         Button3->setEnabled(false);
+        adjustByKind_ = false;  // the split stands: the whole is not adjusted from here
         BitBtn4->setEnabled(false);
         const double y0 = ChangeYear;
         for (uint8_t part : {uint8_t(1), uint8_t(2)}) {
@@ -357,6 +368,7 @@ void TTestFormAB::Button4FurtherClick() {
             w->SnhtKind = SnhtKind;
             w->SetControlsByKind();
             w->DetailsHeading = DetailsHeading;
+            w->adjustByKind_ = false;  // a part is tested, not adjusted
             {
                 const QSignalBlocker block(w->Edit10);
                 w->Edit10->setText(Edit10->text());
@@ -382,6 +394,8 @@ void TTestFormAB::Button4FurtherClick() {
 void TTestFormAB::Button5AdjustClick() {
     Workspace& ws = ProgramWorkspace();
     if (Computing() || !DataStillOpen()) return;
+    // Without a change found there is no year or amount to offer.
+    if (!NoResult.empty()) return;
     try {
         const bool several = ws.SeriesCount > 0 && !TabSet1->isHidden();
         const int k = SelectedTab() + 1;

@@ -65,6 +65,7 @@ protected:
 
 private:
     SnhtResults snht_;  // the last SNHT run, whose detail lines are written when shown
+    bool adjustByKind_ = true;  // whether the kind (and a whole series) may be adjusted
     std::string resultLine(const std::string& label, Series tested) const;
     std::string mark(int32_t n) const;
 };

@@ -323,13 +323,16 @@ TEST_F(LeastSquares, ReportEdgeCases) {
     EXPECT_FALSE(AnyNan());
     ZrusFrontu(series);
 
-    // Degree 0: the mean; the determination shown as 0.001.
+    // Degree 0: the mean explains nothing; its determination coefficient is
+    // 0, not a substitute, and so is its correlation.
     Pairs({1, 2, 3, 4}, {2, 4, 4, 6});
     degree = 0;
     ASSERT_TRUE(MNC(0, degree, 1, series, coefs, fitted, sr, se, ws));
     ASSERT_EQ(Coefs().size(), 1u);
     EXPECT_DOUBLE_EQ(Coefs()[0], 4.0);
-    EXPECT_TRUE(HasLine(" >>> Determination Coefficient : " + StatNumber(0.001, 3, ws.SeriesMode)));
+    EXPECT_TRUE(HasLine(" >>> Determination Coefficient : " + StatNumber(0.0, 3, ws.SeriesMode)));
+    EXPECT_TRUE(HasLine("        Correlation Coefficient      : " + StatNumber(0.0, 3, ws.SeriesMode)));
+    EXPECT_TRUE(HasLine(" Total Variance           S_t : " + StatNumber(2.0, 3, ws.SeriesMode)));
     EXPECT_TRUE(HasLine("   F-test :   >?  F (alfa; 0, 3)    (for Determination Coeff.)"));
     ZrusFrontu(series);
 
@@ -554,6 +557,79 @@ TEST_F(MultipleRegression, CollinearPredictorsGiveMissingCodesNotNaN) {
     MNC(4, degree, 1, series, coefs, fitted, sr, se, ws);
     EXPECT_FALSE(AnyNan());
     EXPECT_EQ(se, Missing_Values);
+    // Dependent predictors have no multiple or partial correlation and no
+    // finite W: each says why.
+    const std::string dependent = "(the x columns are linearly dependent: no correlation)";
+    EXPECT_EQ(LineStarting("   R y*x_"), "   R y*x_...     :  -    " + dependent);
+    EXPECT_EQ(LineStarting("      W = "), "      W =  -     " + dependent);
+    EXPECT_EQ(LineStarting("   R y,x_1*"), "   R y,x_1*...  :  -     ( t =  -  )   " + dependent);
+}
+
+// Data that leave a statistic of the correlation part without meaning: y
+// an exact combination of the x columns (no residuals, so no t of the
+// partial correlations), a constant x column and a constant y (no
+// correlation at all). Each says why in place of the number; no verdict is
+// asked for and the missing-value code never stands as a statistic.
+TEST_F(MultipleRegression, DegenerateDataGiveTheirReasonInsteadOfNumbers) {
+    std::vector<double> x1, x2, exact, noisy, constant;
+    for (int i = 0; i < 12; ++i) {
+        x1.push_back(i + std::sin(i));
+        x2.push_back(5 + 2 * std::cos(i * 1.7));
+        exact.push_back(3 + 2 * x1.back() - x2.back());
+        noisy.push_back(exact.back() + 0.3 * std::sin(i * 2.9));
+        constant.push_back(7);
+    }
+    const std::string exactFit = "(exact fit: no residual spread, no t)";
+    struct Case {
+        const char* name;
+        std::vector<std::vector<double>> columns;
+        std::vector<const char*> dialogs;
+        std::string r1, r2, all, w;
+    };
+    const std::vector<Case> cases = {
+        {"exact fit", {exact, x1, x2}, {},
+         "   R y,x_1*...  : 1.0000    ( t =  -  )   " + exactFit,
+         "   R y,x_2*...  : -1.0000    ( t =  -  )   " + exactFit,
+         "   R y*x_...     : 1.0000", ""},
+        {"constant x", {noisy, x1, constant}, {"Matrix is singular", "Could not calculate inverse matrix"},
+         "   R y,x_1*...  :  -     ( t =  -  )   (x_2 has no spread: no correlation)",
+         "   R y,x_2*...  :  -     ( t =  -  )   (x_2 has no spread: no correlation)",
+         "   R y*x_...     :  -    (x_2 has no spread: no correlation)",
+         "      W =  -     (x_2 has no spread: no correlation)"},
+        {"constant y", {constant, x1, x2}, {},
+         "   R y,x_1*...  :  -     ( t =  -  )   (y has no spread: no correlation)",
+         "   R y,x_2*...  :  -     ( t =  -  )   (y has no spread: no correlation)",
+         "   R y*x_...     :  -    (y has no spread: no correlation)", ""},
+    };
+    Dec_Places = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(c.columns);
+        for (const char* d : c.dialogs) desk.expect(d, Answer::OK);
+        int32_t degree = 2;
+        MNC(4, degree, 1, series, coefs, fitted, sr, se, ws);
+        EXPECT_EQ(LineStarting("   R y,x_1*"), c.r1);
+        EXPECT_EQ(LineStarting("   R y,x_2*"), c.r2);
+        EXPECT_EQ(LineStarting("   R y*x_"), c.all);
+        // A computable W stays a number with its critical value.
+        if (!c.w.empty()) EXPECT_EQ(LineStarting("      W = "), c.w);
+        else EXPECT_NE(LineStarting("      W = ").find(" >? "), std::string::npos) << LineStarting("      W = ");
+        for (const std::string& l : ws.ResultLines) {
+            if (l.rfind(".", 0) == 0) continue;  // trace lines
+            EXPECT_EQ(l.find("-999"), std::string::npos) << l;
+            EXPECT_EQ(l.find("0.001"), std::string::npos) << l;
+        }
+        EXPECT_FALSE(AnyNan());
+        for (Series* s : {&series, &coefs, &fitted}) ZrusFrontu(*s);
+        ws.FreeData();
+    }
+    // The same regression with noise is computed as before: a t with its
+    // critical value.
+    Load({noisy, x1, x2});
+    int32_t degree = 2;
+    ASSERT_TRUE(MNC(4, degree, 1, series, coefs, fitted, sr, se, ws));
+    EXPECT_NE(LineStarting("   R y,x_1*").find(" >? t_crit95%="), std::string::npos) << LineStarting("   R y,x_1*");
+    EXPECT_EQ(LineStarting("   R y,x_1*").find(" - "), std::string::npos) << LineStarting("   R y,x_1*");
 }
 
 } // namespace

@@ -357,6 +357,37 @@ TEST_F(AnalysisWindowTest, GraphCarriesTheCurvesOfItsKind) {
     EXPECT_EQ(both->CurveCount(), 2);
 }
 
+// The periodogram's frequency axis ends at 0.5, where frequencies end,
+// for an odd number of values (whose last frequency lies just below it) as
+// for an even one; the axis stays after a redraw and no curve is added.
+TEST_F(AnalysisWindowTest, PeriodogramFrequencyAxisEndsAtOneHalf) {
+    for (int N : {41, 40}) {
+        SCOPED_TRACE(N);
+        std::string text;
+        for (int i = 0; i < N; ++i)
+            text += std::to_string(1901 + i) + " " + FixedText(10.0 + 2.0 * std::sin(i * 0.9) + 0.1 * (i % 3), 2) + "\n";
+        ASSERT_TRUE(openThroughMenu("annual" + std::to_string(N) + ".txt", text));
+        ASSERT_TRUE(menu_bar_path::Choose(*frame, {"A&nalyse 1", "&Periodogram"}));
+        TAnalForm1* w = window();
+        ASSERT_NE(w, nullptr);
+        const std::vector<TGrafForm1*> before = Graphs();
+        w->BitBtn4->click();
+        TGrafForm1* g = nullptr;
+        for (TGrafForm1* x : Graphs())
+            if (std::find(before.begin(), before.end(), x) == before.end()) g = x;
+        ASSERT_NE(g, nullptr);
+        g->RedrawGraph();
+        EXPECT_EQ(g->Axes.XMin, 0.0);
+        EXPECT_EQ(g->Axes.XMax, 0.5);
+        ASSERT_EQ(g->CurveCount(), 1);
+        double last = 0.0;
+        int points = 0;
+        for (const SeriesNode* n = g->Curve(1).List.get()->Next; n; n = n->Next, ++points) last = n->X;
+        EXPECT_EQ(points, N / 2);
+        EXPECT_DOUBLE_EQ(last, double(N / 2) / N);
+    }
+}
+
 // The periodogram of any number of values N: every line, the graph and the
 // saved table put harmonic j at the frequency j/N with the period N/j (odd N
 // as well as even).

@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
+#include <QImageReader>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -288,6 +289,48 @@ TEST_F(ReliefFrameTest, SaveGraphWritesTheBitmapShownAndPrintGraphPrints) {
     barItem("&File", "&Print Graph ...")->trigger();
     ASSERT_TRUE(std::filesystem::exists(path("relief.pdf")));
     EXPECT_EQ(testing_support::ReadFile(path("relief.pdf")).substr(0, 4), "%PDF");
+}
+
+// The relief and the band map are written in the format their name says,
+// as the graph window writes its pictures: a name that names no picture
+// format gets ".bmp" and a bitmap, and a metafile is refused with a word.
+TEST_F(ReliefFrameTest, SaveGraphWritesTheFormatItsNameSays) {
+    struct Case {
+        const char* typed;
+        const char* written;
+        QByteArray format;  // as QImageReader names it; empty: nothing written
+    };
+    const std::vector<Case> cases = {
+        {"picture.png", "picture.png", "png"},          {"picture.jpg", "picture.jpg", "jpeg"},
+        {"picture.JPEG", "picture.JPEG", "jpeg"},       {"picture.txt", "picture.txt.bmp", "bmp"},
+        {"picture", "picture.bmp", "bmp"},              {"picture.wmf", "picture.wmf", ""},
+    };
+    for (const char* item : {"PSdynamicMESA1", "Dyn2d1"}) {
+        TGraf_RelForm1* w = open(item);
+        ASSERT_NE(w, nullptr);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(item) + " " + c.typed);
+            std::filesystem::remove(path(c.written));
+            desk.expectSaveFile(path(c.typed));
+            if (c.format.isEmpty()) desk.expect("Metafiles cannot be written", platform::Answer::OK);
+            barItem("&Graph", "Sa&ve Graph ...")->trigger();
+            if (c.format.isEmpty()) {
+                EXPECT_FALSE(std::filesystem::exists(path(c.written)));
+                EXPECT_FALSE(std::filesystem::exists(path(std::string(c.written) + ".bmp")));
+                continue;
+            }
+            QImageReader reader(QString::fromStdString(path(c.written)));
+            reader.setDecideFormatFromContent(true);
+            EXPECT_EQ(reader.format(), c.format);
+            const QImage saved = reader.read();
+            ASSERT_FALSE(saved.isNull()) << reader.errorString().toStdString();
+            EXPECT_EQ(saved.size(), w->ClientSize());
+            // The lossless formats hold the picture shown.
+            if (c.format != "jpeg") {
+                EXPECT_EQ(Differing(saved, Shown(w)), 0);
+            }
+        }
+    }
 }
 
 // The options page of the relief: its group, then the Font, F&Color and
