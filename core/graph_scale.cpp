@@ -295,6 +295,10 @@ bool ComputeAxes(uint8_t kind, Series list, const std::vector<AxisCurve>& more, 
     // Zero inclusion.
     if (yMin > 0.0 && yMin < 0.1 * yMax) yMin = 0.0;
     if (xMin > 0.0 && xMin < 0.1 * xMax) xMin = 0.0;
+    // Frequencies run to 0.5 (two time steps a cycle); the spectrum of an
+    // odd number of values ends just below it, and an axis fitted to that
+    // end would be rounded up to 1.0 with its right half empty.
+    if (kind == PlotFrequencySpectrum && xMax > 0.0 && xMax < 0.5) xMax = 0.5;
 
     if (kind == PlotMonthly || kind == PlotDaily) {
         if (otherFirst <= otherLast) {

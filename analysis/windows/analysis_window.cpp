@@ -63,31 +63,6 @@ Series GraphCurve(const AnalysisCurve& curve) {
     return s;
 }
 
-// Frequencies run to 0.5 (two time steps a cycle) whatever the number of
-// values; the periodogram of an odd number ends just below it, and an axis
-// fitted to that end would be rounded up to 1.0 with its right half empty.
-// The axes are fixed from a copy of the curve that reaches 0.5 by a node
-// without a value, which widens the axis and draws nothing.
-Series FrequencyAxisCurve(Series curve) {
-    if (!curve) return nullptr;
-    double last = 0.0;
-    int32_t count = 0;
-    SeriesCursor c;
-    Vytvor(0, ValuePair{curve->X, curve->Y}, c);
-    Series copy = c.Current;
-    for (SeriesNode* n = curve->Next; n; n = n->Next) {
-        if (n->X != Missing_Values) last = std::max(last, n->X);
-        Vloz(n->Index, ValuePair{n->X, n->Y}, c);
-        ++count;
-    }
-    if (last < 0.5) {
-        Vloz(count + 1, ValuePair{0.5, Missing_Values}, c);
-        ++count;
-    }
-    copy->Index = count;
-    return copy;
-}
-
 bool RunDialogForm(QWidget* parent, platform::FormModel& model) {
     QDialog dlg(parent);
     dlg.setObjectName("DotAnalForm1");
@@ -565,9 +540,7 @@ void TAnalForm1::Graph1Click() {
     g->setWindowTitle(qs(std::string(texts ? texts->GraphTitle : "") + FileNameOnly(ws.CurrentFileName) + TabSuffix));
     g->LegendNames[1] = legend1;
     g->LegendNames[2] = legend2;
-    SeriesOwner axisCurve(curves.front().plotKind == PlotFrequencySpectrum ? FrequencyAxisCurve(lists.front().get())
-                                                                            : nullptr);
-    if (!g->NastavPlochu(curves.front().plotKind, axisCurve.get() ? axisCurve.get() : lists.front().get())) return;
+    if (!g->NastavPlochu(curves.front().plotKind, lists.front().get())) return;
     for (size_t i = 0; i < curves.size(); ++i) {
         if (!lists[i].get()) continue;
         g->LegendNames[0] = curves[i].name;
