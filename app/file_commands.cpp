@@ -167,9 +167,9 @@ void TFrameForm1::Save1Click() {
         platform::MessageDlg(platform::DlgKind::Warning, NotReopenedText(name, check), platform::Buttons::OK);
         return;
     }
-    if (name != ws.CurrentFileName && FileExists(name) && FCForm1) {
-        if (FCForm1->VyndejZComboBoxu(ws.CurrentFileName)) FCForm1->VlozDoComboBoxu(name);
-    }
+    // The saved file takes the old entry's place; no other file is read in
+    // between, and the old entry stays when the saved file does not open.
+    if (name != ws.CurrentFileName && FileExists(name) && FCForm1) FCForm1->ZmenComboBox(ws.CurrentFileName, name);
 }
 
 void TFrameForm1::Nsoub1Click() {
