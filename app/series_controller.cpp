@@ -567,6 +567,8 @@ bool TFCForm1::AskSaveModified() {
         kept_ = true;
         return false;
     }
+    unsavedAfterNo_ = answer == platform::Answer::No;
+    adjustedAfterNo_ = ws.AdjustedFileName;
     if (answer == platform::Answer::Yes) {
         std::string SaveFileName = ws.CurrentFileName;
         const bool saved = UlozDoSouboru(0, SaveFileName, 1, ws);
@@ -589,6 +591,7 @@ bool TFCForm1::AskSaveModified() {
 
 bool TFCForm1::AskBeforeReplacingData() {
     ApplyTableEdits();
+    if (ws.DataModified) unsavedAfterNo_ = false;
     if (!ws.DataModified || AskSaveModified()) return true;
     showDataInMemory();
     return false;
@@ -738,18 +741,17 @@ void TFCForm1::ComboBox1OnChange() {
         if (index < 0) return;
         const std::string entry = fileAt(index);
         // Nothing is freed or read before the user has answered. The mark
-        // the data have when asked comes back with them when the file
-        // chosen is refused, unless they were saved meanwhile: after No
-        // they are still the changed data.
-        ApplyTableEdits();
-        const bool modified = ws.DataModified;
-        const std::string adjusted = ws.AdjustedFileName;
+        // the data had when asked (here, or by the command that came here:
+        // Next, the check boxes) comes back with them when the file chosen
+        // is refused: after No they are still the changed data.
         if (!AskBeforeReplacingData()) return;
         if (FileExists(entry)) {
             HeldData held;
             holdData(held);
-            held.DataModified = modified && !saved_;
-            held.AdjustedFileName = held.DataModified ? adjusted : std::string();
+            if (unsavedAfterNo_) {
+                held.DataModified = true;
+                held.AdjustedFileName = adjustedAfterNo_;
+            }
             ws.CurrentFileName = entry;
             if (!readHolding(held)) {
                 // The reader has said why: the data shown stay shown, and
@@ -757,6 +759,7 @@ void TFCForm1::ComboBox1OnChange() {
                 // it out.
                 const std::string readName = ws.CurrentFileName;
                 putBack(held);
+                unsavedAfterNo_ = false;
                 for (const std::string& refused : {entry, readName})
                     if (indexOf(refused) >= 0 && indexOf(refused) != shownIndex_) removeAt(indexOf(refused));
                 showDataInMemory();
@@ -989,6 +992,8 @@ void TFCForm1::UpravFCForm() {
         // 12. A transformation in force is named once.
         if (!ws.CurrentFileName.empty()) NameTransform(ws.CurrentFileName, Transform_values);
         shownIndex_ = selectedIndex();
+        // The data in memory are settled: an earlier No is answered for.
+        unsavedAfterNo_ = false;
         // A data table still open shows the data now in memory (or closes
         // when there are none); its pending edits go in first, where they
         // still fit.

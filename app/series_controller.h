@@ -161,6 +161,11 @@ private:
     bool kept_ = false;
     // Set when the last answer to the save question saved the data.
     bool saved_ = false;
+    // Set when the save question was answered No and the data it asked
+    // about have not been replaced yet: a file refused in their place gives
+    // them back with their mark (and their working copy).
+    bool unsavedAfterNo_ = false;
+    std::string adjustedAfterNo_;
     // The user's "Open all series" choice. The reader also marks a file of
     // more than two columns as all series; that mark must not decide how the
     // next file opens, so every plain read starts from this choice.

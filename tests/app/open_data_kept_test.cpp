@@ -660,3 +660,136 @@ TEST_F(TableOverChangedDataTest, PairEditSurvivesDifferencesToRatios) {
     EXPECT_EQ(listed(), ws.CurrentFileName);
     ws.DataModified = false;
 }
+
+// --- The lists after a cancelled or refused path ------------------------------
+
+// View & Edit File on B, B's data then changed, and the text saved over
+// B.txt (or under a new name): the save question names the data in memory
+// (B); a cancelled save keeps B listed and shown with its changed values,
+// and a new name is not listed; a finished save reads the file saved.
+TEST_F(OpenDataKeptTest, EditorSaveKeepsTheListNamingMemory) {
+    struct Case {
+        const char* savedAs;
+        Reply reply;
+    };
+    const Case cases[] = {
+        {"B.txt", Reply::YesThenCancel},
+        {"C.txt", Reply::YesThenCancel},
+        {"B.txt", Reply::YesAndSave},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.savedAs) + ", " + ReplyName(c.reply));
+        WriteFile(path("B.txt"), Annual(100, 8));
+        open("A.txt");
+        open("B.txt");
+        const auto before = window_test::All<TEditForm>();
+        ASSERT_TRUE(Choose(*frame, {"&View", "View && &Edit File"}));
+        TEditForm* editor = window_test::NewSince(before);
+        ASSERT_NE(editor, nullptr);
+        modify();
+        editor->SetLines({"1961 5", "1962 6"});
+        desk.expectSaveFile(path(c.savedAs));
+        if (std::string(c.savedAs) == "B.txt") desk.expect(" already exists", Answer::OK);
+        answer(c.reply, "B.txt");
+        ASSERT_TRUE(editor->SaveAs1Click());
+        expectScriptDone();
+        EXPECT_EQ(controller->fileNames(), (std::vector<std::string>{path("A.txt"), path("B.txt")}));
+        EXPECT_EQ(ws.CurrentFileName, path("B.txt"));
+        EXPECT_EQ(listed(), path("B.txt"));
+        EXPECT_EQ(firstX(), 101.0);
+        EXPECT_EQ(ws.DataModified, c.reply == Reply::YesThenCancel);
+        ws.DataModified = false;
+        window_test::DeleteTopLevel<TEditForm>();
+        for (TEditForm* t : frame->findChildren<TEditForm*>()) delete t;
+        frame->CloseAll2Click();
+    }
+}
+
+// Save Series As of B's changed data under the name of A, another open
+// file: A's entry shows the saved data and B's entry goes; no other open
+// file is read in between (C, unreadable by now, is not touched).
+TEST_F(OpenDataKeptTest, SaveAsAnotherOpenFileShowsTheSavedData) {
+    WriteFile(path("C.txt"), Annual(50));
+    open("A.txt");
+    open("C.txt");
+    open("B.txt");
+    WriteFile(path("C.txt"), std::string("1961 1\n1962 \0 2\n", 16));
+    modify();
+    desk.expectSaveFile(path("A.txt"));
+    desk.expect(" already exists", Answer::OK);
+    ASSERT_TRUE(Choose(*frame, {"&File", "&Save Series as ..."}));
+    expectScriptDone();
+    EXPECT_EQ(controller->fileNames(), (std::vector<std::string>{path("A.txt"), path("C.txt")}));
+    EXPECT_EQ(ws.CurrentFileName, path("A.txt"));
+    EXPECT_EQ(listed(), path("A.txt"));
+    EXPECT_EQ(firstX(), 101.0);
+    EXPECT_FALSE(ws.DataModified);
+}
+
+// A listed file the reader refuses by now, chosen in the list or reached
+// by Next after No: the changed data in memory stay shown and marked, and
+// the refused file leaves the list as File > Open leaves it out.
+TEST_F(OpenDataKeptTest, RefusedListEntryAfterNoKeepsTheDataMarked) {
+    for (bool next : {false, true}) {
+        SCOPED_TRACE(next ? "Next" : "list");
+        WriteFile(path("B.txt"), Annual(100, 8));
+        open("B.txt");
+        open("A.txt");
+        WriteFile(path("B.txt"), std::string("1961 1\n1962 \0 2\n", 16));
+        ws.LastErrorKey.clear();
+        modify();
+        desk.expect("\"A.txt\" has been modified", Answer::No);
+        desk.expect("not a text file", Answer::OK);
+        if (next) {
+            ASSERT_TRUE(RunCommand("Nextfile1"));
+        } else {
+            controller->ComboBoxFCukaz->setCurrentIndex(0);
+            emit controller->ComboBoxFCukaz->activated(0);
+        }
+        expectScriptDone();
+        EXPECT_EQ(ws.CurrentFileName, path("A.txt"));
+        EXPECT_EQ(listed(), path("A.txt"));
+        EXPECT_EQ(firstX(), 11.0);
+        EXPECT_TRUE(ws.DataModified);
+        EXPECT_EQ(controller->fileNames(), std::vector<std::string>{path("A.txt")});
+        ws.DataModified = false;
+        frame->CloseAll2Click();
+    }
+}
+
+// File > Merge Two Files on a changed pair (A, B), choosing A and C: the
+// save question's dialog proposes the name of the pair in memory ("_B.txt"),
+// and a cancelled save keeps that pair.
+TEST_F(OpenDataKeptTest, MergeDialogSaveNameComesFromThePairInMemory) {
+    WriteFile(path("C.txt"), Annual(50));
+    open("C.txt");
+    open("A.txt");
+    open("B.txt");
+    desk.expectForm(TwoFilesForm, [](platform::FormModel& m) {
+        m.fields["ComboBox1"] = "1";  // A
+        m.fields["ComboBox2"] = "2";  // B
+        m.fields["lab_usemask"] = "0";
+    });
+    ASSERT_TRUE(RunCommand("Merge2Files1"));
+    ASSERT_EQ(ws.FileKind, 3);
+    const std::string merged = ws.CurrentFileName;
+    modify();
+    desk.expectForm(TwoFilesForm, [&](platform::FormModel& m) {
+        const std::string items = m.get("ComboBox2.items");
+        EXPECT_NE(items.find("C.txt"), std::string::npos) << items;
+        m.fields["ComboBox1"] = "1";  // A
+        m.fields["ComboBox2"] = "0";  // C
+        m.fields["lab_usemask"] = "0";
+    });
+    answer(Reply::YesThenCancel, FileNameOnly(merged));
+    ASSERT_TRUE(RunCommand("Merge2Files1"));
+    expectScriptDone();
+    ASSERT_FALSE(desk.fileRequests().empty());
+    EXPECT_EQ(desk.fileRequests().back().initialName, "_B.txt");
+    EXPECT_EQ(ws.CurrentFileName, merged);
+    EXPECT_EQ(listed(), merged);
+    EXPECT_EQ(ws.PairSecondFile, path("B.txt"));
+    EXPECT_EQ(firstX(), 11.0);
+    EXPECT_TRUE(ws.DataModified);
+    ws.DataModified = false;
+}
