@@ -8,6 +8,7 @@
 #include "core/workspace.h"
 #include "ui/busy_jobs.h"
 #include "ui/commands.h"
+#include "ui/data_table.h"
 #include "app/frame_form.h"
 #include "app/menus.h"
 #include "app/series_controller.h"
@@ -151,6 +152,8 @@ void TFrameForm1::CloseAll2Click() {
 }
 
 void TFrameForm1::Save1Click() {
+    // An edit still pending in a data table is part of what the user saves.
+    ApplyTableEdits();
     std::string name = ws.CurrentFileName;
     // A file of daily data or of a date series saved under another name has
     // lost its dates: the data stay open as they were read, and the saved

@@ -793,3 +793,23 @@ TEST_F(OpenDataKeptTest, MergeDialogSaveNameComesFromThePairInMemory) {
     EXPECT_TRUE(ws.DataModified);
     ws.DataModified = false;
 }
+
+// File > Save Series as with an edit still pending in a data table that is
+// not the active window: the file gets the edit, and nothing is asked
+// about it afterwards.
+TEST_F(TableOverChangedDataTest, SaveSeriesTakesAPendingTableEdit) {
+    open("B4.txt");
+    TGridForm1* table = showTable();
+    ASSERT_NE(table, nullptr);
+    table->Grid()->item(1, 1)->setText("555");
+    frame->mdiArea()->setActiveSubWindow(nullptr);
+    desk.expect("The series has/have been changed", Answer::OK);
+    desk.expectSaveFile(path("B4.txt"));
+    desk.expect(" already exists", Answer::OK);
+    ASSERT_TRUE(Choose(*frame, {"&File", "&Save Series as ..."}));
+    expectScriptDone();
+    EXPECT_EQ(fileValues("B4.txt"), (std::vector<double>{100, 555, 102, 103}));
+    EXPECT_EQ(xs(), (std::vector<double>{100, 555, 102, 103}));
+    EXPECT_FALSE(ws.DataModified);
+    EXPECT_EQ(listed(), path("B4.txt"));
+}
