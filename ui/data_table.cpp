@@ -205,7 +205,6 @@ bool TGridForm1::fill(bool keepPlace) {
         usesList_ = haveList;
         pair_ = GridPairMode();
         sourceFile_ = ws.CurrentFileName;
-        sourceCount_ = ws.SeriesCount;
         sourceMode_ = ws.SeriesMode;
         setWindowTitle(qs("Data of " + FileNameOnly(ws.CurrentFileName)));
         if (!keepPlace && EditStatW > 0 && EditStatH > 0) resize(EditStatW, EditStatH);

@@ -109,7 +109,6 @@ private:
     bool usesList_ = false;
     bool pair_ = false;
     std::string sourceFile_;
-    int sourceCount_ = 0;
     int sourceMode_ = 0;
     int defaultColumnWidth_ = 64;
     bool filling_ = false;
