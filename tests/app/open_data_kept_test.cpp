@@ -813,3 +813,27 @@ TEST_F(TableOverChangedDataTest, SaveSeriesTakesAPendingTableEdit) {
     EXPECT_FALSE(ws.DataModified);
     EXPECT_EQ(listed(), path("B4.txt"));
 }
+
+// With forms left open on a switch, a table follows the data in memory:
+// another file chosen in the list, a file closed, and the last file closed
+// (no data left: the table closes).
+TEST_F(TableOverChangedDataTest, TableFollowsTheOpenDataWhenFormsStay) {
+    CloseFormsOnFileOpen = false;
+    open("A.txt");
+    open("B4.txt");
+    QPointer<TGridForm1> table = showTable();
+    ASSERT_TRUE(table);
+    chooseInList("A.txt");
+    expectScriptDone();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->windowTitle().toStdString(), "Data of A.txt");
+    EXPECT_EQ(column(*table)[0], GridCellText(10, 0, false));
+    ASSERT_TRUE(Choose(*frame, {"&File", "&Close"}));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->windowTitle().toStdString(), "Data of B4.txt");
+    EXPECT_EQ(column(*table), cells({100, 101, 102, 103}));
+    ASSERT_TRUE(Choose(*frame, {"&File", "&Close"}));
+    expectScriptDone();
+    window_test::Settle();
+    EXPECT_FALSE(table);
+}
