@@ -8,6 +8,7 @@
 #include "core/workspace.h"
 #include "ui/busy_jobs.h"
 #include "ui/commands.h"
+#include "ui/data_table.h"
 #include "app/frame_form.h"
 #include "app/menus.h"
 #include "app/series_controller.h"
@@ -151,6 +152,8 @@ void TFrameForm1::CloseAll2Click() {
 }
 
 void TFrameForm1::Save1Click() {
+    // An edit still pending in a data table is part of what the user saves.
+    ApplyTableEdits();
     std::string name = ws.CurrentFileName;
     // A file of daily data or of a date series saved under another name has
     // lost its dates: the data stay open as they were read, and the saved
@@ -167,9 +170,9 @@ void TFrameForm1::Save1Click() {
         platform::MessageDlg(platform::DlgKind::Warning, NotReopenedText(name, check), platform::Buttons::OK);
         return;
     }
-    if (name != ws.CurrentFileName && FileExists(name) && FCForm1) {
-        if (FCForm1->VyndejZComboBoxu(ws.CurrentFileName)) FCForm1->VlozDoComboBoxu(name);
-    }
+    // The saved file takes the old entry's place; no other file is read in
+    // between, and the old entry stays when the saved file does not open.
+    if (name != ws.CurrentFileName && FileExists(name) && FCForm1) FCForm1->ZmenComboBox(ws.CurrentFileName, name);
 }
 
 void TFrameForm1::Nsoub1Click() {

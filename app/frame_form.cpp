@@ -414,7 +414,12 @@ void InstallFrameLink() {
     link.documentArea = []() -> QMdiArea* { return FrameForm1 ? FrameForm1->mdiArea() : nullptr; };
     link.showStatusText = [](const std::string& text) { if (FrameForm1) FrameForm1->ShowStatusText(text); };
     link.refreshController = [] { if (FCForm1) FCForm1->UpravFCForm(); };
-    link.dataChanged = [] { if (FCForm1) FCForm1->ShowDataLabels(); };
+    link.dataChanged = [] {
+        if (FCForm1) FCForm1->ShowDataLabels();
+        // A data table open meanwhile shows the changed values (after its
+        // pending edits went in on top of them).
+        RefreshDataTables();
+    };
     link.renameOpenFile = [](const std::string& oldName, const std::string& newName) {
         if (FCForm1) FCForm1->ZmenComboBox(oldName, newName);
     };

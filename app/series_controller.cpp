@@ -559,7 +559,16 @@ bool TFCForm1::AskSaveModified() {
     auto answer = platform::MessageDlg(platform::DlgKind::Confirmation,
                                        " File \"" + FileNameOnly(ws.CurrentFileName) +
                                            "\" has been modified; " + "\r" + " Save changes ?",
-                                       platform::Buttons::YesNo);
+                                       platform::Buttons::YesNoKeep);
+    // Escape or closing the box is no answer: the data stay, still marked,
+    // and the command that asked is not done.
+    if (answer != platform::Answer::Yes && answer != platform::Answer::No) {
+        ws.DataModified = true;
+        kept_ = true;
+        return false;
+    }
+    unsavedAfterNo_ = answer == platform::Answer::No;
+    adjustedAfterNo_ = ws.AdjustedFileName;
     if (answer == platform::Answer::Yes) {
         std::string SaveFileName = ws.CurrentFileName;
         const bool saved = UlozDoSouboru(0, SaveFileName, 1, ws);
@@ -582,6 +591,7 @@ bool TFCForm1::AskSaveModified() {
 
 bool TFCForm1::AskBeforeReplacingData() {
     ApplyTableEdits();
+    if (ws.DataModified) unsavedAfterNo_ = false;
     if (!ws.DataModified || AskSaveModified()) return true;
     showDataInMemory();
     return false;
@@ -693,12 +703,34 @@ bool TFCForm1::ZrusComboBox() {
     }
 }
 
-void TFCForm1::ZmenComboBox(const std::string& oldName, const std::string& newName) {
+bool TFCForm1::ZmenComboBox(const std::string& oldName, const std::string& newName) {
     try {
-        removeAt(indexOf(oldName));
-        VlozDoComboBoxu(newName);
+        // The old entry goes only once the new file is what memory holds: a
+        // cancelled save or a refused file leaves the lists naming the data
+        // still shown.
+        const bool newListed = indexOf(newName) >= 0;
+        // A name decorated for display (a transformation in force) stands
+        // for the selected entry.
+        const std::string oldEntry =
+            oldName == newName || indexOf(oldName) >= 0 ? oldName : fileAt(selectedIndex());
+        if (!VlozDoComboBoxu(newName)) return false;
+        const int oldIndex = indexOf(oldEntry);
+        const int newIndex = indexOf(newName);
+        if (oldEntry == newName || oldIndex < 0 || newIndex < 0) return true;
+        if (newListed) {
+            removeAt(oldIndex);
+        } else {
+            // A name new to the list takes the old one's place.
+            removeAt(newIndex);
+            renameAt(indexOf(oldEntry), newName);
+        }
+        selectIndex(indexOf(newName));
+        shownIndex_ = selectedIndex();
+        updateLabels();
+        return true;
     } catch (const std::exception& e) {
         ReportException(true, "mdifc.ZmenComboBox", e, ws);
+        return false;
     }
 }
 
@@ -708,15 +740,28 @@ void TFCForm1::ComboBox1OnChange() {
         const int index = selectedIndex();
         if (index < 0) return;
         const std::string entry = fileAt(index);
-        // Nothing is freed or read before the user has answered.
+        // Nothing is freed or read before the user has answered. The mark
+        // the data had when asked (here, or by the command that came here:
+        // Next, the check boxes) comes back with them when the file chosen
+        // is refused: after No they are still the changed data.
         if (!AskBeforeReplacingData()) return;
         if (FileExists(entry)) {
             HeldData held;
             holdData(held);
+            if (unsavedAfterNo_) {
+                held.DataModified = true;
+                held.AdjustedFileName = adjustedAfterNo_;
+            }
             ws.CurrentFileName = entry;
             if (!readHolding(held)) {
-                // The reader has said why: the data shown stay shown.
+                // The reader has said why: the data shown stay shown, and
+                // the file refused leaves the list, as File > Open leaves
+                // it out.
+                const std::string readName = ws.CurrentFileName;
                 putBack(held);
+                unsavedAfterNo_ = false;
+                for (const std::string& refused : {entry, readName})
+                    if (indexOf(refused) >= 0 && indexOf(refused) != shownIndex_) removeAt(indexOf(refused));
                 showDataInMemory();
                 kept_ = true;
                 return;
@@ -947,6 +992,12 @@ void TFCForm1::UpravFCForm() {
         // 12. A transformation in force is named once.
         if (!ws.CurrentFileName.empty()) NameTransform(ws.CurrentFileName, Transform_values);
         shownIndex_ = selectedIndex();
+        // The data in memory are settled: an earlier No is answered for.
+        unsavedAfterNo_ = false;
+        // A data table still open shows the data now in memory (or closes
+        // when there are none); its pending edits go in first, where they
+        // still fit.
+        RefreshDataTables();
         // 13.
         if (FrameForm1) FrameForm1->UpdateMenus();
     } catch (const std::exception& e) {
@@ -1017,6 +1068,9 @@ struct AnalysisChoice {
 void TFCForm1::RadioButtonX1OnClick() {
     if (!EventsEnabled) return;
     kept_ = false;
+    // A pending edit of the data table goes into the data it was typed
+    // over, before the mode or the data change under it.
+    ApplyTableEdits();
     const AnalysisChoice before{ws};
     // The data stay as they are when the user keeps them or the reader
     // refuses the file that was to replace them.
@@ -1065,12 +1119,17 @@ void TFCForm1::RadioButtonX1OnClick() {
             shown.push_back(DisplayName(name));
         }
         // The dialog's "Cha&nge" edits the reference mask while it is open.
-        auto before = ChangeReferenceMask;
+        auto maskBefore = ChangeReferenceMask;
         ChangeReferenceMask = [] { return EditReferenceMask(); };
         const bool chosen = Dotaz2Files(names, shown);
-        ChangeReferenceMask = before;
+        ChangeReferenceMask = maskBefore;
         if (!chosen) return keep();
+        // The question and its save are about the data in memory: the save
+        // dialog proposes a name from the pair shown, not from the one just
+        // chosen.
         const std::string first = ws.PairFirstFile, second = ws.PairSecondFile;
+        ws.PairFirstFile = before.pairFirst;
+        ws.PairSecondFile = before.pairSecond;
         if (!AskBeforeReplacingData()) return keep();
         ws.PairFirstFile = first;
         ws.PairSecondFile = second;
@@ -1085,6 +1144,7 @@ void TFCForm1::RadioButtonX1OnClick() {
 void TFCForm1::RadioButtonX2OnClick() {
     if (!EventsEnabled) return;
     kept_ = false;
+    ApplyTableEdits();
     const AnalysisChoice before{ws};
     auto keep = [&] {
         before.putBack();

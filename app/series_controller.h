@@ -37,8 +37,10 @@ public:
     bool VyndejZComboBoxu(const std::string& fileName);
     // Closes all files. False when the user kept modified data.
     bool ZrusComboBox();
-    // Replaces oldName by newName in the lists and opens newName.
-    void ZmenComboBox(const std::string& oldName, const std::string& newName);
+    // Replaces oldName by newName in the lists and opens newName. When
+    // newName is not opened (the user kept modified data, the reader
+    // refused it) the lists stay as they were and the result is false.
+    bool ZmenComboBox(const std::string& oldName, const std::string& newName);
     // 1 next, -1 previous, 0 the same file again.
     void GotoFile(int step);
     // The central refresh after any change of the data or the mode.
@@ -52,7 +54,8 @@ public:
     // (saved, or the user said No); false when the user answered Yes and then
     // did not save (cancelled, or a name the writer refused): the data and
     // DataModified stay, and a message says that nothing was saved, where
-    // the working copy is and that No goes on without saving.
+    // the working copy is and that No goes on without saving. Escape or
+    // closing the question keeps the data as well, without that message.
     bool AskSaveModified();
     // What every change of the open data asks first: an edit of the data
     // table still open is written into the data, then modified data are
@@ -158,6 +161,11 @@ private:
     bool kept_ = false;
     // Set when the last answer to the save question saved the data.
     bool saved_ = false;
+    // Set when the save question was answered No and the data it asked
+    // about have not been replaced yet: a file refused in their place gives
+    // them back with their mark (and their working copy).
+    bool unsavedAfterNo_ = false;
+    std::string adjustedAfterNo_;
     // The user's "Open all series" choice. The reader also marks a file of
     // more than two columns as all series; that mark must not decide how the
     // next file opens, so every plain read starts from this choice.

@@ -36,6 +36,7 @@ Answer SafestAnswer(Buttons b) {
     case Buttons::OKCancel: return Answer::Cancel;
     case Buttons::YesNo: return Answer::No;
     case Buttons::YesNoCancel: return Answer::Cancel;
+    case Buttons::YesNoKeep: return Answer::Cancel;
     }
     return Answer::OK;
 }

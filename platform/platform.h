@@ -17,7 +17,10 @@
 namespace platform {
 
 enum class DlgKind { Warning, Error, Information, Confirmation };
-enum class Buttons { OK, OKCancel, YesNo, YesNoCancel };
+// YesNoKeep shows Yes and No like YesNo, but Escape or closing the box
+// answers Cancel: for a question whose No lets something go (" Save
+// changes ?"), backing out of the box must not count as No.
+enum class Buttons { OK, OKCancel, YesNo, YesNoCancel, YesNoKeep };
 enum class Answer { OK, Cancel, Yes, No };
 
 struct FontChoice {

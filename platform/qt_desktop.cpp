@@ -1,6 +1,7 @@
 #include "platform/qt_desktop.h"
 
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QDesktopServices>
@@ -73,6 +74,9 @@ QMessageBox::StandardButtons qtButtons(Buttons b) {
     case Buttons::OKCancel: return QMessageBox::Ok | QMessageBox::Cancel;
     case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
     case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    // The Cancel button is hidden (see messageDlg): Escape and closing the
+    // box press it.
+    case Buttons::YesNoKeep: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     }
     return QMessageBox::Ok;
 }
@@ -133,7 +137,15 @@ Desktop qtDesktop() {
         }
         QMessageBox box(icon, QApplication::applicationName(), qs(DisplayText(text)),
                         qtButtons(b), parent());
-        if (b == Buttons::YesNo || b == Buttons::YesNoCancel) box.setDefaultButton(QMessageBox::Yes);
+        if (b == Buttons::YesNo || b == Buttons::YesNoCancel || b == Buttons::YesNoKeep)
+            box.setDefaultButton(QMessageBox::Yes);
+        if (b == Buttons::YesNoKeep) {
+            // Only Yes and No are offered; Escape and the window's close
+            // button take the hidden Cancel, which keeps what No would let go.
+            QAbstractButton* keep = box.button(QMessageBox::Cancel);
+            keep->hide();
+            box.setEscapeButton(keep);
+        }
         if (b == Buttons::OKCancel) box.setDefaultButton(QMessageBox::Ok);
         return fromQt(box.exec(), b);
     };

@@ -29,6 +29,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -40,11 +42,9 @@ namespace {
 
 const char* const Tag = "mdigrid....";
 const char* const MissingText = "missing";
-// Item data: the text the cell was filled with and the values behind it, so
-// that cells the user left alone keep their full precision.
+// Item data: the text the cell was filled with. A cell whose text is still
+// that one was left alone: the value in memory stays, at full precision.
 constexpr int OriginalTextRole = Qt::UserRole;
-constexpr int OriginalXRole = Qt::UserRole + 1;
-constexpr int OriginalYRole = Qt::UserRole + 2;
 // Typed values keep what the user wrote (to ten decimals).
 constexpr int32_t TypedDigits = -10;
 
@@ -89,7 +89,14 @@ void ReadGridCell(const std::string& text, bool pair, double& x, double& y, int&
     y = ReadOne(text.substr(sep + 1), errors);
 }
 
+namespace {
+// Tables alive: every change of the open data looks for them, and most
+// changes (a whole batch run) happen without one.
+int LiveTables = 0;
+} // namespace
+
 TGridForm1::TGridForm1(QWidget* parent) : QMdiSubWindow(parent) {
+    ++LiveTables;
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName("GridForm1");
     QVBoxLayout* layout = nullptr;
@@ -125,6 +132,7 @@ TGridForm1::TGridForm1(QWidget* parent) : QMdiSubWindow(parent) {
 }
 
 TGridForm1::~TGridForm1() {
+    --LiveTables;
     if (DocumentArea() && mdiArea() == DocumentArea()) SetMergedMenus(body_, {});
 }
 
@@ -179,23 +187,27 @@ void TGridForm1::setValueCell(int row, int column, double x, double y, bool pair
     const QString text = qs(GridCellText(x, y, pair));
     auto* item = new QTableWidgetItem(text);
     item->setData(OriginalTextRole, text);
-    item->setData(OriginalXRole, x);
-    item->setData(OriginalYRole, y);
     grid_->setItem(row - 1, column, item);
 }
 
-bool TGridForm1::Fill() {
+bool TGridForm1::Fill() { return fill(false); }
+
+bool TGridForm1::Refresh() { return fill(true); }
+
+bool TGridForm1::fill(bool keepPlace) {
     const bool haveList = ws.SeriesCount > 0;
     if (!haveList && !ws.CurrentSeries) return false;
+    // The cell the user was on and the part of the table in view stay.
+    const int keptRow = grid_->currentRow(), keptColumn = grid_->currentColumn();
+    const int keptV = grid_->verticalScrollBar()->value(), keptH = grid_->horizontalScrollBar()->value();
     try {
         filling_ = true;
         usesList_ = haveList;
         pair_ = GridPairMode();
         sourceFile_ = ws.CurrentFileName;
-        sourceCount_ = ws.SeriesCount;
         sourceMode_ = ws.SeriesMode;
         setWindowTitle(qs("Data of " + FileNameOnly(ws.CurrentFileName)));
-        if (EditStatW > 0 && EditStatH > 0) resize(EditStatW, EditStatH);
+        if (!keepPlace && EditStatW > 0 && EditStatH > 0) resize(EditStatW, EditStatH);
 
         const bool monthly = IsMonthlyCode(ws.SeriesMode);
         const bool daily = IsDailyCode(ws.SeriesMode);
@@ -284,7 +296,14 @@ bool TGridForm1::Fill() {
         int w = defaultColumnWidth_ * (grid_->columnCount() + 1);
         if (ws.DateSeries) w += defaultColumnWidth_;
         const int h = rowHeight * (dataRows + 1 + 3);
-        resize(std::min(width(), w), std::min(height(), h));
+        if (keepPlace) {
+            if (keptRow >= 0 && keptRow < grid_->rowCount() && keptColumn >= 0 && keptColumn < grid_->columnCount())
+                grid_->setCurrentCell(keptRow, keptColumn, QItemSelectionModel::NoUpdate);
+            grid_->verticalScrollBar()->setValue(keptV);
+            grid_->horizontalScrollBar()->setValue(keptH);
+        } else {
+            resize(std::min(width(), w), std::min(height(), h));
+        }
         filling_ = false;
         Modified = false;
         return true;
@@ -341,14 +360,44 @@ std::string TGridForm1::CellText(int row, int column) const {
 
 int TGridForm1::RowCount() const { return grid_->rowCount() + 1; }
 
+namespace {
+// The series of a value column in memory: entry k of the list, or the
+// current series.
+Series ColumnSeries(const Workspace& ws, bool usesList, int k) {
+    return usesList ? ws.SeriesList[size_t(k)] : ws.CurrentSeries;
+}
+
+// Data nodes of a series, counted without a warning about its header.
+int NodeCount(Series s) {
+    int n = 0;
+    for (SeriesNode* node = s ? s->Next : nullptr; node; node = node->Next) ++n;
+    return n;
+}
+} // namespace
+
 bool TGridForm1::sameSource() const {
-    return ws.CurrentFileName == sourceFile_ && ws.SeriesCount == sourceCount_ && ws.SeriesMode == sourceMode_ &&
-           usesList_ == (ws.SeriesCount > 0);
+    // The mode may change between differences and ratios (the cells stay
+    // pairs of the same values), not the kind of the cells or their time
+    // steps.
+    if (ws.CurrentFileName != sourceFile_ || usesList_ != (ws.SeriesCount > 0) || pair_ != GridPairMode() ||
+        IsMonthlyCode(ws.SeriesMode) != IsMonthlyCode(uint8_t(sourceMode_)) ||
+        IsDailyCode(ws.SeriesMode) != IsDailyCode(uint8_t(sourceMode_)))
+        return false;
+    const int nSeries = usesList_ ? ws.SeriesCount : 1;
+    if (nSeries != static_cast<int>(columns_.size())) return false;
+    for (int k = 1; k <= nSeries; ++k) {
+        const ColumnSource& src = columns_[size_t(k - 1)];
+        Series s = ColumnSeries(ws, usesList_, k);
+        if (!s != !src.present) return false;
+        if (s && (s->X != src.firstYear || s->Y != src.second || NodeCount(s) != src.length)) return false;
+    }
+    return true;
 }
 
 bool TGridForm1::GridToSeries() {
     if (!sameSource()) {
-        // Writing these cells into another file's data would corrupt it.
+        // Writing these cells into other data would put values where they
+        // do not belong.
         ReportError(true, Tag, "",
                     " Source file of the Data is not actual! \r The changes of the table are not applied ", ws);
         return false;
@@ -359,33 +408,40 @@ bool TGridForm1::GridToSeries() {
         // A first year typed into row 1 of the label column moves every
         // series there (whole years for the columns of a file); a pair keeps
         // its second component on the same year.
-        std::optional<double> firstYear;
+        std::vector<ColumnSource> written = columns_;
         if (auto* it = grid_->item(0, 0); it && it->data(OriginalTextRole).isValid() &&
                                           it->text() != it->data(OriginalTextRole).toString()) {
-            firstYear = ParseReal(Trim(it->text().toStdString()));
-            if (!firstYear || std::abs(*firstYear) > 100000) {
+            const std::optional<double> typed = ParseReal(Trim(it->text().toStdString()));
+            if (!typed || std::abs(*typed) > 100000) {
                 ReportError(true, Tag, "", " The first year \"" + Trim(it->text().toStdString()) +
                                                "\" is no year: the series keep their first year ", ws);
-                firstYear.reset();
-            } else if (usesList_) {
-                firstYear = std::trunc(*firstYear);
+            } else {
+                const double year = usesList_ ? std::trunc(*typed) : *typed;
+                for (ColumnSource& src : written) {
+                    if (src.second == src.firstYear) src.second = year;
+                    src.firstYear = year;
+                }
             }
         }
-        if (firstYear)
-            for (ColumnSource& src : columns_) {
-                if (src.second == src.firstYear) src.second = *firstYear;
-                src.firstYear = *firstYear;
-            }
         std::vector<SeriesOwner> built(nSeries);
         auto typedInto = [this](int column) {
             for (int row = 0; row < grid_->rowCount(); ++row)
                 if (auto* it = grid_->item(row, column); it && !Trim(it->text().toStdString()).empty()) return true;
             return false;
         };
+        auto edited = [](const QTableWidgetItem* it) {
+            return !it || it->text() != it->data(OriginalTextRole).toString();
+        };
         for (int k = 1; k <= nSeries; ++k) {
-            const ColumnSource& src = columns_[k - 1];
+            ColumnSource& src = written[size_t(k - 1)];
             const int column = k + ColumnOffset;
             if (!src.present && !typedInto(column)) continue; // an empty entry stays empty
+            // The values in memory now, once as an array: a cell the user
+            // left alone keeps the value memory holds, not the one it showed.
+            std::vector<ValuePair> current;
+            current.reserve(size_t(src.length));
+            for (SeriesNode* n = src.present ? ColumnSeries(ws, usesList_, k)->Next : nullptr; n; n = n->Next)
+                current.push_back(ValuePair{n->X, n->Y});
             // Rows below a shorter series stay outside it unless the user
             // typed something there.
             int length = grid_->rowCount();
@@ -396,21 +452,21 @@ bool TGridForm1::GridToSeries() {
             }
             SeriesCursor cursor;
             Vytvor(0, ValuePair{src.firstYear, src.second}, cursor);
-            built[k - 1].reset(cursor.Current);
+            built[size_t(k - 1)].reset(cursor.Current);
             for (int r = 1; r <= length; ++r) {
                 auto* it = grid_->item(r - 1, column);
                 double x = Missing_Values;
                 double y = pair_ ? Missing_Values : 0.0;
-                if (it && it->data(OriginalXRole).isValid()) {
-                    x = it->data(OriginalXRole).toDouble();
-                    y = it->data(OriginalYRole).toDouble();
+                if (r <= static_cast<int>(current.size())) {
+                    x = current[size_t(r - 1)].X;
+                    y = current[size_t(r - 1)].Y;
                 }
-                const std::string text = it ? it->text().toStdString() : std::string();
-                if (!it || it->text() != it->data(OriginalTextRole).toString())
-                    ReadGridCell(text, pair_, x, y, errors);
+                if (edited(it)) ReadGridCell(it ? it->text().toStdString() : std::string(), pair_, x, y, errors);
                 Vloz(r, ValuePair{x, y}, cursor);
             }
-            built[k - 1].get()->Index = length;
+            built[size_t(k - 1)].get()->Index = length;
+            src.length = length;
+            src.present = true;
         }
 
         ZrusFrontu(ws.CurrentSeries);
@@ -420,26 +476,25 @@ bool TGridForm1::GridToSeries() {
         } else {
             ws.CurrentSeries = built[0].release();
         }
+        columns_ = written;
 
         // The cells now stand for what the workspace holds.
         filling_ = true;
         if (!columns_.empty()) relabel(columns_.front().firstYear);
-        for (int c = 1 + ColumnOffset; c < grid_->columnCount(); ++c)
+        for (int k = 1; k <= nSeries; ++k) {
+            Series s = ColumnSeries(ws, usesList_, k);
+            SeriesNode* n = s ? s->Next : nullptr;
             for (int row = 0; row < grid_->rowCount(); ++row) {
-                auto* it = grid_->item(row, c);
-                if (!it) continue;
-                double x = it->data(OriginalXRole).isValid() ? it->data(OriginalXRole).toDouble() : Missing_Values;
-                double y = it->data(OriginalYRole).isValid() ? it->data(OriginalYRole).toDouble()
-                                                             : (pair_ ? Missing_Values : 0.0);
-                if (it->text() != it->data(OriginalTextRole).toString()) {
-                    int ignored = 0;
-                    ReadGridCell(it->text().toStdString(), pair_, x, y, ignored);
+                if (n) {
+                    setValueCell(row + 1, k + ColumnOffset, n->X, n->Y, pair_);
+                    n = n->Next;
+                } else if (auto* it = grid_->item(row, k + ColumnOffset)) {
+                    it->setData(OriginalTextRole, it->text());
                 }
-                it->setData(OriginalTextRole, it->text());
-                it->setData(OriginalXRole, x);
-                it->setData(OriginalYRole, y);
             }
+        }
         filling_ = false;
+        Modified = false;
 
         if (errors > 0)
             platform::ShowInfo(" Number of errors (replaced with missing values): " + std::to_string(errors));
@@ -467,8 +522,9 @@ void TGridForm1::SaveEdit1Click() {
     }
     if (!written) {
         // Nothing reached a file: the edits stay in the open data and the
-        // frame asks to save them later.
+        // frame asks to save them later; closing the table recalls it.
         ws.DataModified = true;
+        Modified = true;
         return;
     }
     Modified = false;
@@ -489,10 +545,25 @@ void TGridForm1::SaveEdit1Click() {
     RenameOpenFile(name, name);
 }
 
+bool TGridForm1::HasEdits() const {
+    for (int row = 0; row < grid_->rowCount(); ++row)
+        for (int c = 0; c < grid_->columnCount(); ++c) {
+            if (c > 0 && c <= ColumnOffset) continue;
+            const QTableWidgetItem* it = grid_->item(row, c);
+            if (!it) continue;
+            const QVariant original = it->data(OriginalTextRole);
+            if (c == 0 ? original.isValid() && it->text() != original.toString()
+                       : it->text() != original.toString())
+                return true;
+        }
+    return false;
+}
+
 bool TGridForm1::ApplyEdits() {
     if (!Modified) return false;
-    // Cells of data no longer open are refused once, with the reason.
-    const bool applied = GridToSeries();
+    // Cells of data no longer open are refused once, with the reason; the
+    // edits already written (a save that did not happen) are only recalled.
+    const bool applied = !HasEdits() || GridToSeries();
     Modified = false;
     if (!applied) return false;
     platform::ShowInfo(" The series has/have been changed; \r to make the changes permanent  save the "
@@ -502,6 +573,7 @@ bool TGridForm1::ApplyEdits() {
 }
 
 void TGridForm1::closeEvent(QCloseEvent* event) {
+    closing_ = true;
     ApplyEdits();
     QMdiSubWindow::closeEvent(event);
 }
@@ -532,14 +604,35 @@ TGridForm1* ShowDataInTable() {
     return form;
 }
 
-void ApplyTableEdits() {
-    QList<TGridForm1*> tables;
+namespace {
+QList<QPointer<TGridForm1>> OpenTables() {
+    QList<QPointer<TGridForm1>> tables;
+    if (LiveTables == 0) return tables;
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (auto* table = qobject_cast<TGridForm1*>(top)) tables.append(table);
-        tables.append(top->findChildren<TGridForm1*>());
+        for (TGridForm1* table : top->findChildren<TGridForm1*>()) tables.append(table);
     }
-    for (TGridForm1* table : tables)
-        if (table->Modified) table->ApplyEdits();
+    return tables;
+}
+} // namespace
+
+void ApplyTableEdits() {
+    for (const QPointer<TGridForm1>& table : OpenTables())
+        if (table && table->Modified) table->ApplyEdits();
+}
+
+void RefreshDataTables() {
+    // Writing a table's edits is itself a change of the open data: the
+    // refresh it asks for is this one.
+    static bool running = false;
+    if (running) return;
+    running = true;
+    for (const QPointer<TGridForm1>& table : OpenTables()) {
+        if (!table || table->Closing()) continue;
+        if (table->Modified && table->HasEdits()) table->ApplyEdits();
+        if (table && !table->Refresh()) table->close();
+    }
+    running = false;
 }
 
 void RegisterDataWindowCommands() {

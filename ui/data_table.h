@@ -41,8 +41,15 @@ public:
 
     // Fills the grid from the workspace; false when there are no data.
     bool Fill();
-    // Rebuilds the workspace series from the cells; false when nothing was
-    // written (the open data are no longer those the table shows).
+    // Shows the data in memory again after they changed, keeping the
+    // window's size and the cell the user was on; false when there are no
+    // data. Pending edits are not looked at: apply them first.
+    bool Refresh();
+    // Writes the cells the user changed into the open data, on top of the
+    // values in memory (every other value stays as it is now, whatever the
+    // table showed); false when nothing was written because the open data
+    // no longer have the series, lengths and first years the cells stand
+    // for (another file, another mode of series, a value dropped).
     bool GridToSeries();
     // "Sa&ve Grid into a file".
     void SaveEdit1Click();
@@ -53,6 +60,11 @@ public:
 
     // Set when a cell's text was changed by the user.
     bool Modified = false;
+    // Whether a cell shows other text than it was filled with (an edit not
+    // yet written into the data).
+    bool HasEdits() const;
+    // Set from the moment the window closes: it is no longer refreshed.
+    bool Closing() const { return closing_; }
     // 1 when a month, day or date column follows the label column.
     int ColumnOffset = 0;
 
@@ -71,16 +83,21 @@ protected:
 
 private:
     Workspace& ws = ProgramWorkspace();  // the data on screen
+    // What a value column stood for when the table was filled (or last
+    // wrote its cells): the series' header and length in memory.
     struct ColumnSource {
         double firstYear = 0;   // header X
         double second = 0.1;    // header Y
         int length = 0;         // data nodes when the table was filled
         bool present = false;   // false for an empty entry of the list
     };
+    bool fill(bool keepPlace);
     void buildMenus();
     void placeMenus();
     void setValueCell(int row, int column, double x, double y, bool pair);
     void relabel(double firstYear);
+    // Whether the open data still have the shape the cells stand for, so
+    // that an edited cell lands on the value it showed.
     bool sameSource() const;
 
     QWidget* body_ = nullptr;
@@ -92,10 +109,10 @@ private:
     bool usesList_ = false;
     bool pair_ = false;
     std::string sourceFile_;
-    int sourceCount_ = 0;
     int sourceMode_ = 0;
     int defaultColumnWidth_ = 64;
     bool filling_ = false;
+    bool closing_ = false;
 };
 
 // Opens the data table of the open data in the frame's document area (or
@@ -105,6 +122,14 @@ TGridForm1* ShowDataInTable();
 // Applies the edits of every open data table to the open data, before
 // something replaces those data: an edit is never dropped unasked.
 void ApplyTableEdits();
+
+// After any change of the open data (a tool that changed them in place, a
+// mode switch, another file read): every open data table first writes its
+// pending edits into the data in memory (on top of their current values),
+// then shows those data again, or closes when there are none. A table
+// therefore never shows, and never writes back, values that are no longer
+// in memory.
+void RefreshDataTables();
 
 // Registers the View commands of the data windows: "Grid1" (the table) and
 // "List1" (the list of the series).

@@ -40,7 +40,8 @@
 #include <fstream>
 
 std::function<void(const std::string& name)> ReloadSavedDataFile = [](const std::string& name) {
-    RenameOpenFile(name, name);
+    if (AppLinks().renameOpenFile) RenameOpenFile(name, name);
+    else ProgramWorkspace().CurrentFileName = name;
 };
 
 namespace {
@@ -542,9 +543,13 @@ bool TEditForm::SaveAs1Click() {
         }
         // An edited data file becomes the active data file; a report that
         // was saved stays a report in its window.
-        ws.CurrentFileName = name;
+        // The controller makes it current when it reads it: until the user
+        // has answered about modified data in memory, those data keep their
+        // name (the question and its save dialog name them, and a cancelled
+        // save leaves them named as they are).
         setWindowTitle(qs(name));
         if (ReloadSavedDataFile) ReloadSavedDataFile(name);
+        else ws.CurrentFileName = name;
     }
     return true;
 }

@@ -36,7 +36,7 @@ TEST_F(ControllerTest, CancelledSaveKeepsTheModifiedDataAndTheOpenFile) {
     EXPECT_FALSE(controller->VlozDoComboBoxu(path("b.txt")));
     ASSERT_FALSE(desk.dialogs().empty());
     EXPECT_EQ(desk.dialogs()[0].text, " File \"a.txt\" has been modified; \r Save changes ?");
-    EXPECT_EQ(desk.dialogs()[0].buttons, platform::Buttons::YesNo);
+    EXPECT_EQ(desk.dialogs()[0].buttons, platform::Buttons::YesNoKeep);
     EXPECT_TRUE(ws.DataModified);
     EXPECT_EQ(ws.CurrentFileName, path("a.txt"));
     EXPECT_NE(ws.CurrentSeries, nullptr);

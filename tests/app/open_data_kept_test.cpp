@@ -9,11 +9,13 @@
 #include "app/two_files_dialog.h"
 
 #include "analysis/windows/automation_window.h"
+#include "analysis/windows/period_adjustment_window.h"
 
 #include "core/settings.h"
 #include "homogeneity/windows/snht_window.h"
 #include "homogeneity/windows/window_test_support.h"
 #include "ui/data_table.h"
+#include "ui/edit_form.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -22,6 +24,7 @@
 
 #include <cmath>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,8 +37,10 @@ using testing_support::WriteFile;
 
 const char* const Stale = " Source file of the data is not actual! \n The form  will by closed ";
 
-enum class Reply { YesThenCancel, No };
-const char* ReplyName(Reply r) { return r == Reply::No ? "No" : "Yes, save cancelled"; }
+enum class Reply { YesThenCancel, No, YesAndSave };
+const char* ReplyName(Reply r) {
+    return r == Reply::No ? "No" : r == Reply::YesAndSave ? "Yes, saved" : "Yes, save cancelled";
+}
 
 // Twenty years from 1961: base, base + 1, base + 2, base, ... (a step of
 // `step` from 1971); whole numbers, written alike in every locale.
@@ -91,10 +96,17 @@ protected:
         for (int k = 1; k <= ws.SeriesCount; ++k) add(ws.SeriesList[size_t(k)]);
         ws.DataModified = true;
     }
-    // The answer to " Save changes ?" about the data named `file`.
+    // The answer to " Save changes ?" about the data named `file`; a save
+    // goes over that file in the temporary home.
     void answer(Reply reply, const std::string& file) {
         if (reply == Reply::No) {
             desk.expect("has been modified", Answer::No);
+            return;
+        }
+        if (reply == Reply::YesAndSave) {
+            desk.expect("\"" + file + "\" has been modified", Answer::Yes);
+            desk.expectSaveFile(path(file));
+            desk.expect(" already exists", Answer::OK);
             return;
         }
         desk.expect("\"" + file + "\" has been modified", Answer::Yes);
@@ -454,4 +466,374 @@ TEST_F(OpenDataKeptTest, AutomationAsksBeforeTheOpenDataGo) {
     EXPECT_TRUE(ws.DataModified);
     ws.DataModified = false;
     delete RadyZjistiForm1.data();
+}
+
+// --- The data table over data that change under it --------------------------
+
+namespace {
+
+class TableOverChangedDataTest : public OpenDataKeptTest {
+protected:
+    void SetUp() override {
+        OpenDataKeptTest::SetUp();
+        WriteFile(path("B4.txt"), "1961 100\n1962 101\n1963 102\n1964 103\n");
+    }
+    // The values of the first series in memory.
+    std::vector<double> xs() const {
+        std::vector<double> out;
+        Series s = ws.SeriesCount > 0 ? ws.SeriesList[1] : ws.CurrentSeries;
+        for (SeriesNode* n = s ? s->Next : nullptr; n; n = n->Next) out.push_back(n->X);
+        return out;
+    }
+    // The values a file holds (the second field of each row).
+    std::vector<double> fileValues(const std::string& file) const {
+        std::vector<double> out;
+        std::istringstream in(testing_support::ReadFile(path(file)));
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream row(line);
+            double year = 0, value = 0;
+            if (row >> year >> value) out.push_back(value);
+        }
+        return out;
+    }
+    TGridForm1* showTable() {
+        EXPECT_TRUE(Choose(*frame, {"&View", "&Show Data in Table"}));
+        const QList<TGridForm1*> tables = frame->findChildren<TGridForm1*>();
+        return tables.size() == 1 ? tables[0] : nullptr;
+    }
+    // Tools > Adjust Series: the amount added to every value. A table
+    // edit pending meanwhile goes in afterwards, and the user is told.
+    void adjustAdd(const std::string& amount, bool tableEditPending = false) {
+        desk.expectForm(AdjustFormName, [amount](platform::FormModel& m) {
+            m.fields["Choice"] = "RadioButton1";
+            m.fields["CheckBox1"] = "0";
+            m.fields["Edit1"] = amount;
+            m.fields["Action"] = "Adjust";
+        });
+        desk.expect("The series has/have been changed", Answer::OK);
+        if (tableEditPending) desk.expect("The series has/have been changed", Answer::OK);
+        ASSERT_TRUE(Choose(*frame, {"&Tools", "&Adjust Series "}));
+    }
+    // The value cells of the table's first value column.
+    static std::vector<std::string> column(TGridForm1& t) {
+        std::vector<std::string> out;
+        for (int r = 1; r < t.RowCount(); ++r) out.push_back(t.CellText(r, 1 + t.ColumnOffset));
+        return out;
+    }
+    static std::vector<std::string> cells(const std::vector<double>& values) {
+        std::vector<std::string> out;
+        for (double v : values) out.push_back(GridCellText(v, 0, false));
+        return out;
+    }
+    void chooseInList(const std::string& file) {
+        const auto names = controller->fileNames();
+        const int i = int(std::find(names.begin(), names.end(), path(file)) - names.begin());
+        ASSERT_LT(i, int(names.size()));
+        controller->ComboBoxFCukaz->setCurrentIndex(i);
+        emit controller->ComboBoxFCukaz->activated(i);
+    }
+};
+
+}  // namespace
+
+// A table opened before Tools > Adjust Series shows the adjusted values; a
+// cell edited afterwards goes into memory on top of them, and the save that
+// the next switch asks for writes the adjusted values with the edit. A
+// cancelled save keeps them in memory, marked, under B4's entry.
+TEST_F(TableOverChangedDataTest, TableEditsTheAdjustedValues) {
+    const std::vector<double> adjusted = {101, 102, 103, 777};
+    for (bool closeForms : {true, false}) {
+        for (Reply reply : {Reply::YesThenCancel, Reply::YesAndSave}) {
+            SCOPED_TRACE(std::string(closeForms ? "forms close, " : "forms stay, ") + ReplyName(reply));
+            CloseFormsOnFileOpen = closeForms;
+            WriteFile(path("B4.txt"), "1961 100\n1962 101\n1963 102\n1964 103\n");
+            open("A.txt");
+            open("B4.txt");
+            QPointer<TGridForm1> table = showTable();
+            ASSERT_TRUE(table);
+            adjustAdd("1");
+            expectScriptDone();
+            ASSERT_EQ(xs(), (std::vector<double>{101, 102, 103, 104}));
+            ASSERT_TRUE(table);
+            EXPECT_EQ(column(*table), cells({101, 102, 103, 104}));
+            EXPECT_FALSE(table->Modified);
+
+            table->Grid()->item(3, 1)->setText("777");
+            desk.expect("The series has/have been changed", Answer::OK);
+            answer(reply, "B4.txt");
+            chooseInList("A.txt");
+            expectScriptDone();
+            if (reply == Reply::YesThenCancel) {
+                EXPECT_EQ(xs(), adjusted);
+                EXPECT_TRUE(ws.DataModified);
+                EXPECT_EQ(ws.CurrentFileName, path("B4.txt"));
+                EXPECT_EQ(listed(), path("B4.txt"));
+                EXPECT_EQ(fileValues("B4.txt"), (std::vector<double>{100, 101, 102, 103}));
+                // Still open, the table shows memory.
+                if (table && !table->Closing()) {
+                    EXPECT_EQ(column(*table), cells(adjusted));
+                }
+            } else {
+                EXPECT_EQ(fileValues("B4.txt"), adjusted);
+                EXPECT_FALSE(ws.DataModified);
+                EXPECT_EQ(ws.CurrentFileName, path("A.txt"));
+                EXPECT_EQ(listed(), path("A.txt"));
+                // The table, if it stayed, now shows A.
+                if (table && !table->Closing()) {
+                    EXPECT_EQ(column(*table)[0], GridCellText(10, 0, false));
+                }
+            }
+            ws.DataModified = false;
+            window_test::DeleteTopLevel<TGridForm1>();
+            for (TGridForm1* t : frame->findChildren<TGridForm1*>()) delete t;
+            frame->CloseAll2Click();
+        }
+    }
+}
+
+// "Sa&ve Grid into a file" from a table opened before the adjustment, and an
+// edit made before the adjustment: the edit goes in on top of the adjusted
+// values (the cells the user left alone are the adjusted ones), never the
+// old values the table showed.
+TEST_F(TableOverChangedDataTest, EditsLandOnTopOfTheValuesInMemory) {
+    struct Case {
+        const char* name;
+        bool editFirst;  // the cell typed before Adjust Series
+        std::vector<double> want;
+    };
+    const Case cases[] = {
+        {"edit after the adjustment", false, {101, 102, 103, 777}},
+        {"edit pending during the adjustment", true, {101, 102, 103, 777}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(path("B4.txt"), "1961 100\n1962 101\n1963 102\n1964 103\n");
+        open("B4.txt");
+        QPointer<TGridForm1> table = showTable();
+        ASSERT_TRUE(table);
+        if (c.editFirst) table->Grid()->item(3, 1)->setText("777");
+        adjustAdd("1", c.editFirst);
+        if (!c.editFirst) table->Grid()->item(3, 1)->setText("777");
+        ASSERT_TRUE(table);
+        desk.expectSaveFile(path("B4.txt"));
+        desk.expect(" already exists", Answer::OK);
+        ASSERT_TRUE(menu_bar_path::Choose(*frame, {"&Grid", "Sa&ve Grid into a file"}));
+        expectScriptDone();
+        EXPECT_EQ(fileValues("B4.txt"), c.want);
+        EXPECT_EQ(xs(), c.want);
+        EXPECT_FALSE(ws.DataModified);
+        EXPECT_EQ(listed(), path("B4.txt"));
+        window_test::DeleteTopLevel<TGridForm1>();
+        for (TGridForm1* t : frame->findChildren<TGridForm1*>()) delete t;
+        frame->CloseAll2Click();
+    }
+}
+
+// A table edit on a merged pair, then Differences -> Ratios with forms
+// closed on a switch: the edit goes into the pair (the user is told, the
+// data are marked) instead of being dropped; the switch keeps the values,
+// and the next switch asks about them.
+TEST_F(TableOverChangedDataTest, PairEditSurvivesDifferencesToRatios) {
+    CloseFormsOnFileOpen = true;
+    mergeAB();
+    controller->RadioButton5->click();
+    ASSERT_TRUE(IsDifferencesMode(ws.SeriesMode));
+    TGridForm1* table = showTable();
+    ASSERT_NE(table, nullptr);
+    table->Grid()->item(0, 1)->setText("55\\155");
+    desk.expect("The series has/have been changed", Answer::OK);
+    controller->RadioButton6->click();
+    expectScriptDone();
+    EXPECT_TRUE(IsRatiosMode(ws.SeriesMode));
+    EXPECT_EQ(firstX(), 55.0);
+    EXPECT_EQ(firstY(), 155.0);
+    EXPECT_TRUE(ws.DataModified);
+    window_test::Settle();
+    EXPECT_TRUE(frame->findChildren<TGridForm1*>().isEmpty());
+
+    answer(Reply::YesThenCancel, FileNameOnly(ws.CurrentFileName));
+    chooseInList("A.txt");
+    expectScriptDone();
+    EXPECT_EQ(firstX(), 55.0);
+    EXPECT_TRUE(ws.DataModified);
+    EXPECT_EQ(listed(), ws.CurrentFileName);
+    ws.DataModified = false;
+}
+
+// --- The lists after a cancelled or refused path ------------------------------
+
+// View & Edit File on B, B's data then changed, and the text saved over
+// B.txt (or under a new name): the save question names the data in memory
+// (B); a cancelled save keeps B listed and shown with its changed values,
+// and a new name is not listed; a finished save reads the file saved.
+TEST_F(OpenDataKeptTest, EditorSaveKeepsTheListNamingMemory) {
+    struct Case {
+        const char* savedAs;
+        Reply reply;
+    };
+    const Case cases[] = {
+        {"B.txt", Reply::YesThenCancel},
+        {"C.txt", Reply::YesThenCancel},
+        {"B.txt", Reply::YesAndSave},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.savedAs) + ", " + ReplyName(c.reply));
+        WriteFile(path("B.txt"), Annual(100, 8));
+        open("A.txt");
+        open("B.txt");
+        const auto before = window_test::All<TEditForm>();
+        ASSERT_TRUE(Choose(*frame, {"&View", "View && &Edit File"}));
+        TEditForm* editor = window_test::NewSince(before);
+        ASSERT_NE(editor, nullptr);
+        modify();
+        editor->SetLines({"1961 5", "1962 6"});
+        desk.expectSaveFile(path(c.savedAs));
+        if (std::string(c.savedAs) == "B.txt") desk.expect(" already exists", Answer::OK);
+        answer(c.reply, "B.txt");
+        ASSERT_TRUE(editor->SaveAs1Click());
+        expectScriptDone();
+        EXPECT_EQ(controller->fileNames(), (std::vector<std::string>{path("A.txt"), path("B.txt")}));
+        EXPECT_EQ(ws.CurrentFileName, path("B.txt"));
+        EXPECT_EQ(listed(), path("B.txt"));
+        EXPECT_EQ(firstX(), 101.0);
+        EXPECT_EQ(ws.DataModified, c.reply == Reply::YesThenCancel);
+        ws.DataModified = false;
+        window_test::DeleteTopLevel<TEditForm>();
+        for (TEditForm* t : frame->findChildren<TEditForm*>()) delete t;
+        frame->CloseAll2Click();
+    }
+}
+
+// Save Series As of B's changed data under the name of A, another open
+// file: A's entry shows the saved data and B's entry goes; no other open
+// file is read in between (C, unreadable by now, is not touched).
+TEST_F(OpenDataKeptTest, SaveAsAnotherOpenFileShowsTheSavedData) {
+    WriteFile(path("C.txt"), Annual(50));
+    open("A.txt");
+    open("C.txt");
+    open("B.txt");
+    WriteFile(path("C.txt"), std::string("1961 1\n1962 \0 2\n", 16));
+    modify();
+    desk.expectSaveFile(path("A.txt"));
+    desk.expect(" already exists", Answer::OK);
+    ASSERT_TRUE(Choose(*frame, {"&File", "&Save Series as ..."}));
+    expectScriptDone();
+    EXPECT_EQ(controller->fileNames(), (std::vector<std::string>{path("A.txt"), path("C.txt")}));
+    EXPECT_EQ(ws.CurrentFileName, path("A.txt"));
+    EXPECT_EQ(listed(), path("A.txt"));
+    EXPECT_EQ(firstX(), 101.0);
+    EXPECT_FALSE(ws.DataModified);
+}
+
+// A listed file the reader refuses by now, chosen in the list or reached
+// by Next after No: the changed data in memory stay shown and marked, and
+// the refused file leaves the list as File > Open leaves it out.
+TEST_F(OpenDataKeptTest, RefusedListEntryAfterNoKeepsTheDataMarked) {
+    for (bool next : {false, true}) {
+        SCOPED_TRACE(next ? "Next" : "list");
+        WriteFile(path("B.txt"), Annual(100, 8));
+        open("B.txt");
+        open("A.txt");
+        WriteFile(path("B.txt"), std::string("1961 1\n1962 \0 2\n", 16));
+        ws.LastErrorKey.clear();
+        modify();
+        desk.expect("\"A.txt\" has been modified", Answer::No);
+        desk.expect("not a text file", Answer::OK);
+        if (next) {
+            ASSERT_TRUE(RunCommand("Nextfile1"));
+        } else {
+            controller->ComboBoxFCukaz->setCurrentIndex(0);
+            emit controller->ComboBoxFCukaz->activated(0);
+        }
+        expectScriptDone();
+        EXPECT_EQ(ws.CurrentFileName, path("A.txt"));
+        EXPECT_EQ(listed(), path("A.txt"));
+        EXPECT_EQ(firstX(), 11.0);
+        EXPECT_TRUE(ws.DataModified);
+        EXPECT_EQ(controller->fileNames(), std::vector<std::string>{path("A.txt")});
+        ws.DataModified = false;
+        frame->CloseAll2Click();
+    }
+}
+
+// File > Merge Two Files on a changed pair (A, B), choosing A and C: the
+// save question's dialog proposes the name of the pair in memory ("_B.txt"),
+// and a cancelled save keeps that pair.
+TEST_F(OpenDataKeptTest, MergeDialogSaveNameComesFromThePairInMemory) {
+    WriteFile(path("C.txt"), Annual(50));
+    open("C.txt");
+    open("A.txt");
+    open("B.txt");
+    desk.expectForm(TwoFilesForm, [](platform::FormModel& m) {
+        m.fields["ComboBox1"] = "1";  // A
+        m.fields["ComboBox2"] = "2";  // B
+        m.fields["lab_usemask"] = "0";
+    });
+    ASSERT_TRUE(RunCommand("Merge2Files1"));
+    ASSERT_EQ(ws.FileKind, 3);
+    const std::string merged = ws.CurrentFileName;
+    modify();
+    desk.expectForm(TwoFilesForm, [&](platform::FormModel& m) {
+        const std::string items = m.get("ComboBox2.items");
+        EXPECT_NE(items.find("C.txt"), std::string::npos) << items;
+        m.fields["ComboBox1"] = "1";  // A
+        m.fields["ComboBox2"] = "0";  // C
+        m.fields["lab_usemask"] = "0";
+    });
+    answer(Reply::YesThenCancel, FileNameOnly(merged));
+    ASSERT_TRUE(RunCommand("Merge2Files1"));
+    expectScriptDone();
+    ASSERT_FALSE(desk.fileRequests().empty());
+    EXPECT_EQ(desk.fileRequests().back().initialName, "_B.txt");
+    EXPECT_EQ(ws.CurrentFileName, merged);
+    EXPECT_EQ(listed(), merged);
+    EXPECT_EQ(ws.PairSecondFile, path("B.txt"));
+    EXPECT_EQ(firstX(), 11.0);
+    EXPECT_TRUE(ws.DataModified);
+    ws.DataModified = false;
+}
+
+// File > Save Series as with an edit still pending in a data table that is
+// not the active window: the file gets the edit, and nothing is asked
+// about it afterwards.
+TEST_F(TableOverChangedDataTest, SaveSeriesTakesAPendingTableEdit) {
+    open("B4.txt");
+    TGridForm1* table = showTable();
+    ASSERT_NE(table, nullptr);
+    table->Grid()->item(1, 1)->setText("555");
+    frame->mdiArea()->setActiveSubWindow(nullptr);
+    desk.expect("The series has/have been changed", Answer::OK);
+    desk.expectSaveFile(path("B4.txt"));
+    desk.expect(" already exists", Answer::OK);
+    ASSERT_TRUE(Choose(*frame, {"&File", "&Save Series as ..."}));
+    expectScriptDone();
+    EXPECT_EQ(fileValues("B4.txt"), (std::vector<double>{100, 555, 102, 103}));
+    EXPECT_EQ(xs(), (std::vector<double>{100, 555, 102, 103}));
+    EXPECT_FALSE(ws.DataModified);
+    EXPECT_EQ(listed(), path("B4.txt"));
+}
+
+// With forms left open on a switch, a table follows the data in memory:
+// another file chosen in the list, a file closed, and the last file closed
+// (no data left: the table closes).
+TEST_F(TableOverChangedDataTest, TableFollowsTheOpenDataWhenFormsStay) {
+    CloseFormsOnFileOpen = false;
+    open("A.txt");
+    open("B4.txt");
+    QPointer<TGridForm1> table = showTable();
+    ASSERT_TRUE(table);
+    chooseInList("A.txt");
+    expectScriptDone();
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->windowTitle().toStdString(), "Data of A.txt");
+    EXPECT_EQ(column(*table)[0], GridCellText(10, 0, false));
+    ASSERT_TRUE(Choose(*frame, {"&File", "&Close"}));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->windowTitle().toStdString(), "Data of B4.txt");
+    EXPECT_EQ(column(*table), cells({100, 101, 102, 103}));
+    ASSERT_TRUE(Choose(*frame, {"&File", "&Close"}));
+    expectScriptDone();
+    window_test::Settle();
+    EXPECT_FALSE(table);
 }

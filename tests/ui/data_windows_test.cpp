@@ -4,6 +4,7 @@
 #include "core/numtext.h"
 #include "core/seasons.h"
 #include "core/settings.h"
+#include "ui/app_link.h"
 #include "ui/data_table.h"
 #include "ui/series_list.h"
 #include "app/frame_fixture.h"
@@ -558,4 +559,50 @@ TEST_F(DataWindowsTest, FirstYearThatIsNoNumberKeepsTheYears) {
     EXPECT_DOUBLE_EQ(ws.CurrentSeries->X, 1961);
     EXPECT_EQ(Values(ws.CurrentSeries).size(), 3u);
     EXPECT_TRUE(desk.queueEmpty());
+}
+
+// The open data change in place under a table with an edit (a tool calls
+// the one refresh after a change): the edit lands on the new values when
+// the series still have the rows the cells stand for; otherwise it is
+// refused with the reason and nothing is written. Either way the table then
+// shows what memory holds.
+TEST_F(DataWindowsTest, PendingEditMeetsDataChangedInPlace) {
+    Workspace& ws = ProgramWorkspace();
+    struct Case {
+        const char* name;
+        double firstYear;
+        std::vector<double> changed;  // the values a tool leaves
+        bool fits;
+        std::vector<double> want;     // memory afterwards
+    };
+    const Case cases[] = {
+        {"values changed", 1961, {11, 12, 13}, true, {11, 9, 13}},
+        {"first value dropped", 1962, {12, 13}, false, {12, 13}},
+        {"first year moved", 1971, {11, 12, 13}, false, {11, 12, 13}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load("a.txt", 1, makeSeries(1961, {1, 2, 3}));
+        TGridForm1* t = openTable();
+        ASSERT_NE(t, nullptr);
+        Edit(t, 2, 1, "9");
+        ZrusFrontu(ws.CurrentSeries);
+        ws.CurrentSeries = makeSeries(c.firstYear, c.changed);
+        ws.LastErrorKey.clear();  // the same refusal again within seconds is shown too
+        desk.expect(c.fits ? "The series has/have been changed" : "Source file of the Data is not actual!", Answer::OK);
+        OpenDataChanged();
+        EXPECT_TRUE(desk.failures().empty()) << ::testing::PrintToString(desk.failures());
+        EXPECT_TRUE(desk.queueEmpty());
+        std::vector<double> xs;
+        for (const ValuePair& p : Values(ws.CurrentSeries)) xs.push_back(p.X);
+        EXPECT_EQ(xs, c.want);
+        EXPECT_EQ(ws.DataModified, c.fits);
+        EXPECT_FALSE(t->Modified);
+        ASSERT_EQ(t->RowCount(), int(c.want.size()) + 1);
+        for (size_t r = 0; r < c.want.size(); ++r)
+            EXPECT_EQ(t->CellText(int(r) + 1, 1), GridCellText(c.want[r], 0, false));
+        EXPECT_EQ(t->CellText(1, 0), FormatNumber(0, 0, c.firstYear));
+        delete t;
+        ws.DataModified = false;
+    }
 }

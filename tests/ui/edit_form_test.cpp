@@ -31,7 +31,11 @@ protected:
         HomeTest::SetUp();
         reloaded.clear();
         savedReload_ = ReloadSavedDataFile;
-        ReloadSavedDataFile = [this](const std::string& name) { reloaded.push_back(name); };
+        // As the series controller does: the saved file is read and current.
+        ReloadSavedDataFile = [this](const std::string& name) {
+            reloaded.push_back(name);
+            ProgramWorkspace().CurrentFileName = name;
+        };
     }
     void TearDown() override {
         for (QPointer<TEditForm>& f : forms)
