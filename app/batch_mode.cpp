@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -353,6 +354,13 @@ std::string listProblem(const std::string& listFile, const BatchList* read) {
 // the settings are read, so that the two never disagree (a byte-order mark,
 // a missing [COMMON] line).
 bool settingsNameItems() { return SettingsFileNamesItems(SettingsFileName); }
+
+// Whether no person can answer a question: the program runs without a screen
+// (QT_QPA_PLATFORM=offscreen or minimal, as on a server or under cron).
+bool nobodyAtScreen() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == "offscreen" || platform == "minimal";
+}
 
 std::string answerText(platform::Answer a) {
     switch (a) {
@@ -765,6 +773,35 @@ std::optional<int> BatchExitCode() { return exitCode; }
 
 namespace {
 
+// The automation choices of the user: a batch sets the list and the item of
+// each run in them, and the settings saved at its end keep the user's.
+std::array<int8_t, 7> usersAutomatize{};
+
+// From here on nobody is at the screen until the program ends, and the run
+// ends whatever it meets.
+void startUnattended() {
+    Workspace& ws = ProgramWorkspace();
+    BatchRunning = true;
+    ws.InteractiveRun = false;
+    // No question at the exit either.
+    ws.AutomationMode = true;
+    usersAutomatize = Set_Automatize;
+    BatchReportNames().Clear();
+    SetErrorLogSink([](const std::string& key, const std::string& files, const std::string& line) {
+        batchLog().Line(key, files, line);
+    });
+}
+
+// What the settings held that could not be taken as written: a line each,
+// about the settings file. The run goes on with what is used instead, and
+// its exit code says that not everything was as asked.
+void logSettingsProblems(const std::string& settingsFile) {
+    for (const std::string& problem : SettingsProblems()) {
+        reportAboutFile(settingsFile, " " + std::string(SettingsFileName) + " " + problem + " ");
+        somethingSkipped = true;
+    }
+}
+
 // The end of a batch: the counts of repeated reports, the settings and the
 // run log (EXit1Click), the lock, and the exit code.
 void endBatch(int code) {
@@ -794,6 +831,7 @@ void endBatch(int code) {
     BatchRunning = false;
     BatchReportNames().Clear();
     BatchPictures() = BatchPicturePlan{};
+    Set_Automatize = usersAutomatize;
     if (FrameForm1) FrameForm1->EXit1Click();
     homeLock.Release();
     // Qt ignores a quit before its event loop: the program block tests this.
@@ -815,7 +853,7 @@ void Go_batch(std::string listFile) {
     // Items named in the settings that could not be read still ask for a
     // batch: it ends saying so, instead of waiting for somebody.
     const std::string settingsFile = HomePath(SettingsFileName, ws);
-    const bool unreadItems = !items && SettingsFileNamesItems(settingsFile);
+    const bool unreadItems = SettingsItemsNotRead() || (!items && SettingsFileNamesItems(settingsFile));
     if (items || unreadItems) ws.AutomationMode = true;
     // A folder or a pipe given as the list is there, though no file.
     auto present = [](const std::string& name) {
@@ -831,6 +869,17 @@ void Go_batch(std::string listFile) {
         RemoveBatchDesktop();
         return;
     }
+    if (!items && !unreadItems && savedDesktop && nobodyAtScreen()) {
+        // A list given where nobody can answer is a batch: without items it
+        // has nothing to do, and the question before the files open would
+        // wait for ever.
+        startUnattended();
+        logSettingsProblems(settingsFile);
+        batchFailure(settingsFile, " No automation items are set in " + settingsFile +
+                                       " (Set_automate_test1, Set_automate_test2 of [COMMON]): nothing to do. ");
+        endBatch(BatchNothingDone);
+        return;
+    }
     if (!items && !unreadItems) {
         // The user chooses what to gather from the listed files.
         RemoveBatchDesktop();
@@ -838,26 +887,13 @@ void Go_batch(std::string listFile) {
         if (OpenFilesFromList(listFile)) SelFromFiles1Click();
         return;
     }
-    // From here on nobody is at the screen until the program ends, and the
-    // run ends whatever it meets.
-    BatchRunning = true;
-    ws.InteractiveRun = false;
-    BatchReportNames().Clear();
+    startUnattended();
     BatchPictures() = picturePlan();
-    SetErrorLogSink([](const std::string& key, const std::string& files, const std::string& line) {
-        batchLog().Line(key, files, line);
-    });
-    // What the settings held that could not be taken as written: a line
-    // each, about the settings file.
-    // The run goes on with what is used instead, and its exit code says that
-    // not everything was as asked.
-    for (const std::string& problem : SettingsProblems()) {
-        reportAboutFile(settingsFile, " " + std::string(SettingsFileName) + " " + problem + " ");
-        somethingSkipped = true;
-    }
+    logSettingsProblems(settingsFile);
     if (unreadItems) {
         batchFailure(settingsFile, " The automation items named in " + settingsFile +
-                                       " can not be read (an item list begins with an item number): nothing to do. ");
+                                       " can not be read (item numbers separated by commas, in [COMMON]): "
+                                       "nothing to do. ");
         endBatch(BatchNothingDone);
         return;
     }
