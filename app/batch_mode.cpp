@@ -648,9 +648,21 @@ void runBothLists() {
 
 } // namespace
 
+namespace {
+void installUnattendedDesktop();
+}
+
 bool InstallBatchDesktop(const std::string& argument) {
     const std::string name = argumentWithoutQuotes(argument);
     if (Trim(name).empty() || savedDesktop || !(FileExists(name) || settingsNameItems())) return false;
+    installUnattendedDesktop();
+    return true;
+}
+
+namespace {
+
+void installUnattendedDesktop() {
+    if (savedDesktop) return;
     savedDesktop = platform::desktop();
     platform::Desktop d = *savedDesktop;
     d.messageDlg = [](platform::DlgKind, const std::string& text, platform::Buttons buttons) {
@@ -679,8 +691,9 @@ bool InstallBatchDesktop(const std::string& argument) {
         return false;
     };
     platform::install(d);
-    return true;
 }
+
+} // namespace
 
 void RemoveBatchDesktop() {
     if (!savedDesktop) return;
@@ -865,19 +878,20 @@ void Go_batch(std::string listFile) {
         RemoveBatchDesktop();
         return;
     }
-    if (!present(listFile) && !items && !unreadItems) {
-        RemoveBatchDesktop();
-        return;
-    }
-    if (!items && !unreadItems && savedDesktop && nobodyAtScreen()) {
+    if (!items && !unreadItems && nobodyAtScreen() && (savedDesktop || !present(listFile))) {
         // A list given where nobody can answer is a batch: without items it
-        // has nothing to do, and the question before the files open would
-        // wait for ever.
+        // has nothing to do, and the question before the files open (or the
+        // frame of an interactive start) would wait for ever.
+        installUnattendedDesktop();
         startUnattended();
         logSettingsProblems(settingsFile);
         batchFailure(settingsFile, " No automation items are set in " + settingsFile +
                                        " (Set_automate_test1, Set_automate_test2 of [COMMON]): nothing to do. ");
         endBatch(BatchNothingDone);
+        return;
+    }
+    if (!present(listFile) && !items && !unreadItems) {
+        RemoveBatchDesktop();
         return;
     }
     if (!items && !unreadItems) {

@@ -183,6 +183,25 @@ TEST_F(BatchSettingsTest, WhateverTheSettingsHoldTheRunEndsAndNamesWhatItDidNotT
     }
 }
 
+// Without items and without a screen nobody could use an interactive start:
+// a list that is there or not, the run ends saying that no items are set.
+TEST_F(BatchSettingsTest, WithoutItemsAndWithoutAScreenTheRunEndsAtOnce) {
+    station();
+    settings({{"Set_automate_test1", ""}, {"Set_automate_test2", ""}});
+    const std::string ini = (home_ / "Tesk.ini").string();
+    for (const char* list : {"list.txt", "missing.txt"}) {
+        SCOPED_TRACE(list);
+        fs::remove(home_ / "errors.log");
+        Child child;
+        child.seconds = 60;  // ends a run that waits; it does not decide
+        ASSERT_EQ(run(list, child), 1) << stderr_ << file("errors.log");
+        EXPECT_EQ(lines("errors.log").size(), 1u) << file("errors.log");
+        EXPECT_EQ(logLines("No automation items are set in " + ini), 1u) << file("errors.log");
+        EXPECT_NE(stderr_.find("No automation items are set"), std::string::npos) << stderr_;
+        EXPECT_TRUE(reports().empty());
+    }
+}
+
 // A batch run keeps the user's choices of the automation window and a
 // missing-value code set with blanks around it; the reference mask is read
 // without the blank after "=".
