@@ -646,21 +646,8 @@ void runBothLists() {
     runItems(2);
 }
 
-} // namespace
-
-namespace {
-void installUnattendedDesktop();
-}
-
-bool InstallBatchDesktop(const std::string& argument) {
-    const std::string name = argumentWithoutQuotes(argument);
-    if (Trim(name).empty() || savedDesktop || !(FileExists(name) || settingsNameItems())) return false;
-    installUnattendedDesktop();
-    return true;
-}
-
-namespace {
-
+// Dialogs that take their default answer at once and write their text to
+// errors.log and standard error.
 void installUnattendedDesktop() {
     if (savedDesktop) return;
     savedDesktop = platform::desktop();
@@ -694,6 +681,13 @@ void installUnattendedDesktop() {
 }
 
 } // namespace
+
+bool InstallBatchDesktop(const std::string& argument) {
+    const std::string name = argumentWithoutQuotes(argument);
+    if (Trim(name).empty() || savedDesktop || !(FileExists(name) || settingsNameItems())) return false;
+    installUnattendedDesktop();
+    return true;
+}
 
 void RemoveBatchDesktop() {
     if (!savedDesktop) return;
