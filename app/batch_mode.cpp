@@ -781,8 +781,11 @@ std::optional<int> BatchExitCode() { return exitCode; }
 namespace {
 
 // The automation choices of the user: a batch sets the list and the item of
-// each run in them, and the settings saved at its end keep the user's.
+// each run in them, and the settings saved at its end keep the user's. So
+// with the files opened last: the files of a run through the automation
+// window are no files the user opened (and a run without windows opens none).
 std::array<int8_t, 7> usersAutomatize{};
+std::string usersLastOpen1, usersLastOpen2;
 
 // From here on nobody is at the screen until the program ends, and the run
 // ends whatever it meets.
@@ -793,6 +796,8 @@ void startUnattended() {
     // No question at the exit either.
     ws.AutomationMode = true;
     usersAutomatize = Set_Automatize;
+    usersLastOpen1 = LastOpen1;
+    usersLastOpen2 = LastOpen2;
     BatchReportNames().Clear();
     SetErrorLogSink([](const std::string& key, const std::string& files, const std::string& line) {
         batchLog().Line(key, files, line);
@@ -839,6 +844,8 @@ void endBatch(int code) {
     BatchReportNames().Clear();
     BatchPictures() = BatchPicturePlan{};
     Set_Automatize = usersAutomatize;
+    LastOpen1 = usersLastOpen1;
+    LastOpen2 = usersLastOpen2;
     if (FrameForm1) FrameForm1->EXit1Click();
     homeLock.Release();
     // Qt ignores a quit before its event loop: the program block tests this.

@@ -217,9 +217,18 @@ TEST_F(BatchSettingsTest, TheRunLeavesTheUsersChoicesAndTrimsTheReferenceMask) {
     // The averages of the differences station - reference of 1961, 1963, 1964, 1966.
     EXPECT_EQ(lineOf("SaveResults.txt", "st.txt"), "st.txt (1961-1966):  0.5000 ; ") << file("SaveResults.txt");
     EXPECT_NE(file("Tesk.ini").find("\nSet_Automatize=101000\n"), std::string::npos) << file("Tesk.ini");
-    settings({{"Set_Automatize", "000000"}});
-    ASSERT_EQ(run("list.txt"), 0) << stderr_ << file("errors.log");
-    EXPECT_NE(file("Tesk.ini").find("\nSet_Automatize=000000\n"), std::string::npos) << file("Tesk.ini");
+    // Both ways of running leave the settings as they found them.
+    settings({{"Set_Automatize", "000000"}, {"Set_automate_test1", "1,2,5"}, {"Set_automate_test2", "1"}});
+    const std::string before = file("Tesk.ini");
+    for (bool windows : {false, true}) {
+        SCOPED_TRACE(PathName(windows));
+        ASSERT_EQ(run("list.txt", Through(windows)), 2) << stderr_ << file("errors.log");
+        // Item 2-1 needs merged files.
+        EXPECT_EQ(logLines("Automation item 2-1 (SNHT (Alexandersson test) (1)) needs merged files"), 1u)
+            << file("errors.log");
+        EXPECT_EQ(file("Tesk.ini"), before);
+        fs::remove(home_ / "errors.log");
+    }
 }
 
 }  // namespace
