@@ -328,6 +328,7 @@ std::string settingsFileText(const std::string& fileName, std::string& refused, 
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text = text.substr(3);
     else if (text.rfind("\xFF\xFE", 0) == 0) text = fromUtf16(text, true);
     else if (text.rfind("\xFE\xFF", 0) == 0) text = fromUtf16(text, false);
+    // (fromUtf16 passes over the two bytes of a mark.)
     else if (const int utf16 = utf16WithoutMark(text)) text = fromUtf16(std::string(2, '\0') + text, utf16 == 1);
     if (const size_t nul = text.find('\0'); nul != std::string::npos) {
         refusedAt = 1 + int(std::count(text.begin(), text.begin() + std::ptrdiff_t(nul), '\n'));
@@ -646,17 +647,17 @@ bool isKey(const std::vector<Entry>& keys, const std::string& upper) {
 void sortLines(const std::vector<IniSection>& ini, Section& common, Section& graph) {
     // Where each key was taken from: above every section line or in its own
     // section.
-    std::map<const IniLine*, bool> abovePrefix;
+    std::map<const IniLine*, bool> aboveSections;
     auto keyOf = [](const IniLine& l) { return Trim(l.text.substr(0, l.text.find('='))); };
     // A line whose value is not used is kept, so that the next save writes
     // it again and it is named again until the user mends it.
     auto keep = [](bool inGraph, const IniLine& l) { (inGraph ? keptLines.graph : keptLines.common).push_back(l.text); };
     auto take = [&](Section& into, const IniLine& l, bool above, bool inGraph) {
         auto [at, first] = into.try_emplace(l.key, &l);
-        abovePrefix[&l] = above;
+        aboveSections[&l] = above;
         if (first) return;
         const IniLine& before = *at->second;
-        if (abovePrefix[&before] && !above) {
+        if (aboveSections[&before] && !above) {
             // The section's own line is what the user means for it.
             addProblem(before.number, keyOf(before) + " is set above the section line and again in line " +
                                           std::to_string(l.number) + " of its section; the value of line " +
