@@ -400,18 +400,19 @@ std::vector<int> AutomationItemNumbers(const std::string& text) {
     std::vector<int> numbers;
     size_t start = 0;
     while (true) {
-        size_t end = text.find(',', start);
+        const size_t end = text.find(',', start);
         const std::string field = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        size_t i = 0;
-        while (i < field.size() && (field[i] == ' ' || field[i] == '\t')) ++i;
+        size_t i = field.find_first_not_of(" \t");
+        const size_t last = field.find_last_not_of(" \t");
         long value = 0;
-        bool any = false;
-        while (i < field.size() && field[i] >= '0' && field[i] <= '9' && value < 100000) {
-            value = value * 10 + (field[i] - '0');
-            any = true;
-            ++i;
+        for (; i != std::string::npos && i <= last; ++i) {
+            // A field is a number as a whole or no list at all: "1;2" is not
+            // item 1.
+            if (field[i] < '0' || field[i] > '9') return {};
+            // Beyond every item either way; kept from overflowing.
+            value = std::min(value * 10 + (field[i] - '0'), 100000L);
         }
-        numbers.push_back(any ? int(value) : 0);
+        numbers.push_back(int(value));
         if (end == std::string::npos) break;
         start = end + 1;
     }

@@ -162,8 +162,9 @@ std::string MissingPairLogLine(const std::string& reference, const std::string& 
 // "prefix...suffix" of the mask, as the window shows it.
 std::string MaskCaption(const std::string& mask);
 
-// The numbers of an item list text ("1, 3,,5"): each field read as a whole
-// number from its first non-blank character; 0 for a field without one.
+// The numbers of an item list text ("1, 3,,5"): each field, blanks around
+// it aside, a whole number; 0 for an empty field. Empty when a field holds
+// anything else ("1;2", "1 2", "1,x"): no item runs on a guess.
 std::vector<int> AutomationItemNumbers(const std::string& text);
 
 // The data file names of a batch list: lines trimmed (also of "\r"), empty

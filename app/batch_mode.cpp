@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -354,6 +355,13 @@ std::string listProblem(const std::string& listFile, const BatchList* read) {
 // a missing [COMMON] line).
 bool settingsNameItems() { return SettingsFileNamesItems(SettingsFileName); }
 
+// Whether no person can answer a question: the program runs without a screen
+// (QT_QPA_PLATFORM=offscreen or minimal, as on a server or under cron).
+bool nobodyAtScreen() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == "offscreen" || platform == "minimal";
+}
+
 std::string answerText(platform::Answer a) {
     switch (a) {
     case platform::Answer::OK: return "OK";
@@ -638,11 +646,10 @@ void runBothLists() {
     runItems(2);
 }
 
-} // namespace
-
-bool InstallBatchDesktop(const std::string& argument) {
-    const std::string name = argumentWithoutQuotes(argument);
-    if (Trim(name).empty() || savedDesktop || !(FileExists(name) || settingsNameItems())) return false;
+// Dialogs that take their default answer at once and write their text to
+// errors.log and standard error.
+void installUnattendedDesktop() {
+    if (savedDesktop) return;
     savedDesktop = platform::desktop();
     platform::Desktop d = *savedDesktop;
     d.messageDlg = [](platform::DlgKind, const std::string& text, platform::Buttons buttons) {
@@ -671,6 +678,14 @@ bool InstallBatchDesktop(const std::string& argument) {
         return false;
     };
     platform::install(d);
+}
+
+} // namespace
+
+bool InstallBatchDesktop(const std::string& argument) {
+    const std::string name = argumentWithoutQuotes(argument);
+    if (Trim(name).empty() || savedDesktop || !(FileExists(name) || settingsNameItems())) return false;
+    installUnattendedDesktop();
     return true;
 }
 
@@ -765,6 +780,40 @@ std::optional<int> BatchExitCode() { return exitCode; }
 
 namespace {
 
+// The automation choices of the user: a batch sets the list and the item of
+// each run in them, and the settings saved at its end keep the user's. So
+// with the files opened last: the files of a run through the automation
+// window are no files the user opened (and a run without windows opens none).
+std::array<int8_t, 7> usersAutomatize{};
+std::string usersLastOpen1, usersLastOpen2;
+
+// From here on nobody is at the screen until the program ends, and the run
+// ends whatever it meets.
+void startUnattended() {
+    Workspace& ws = ProgramWorkspace();
+    BatchRunning = true;
+    ws.InteractiveRun = false;
+    // No question at the exit either.
+    ws.AutomationMode = true;
+    usersAutomatize = Set_Automatize;
+    usersLastOpen1 = LastOpen1;
+    usersLastOpen2 = LastOpen2;
+    BatchReportNames().Clear();
+    SetErrorLogSink([](const std::string& key, const std::string& files, const std::string& line) {
+        batchLog().Line(key, files, line);
+    });
+}
+
+// What the settings held that could not be taken as written: a line each,
+// about the settings file. The run goes on with what is used instead, and
+// its exit code says that not everything was as asked.
+void logSettingsProblems(const std::string& settingsFile) {
+    for (const std::string& problem : SettingsProblems()) {
+        reportAboutFile(settingsFile, " " + std::string(SettingsFileName) + " " + problem + " ");
+        somethingSkipped = true;
+    }
+}
+
 // The end of a batch: the counts of repeated reports, the settings and the
 // run log (EXit1Click), the lock, and the exit code.
 void endBatch(int code) {
@@ -794,6 +843,9 @@ void endBatch(int code) {
     BatchRunning = false;
     BatchReportNames().Clear();
     BatchPictures() = BatchPicturePlan{};
+    Set_Automatize = usersAutomatize;
+    LastOpen1 = usersLastOpen1;
+    LastOpen2 = usersLastOpen2;
     if (FrameForm1) FrameForm1->EXit1Click();
     homeLock.Release();
     // Qt ignores a quit before its event loop: the program block tests this.
@@ -815,7 +867,7 @@ void Go_batch(std::string listFile) {
     // Items named in the settings that could not be read still ask for a
     // batch: it ends saying so, instead of waiting for somebody.
     const std::string settingsFile = HomePath(SettingsFileName, ws);
-    const bool unreadItems = !items && SettingsFileNamesItems(settingsFile);
+    const bool unreadItems = SettingsItemsNotRead() || (!items && SettingsFileNamesItems(settingsFile));
     if (items || unreadItems) ws.AutomationMode = true;
     // A folder or a pipe given as the list is there, though no file.
     auto present = [](const std::string& name) {
@@ -825,6 +877,18 @@ void Go_batch(std::string listFile) {
     if (!Trim(listFile).empty() && !present(listFile)) listFile = HomePath(listFile, ws);
     if (Trim(listFile).empty()) {
         RemoveBatchDesktop();
+        return;
+    }
+    if (!items && !unreadItems && nobodyAtScreen() && (savedDesktop || !present(listFile))) {
+        // A list given where nobody can answer is a batch: without items it
+        // has nothing to do, and the question before the files open (or the
+        // frame of an interactive start) would wait for ever.
+        installUnattendedDesktop();
+        startUnattended();
+        logSettingsProblems(settingsFile);
+        batchFailure(settingsFile, " No automation items are set in " + settingsFile +
+                                       " (Set_automate_test1, Set_automate_test2 of [COMMON]): nothing to do. ");
+        endBatch(BatchNothingDone);
         return;
     }
     if (!present(listFile) && !items && !unreadItems) {
@@ -838,26 +902,13 @@ void Go_batch(std::string listFile) {
         if (OpenFilesFromList(listFile)) SelFromFiles1Click();
         return;
     }
-    // From here on nobody is at the screen until the program ends, and the
-    // run ends whatever it meets.
-    BatchRunning = true;
-    ws.InteractiveRun = false;
-    BatchReportNames().Clear();
+    startUnattended();
     BatchPictures() = picturePlan();
-    SetErrorLogSink([](const std::string& key, const std::string& files, const std::string& line) {
-        batchLog().Line(key, files, line);
-    });
-    // What the settings held that could not be taken as written: a line
-    // each, about the settings file.
-    // The run goes on with what is used instead, and its exit code says that
-    // not everything was as asked.
-    for (const std::string& problem : SettingsProblems()) {
-        reportAboutFile(settingsFile, " " + std::string(SettingsFileName) + " " + problem + " ");
-        somethingSkipped = true;
-    }
+    logSettingsProblems(settingsFile);
     if (unreadItems) {
         batchFailure(settingsFile, " The automation items named in " + settingsFile +
-                                       " can not be read (an item list begins with an item number): nothing to do. ");
+                                       " can not be read (item numbers separated by commas, in [COMMON]): "
+                                       "nothing to do. ");
         endBatch(BatchNothingDone);
         return;
     }

@@ -4,7 +4,9 @@
 // opens the listed files, runs the automation once per item (and once more
 // on seasonal and annual averages with Include_seasons), writes the report
 // files into the current directory and ends, with nobody at the screen.
-// Without items, or without a list that opens files, it starts interactively.
+// Without items, or without a list that opens files, it starts interactively;
+// where nobody can answer (no screen), a list without items ends the run at
+// once instead of asking.
 
 #include <optional>
 #include <string>
@@ -12,7 +14,8 @@
 // The exit codes of a batch run.
 constexpr int BatchAllDone = 0;      // every file of the list and every item done
 constexpr int BatchNothingDone = 1;  // nothing done or a report not written: a broken
-                                     // installation, a missing list or one that opens no
+                                     // installation, no items or item lists that cannot
+                                     // be read, a missing list or one that opens no
                                      // file, a home that cannot be written, another run
                                      // in the same home, a full disk
 constexpr int BatchSomeSkipped = 2;  // the reports are written, but files (or items) of

@@ -248,12 +248,27 @@ struct KeptLines {
     std::vector<std::string> common, graph;
     // Item lists that could not be used, by key.
     std::map<std::string, std::string> unreadItems;
+    // Values that could not be taken as written, by key: the text as
+    // written and the text of what is used instead. As long as the setting
+    // keeps what is used instead, a save writes the user's text again, so
+    // that it is named again at the next start instead of being replaced
+    // without a word.
+    std::map<std::string, std::pair<std::string, std::string>> notTaken;
     std::vector<std::pair<std::string, std::vector<std::string>>> sections;
 };
 KeptLines keptLines;
-std::vector<std::pair<int, std::string>> readProblems;
+// The problems of the last reading: its line, whether a value written there
+// is not used (those come first), and the text.
+struct ReadProblem {
+    int line;
+    bool notUsed;
+    std::string text;
+};
+std::vector<ReadProblem> readProblems;
 
-void addProblem(int line, const std::string& text) { readProblems.push_back({line, text}); }
+void addProblem(int line, const std::string& text, bool notUsed = true) {
+    readProblems.push_back({line, notUsed, text});
+}
 
 // The text of a UTF-16 file (with its byte-order mark) as UTF-8; code
 // points beyond the basic plane become "?".
@@ -278,30 +293,68 @@ std::string fromUtf16(const std::string& bytes, bool littleEndian) {
     return out;
 }
 
+// Why the last settings file read was not read at all (bytes that are no
+// text), with the line of the first such byte; empty when it was read.
+std::string refusedFile;
+int refusedLine = 0;
+// Whether an item list is named in the file but could not be used.
+bool itemsNotRead = false;
+
+// Which UTF-16 a file without a byte-order mark is, told by where its NUL
+// bytes stand: text of the Latin letters has a NUL as the high byte of every
+// character, at the odd places in little-endian order, at the even places in
+// big-endian order. 0 when the NULs follow neither pattern.
+int utf16WithoutMark(const std::string& text) {
+    size_t even = 0, odd = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\0') ++(i % 2 ? odd : even);
+    if (even + odd == 0) return 0;
+    // Most characters of a settings file are plain letters and digits.
+    const size_t pairs = text.size() / 2;
+    if (even == 0 && odd * 2 >= pairs) return 1;
+    if (odd == 0 && even * 2 >= pairs) return 2;
+    return 0;
+}
+
 // The file's text as the program reads it: a UTF-8 byte-order mark (as
 // many Windows editors write one) is skipped, a UTF-16 file is read as its
-// characters.
-std::string settingsFileText(const std::string& fileName) {
+// characters (also without its mark), and lines end with "\n", "\r\n" or a
+// lone "\r" (as old Mac editors save). A file with NUL bytes that is no
+// UTF-16 is not read: refused says why, at line refusedAt.
+std::string settingsFileText(const std::string& fileName, std::string& refused, int& refusedAt) {
     std::ifstream in(fileName, std::ios::binary);
     if (!in) return {};
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0) return text.substr(3);
-    if (text.rfind("\xFF\xFE", 0) == 0) return fromUtf16(text, true);
-    if (text.rfind("\xFE\xFF", 0) == 0) return fromUtf16(text, false);
-    return text;
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text = text.substr(3);
+    else if (text.rfind("\xFF\xFE", 0) == 0) text = fromUtf16(text, true);
+    else if (text.rfind("\xFE\xFF", 0) == 0) text = fromUtf16(text, false);
+    // (fromUtf16 passes over the two bytes of a mark.)
+    else if (const int utf16 = utf16WithoutMark(text)) text = fromUtf16(std::string(2, '\0') + text, utf16 == 1);
+    if (const size_t nul = text.find('\0'); nul != std::string::npos) {
+        refusedAt = 1 + int(std::count(text.begin(), text.begin() + std::ptrdiff_t(nul), '\n'));
+        refused = "the file holds NUL bytes and is no text file (nor UTF-16); it is not read, every setting "
+                      "has its default, and the file is not written over";
+        return {};
+    }
+    std::string lines;
+    lines.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') lines += text[i];
+        else if (i + 1 >= text.size() || text[i + 1] != '\n') lines += '\n';
+    }
+    return lines;
 }
 
-std::vector<IniSection> parseIni(const std::string& fileName) {
+// The lines of the file by section. A line beginning with ";" or "#" is a
+// comment, never a setting.
+std::vector<IniSection> parseIni(const std::string& fileName, std::string& refused, int& refusedAt) {
     std::vector<IniSection> ini(1);
     ini[0].prefix = true;
-    std::istringstream in(settingsFileText(fileName));
+    std::istringstream in(settingsFileText(fileName, refused, refusedAt));
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
-        // "\r\n" line ends, and carriage returns at the end of a value,
-        // which the next write would not keep.
-        while (!line.empty() && line.back() == '\r') line.pop_back();
         const std::string t = Trim(line);
         if (!t.empty() && t.front() == '[' && t.back() == ']') {
             IniSection section;
@@ -314,7 +367,7 @@ std::vector<IniSection> parseIni(const std::string& fileName) {
         l.number = number;
         l.text = line;
         const auto eq = line.find('=');
-        if (!t.empty() && t[0] != ';' && eq != std::string::npos) {
+        if (!t.empty() && t[0] != ';' && t[0] != '#' && eq != std::string::npos) {
             l.keyValue = true;
             l.key = UpperCase(Trim(line.substr(0, eq)));
             l.value = line.substr(eq + 1);
@@ -399,7 +452,7 @@ std::string realText(Real x, int decimals) {
 std::pair<long long, long long> rangeOf(const Entry& e) {
     static const std::map<std::string, std::pair<long long, long long>> ranges = {
         {"USE_SERIES", {2, 3}},   {"DEC_PLACES", {0, 15}},    {"AVERAGESSUMS", {0, 4}},
-        {"TREND_LENGTH", {1, 255}}, {"HEIGHT", {0, 10000}},    {"WIDTH", {0, 10000}},
+        {"TREND_LENGTH", {1, 255}}, {"HEIGHT", {1, 10000}},    {"WIDTH", {1, 10000}},
         {"NORMLINEWIDTH", {0, 20}}, {"SPECLINEWIDTH", {0, 20}}, {"FONTSIZE", {1, 500}},
     };
     auto it = ranges.find(UpperCase(e.key));
@@ -472,7 +525,9 @@ void readEntries(std::vector<Entry>& entries, const Section& sec, BadLimits& bad
         }
         case Kind::Text:
         case Kind::DataPathKey:
-            *static_cast<std::string*>(e.var) = raw;
+            // Blanks around "=" are not part of the value (" ref_,.txt"
+            // would look for " ref_st1.txt").
+            *static_cast<std::string*>(e.var) = Trim(raw);
             break;
         case Kind::LimitReal:
             if (auto v = floatValue(settingsReal(raw))) {
@@ -519,8 +574,10 @@ void readEntries(std::vector<Entry>& entries, const Section& sec, BadLimits& bad
             if (e.kind == Kind::Bool) *static_cast<bool*>(e.var) = e.forced != 0;
             else *static_cast<uint8_t*>(e.var) = static_cast<uint8_t>(e.forced);
         }
-        if (!refused.empty())
+        if (!refused.empty()) {
             addProblem(l->number, keyAndValue(e, *l) + refused + (refused.back() == ':' ? " " : "; ") + valueText(e) + used);
+            keptLines.notTaken[UpperCase(e.key)] = {Trim(raw), valueText(e)};
+        }
     }
 }
 
@@ -547,6 +604,15 @@ std::string valueText(const Entry& e) {
     case Kind::Automatize: return automatizeText();
     }
     return {};
+}
+
+// The text a save writes for a key: the user's own text of a value that
+// could not be taken, while the setting still holds what was used instead.
+std::string savedText(const Entry& e) {
+    std::string text = valueText(e);
+    if (auto it = keptLines.notTaken.find(UpperCase(e.key)); it != keptLines.notTaken.end() && it->second.second == text)
+        return it->second.first;
+    return text;
 }
 
 } // namespace
@@ -579,11 +645,29 @@ bool isKey(const std::vector<Entry>& keys, const std::string& upper) {
 // the [COMMON] line stood above them (a file that lost that line, or never
 // had it).
 void sortLines(const std::vector<IniSection>& ini, Section& common, Section& graph) {
-    auto take = [](Section& into, const IniLine& l) {
+    // Where each key was taken from: above every section line or in its own
+    // section.
+    std::map<const IniLine*, bool> aboveSections;
+    auto keyOf = [](const IniLine& l) { return Trim(l.text.substr(0, l.text.find('='))); };
+    // A line whose value is not used is kept, so that the next save writes
+    // it again and it is named again until the user mends it.
+    auto keep = [](bool inGraph, const IniLine& l) { (inGraph ? keptLines.graph : keptLines.common).push_back(l.text); };
+    auto take = [&](Section& into, const IniLine& l, bool above, bool inGraph) {
         auto [at, first] = into.try_emplace(l.key, &l);
-        if (!first)
-            addProblem(l.number, Trim(l.text.substr(0, l.text.find('='))) + " is set again; the value of line " +
-                                     std::to_string(at->second->number) + " is used");
+        aboveSections[&l] = above;
+        if (first) return;
+        const IniLine& before = *at->second;
+        if (aboveSections[&before] && !above) {
+            // The section's own line is what the user means for it.
+            addProblem(before.number, keyOf(before) + " is set above the section line and again in line " +
+                                          std::to_string(l.number) + " of its section; the value of line " +
+                                          std::to_string(l.number) + " is used");
+            at->second = &l;
+            keep(inGraph, before);
+            return;
+        }
+        addProblem(l.number, keyOf(l) + " is set again; the value of line " + std::to_string(before.number) + " is used");
+        keep(inGraph, l);
     };
     for (const IniSection& sec : ini) {
         const bool isCommon = sec.prefix || sec.name == "COMMON";
@@ -597,19 +681,23 @@ void sortLines(const std::vector<IniSection>& ini, Section& common, Section& gra
         }
         for (const IniLine& l : sec.lines) {
             if (l.keyValue && isCommon && isKey(commonKeys(), l.key)) {
-                take(common, l);
+                take(common, l, sec.prefix, false);
             } else if (l.keyValue && (isGraph || sec.prefix) && isKey(graphKeys(), l.key)) {
-                take(graph, l);
+                take(graph, l, sec.prefix, true);
             } else if (!Trim(l.text).empty()) {
                 // A key of the user's own, a comment, or a line that is no
                 // setting: written again as it stands.
                 (isGraph ? keptLines.graph : keptLines.common).push_back(l.text);
-                if (!l.keyValue && Trim(l.text)[0] != ';')
-                    addProblem(l.number, "\"" + Trim(l.text) + "\" is no key=value line; it is kept as it stands");
+                const char first = Trim(l.text)[0];
+                if (!l.keyValue && first != ';' && first != '#')
+                    addProblem(l.number, "\"" + Trim(l.text) + "\" is no key=value line; it is kept as it stands",
+                               false);
                 // A setting of the other section is not read here.
-                if (l.keyValue && isKey(isGraph ? commonKeys() : graphKeys(), l.key))
-                    addProblem(l.number, Trim(l.text.substr(0, l.text.find('='))) + " belongs to [" +
-                                             (isGraph ? "COMMON" : "Graph") + "]; it is not read here");
+                if (l.keyValue && isKey(isGraph ? commonKeys() : graphKeys(), l.key)) {
+                    addProblem(l.number, keyOf(l) + " belongs to [" + (isGraph ? "COMMON" : "Graph") +
+                                             "]; it is not read here");
+                    if (l.key == "SET_AUTOMATE_TEST1" || l.key == "SET_AUTOMATE_TEST2") itemsNotRead = true;
+                }
             }
         }
     }
@@ -622,7 +710,10 @@ bool ReadSettings(Workspace& ws) {
     ws.ForceAllSeries = false;
     readProblems.clear();
     keptLines = KeptLines{};
-    const std::vector<IniSection> ini = parseIni(SettingsFilePath(ws));
+    refusedFile.clear();
+    refusedLine = 0;
+    itemsNotRead = false;
+    const std::vector<IniSection> ini = parseIni(SettingsFilePath(ws), refusedFile, refusedLine);
     Section common, graph;
     sortLines(ini, common, graph);
     BadLimits badLimits;
@@ -641,21 +732,44 @@ bool ReadSettings(Workspace& ws) {
         addProblem(line->number, std::string(key) + "=" + Trim(line->value) +
                                      (settingsReal(line->value) ? " is out of range" : " is not a number") + "; " +
                                      realText(*limit, Dec_Places + 4) + " (the code of missing values) is used instead");
+        keptLines.notTaken[UpperCase(key)] = {Trim(line->value), realText(*limit, Dec_Places + 4)};
     }
     for (auto [t, key] : {std::pair{&Set_automate_test1, "Set_automate_test1"},
                           std::pair{&Set_automate_test2, "Set_automate_test2"}}) {
-        *t = Trim(*t);
-        if (!t->empty() && !(t->front() >= '0' && t->front() <= '9')) {
-            const IniLine* l = findLine(common, key);
-            addProblem(l ? l->number : 0,
-                       std::string(key) + "=" + *t + " does not begin with an item number; no item is used");
-            // Not used, but not lost: the next save writes it again.
-            keptLines.unreadItems[key] = *t;
-            t->clear();
+        if (t->empty()) continue;
+        // Item numbers separated by commas, an empty field skipped: "1;2",
+        // "1 2" or "1,x" would otherwise run item 1 alone as if asked so.
+        std::string why;
+        if (!(t->front() >= '0' && t->front() <= '9')) {
+            why = " does not begin with an item number; no item is used";
+        } else {
+            size_t start = 0;
+            while (why.empty()) {
+                const size_t end = t->find(',', start);
+                const std::string field = Trim(t->substr(start, end == std::string::npos ? end : end - start));
+                if (field.find_first_not_of("0123456789") != std::string::npos)
+                    why = " is not a list of item numbers separated by commas (\"" + field + "\"); no item is used";
+                if (end == std::string::npos) break;
+                start = end + 1;
+            }
         }
+        if (why.empty()) continue;
+        const IniLine* l = findLine(common, key);
+        addProblem(l ? l->number : 0, std::string(key) + "=" + *t + why);
+        // Not used, but not lost: the next save writes it again.
+        keptLines.unreadItems[key] = *t;
+        t->clear();
+        itemsNotRead = true;
     }
-    std::stable_sort(readProblems.begin(), readProblems.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (!refusedFile.empty()) {
+        addProblem(refusedLine, refusedFile);
+        itemsNotRead = true;
+    }
+    // The values not taken first, so that a short view of the problems
+    // names those.
+    std::stable_sort(readProblems.begin(), readProblems.end(), [](const ReadProblem& a, const ReadProblem& b) {
+        return a.notUsed != b.notUsed ? a.notUsed : a.line < b.line;
+    });
 
     ws.RelationKind = Use_Series;
     CloseFormsOnFileOpen = true;
@@ -669,14 +783,22 @@ bool ReadSettings(Workspace& ws) {
 
 std::vector<std::string> SettingsProblems() {
     std::vector<std::string> lines;
-    for (const auto& [line, text] : readProblems) lines.push_back("line " + std::to_string(line) + ": " + text);
+    for (const ReadProblem& p : readProblems) lines.push_back("line " + std::to_string(p.line) + ": " + p.text);
     return lines;
 }
 
+bool SettingsItemsNotRead() { return itemsNotRead; }
+
 bool SettingsFileNamesItems(const std::string& fileName) {
-    const std::vector<IniSection> ini = parseIni(fileName);
+    std::string refused;
+    int refusedAt = 0;
+    const std::vector<IniSection> ini = parseIni(fileName, refused, refusedAt);
+    // A file that cannot be read may name them: nothing in it is known.
+    if (!refused.empty()) return true;
+    // Item lists in the wrong section are named too: they are not used, and
+    // the batch they ask for must end saying so.
     for (const IniSection& sec : ini) {
-        if (!sec.prefix && sec.name != "COMMON") continue;
+        if (!sec.prefix && sec.name != "COMMON" && sec.name != "GRAPH") continue;
         for (const IniLine& l : sec.lines)
             if (l.keyValue && (l.key == "SET_AUTOMATE_TEST1" || l.key == "SET_AUTOMATE_TEST2") && !Trim(l.value).empty())
                 return true;
@@ -699,10 +821,10 @@ std::string ExactSettingText(double x, int decimals, bool isFloat, size_t most) 
 std::string SettingsText() {
     std::ostringstream out;
     out << "[COMMON]\n";
-    for (const auto& e : commonKeys()) out << e.key << '=' << valueText(e) << '\n';
+    for (const auto& e : commonKeys()) out << e.key << '=' << savedText(e) << '\n';
     for (const std::string& line : keptLines.common) out << line << '\n';
     out << "\n[Graph]\n";
-    for (const auto& e : graphKeys()) out << e.key << '=' << valueText(e) << '\n';
+    for (const auto& e : graphKeys()) out << e.key << '=' << savedText(e) << '\n';
     for (const std::string& line : keptLines.graph) out << line << '\n';
     for (const auto& [header, lines] : keptLines.sections) {
         out << '\n' << header << '\n';
@@ -713,6 +835,9 @@ std::string SettingsText() {
 }
 
 void WriteSettings(const Workspace& ws) {
+    // A file that could not be read at all is the user's to mend: written
+    // over, whatever it held would be lost.
+    if (!refusedFile.empty()) return;
     try {
         WriteFileAtomically(SettingsFilePath(ws), SettingsText());
     } catch (const std::exception& e) {
@@ -725,6 +850,8 @@ void WriteSettings(const Workspace& ws) {
 
 void ClearTextSettings() {
     keptLines = KeptLines{};
+    refusedFile.clear();
+    itemsNotRead = false;
     readProblems.clear();
     DataPath.clear();
     LastOpen1.clear();

@@ -116,17 +116,29 @@ void SetDefaultSettings();
 // all-series flag of ws; then DataPath becomes the current directory when set.
 //
 // The file is read as written: a byte-order mark is skipped (a UTF-16 file
-// is read as its characters), "\r\n" line ends are read, keys before any
-// section line are read as [COMMON] keys, and key names are matched without
-// regard to case. Keys and sections the program does not know, and comments,
-// are kept and written again by the next save.
+// is read as its characters, also one without its mark), "\r\n" and lone
+// "\r" line ends are read, values are trimmed, keys before any section line
+// are read as [COMMON] keys (the key's line in its section wins), and key
+// names are matched without regard to case. Lines beginning with ";" or "#"
+// are comments. Keys and sections the program does not know, comments,
+// values that could not be taken and the second line of a key set twice are
+// kept and written again by the next save. A file of NUL bytes that is no
+// UTF-16 is not read (every setting has its default) and not written over.
 bool ReadSettings(Workspace& ws = ProgramWorkspace());
-// What the last ReadSettings could not take as written, in the order of the
-// file: "line 7: Missing_Values=abc is not a number; -999.0 is used instead"
-// (the key, the value and what is used instead). Empty when every line read.
+// What the last ReadSettings could not take as written: "line 7:
+// Missing_Values=abc is not a number; -999.0 is used instead" (the key, the
+// value and what is used instead). The values not used come first, in the
+// order of the file, then the lines that are no setting. Empty when every
+// line read.
 std::vector<std::string> SettingsProblems();
+// Whether the last ReadSettings met automation items it could not use: an
+// item list that is not item numbers separated by commas ("1;2", "1,x"), an
+// item list in [Graph], or a file that could not be read at all. A batch
+// then does nothing (each is among SettingsProblems).
+bool SettingsItemsNotRead();
 // Whether a settings file names automation items for a batch (either list
-// key of [COMMON] holds text), found as ReadSettings finds keys.
+// key holds text, in [COMMON] or [Graph]), found as ReadSettings finds keys;
+// also true of a file that cannot be read at all.
 bool SettingsFileNamesItems(const std::string& fileName);
 // A setting's real as the file and the settings dialog write it: fixed
 // point with the given decimals when that reads back as the same value (a

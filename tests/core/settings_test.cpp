@@ -3,6 +3,7 @@
 
 #include "core/errors.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -148,34 +149,39 @@ TEST_F(SettingsTest, FileLayoutAndOrder) {
 }
 
 // Values out of range get the key's default instead of wrapping around, and
-// every value read is written so that it reads back the same.
+// every value read is written so that it reads back the same; a value not
+// taken is written again as the user wrote it, to be named again.
 TEST_F(SettingsTest, OutOfRangeValuesTakeTheirDefaults) {
     struct Case {
         std::string line;
         std::string key;
         std::string written;
+        bool named = true;  // the value is not taken
     };
     const std::vector<Case> cases{
-        {"[COMMON]\nno_skip_rows=-3", "no_skip_rows", "0"},
-        {"[COMMON]\nno_skip_columns=256", "no_skip_columns", "0"},
-        {"[COMMON]\nDec_Places=250", "Dec_Places", "1"},
-        {"[COMMON]\nDec_Places=15", "Dec_Places", "15"},
-        {"[COMMON]\nTrend_length=-1", "Trend_length", "5"},
-        {"[COMMON]\nUse_Series=999", "Use_Series", "2"},
-        {"[COMMON]\nUse_Series=3", "Use_Series", "3"},
-        {"[COMMON]\nwinW=99999999999", "winW", "730"},
-        {"[Graph]\nHeight=-5", "Height", "230"},
-        {"[Graph]\nHisto=-1", "Histo", "-1"},
-        {"[Graph]\nHisto=300", "Histo", "0"},
-        {"[COMMON]\nExtreme_Val_Coef=1e39", "Extreme_Val_Coef", "3.0"},
-        {"[COMMON]\nValue_HighLimit=-1e300", "Value_HighLimit", "-999.00000"},
-        {"[COMMON]\nMissing_Values=1e15", "Missing_Values", "1000000000000000.0"},
-        {"[COMMON]\nMissing_Values=-99.99", "Missing_Values", "-99.99"},
-        {"[COMMON]\nLastOpen1=a.txt\r\r\n", "LastOpen1", "a.txt"},
+        {"[COMMON]\nno_skip_rows=-3", "no_skip_rows", "-3"},
+        {"[COMMON]\nno_skip_columns=256", "no_skip_columns", "256"},
+        {"[COMMON]\nDec_Places=250", "Dec_Places", "250"},
+        {"[COMMON]\nDec_Places=15", "Dec_Places", "15", false},
+        {"[COMMON]\nTrend_length=-1", "Trend_length", "-1"},
+        {"[COMMON]\nUse_Series=999", "Use_Series", "999"},
+        {"[COMMON]\nUse_Series=3", "Use_Series", "3", false},
+        {"[COMMON]\nwinW=99999999999", "winW", "99999999999"},
+        {"[Graph]\nHeight=-5", "Height", "-5"},
+        {"[Graph]\nHeight=0", "Height", "0"},
+        {"[Graph]\nHeight=1", "Height", "1", false},
+        {"[Graph]\nHisto=-1", "Histo", "-1", false},
+        {"[Graph]\nHisto=300", "Histo", "300"},
+        {"[COMMON]\nExtreme_Val_Coef=1e39", "Extreme_Val_Coef", "1e39"},
+        {"[COMMON]\nValue_HighLimit=-1e300", "Value_HighLimit", "-1e300"},
+        {"[COMMON]\nMissing_Values=1e15", "Missing_Values", "1000000000000000.0", false},
+        {"[COMMON]\nMissing_Values=-99.99", "Missing_Values", "-99.99", false},
+        {"[COMMON]\nLastOpen1=a.txt\r\r\n", "LastOpen1", "a.txt", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         load(c.line + "\n");
+        EXPECT_EQ(SettingsProblems().size(), c.named ? 1u : 0u);
         WriteSettings();
         EXPECT_EQ(valueOf(c.key), c.written);
         // What was written reads back to the same file.
@@ -184,6 +190,20 @@ TEST_F(SettingsTest, OutOfRangeValuesTakeTheirDefaults) {
         WriteSettings();
         EXPECT_EQ(ReadFile(path("Tesk.ini")), first);
     }
+    // What is used instead is the key's default, not a wrapped value.
+    load("[COMMON]\nno_skip_rows=-3\nDec_Places=250\nwinW=99999999999\n[Graph]\nHeight=0\nWidth=0\nHisto=300\n");
+    EXPECT_EQ(no_skip_rows, 0);
+    EXPECT_EQ(Dec_Places, 1);
+    EXPECT_EQ(winW, 730);
+    EXPECT_EQ(Height, 230);
+    EXPECT_EQ(Width, 320);
+    EXPECT_EQ(Histo, 0);
+    EXPECT_EQ(SettingsProblems().size(), 6u);
+    // Once the user sets a value, that value is saved.
+    Height = 400;
+    WriteSettings();
+    EXPECT_EQ(valueOf("Height"), "400");
+    EXPECT_EQ(valueOf("Width"), "0");
 }
 
 // An unwritable home is said at start, and the message at exit names the
@@ -212,10 +232,14 @@ TEST_F(SettingsTest, FileIsReadAsWritten) {
         for (char c : t) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
         return out;
     };
-    auto utf16 = [](const std::string& t) {
-        std::string out = "\xFF\xFE";
-        for (char c : t) out += std::string(1, c) + '\0';
+    auto utf16 = [](const std::string& t, bool mark = true, bool big = false) {
+        std::string out = mark ? "\xFF\xFE" : "";
+        for (char c : t) out += big ? std::string(1, '\0') + c : std::string(1, c) + '\0';
         return out;
+    };
+    auto crOnly = [](std::string t) {
+        std::replace(t.begin(), t.end(), '\n', '\r');
+        return t;
     };
     const struct {
         const char* what;
@@ -229,6 +253,14 @@ TEST_F(SettingsTest, FileIsReadAsWritten) {
         {"lower-case sections, blanks around keys", "[common]\n Dec_Places = 3\nMissing_Values=-99.9\n"
                                                     "set_automate_test1=1,2\n[graph]\nHeight=300\n"},
         {"UTF-16", utf16("[COMMON]\r\n" + crlf(body))},
+        {"UTF-16 without its mark", utf16("[COMMON]\r\n" + crlf(body), false)},
+        {"UTF-16 big-endian without its mark", utf16("[COMMON]\r\n" + crlf(body), false, true)},
+        {"CR-only line ends", crOnly("[COMMON]\n" + body)},
+        {"CR-only line ends, UTF-16 without its mark", utf16(crOnly("[COMMON]\n" + body), false)},
+        {"comments of either kind", "# saved by hand\n[COMMON]\n;Dec_Places=7\n#Dec_Places=8\n#\n" + body +
+                                        "# last\n"},
+        {"blanks around values", "[COMMON]\n Dec_Places = 3 \nMissing_Values=\t-99.9\nSet_automate_test1= 1,2 \n"
+                                 "[Graph]\nHeight= 300\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -288,7 +320,7 @@ TEST_F(SettingsTest, ValuesNotTakenAreNamedWithWhatIsUsed) {
     EXPECT_EQ(SettingsProblems(), (std::vector<std::string>{
                                       "line 2: Trend_length=0 is out of range (1 to 255); 5 is used instead",
                                       "line 3: Missing_Values=abc is not a number; -999.0 is used instead",
-                                      "line 5: Width=-3 is out of range (0 to 10000); 320 is used instead"}));
+                                      "line 5: Width=-3 is out of range (1 to 10000); 320 is used instead"}));
     // An item list that is not used is not lost either.
     load("[COMMON]\nSet_automate_test1=x1\n");
     EXPECT_EQ(Set_automate_test1, "");
@@ -338,4 +370,98 @@ TEST_F(SettingsTest, UnknownKeysAndSectionsSurviveASave) {
     ReadSettings();
     WriteSettings();
     EXPECT_EQ(ReadFile(path("Tesk.ini")), first);
+}
+
+// An item list is item numbers separated by commas: anything else runs no
+// item on a guess, is named with its line, and is written back as it was so
+// that the next start names it again. Lists where no item list belongs are
+// not read either.
+TEST_F(SettingsTest, ItemListsAreReadInFullOrNotAtAll) {
+    const struct {
+        std::string line;  // line 2, after [COMMON]
+        std::string problem;
+    } refused[] = {
+        {"Set_automate_test1=1;2",
+         "line 2: Set_automate_test1=1;2 is not a list of item numbers separated by commas (\"1;2\"); no item is used"},
+        {"Set_automate_test1=1 2",
+         "line 2: Set_automate_test1=1 2 is not a list of item numbers separated by commas (\"1 2\"); no item is used"},
+        {"Set_automate_test2=1,x",
+         "line 2: Set_automate_test2=1,x is not a list of item numbers separated by commas (\"x\"); no item is used"},
+        {"Set_automate_test1=x1", "line 2: Set_automate_test1=x1 does not begin with an item number; no item is used"},
+        {"\n[Graph]\nSet_automate_test1=1", "line 4: Set_automate_test1 belongs to [COMMON]; it is not read here"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.line);
+        load("[COMMON]\n" + c.line + "\n");
+        EXPECT_EQ(Set_automate_test1, "");
+        EXPECT_EQ(Set_automate_test2, "");
+        EXPECT_TRUE(SettingsItemsNotRead());
+        EXPECT_EQ(SettingsProblems(), std::vector<std::string>{c.problem});
+        EXPECT_TRUE(SettingsFileNamesItems(path("Tesk.ini")));
+        // Written again as it stands, and named again.
+        WriteSettings();
+        ReadSettings();
+        EXPECT_TRUE(SettingsItemsNotRead());
+        ASSERT_EQ(SettingsProblems().size(), 1u);
+        EXPECT_NE(SettingsProblems()[0].find(c.problem.substr(c.problem.find(':'))), std::string::npos)
+            << SettingsProblems()[0];
+    }
+    // Blanks around the numbers and empty fields are a list.
+    load("[COMMON]\nSet_automate_test1= 1, 3,,5 \nSet_automate_test2=\n");
+    EXPECT_EQ(Set_automate_test1, "1, 3,,5");
+    EXPECT_FALSE(SettingsItemsNotRead());
+    EXPECT_EQ(SettingsProblems(), std::vector<std::string>{});
+}
+
+// A key written above the section line and again inside [COMMON] takes the
+// value of [COMMON] (the one an editor shows under its section); both stay
+// in the file, so the duplicate is named again until the user mends it.
+TEST_F(SettingsTest, AKeyInsideItsSectionWinsOverTheSameKeyAboveIt) {
+    load("Missing_Values=-999\n[COMMON]\nMissing_Values=-99.9\n");
+    EXPECT_EQ(Missing_Values, -99.9);
+    EXPECT_EQ(SettingsProblems(), std::vector<std::string>{
+                                      "line 1: Missing_Values is set above the section line and again in line 3 of "
+                                      "its section; the value of line 3 is used"});
+    WriteSettings();
+    ReadSettings();
+    EXPECT_EQ(Missing_Values, -99.9);
+    ASSERT_EQ(SettingsProblems().size(), 1u);
+    EXPECT_NE(SettingsProblems()[0].find("Missing_Values is set again"), std::string::npos) << SettingsProblems()[0];
+    // A key set twice in its section: the first line is used, the second kept.
+    load("[COMMON]\nDec_Places=2\nDec_Places=4\n");
+    EXPECT_EQ(Dec_Places, 2);
+    WriteSettings();
+    ReadSettings();
+    EXPECT_EQ(Dec_Places, 2);
+    EXPECT_EQ(SettingsProblems().size(), 1u);
+}
+
+// The values not taken come first, so that a short view of the problems
+// (the warning at start) names them before the lines that are only kept.
+TEST_F(SettingsTest, ValuesNotTakenAreNamedFirst) {
+    std::string text = "[COMMON]\n";
+    for (int i = 0; i < 14; ++i) text += "note " + std::to_string(i) + "\n";
+    text += "Dec_Places=99\n[Graph]\nHeight=0\n";
+    load(text);
+    const std::vector<std::string> problems = SettingsProblems();
+    ASSERT_EQ(problems.size(), 16u);
+    EXPECT_EQ(problems[0], "line 16: Dec_Places=99 is out of range (0 to 15); 1 is used instead");
+    EXPECT_EQ(problems[1], "line 18: Height=0 is out of range (1 to 10000); 230 is used instead");
+    EXPECT_EQ(problems[2], "line 2: \"note 0\" is no key=value line; it is kept as it stands");
+}
+
+// A file of NUL bytes that is no UTF-16 is not read (every default), is said
+// with the line of its first NUL, and is not written over by a save.
+TEST_F(SettingsTest, AFileThatIsNoTextIsNotReadNorWrittenOver) {
+    const std::string bytes = "[COMMON]\nDec_Places=3\nSet_automate_test1=1\n" + std::string(3, '\0') + "x" +
+                              std::string(1, '\0') + "\xFF";
+    load(bytes);
+    EXPECT_EQ(Dec_Places, 1);
+    EXPECT_EQ(Set_automate_test1, "");
+    EXPECT_TRUE(SettingsItemsNotRead());
+    ASSERT_EQ(SettingsProblems().size(), 1u);
+    EXPECT_EQ(SettingsProblems()[0].rfind("line 4: the file holds NUL bytes and is no text file", 0), 0u)
+        << SettingsProblems()[0];
+    WriteSettings();
+    EXPECT_EQ(ReadFile(path("Tesk.ini")), bytes);
 }
