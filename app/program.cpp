@@ -58,6 +58,9 @@ void ShowSettingsProblems() {
     for (size_t i = 0; i < problems.size() && i < MaxShown; ++i) text += "\r " + problems[i];
     if (problems.size() > MaxShown) text += "\r and " + std::to_string(problems.size() - MaxShown) + " more";
     ReportErrorAbout(file, true, "UdatIni.ReadSettings", text + " ", ws);
+    // The warning stays readable; errors.log names the ones it only counts.
+    for (size_t i = MaxShown; i < problems.size(); ++i)
+        ReportErrorAbout(file, false, "UdatIni.ReadSettings", " " + problems[i] + " ", ws);
 }
 
 int ProgramMain(QApplication& app, const std::string& lastArgument, bool runEventLoop) {

@@ -114,7 +114,9 @@ TEST_F(StartupTest, ShutDownWritesSettingsOnceAndTheRunLog) {
     }
     std::string ini = ReadFile(path("Tesk.ini"));
     EXPECT_NE(ini.find("Dec_Places=3\n"), std::string::npos);
-    EXPECT_NE(ini.find("Height=230\n"), std::string::npos);
+    // A value that could not be taken is written back as the user wrote it,
+    // so that the next start names it again.
+    EXPECT_NE(ini.find("Height=-4\n"), std::string::npos);
     EXPECT_NE(ini.find("winW=800\n"), std::string::npos);
     std::string log = ReadFile(path("log_vm.txt"));
     EXPECT_NE(log.find(" INTERRUPTED\n"), std::string::npos);
@@ -162,8 +164,21 @@ TEST_F(StartupTest, SettingsThatCouldNotBeReadAreSaidAtStart) {
                                                 path("Tesk.ini") + ",,)"),
               std::string::npos)
         << ReadFile(path("errors.log"));
+    // More problems than the warning shows: the warning counts the rest,
+    // errors.log names every one.
+    std::string many = "[COMMON]\n";
+    for (int i = 1; i <= 15; ++i) many += "Unreadable" + std::to_string(i) + "\n";
+    WriteFile(path("Tesk.ini"), many);
+    std::filesystem::remove(path("errors.log"));
+    desk.expect("holds values the program can not take as written", platform::Answer::OK);
+    EXPECT_EQ(ProgramMain(*qApp, "", false), 0);
+    ASSERT_EQ(desk.dialogs().size(), 2u);
+    EXPECT_NE(desk.dialogs()[1].text.find("\r and 3 more"), std::string::npos) << desk.dialogs()[1].text;
+    const std::string log = ReadFile(path("errors.log"));
+    for (int i : {1, 12, 13, 15})
+        EXPECT_NE(log.find("\"Unreadable" + std::to_string(i) + "\""), std::string::npos) << i << "\n" << log;
     // A file that reads whole says nothing.
     WriteFile(path("Tesk.ini"), "[COMMON]\nSave_Dir=0\n");
     EXPECT_EQ(ProgramMain(*qApp, "", false), 0);
-    EXPECT_EQ(desk.dialogs().size(), 1u);
+    EXPECT_EQ(desk.dialogs().size(), 2u);
 }
