@@ -619,43 +619,17 @@ bool Charakt(uint8_t kind, uint8_t print, Series series, double& mean1, double& 
             add(LinePrefix + "     T = " + num(Tm, 2) + ",  Tcrit_97.5% = " + num(tq2, 2) + verdict(std::fabs(Tm) > tq2));
         }
 
-        // Bradley & Blackwood regresses the differences on the sums; when
-        // the differences are a linear function of the sums but for
-        // rounding (a column without spread, columns in exact linear
-        // relation) its residuals are rounding residue and F a quotient of it.
+        // The rank and regression tests of the pairs say themselves when
+        // there is nothing to test (no pair differs, differences exactly
+        // linear in the sums).
         add(" Bradley & Blackwood test (paired test for the same averages and variances): ");
         {
-            double md = 0.0, ms = 0.0;
-            for (const auto& p : pairs) {
-                md += p.X - p.Y;
-                ms += p.X + p.Y;
-            }
-            md /= n;
-            ms /= n;
-            double sss = 0.0, sds = 0.0;
-            for (const auto& p : pairs) {
-                sss += (p.X + p.Y - ms) * (p.X + p.Y - ms);
-                sds += (p.X - p.Y - md) * (p.X + p.Y - ms);
-            }
-            const double b = sss > 0.0 ? sds / sss : 0.0;
-            double residual = 0.0;
-            for (const auto& p : pairs) {
-                const double e = p.X - p.Y - md - b * (p.X + p.Y - ms);
-                residual += e * e;
-            }
-            if (residual == 0.0 || RoundingResidue(std::sqrt(residual / n), largestPair)) {
-                add(LinePrefix + "     R = " + none + ",  F = " + none + " ( Fcrit(2, " + std::to_string(n - 2) + ") )" +
-                    missing("differences exactly linear in the sums"));
-            } else {
-                std::string text;
-                SpearWildMKend(5, series, text, lines, ws.SeriesMode);
-                add(LinePrefix + "   " + text);
-            }
+            std::string text;
+            SpearWildMKend(5, series, text, lines, ws.SeriesMode);
+            add(LinePrefix + "   " + text);
         }
         add(" Wilcoxon Test for Paired Values (p=0.05, for n>15) : ");
-        if (std::all_of(pairs.begin(), pairs.end(), [](const ValuePair& p) { return p.X == p.Y; })) {
-            add(LinePrefix + "   -1.96 <? " + none + " <? +1.96 " + missing("no pair differs"));
-        } else {
+        {
             std::string text;
             SpearWildMKend(3, series, text, lines, ws.SeriesMode);
             add(LinePrefix + "   " + text);

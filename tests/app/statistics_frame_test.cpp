@@ -165,7 +165,7 @@ TEST_F(StatisticsFrameTest, CharacteristicsOfAPairOpenedFromTheFileMenu) {
     EXPECT_EQ(after(" T-test for Paired Values  (p=0.05) (paired test for the same averages): "),
               ":     T =  - ,  Tcrit_97.5% = 2.045   (missing: all differences equal) ");
     EXPECT_EQ(after(" Bradley & Blackwood test (paired test for the same averages and variances): "),
-              ":     R =  - ,  F =  -  ( Fcrit(2, 28) )   (missing: differences exactly linear in the sums) ");
+              ":     R = 0.000,  F =  -   (unbounded: no residual spread)  ( Fcrit(2, 28) )");
     for (const std::string& line : lines) {
         EXPECT_EQ(line.find("E+"), std::string::npos) << line;
         EXPECT_EQ(line.find("-999"), std::string::npos) << line;

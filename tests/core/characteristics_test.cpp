@@ -1001,7 +1001,7 @@ TEST_F(CharacteristicsTest, PairsWithoutSpreadOrWithExactCorrelation) {
          {{correlationT, ":     T =  - ,  Tcrit_97.5% = 2.048,  p-value= - " + exact},
           {paired, ":     T =  - ,  Tcrit_97.5% = 2.045   (missing: all differences equal) "},
           {morgan, ":     T =  - ,  Tcrit_97.5% = 2.048" + exact},
-          {bradley, ":     R =  - ,  F =  -  ( Fcrit(2, 28) )   (missing: differences exactly linear in the sums) "},
+          {bradley, ":     R = 0.000,  F =  -   (unbounded: no residual spread)  ( Fcrit(2, 28) )"},
           {spearman, ":     R = 1.0000 <? Rcrit_95% = 0.361   (out)"}},
          {"   Standard Deviation of Diff.  : 0.0000",
           "  Kolmogorov-Smirnov test for Normal Distribution:  D=  -    (missing: all differences equal) ",
