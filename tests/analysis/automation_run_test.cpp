@@ -130,4 +130,8 @@ TEST_F(AutomationRunTest, MergedStationsKeepTheirPairForTheStatisticsOfAllSeries
     ASSERT_EQ(runMerged(1).ReportPath, path("SaveResults.txt"));
     EXPECT_EQ(lines("SaveResults.txt").at(3),
               "cand.txt (1961-1990):  " + FormatNumber(0, uint8_t(Dec_Places + 3), diffMean, 1) + " ; ");
+    // The run leaves the last pair's differences open; the next test's
+    // fresh workspace would otherwise drop them unfreed.
+    ProgramWorkspace().FreeData();
+    ProgramWorkspace().SeriesCount = 0;
 }
