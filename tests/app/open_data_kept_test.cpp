@@ -16,6 +16,7 @@
 #include "homogeneity/windows/window_test_support.h"
 #include "ui/data_table.h"
 #include "ui/edit_form.h"
+#include "ui/series_list.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -708,6 +709,63 @@ TEST_F(TableOverChangedDataTest, ReshapingAdjustmentsTakeThePendingEdit) {
         window_test::DeleteTopLevel<TGridForm1>();
         for (TGridForm1* t : frame->findChildren<TGridForm1*>()) delete t;
         frame->CloseAll2Click();
+    }
+}
+
+// A list window opened before Tools > Adjust Series shows the adjusted
+// values, also when the adjustment makes one series of a merged pair; it
+// closes when no data are left.
+TEST_F(TableOverChangedDataTest, ListWindowFollowsTheAdjustedData) {
+    struct Case {
+        const char* name;
+        bool pair;
+        const char* choice;
+        const char* value;
+        std::vector<std::string> firstRows;
+    };
+    const Case cases[] = {
+        {"add to one series", false, "RadioButton1", "1", {"1961       101.0", "1962       102.0"}},
+        {"differences of a pair", true, "RadioButton5", "", {"1961        90.0", "1962        90.0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint8_t decimals = Dec_Places;
+        Dec_Places = 1;
+        if (c.pair) {
+            mergeAB();
+            controller->RadioButton5->click();
+        } else {
+            open("B4.txt");
+        }
+        ASSERT_TRUE(Choose(*frame, {"&View", "&List Series Individually"}));
+        const QList<TListForm1*> lists = frame->findChildren<TListForm1*>();
+        ASSERT_EQ(lists.size(), 1);
+        QPointer<TListForm1> list = lists[0];
+        const std::vector<std::string> before = list->Lines();
+        const std::string choice = c.choice, value = c.value;
+        desk.expectForm(AdjustFormName, [choice, value](platform::FormModel& m) {
+            m.fields["Choice"] = choice;
+            m.fields["CheckBox1"] = "0";
+            if (!value.empty()) m.fields["Edit1"] = value;
+            m.fields["Action"] = "Adjust";
+        });
+        desk.expect("The series has/have been changed", Answer::OK);
+        ASSERT_TRUE(Choose(*frame, {"&Tools", "&Adjust Series "}));
+        expectScriptDone();
+        ASSERT_TRUE(list);
+        const std::vector<std::string> after = list->Lines();
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after, SeriesListRows(ws.SeriesCount > 0 ? ws.SeriesList[1] : ws.CurrentSeries));
+        ASSERT_GE(after.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + 2), c.firstRows);
+        EXPECT_EQ(list->windowTitle().toStdString(), "List  " + FileNameOnly(ws.CurrentFileName));
+
+        ws.DataModified = false;
+        window_test::DeleteTopLevel<TGridForm1>();
+        frame->CloseAll2Click();
+        window_test::Settle();
+        EXPECT_FALSE(list);
+        Dec_Places = decimals;
     }
 }
 
