@@ -331,6 +331,11 @@ bool ChooseSaveFile(std::string& name, const std::string& proposed, const std::s
     return true;
 }
 
+bool ChooseResultSaveFile(std::string& name, const std::string& proposed, const std::string& overwritePrefix,
+                          const Workspace& ws) {
+    return ChooseResultFile(name, proposed, true, overwritePrefix, ws, "tramok.ChooseResultSaveFile");
+}
+
 bool ColumnsWrittenBySecondValue(const Workspace& ws, uint8_t valueKind) {
     // The second value of merged pairs is the candidate; columns of one
     // file carry no second value, so they are written by X.

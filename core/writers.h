@@ -39,6 +39,12 @@ bool SavingLosesTime(const Workspace& ws);
 // open data and is not bound by this: saving them over their file is its
 // purpose.
 
+// The save dialog of a writer of results outside this file (as
+// ChooseSaveFile, starting in the current directory): a file open in ws is
+// refused with the warning and the dialog asked again. False when cancelled.
+bool ChooseResultSaveFile(std::string& name, const std::string& proposed, const std::string& overwritePrefix,
+                          const Workspace& ws = ProgramWorkspace());
+
 // Writes the open data of the workspace (CurrentSeries, or
 // SeriesList[1..SeriesCount]) as a series file. Value kinds: 0 automatic (single series: X, with the second
 // value when the series holds pairs; multi-column: X, or the second value of

@@ -590,6 +590,14 @@ TEST_F(WritersTest, ResultsNeverReplaceAnOpenFile) {
         {"UlozSeriesDoSouboru",
          [&](std::string& name) { return UlozSeriesDoSouboru({result}, 1, 1, 1, name, true, ws); }},
         {"UlozPoleDoSoub", [&](std::string&) { return UlozPoleDoSoub(table, 2, 1961, 2, ws); }},
+        // The dialog of the writers that format their own text.
+        {"ChooseResultSaveFile",
+         [&](std::string& name) {
+             std::string chosen;
+             if (!ChooseResultSaveFile(chosen, name, " The file \"", ws)) return false;
+             WriteFile(chosen, "results\n");
+             return true;
+         }},
     };
     for (const Writer& w : writers) {
         for (const std::string& open : {shown, listed}) {
