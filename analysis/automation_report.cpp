@@ -1,6 +1,8 @@
 #include "analysis/automation_report.h"
 
 #include "core/numtext.h"
+#include "core/paths.h"
+#include "core/working_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -146,8 +148,23 @@ void AutomationReportFile::Close() {
 }
 
 std::string AutomationReportFile::Finish(const std::string& suffix, const std::string& writer,
-                                         AutomationReportNames* batch, std::vector<std::string>& log) {
-    const std::string finalName = "SaveResults" + suffix + ".txt";
+                                         AutomationReportNames* batch, std::vector<std::string>& log,
+                                         const Workspace& ws) {
+    std::string finalName = "SaveResults" + suffix + ".txt";
+    // The user may have opened a file of the report's name (a station file
+    // gathered into the report, an old report opened as data): it stays as
+    // it is, and the report goes beside it under the working files' next
+    // free name.
+    if (const std::string wanted = join(folder_, finalName); IsOpenFile(ws, wanted)) {
+        const std::string free = WorkingFilePath(ws, finalName);
+        const std::string other = free.empty() ? std::string() : FileNameOnly(free);
+        if (other.empty() || IsOpenFile(ws, join(folder_, other))) {
+            fail("a file of that name is open as data, and no other name is free");
+        } else {
+            finalName = other;
+            log.push_back(WorkingFileMovedText(wanted, join(folder_, finalName)));
+        }
+    }
     if (fd_ < 0) {
         fail("the report file is not open");
     } else {

@@ -15,6 +15,8 @@
 // that wrote it ("SaveResults_1-3.txt", "SaveResults_A_2-1s.txt" for the
 // seasonal pass), and a log line says so.
 
+#include "core/workspace.h"
+
 #include <cstdint>
 #include <map>
 #include <set>
@@ -103,12 +105,14 @@ public:
     bool Failed() const { return !reason_.empty(); }
     const std::string& FailureReason() const { return reason_; }
     // Flushes and closes the file and names it "SaveResults" + suffix +
-    // ".txt". writer names the item for the batch's records. Returns the full
-    // name the report has at the end; empty when it could not be written
-    // (the temporary file is removed, an older report of that name stays,
-    // the failure is logged and counted).
+    // ".txt". writer names the item for the batch's records. A file of that
+    // name that is open in ws is never replaced: the report takes the next
+    // free name of the working files ("SaveResults_2.txt"), and a log line
+    // says which. Returns the full name the report has at the end; empty
+    // when it could not be written (the temporary file is removed, an older
+    // report of that name stays, the failure is logged and counted).
     std::string Finish(const std::string& suffix, const std::string& writer, AutomationReportNames* batch,
-                       std::vector<std::string>& log);
+                       std::vector<std::string>& log, const Workspace& ws = ProgramWorkspace());
     // Abandons an unfinished report: the temporary file is removed.
     void Close();
     // The temporary file while the report is written; the final name after

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/paths.h"
 #include "core/time_axis.h"
+#include "core/working_file.h"
 #include "core/workspace.h"
 #include "platform/platform.h"
 
@@ -161,6 +162,41 @@ bool ChooseFile(std::string& name, const std::string& proposed, bool dialog,
 }
 
 
+// Why a file of results is not written over a file the user has open.
+std::string OpenFileRefusal(const std::string& name) {
+    return " \"" + name + "\" is an open data file; \r the results are not written over it. \r Choose another name. ";
+}
+
+// The target file of results (test values, filtered series, tables): as
+// ChooseFile, except that a file the user has open is never replaced.
+// Such a name chosen in the save dialog is refused with the reason and the
+// dialog is asked again; without the dialog it is refused and nothing is
+// written. ownData, when given, is the data being saved: their own file is
+// not refused (saving data over their file is what the data table's save
+// does).
+bool ChooseResultFile(std::string& name, const std::string& proposed, bool dialog,
+                      const std::string& overwritePrefix, const Workspace& ws, const char* tag,
+                      const std::string& folderOf = {},
+                      const std::function<bool(const std::string&)>& refuse = {}, Series ownData = nullptr) {
+    for (;;) {
+        bool open = false;
+        auto guard = [&](const std::string& chosen) {
+            open = IsOpenFile(ws, chosen) && !(ownData && ownData == ws.CurrentSeries &&
+                                                !OpenDataFileOf(ws, chosen).empty());
+            if (open) {
+                if (ws.InteractiveRun)
+                    platform::MessageDlg(platform::DlgKind::Warning, OpenFileRefusal(chosen), platform::Buttons::OK);
+                else
+                    ReportError(false, tag, "", OpenFileRefusal(chosen));
+                return true;
+            }
+            return refuse && refuse(chosen);
+        };
+        if (ChooseFile(name, proposed, dialog, overwritePrefix, folderOf, guard)) return true;
+        if (!open || !dialog) return false;
+    }
+}
+
 // Rows of series side by side, one per year (twelve per year with steps
 // 12) from the earliest first year of the columns; a column that starts
 // later holds the missing-value code in the rows before its first value.
@@ -295,6 +331,11 @@ bool ChooseSaveFile(std::string& name, const std::string& proposed, const std::s
     return true;
 }
 
+bool ChooseResultSaveFile(std::string& name, const std::string& proposed, const std::string& overwritePrefix,
+                          const Workspace& ws) {
+    return ChooseResultFile(name, proposed, true, overwritePrefix, ws, "tramok.ChooseResultSaveFile");
+}
+
 bool ColumnsWrittenBySecondValue(const Workspace& ws, uint8_t valueKind) {
     // The second value of merged pairs is the candidate; columns of one
     // file carry no second value, so they are written by X.
@@ -368,7 +409,8 @@ bool UlozSeriesDoSouboru(const std::vector<Series>& columns, uint8_t fileKind, u
                              decimals, true, text, ws))
             return false;
         std::string name;
-        if (!ChooseFile(name, FileNameOnly(fileName), showDialog, " File \"", fileName, refuse)) return false;
+        if (!ChooseResultFile(name, FileNameOnly(fileName), showDialog, " File \"", ws, tag, fileName, refuse))
+            return false;
         WriteFileAtomically(name, text);
         fileName = name;
         return true;
@@ -384,7 +426,8 @@ bool Uloz1Frontu(uint8_t kind, uint8_t /*unused*/, std::string& fileName, Series
     if (!series) return false;
     try {
         std::string name;
-        if (!ChooseFile(name, FileNameOnly(fileName), true, " The file \"", fileName)) return false;
+        if (!ChooseResultFile(name, FileNameOnly(fileName), true, " The file \"", ws, tag, fileName, {}, series))
+            return false;
         const int32_t first = SeriesFirstYear(series);
         const uint8_t d = Dec_Places;
         // Monthly kinds: whole years from January keep the year on all
@@ -468,7 +511,7 @@ bool UlozDoSRuzne(uint8_t step, uint8_t kind, Series series, std::string& fileNa
             active = next;
         }
         std::string name;
-        const bool chosen = ChooseFile(name, FileNameOnly(fileName), true, " The file \"");
+        const bool chosen = ChooseResultFile(name, FileNameOnly(fileName), true, " The file \"", ws, tag);
         collected.clear();
         if (!chosen) return false;
         WriteFileAtomically(name, text);
@@ -482,11 +525,11 @@ bool UlozDoSRuzne(uint8_t step, uint8_t kind, Series series, std::string& fileNa
 }
 
 bool UlozPoleDoSoub(const PresenceTable& table, uint8_t fileCount, int32_t firstYear,
-                    int32_t rows) {
+                    int32_t rows, const Workspace& ws) {
     const char* tag = "tramok.UlozPoleDoSoub";
     try {
         std::string name;
-        if (!ChooseFile(name, "PresSer.txt", true, " The file \"")) return false;
+        if (!ChooseResultFile(name, "PresSer.txt", true, " The file \"", ws, tag)) return false;
         std::string text;
         for (int32_t t = 1; t <= rows; ++t) {
             std::string line = std::to_string(int64_t(firstYear) + t - 1);

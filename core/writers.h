@@ -30,6 +30,21 @@ bool ChooseSaveFile(std::string& name, const std::string& proposed, const std::s
 // date series are written with rows counted instead of dates.
 bool SavingLosesTime(const Workspace& ws);
 
+// Results are never written over a file the user has open (IsOpenFile):
+// Uloz1Frontu, UlozDoSRuzne, UlozPoleDoSoub and UlozSeriesDoSouboru refuse
+// such a name with a warning that names it (in unattended runs a line of
+// the error log) and ask the save dialog again; without the dialog nothing
+// is written. Only the data themselves may go over their own file (the data
+// table saves the open series through Uloz1Frontu). UlozDoSouboru saves the
+// open data and is not bound by this: saving them over their file is its
+// purpose.
+
+// The save dialog of a writer of results outside this file (as
+// ChooseSaveFile, starting in the current directory): a file open in ws is
+// refused with the warning and the dialog asked again. False when cancelled.
+bool ChooseResultSaveFile(std::string& name, const std::string& proposed, const std::string& overwritePrefix,
+                          const Workspace& ws = ProgramWorkspace());
+
 // Writes the open data of the workspace (CurrentSeries, or
 // SeriesList[1..SeriesCount]) as a series file. Value kinds: 0 automatic (single series: X, with the second
 // value when the series holds pairs; multi-column: X, or the second value of
@@ -86,4 +101,4 @@ bool UlozDoSRuzne(uint8_t step, uint8_t kind, Series series, std::string& fileNa
 // Writes the presence table (rows firstYear.., one 0/1 column per file)
 // through the save dialog, proposing "PresSer.txt".
 bool UlozPoleDoSoub(const PresenceTable& table, uint8_t fileCount, int32_t firstYear,
-                    int32_t rows);
+                    int32_t rows, const Workspace& ws = ProgramWorkspace());

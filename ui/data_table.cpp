@@ -632,6 +632,8 @@ void RefreshDataTables() {
         if (table->Modified && table->HasEdits()) table->ApplyEdits();
         if (table && !table->Refresh()) table->close();
     }
+    // The list windows follow the same data, at the same moment.
+    RefreshSeriesLists();
     running = false;
 }
 

@@ -16,6 +16,8 @@
 #include "platform/qt_desktop.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPointer>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -216,6 +218,11 @@ void TListForm1::ShowSeries(int tab) {
         close();
         return;
     }
+    fillTab(k);
+}
+
+void TListForm1::fillTab(int k) {
+    Workspace& ws = ProgramWorkspace();
     if (k < 1 || k > ws.SeriesCount || k > MaxSeriesCount || !ws.SeriesList[k]) return;
     try {
         std::vector<std::string> rows = SeriesListRows(ws.SeriesList[k]);
@@ -227,6 +234,35 @@ void TListForm1::ShowSeries(int tab) {
     } catch (const std::exception& e) {
         ReportException(true, "mdizaklad.FrontaNaListTabs", e, ws);
     }
+}
+
+bool TListForm1::Refresh() {
+    Workspace& ws = ProgramWorkspace();
+    if (closing_) return true;  // on its way out already
+    if (ws.CurrentFileName.empty() || (ws.SeriesCount <= 0 && !ws.CurrentSeries)) return false;
+    const std::string number = number_ > 0 ? "(" + std::to_string(number_) + ") " : std::string();
+    setWindowTitle(qs(number + ListCaption()));
+    if (ws.SeriesCount > 0) {
+        const int count = std::min<int>(ws.SeriesCount, MaxSeriesCount);
+        std::vector<std::string> labels;
+        labels.reserve(size_t(count));
+        for (int k = 1; k <= count; ++k) labels.push_back(TabLabel(k));
+        // The tab in view stays; the selection of the workspace is not
+        // touched by a refresh.
+        const int kept = page_->isHidden() ? -1 : tabs_->currentIndex();
+        ShowTabs(labels);
+        const int tab = kept >= 0 && kept < count ? kept : 0;
+        {
+            const QSignalBlocker block(tabs_);
+            tabs_->setCurrentIndex(tab);
+        }
+        fillTab(tab + 1);
+    } else {
+        page_->hide();
+        list1_->show();
+        Fill(list1_, SeriesListRows(ws.CurrentSeries));
+    }
+    return true;
 }
 
 void TListForm1::Font1Click() {
@@ -270,6 +306,7 @@ TListForm1* FrontaNaList(Series series, int number) {
     try {
         auto* form = new TListForm1();
         AddToFrame(form);
+        form->number_ = number;
         std::string caption = number > 0 ? "(" + std::to_string(number) + ") " : std::string();
         form->setWindowTitle(qs(caption + ListCaption()));
         form->resize(ShowsPairs(series) ? 180 : 150, form->height());
@@ -316,4 +353,14 @@ void List1Click() {
     if (ws.CurrentFileName.empty()) return;
     if (ws.SeriesCount > 0) FrontaNaListTabs();
     else FrontaNaList(ws.CurrentSeries, 0);
+}
+
+void RefreshSeriesLists() {
+    QList<QPointer<TListForm1>> lists;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* list = qobject_cast<TListForm1*>(top)) lists.append(list);
+        for (TListForm1* list : top->findChildren<TListForm1*>()) lists.append(list);
+    }
+    for (const QPointer<TListForm1>& list : lists)
+        if (list && !list->Refresh()) list->close();
 }

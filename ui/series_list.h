@@ -30,6 +30,11 @@ public:
     // Fills the tab's list with series tab + 1 (the tab strip's change
     // handler).
     void ShowSeries(int tab);
+    // Shows the open data again as they are now in memory (after an
+    // adjustment, another file chosen, a change of mode): one list, or a tab
+    // a series for a file of several; the tab in view stays where it still
+    // exists. False when no data are open.
+    bool Refresh();
     // Menu commands.
     void Font1Click();
     void Print1Click();
@@ -53,6 +58,7 @@ private:
     void buildMenus();
     void placeMenus();
     QListWidget* visibleList() const;
+    void fillTab(int k);
 
     QWidget* body_ = nullptr;
     QMenuBar* menuBar_ = nullptr;
@@ -63,6 +69,9 @@ private:
     QTabBar* tabs_ = nullptr;
     QListWidget* list2_ = nullptr;
     bool closing_ = false;
+    int number_ = 0;  // the "(Number) " of the caption
+
+    friend TListForm1* FrontaNaList(Series series, int number);
 };
 
 // The list window of one series (Number > 0 puts "(Number) " before the
@@ -74,3 +83,8 @@ TListForm1* FrontaNaListTabs();
 // The View command: tabs for a file of several series, else the current
 // series.
 void List1Click();
+
+// After any change of the open data (the data tables' refresh calls it):
+// every open list window shows the data in memory again, or closes when no
+// data are left. A list therefore never shows values that are gone.
+void RefreshSeriesLists();

@@ -889,6 +889,11 @@ void TRadyZjistiForm1::BitBtn1OKClick() {
         // 15.
         memo.insert(memo.end() - 2, reportPath_.empty() ? " Not saved: " + report_.FailureReason() + " "
                                                         : " Saved to " + reportPath_);
+        // A file of the report's name that is open as data was kept, and the
+        // report took another name: the user is told which was kept.
+        const std::string wanted = "SaveResults" + suffix + ".txt";
+        if (!reportPath_.empty() && FileNameOnly(reportPath_) != wanted)
+            memo.insert(memo.end() - 2, " (\"" + wanted + "\" is an open data file and was not written over)");
         PlaySignal(2);
         memo.insert(memo.begin(), std::string());
         QStringList text;

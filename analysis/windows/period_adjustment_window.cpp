@@ -9,6 +9,7 @@
 #include "core/transforms.h"
 #include "core/workspace.h"
 #include "ui/commands.h"
+#include "ui/data_table.h"
 #include "ui/edit_form.h"
 #include "ui/qt_helpers.h"
 #include "ui/query_dialogs.h"
@@ -417,6 +418,12 @@ void Adjust() {
     Workspace& ws = ProgramWorkspace();
     try {
         if (ws.CurrentFileName.empty() || ws.FileKind == 0 || (!ws.CurrentSeries && ws.SeriesCount <= 0)) return;
+        // A cell edited in an open data table belongs to the data being
+        // adjusted: it goes in first (the data are marked modified), so that
+        // the averages shown include it and it is adjusted with the others.
+        // Applied afterwards it would no longer fit a series that
+        // differencing or a pair adjustment has reshaped, and would be lost.
+        ApplyTableEdits();
         TAdjustForm1 w;
         w.Prepare();
         w.Run();

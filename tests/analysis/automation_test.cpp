@@ -729,6 +729,55 @@ TEST_F(AutomationTest, OutsideABatchTheNewReportReplacesTheOld) {
     EXPECT_FALSE(std::filesystem::exists(home() / "SaveResults_1-1.txt"));
 }
 
+// A file of the report's name that the user has open is never replaced: the
+// report takes the working files' next free name, a log line names both, and
+// a batch records the report under the name it took.
+TEST_F(AutomationTest, AReportNeverReplacesAnOpenFile) {
+    const std::string folder = home().string();
+    const int failures = AutomationReportFailures();
+    struct Case {
+        std::string suffix;
+        std::vector<std::string> open;
+        std::string written;
+    };
+    for (const Case& c : {Case{"", {"SaveResults.txt"}, "SaveResults_2.txt"},
+                          Case{"", {"SaveResults.txt", "SaveResults_2.txt"}, "SaveResults_3.txt"},
+                          Case{"_A", {"SaveResults_A.txt"}, "SaveResults_A_2.txt"},
+                          Case{"_A", {"SaveResults.txt"}, "SaveResults_A.txt"}}) {
+        SCOPED_TRACE(c.written);
+        ws.OpenFiles.clear();
+        for (const std::string& name : c.open) {
+            WriteFile(home() / name, "open data " + name + "\n");
+            ws.OpenFiles.push_back(path(name));
+        }
+        AutomationReportNames batch;
+        for (AutomationReportNames* names : {static_cast<AutomationReportNames*>(nullptr), &batch}) {
+            std::filesystem::remove(home() / c.written);
+            AutomationReportFile report;
+            std::vector<std::string> log;
+            std::string error;
+            ASSERT_TRUE(report.Create(folder, names, log, error)) << error;
+            report.Write("the report");
+            EXPECT_EQ(report.Finish(c.suffix, "1-1", names, log, ws), path(c.written));
+            EXPECT_EQ(ReadFile(home() / c.written), "the report\n");
+            for (const std::string& name : c.open)
+                EXPECT_EQ(ReadFile(home() / name), "open data " + name + "\n");
+            const std::string wanted = "SaveResults" + c.suffix + ".txt";
+            if (c.written == wanted) {
+                EXPECT_TRUE(log.empty());
+            } else {
+                ASSERT_EQ(log.size(), 1u);
+                EXPECT_NE(log[0].find("\"" + path(wanted) + "\" is an open data file"), std::string::npos) << log[0];
+                EXPECT_NE(log[0].find("\"" + path(c.written) + "\""), std::string::npos) << log[0];
+            }
+            if (names) {
+                EXPECT_EQ(names->WriterOf(c.written), "1-1");
+            }
+        }
+    }
+    EXPECT_EQ(AutomationReportFailures(), failures);
+}
+
 TEST_F(AutomationTest, ReportInAFolderThatCannotTakeItFailsCleanly) {
     AutomationReportFile report;
     std::vector<std::string> log;

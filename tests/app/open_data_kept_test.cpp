@@ -16,6 +16,7 @@
 #include "homogeneity/windows/window_test_support.h"
 #include "ui/data_table.h"
 #include "ui/edit_form.h"
+#include "ui/series_list.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -503,8 +504,9 @@ protected:
         return tables.size() == 1 ? tables[0] : nullptr;
     }
     // Tools > Adjust Series: the amount added to every value. A table
-    // edit pending meanwhile goes in afterwards, and the user is told.
+    // edit pending meanwhile goes in first, and the user is told.
     void adjustAdd(const std::string& amount, bool tableEditPending = false) {
+        if (tableEditPending) desk.expect("The series has/have been changed", Answer::OK);
         desk.expectForm(AdjustFormName, [amount](platform::FormModel& m) {
             m.fields["Choice"] = "RadioButton1";
             m.fields["CheckBox1"] = "0";
@@ -512,7 +514,6 @@ protected:
             m.fields["Action"] = "Adjust";
         });
         desk.expect("The series has/have been changed", Answer::OK);
-        if (tableEditPending) desk.expect("The series has/have been changed", Answer::OK);
         ASSERT_TRUE(Choose(*frame, {"&Tools", "&Adjust Series "}));
     }
     // The value cells of the table's first value column.
@@ -592,10 +593,11 @@ TEST_F(TableOverChangedDataTest, TableEditsTheAdjustedValues) {
     }
 }
 
-// "Sa&ve Grid into a file" from a table opened before the adjustment, and an
-// edit made before the adjustment: the edit goes in on top of the adjusted
-// values (the cells the user left alone are the adjusted ones), never the
-// old values the table showed.
+// "Sa&ve Grid into a file" from a table opened before the adjustment: an
+// edit made after it goes in on top of the adjusted values (the cells the
+// user left alone are the adjusted ones), never the old values the table
+// showed; an edit pending when the adjustment starts goes in first and is
+// adjusted with the others.
 TEST_F(TableOverChangedDataTest, EditsLandOnTopOfTheValuesInMemory) {
     struct Case {
         const char* name;
@@ -604,7 +606,7 @@ TEST_F(TableOverChangedDataTest, EditsLandOnTopOfTheValuesInMemory) {
     };
     const Case cases[] = {
         {"edit after the adjustment", false, {101, 102, 103, 777}},
-        {"edit pending during the adjustment", true, {101, 102, 103, 777}},
+        {"edit pending during the adjustment", true, {101, 102, 103, 778}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -659,6 +661,112 @@ TEST_F(TableOverChangedDataTest, PairEditSurvivesDifferencesToRatios) {
     EXPECT_TRUE(ws.DataModified);
     EXPECT_EQ(listed(), ws.CurrentFileName);
     ws.DataModified = false;
+}
+
+// A table edit pending when Tools > Adjust Series reshapes the data
+// (differencing drops the first value; Differences (2-1) makes one series of
+// a merged pair) goes into the data before the window opens: the user is
+// told, the data are marked, and the edit is in the result, adjusted with
+// the other values, instead of being refused as no longer fitting.
+TEST_F(TableOverChangedDataTest, ReshapingAdjustmentsTakeThePendingEdit) {
+    struct Case {
+        const char* name;
+        bool pair;
+        const char* choice;
+        int row;
+        const char* typed;
+        std::vector<double> want;
+    };
+    const Case cases[] = {
+        {"differencing", false, "RadioButton7", 3, "777", {1, 1, 777 - 102}},
+        // A: 10 11 12 10 ...; B: 100 101 102 100 ..., 8 more from 1971.
+        {"differences of a pair", true, "RadioButton5", 0, "55\\155",
+         {155 - 55, 90, 90, 90, 90, 90, 90, 90, 90, 90, 98, 98, 98, 98, 98, 98, 98, 98, 98, 98}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.pair) {
+            mergeAB();
+            controller->RadioButton5->click();
+        } else {
+            open("B4.txt");
+        }
+        QPointer<TGridForm1> table = showTable();
+        ASSERT_TRUE(table);
+        table->Grid()->item(c.row, 1)->setText(c.typed);
+        desk.expect("The series has/have been changed", Answer::OK);
+        const std::string choice = c.choice;
+        desk.expectForm(AdjustFormName, [choice](platform::FormModel& m) {
+            m.fields["Choice"] = choice;
+            m.fields["Action"] = "Adjust";
+        });
+        desk.expect("The series has/have been changed", Answer::OK);
+        ASSERT_TRUE(Choose(*frame, {"&Tools", "&Adjust Series "}));
+        expectScriptDone();
+        EXPECT_EQ(xs(), c.want);
+        EXPECT_TRUE(ws.DataModified);
+        ws.DataModified = false;
+        window_test::DeleteTopLevel<TGridForm1>();
+        for (TGridForm1* t : frame->findChildren<TGridForm1*>()) delete t;
+        frame->CloseAll2Click();
+    }
+}
+
+// A list window opened before Tools > Adjust Series shows the adjusted
+// values, also when the adjustment makes one series of a merged pair; it
+// closes when no data are left.
+TEST_F(TableOverChangedDataTest, ListWindowFollowsTheAdjustedData) {
+    struct Case {
+        const char* name;
+        bool pair;
+        const char* choice;
+        const char* value;
+        std::vector<std::string> firstRows;
+    };
+    const Case cases[] = {
+        {"add to one series", false, "RadioButton1", "1", {"1961       101.0", "1962       102.0"}},
+        {"differences of a pair", true, "RadioButton5", "", {"1961        90.0", "1962        90.0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint8_t decimals = Dec_Places;
+        Dec_Places = 1;
+        if (c.pair) {
+            mergeAB();
+            controller->RadioButton5->click();
+        } else {
+            open("B4.txt");
+        }
+        ASSERT_TRUE(Choose(*frame, {"&View", "&List Series Individually"}));
+        const QList<TListForm1*> lists = frame->findChildren<TListForm1*>();
+        ASSERT_EQ(lists.size(), 1);
+        QPointer<TListForm1> list = lists[0];
+        const std::vector<std::string> before = list->Lines();
+        const std::string choice = c.choice, value = c.value;
+        desk.expectForm(AdjustFormName, [choice, value](platform::FormModel& m) {
+            m.fields["Choice"] = choice;
+            m.fields["CheckBox1"] = "0";
+            if (!value.empty()) m.fields["Edit1"] = value;
+            m.fields["Action"] = "Adjust";
+        });
+        desk.expect("The series has/have been changed", Answer::OK);
+        ASSERT_TRUE(Choose(*frame, {"&Tools", "&Adjust Series "}));
+        expectScriptDone();
+        ASSERT_TRUE(list);
+        const std::vector<std::string> after = list->Lines();
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after, SeriesListRows(ws.SeriesCount > 0 ? ws.SeriesList[1] : ws.CurrentSeries));
+        ASSERT_GE(after.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + 2), c.firstRows);
+        EXPECT_EQ(list->windowTitle().toStdString(), "List  " + FileNameOnly(ws.CurrentFileName));
+
+        ws.DataModified = false;
+        window_test::DeleteTopLevel<TGridForm1>();
+        frame->CloseAll2Click();
+        window_test::Settle();
+        EXPECT_FALSE(list);
+        Dec_Places = decimals;
+    }
 }
 
 // --- The lists after a cancelled or refused path ------------------------------

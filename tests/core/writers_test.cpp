@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 #include "series_builders.h"
@@ -560,4 +561,93 @@ TEST_F(WritersTest, SaveDialogStartsInTheDataFilesFolder) {
     std::string name = data;
     ASSERT_TRUE(UlozDoSouboru(1, name, true, ws));
     EXPECT_EQ(ReadFile(data), "1961    1.0 \n1962    2.0 \n");
+}
+
+// Results chosen in the save dialog never replace a file the user has open
+// (the data on show, either file of a pair, any listed file): the name is
+// refused with a warning that names it and the dialog is asked again. The
+// open data themselves may still be saved over their own file, and saving
+// results elsewhere leaves the open file as it was.
+TEST_F(WritersTest, ResultsNeverReplaceAnOpenFile) {
+    const std::string shown = path("station.txt"), listed = path("neighbour.txt");
+    const std::string shownText = "1961 1.0\n1962 2.0\n", listedText = "1961 5.0\n1962 6.0\n";
+    ws.SeriesMode = 1;
+    ws.FileKind = 1;
+    ws.CurrentSeries = Make(1961, {1, 2});
+    ws.CurrentFileName = shown;
+    ws.OpenFiles = {shown, listed};
+    Series result = Make(1961, {7, 8}, {9, 10});
+    PresenceTable table;
+    table.rows.resize(2, std::vector<uint8_t>(3, 1));
+    struct Writer {
+        const char* what;
+        std::function<bool(std::string&)> write;
+    };
+    const std::vector<Writer> writers{
+        {"Uloz1Frontu", [&](std::string& name) { return Uloz1Frontu(1, 0, name, result, ws); }},
+        {"UlozDoSRuzne",
+         [&](std::string& name) { return UlozDoSRuzne(1, 0, result, name, ws) && UlozDoSRuzne(0, 0, nullptr, name, ws); }},
+        {"UlozSeriesDoSouboru",
+         [&](std::string& name) { return UlozSeriesDoSouboru({result}, 1, 1, 1, name, true, ws); }},
+        {"UlozPoleDoSoub", [&](std::string&) { return UlozPoleDoSoub(table, 2, 1961, 2, ws); }},
+        // The dialog of the writers that format their own text.
+        {"ChooseResultSaveFile",
+         [&](std::string& name) {
+             std::string chosen;
+             if (!ChooseResultSaveFile(chosen, name, " The file \"", ws)) return false;
+             WriteFile(chosen, "results\n");
+             return true;
+         }},
+    };
+    for (const Writer& w : writers) {
+        for (const std::string& open : {shown, listed}) {
+            SCOPED_TRACE(std::string(w.what) + " over " + open);
+            WriteFile(shown, shownText);
+            WriteFile(listed, listedText);
+            std::filesystem::remove(home() / "results.txt");
+            desk.expectSaveFile(open);
+            desk.expect(" \"" + open + "\" is an open data file", platform::Answer::OK);
+            desk.expectSaveFile(path("results.txt"));
+            std::string name = "results.txt";
+            EXPECT_TRUE(w.write(name));
+            EXPECT_TRUE(desk.queueEmpty());
+            EXPECT_EQ(ReadFile(shown), shownText);
+            EXPECT_EQ(ReadFile(listed), listedText);
+            EXPECT_TRUE(std::filesystem::exists(home() / "results.txt"));
+            // Cancelled when asked again: nothing is written at all.
+            std::filesystem::remove(home() / "results.txt");
+            desk.expectSaveFile(open);
+            desk.expect(" \"" + open + "\" is an open data file", platform::Answer::OK);
+            desk.expectSaveFile("");
+            EXPECT_FALSE(w.write(name));
+            EXPECT_TRUE(desk.queueEmpty());
+            EXPECT_EQ(ReadFile(open), open == shown ? shownText : listedText);
+            EXPECT_FALSE(std::filesystem::exists(home() / "results.txt"));
+        }
+    }
+    // The open series saved over its own file (the data table's save) is
+    // only asked about as any existing file is.
+    desk.expectSaveFile(shown);
+    desk.expect(Overwrite, platform::Answer::OK);
+    std::string name = shown;
+    EXPECT_TRUE(Uloz1Frontu(1, 0, name, ws.CurrentSeries, ws));
+    EXPECT_EQ(ReadFile(shown), "1961  1.0  \n1962  2.0  \n");
+    // ... but never over another open file.
+    desk.expectSaveFile(listed);
+    desk.expect(" \"" + listed + "\" is an open data file", platform::Answer::OK);
+    desk.expectSaveFile("");
+    EXPECT_FALSE(Uloz1Frontu(1, 0, name, ws.CurrentSeries, ws));
+    EXPECT_EQ(ReadFile(listed), listedText);
+    EXPECT_TRUE(desk.queueEmpty());
+
+    // Unattended, without the dialog: refused with a line of the error log,
+    // nothing written, no question.
+    ws.InteractiveRun = false;
+    name = listed;
+    EXPECT_FALSE(UlozSeriesDoSouboru({result}, 1, 1, 1, name, false, ws));
+    EXPECT_EQ(ReadFile(listed), listedText);
+    EXPECT_NE(ReadFile(home() / "errors.log").find("is an open data file"), std::string::npos);
+    EXPECT_TRUE(desk.queueEmpty());
+    ws.InteractiveRun = true;
+    ZrusFrontu(result);
 }

@@ -108,6 +108,34 @@ TEST_F(AutomationWindowTest, ScanShowsCountsAndPeriodsOfAllOpenFiles) {
     EXPECT_EQ(ws.CurrentFileName, path("c.txt"));
 }
 
+// A data file named like the report, open among the files gathered, is
+// never written over: the report takes the next free name, and the report
+// window says so.
+TEST_F(AutomationWindowTest, TheReportNeverReplacesAnOpenFileOfItsName) {
+    Dec_Places = 1;
+    open(annual("a.txt", 1961, 2000));
+    const std::string station = annual("SaveResults.txt", 1951, 1990);
+    const std::string stationText = ReadFile(station);
+    open(station);
+    TRadyZjistiForm1* w = window();
+    ASSERT_TRUE(w);
+    w->RBYear1->setChecked(true);
+    w->RBYear1Click();
+    w->Edit1->setText("1970");
+    w->BitBtn1OKClick();
+    EXPECT_EQ(ReadFile(station), stationText);
+    EXPECT_EQ(w->ReportPath(), path("SaveResults_2.txt"));
+    const auto report = reportLines("SaveResults_2.txt");
+    ASSERT_EQ(report.size(), 4u);
+    EXPECT_EQ(report[0], "Selecting Year > 1970 < from all open files:");
+    EXPECT_EQ(report[3].rfind("SaveResults.txt (1951-1990):  ", 0), 0u) << report[3];
+    const auto memo = w->MemoLines();
+    EXPECT_NE(std::find(memo.begin(), memo.end(), " Saved to " + path("SaveResults_2.txt")), memo.end());
+    EXPECT_NE(std::find(memo.begin(), memo.end(),
+                        " (\"SaveResults.txt\" is an open data file and was not written over)"),
+              memo.end());
+}
+
 TEST_F(AutomationWindowTest, YearAndSeriesRunsWriteTheirReport) {
     Dec_Places = 1;
     open(annual("a.txt", 1961, 2000));
