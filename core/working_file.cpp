@@ -43,3 +43,7 @@ std::string WorkingFileMovedText(const std::string& wanted, const std::string& w
     return " \"" + wanted + "\" is an open data file and was not written over; \r the working copy is \"" +
            written + "\" ";
 }
+
+std::string ResultFileRefusalText(const std::string& name) {
+    return " \"" + name + "\" is an open data file; \r the results are not written over it. \r Choose another name. ";
+}

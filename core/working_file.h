@@ -20,5 +20,9 @@ bool IsOpenFile(const Workspace& ws, const std::string& name);
 // "stem_3.ext", ... that is not.
 std::string WorkingFilePath(const Workspace& ws, const std::string& fileName);
 
+// Why a file of results chosen by the user is not written over a file the
+// user has open.
+std::string ResultFileRefusalText(const std::string& name);
+
 // What the user is told when a working file had to take another name.
 std::string WorkingFileMovedText(const std::string& wanted, const std::string& written);

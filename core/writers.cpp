@@ -162,11 +162,6 @@ bool ChooseFile(std::string& name, const std::string& proposed, bool dialog,
 }
 
 
-// Why a file of results is not written over a file the user has open.
-std::string OpenFileRefusal(const std::string& name) {
-    return " \"" + name + "\" is an open data file; \r the results are not written over it. \r Choose another name. ";
-}
-
 // The target file of results (test values, filtered series, tables): as
 // ChooseFile, except that a file the user has open is never replaced.
 // Such a name chosen in the save dialog is refused with the reason and the
@@ -185,9 +180,9 @@ bool ChooseResultFile(std::string& name, const std::string& proposed, bool dialo
                                                 !OpenDataFileOf(ws, chosen).empty());
             if (open) {
                 if (ws.InteractiveRun)
-                    platform::MessageDlg(platform::DlgKind::Warning, OpenFileRefusal(chosen), platform::Buttons::OK);
+                    platform::MessageDlg(platform::DlgKind::Warning, ResultFileRefusalText(chosen), platform::Buttons::OK);
                 else
-                    ReportError(false, tag, "", OpenFileRefusal(chosen));
+                    ReportError(false, tag, "", ResultFileRefusalText(chosen));
                 return true;
             }
             return refuse && refuse(chosen);

@@ -607,7 +607,7 @@ void TAnalForm1::SaveAll3Click() {
         return;
     }
     std::string name;
-    if (ChooseSaveFile(name, "A_Val.txt", "", " The file \"")) {
+    if (ChooseResultSaveFile(name, "A_Val.txt", " The file \"")) {
         WriteFileAtomically(name, table);
         // A column of missing codes is never left without a word.
         if (!without.empty())

@@ -10,9 +10,9 @@
 #include "core/settings.h"
 #include "core/time_axis.h"
 #include "core/transforms.h"
+#include "core/working_file.h"
 #include "core/workspace.h"
 #include "ui/app_link.h"
-#include "core/paths.h"
 #include "ui/busy_jobs.h"
 #include "ui/commands.h"
 #include "ui/edit_form.h"
@@ -954,8 +954,13 @@ void TRadyZjistiForm1::BitBtnSaveClick() {
     request.initialName = "Results.txt";
     request.defaultSuffix = "txt";
     std::string name;
-    if (!platform::desktop().saveFileDlg(request, name) || name.empty()) return;
-    if (FileNameOnly(name).find('.') == std::string::npos) name += ".txt";
+    for (;;) {
+        if (!platform::desktop().saveFileDlg(request, name) || name.empty()) return;
+        if (FileNameOnly(name).find('.') == std::string::npos) name += ".txt";
+        // The results never replace a file the user has open.
+        if (!IsOpenFile(ProgramWorkspace(), name)) break;
+        platform::MessageDlg(platform::DlgKind::Warning, ResultFileRefusalText(name), platform::Buttons::OK);
+    }
     if (FileExists(name)) {
         const auto answer = platform::MessageDlg(platform::DlgKind::Confirmation,
                                                  " File \"" + FileNameOnly(name) + "\" already exists; \r  Overwrite ? ",

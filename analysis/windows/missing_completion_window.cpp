@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/workspace.h"
+#include "ui/data_table.h"
 #include "ui/commands.h"
 #include "ui/query_dialogs.h"
 #include "ui/qt_helpers.h"
@@ -199,6 +200,9 @@ void GoReplace() {
                                  platform::Buttons::OK);
             return;
         }
+        // A cell edited in an open data table goes into the data first: a
+        // value typed into a gap is then no longer a gap to complete.
+        ApplyTableEdits();
         TReplaceForm1 w;
         w.Prepare();
         w.Run();

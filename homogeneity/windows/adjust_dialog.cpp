@@ -10,6 +10,7 @@
 #include "core/time_axis.h"
 #include "core/transforms.h"
 #include "core/workspace.h"
+#include "ui/data_table.h"
 #include "ui/commands.h"
 #include "ui/edit_form.h"
 #include "ui/graph_form.h"
@@ -478,6 +479,10 @@ void OpenUserHomogenization() {
     Workspace& ws = ProgramWorkspace();
     if (!ws.CurrentSeries && ws.SeriesCount <= 0) return;
     try {
+        // A cell edited in an open data table goes into the data first, so
+        // that it is adjusted with the others rather than written unadjusted
+        // over the adjusted values.
+        ApplyTableEdits();
         TTestFormUser d;
         d.BaseCaption = " User Defined Homogenization: " + FileNameOnly(ws.CurrentFileName);
         d.DataFileName = ws.CurrentFileName;

@@ -277,7 +277,7 @@ bool SaveTimedValues(uint8_t annualKind, std::string& fileName, Series values, c
     // here too: the writer labels such rows one year per value.
     if (axis.Dates || (annualKind == 0 && axis.StepsPerYear > 1)) {
         std::string name;
-        if (!ChooseSaveFile(name, FileNameOnly(fileName), "", " The file \"")) return false;
+        if (!ChooseResultSaveFile(name, FileNameOnly(fileName), " The file \"", ws)) return false;
         // A missing value is written exactly as the code is set.
         auto cell = [&ws](double v) {
             return v == Missing_Values ? ExactRealText(v) : FormatNumber(0, Dec_Places, v, ws.SeriesMode);

@@ -12,6 +12,7 @@
 #include "analysis/windows/period_adjustment_window.h"
 
 #include "core/settings.h"
+#include "homogeneity/windows/adjust_dialog.h"
 #include "homogeneity/windows/snht_window.h"
 #include "homogeneity/windows/window_test_support.h"
 #include "ui/data_table.h"
@@ -710,6 +711,29 @@ TEST_F(TableOverChangedDataTest, ReshapingAdjustmentsTakeThePendingEdit) {
         for (TGridForm1* t : frame->findChildren<TGridForm1*>()) delete t;
         frame->CloseAll2Click();
     }
+}
+
+// User Defined Homogenization takes a cell edited in an open data table
+// into the data before it adjusts: the edited value is adjusted with the
+// others, not written unadjusted over them afterwards.
+TEST_F(TableOverChangedDataTest, UserHomogenizationTakesThePendingEdit) {
+    open("B4.txt");
+    QPointer<TGridForm1> table = showTable();
+    ASSERT_TRUE(table);
+    table->Grid()->item(0, 1)->setText("777");
+    desk.expect("The series has/have been changed", Answer::OK);
+    desk.expectForm(UserAdjustmentForm, [](platform::FormModel& m) {
+        m.fields["Edit1"] = "1963";
+        m.fields["Edit2"] = "5";
+        m.fields["Edit3"] = "1";
+        m.fields["Action"] = "Adjust";
+    });
+    desk.expect("The series has/have been changed", Answer::OK);
+    ASSERT_TRUE(Choose(*frame, {"Homog &1", "&User Defined Homogenization"}));
+    expectScriptDone();
+    // The years before 1963 are raised by 1, the edited 1961 among them.
+    EXPECT_EQ(xs(), (std::vector<double>{778, 102, 102, 103}));
+    EXPECT_TRUE(ws.DataModified);
 }
 
 // A list window opened before Tools > Adjust Series shows the adjusted

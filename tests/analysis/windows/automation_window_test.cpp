@@ -332,7 +332,14 @@ TEST_F(AutomationWindowTest, SaveAsksBeforeReplacingAFile) {
     desk.expectSaveFile(path("out.txt"));
     desk.expect(" File \"out.txt\" already exists; \r  Overwrite ? ", platform::Answer::Cancel);
     w->BitBtnSaveClick();
-    EXPECT_EQ(ReadFile(path("out.txt")), "mine");
+    EXPECT_EQ(ReadFile(path("out.txt")), "mine");    // An open data file is refused and the dialog asked again.
+    const std::string data = ReadFile(path("a.txt"));
+    desk.expectSaveFile(path("a.txt"));
+    desk.expect("is an open data file", platform::Answer::OK);
+    desk.expectSaveFile(path("out2.txt"));
+    w->BitBtnSaveClick();
+    EXPECT_EQ(ReadFile(path("a.txt")), data);
+    EXPECT_NE(ReadFile(path("out2.txt")).find("Selecting Averages from all open files:"), std::string::npos);
 }
 
 TEST_F(AutomationWindowTest, BatchWindowRunsTheChosenItemAndFreesItself) {
