@@ -325,22 +325,11 @@ void TRefSerForm1::BitBtn1OKClick() {
                 std::vector<Series> columns;
                 for (auto& l : lists) columns.push_back(l.get());
                 const std::string target = WorkingFilePath(ws, proposed);
-                bool refused = false;
-                auto refuse = [&](const std::string& chosen) {
-                    refused = IsOpenFile(ws, chosen);
-                    if (refused)
-                        Warn(" \"" + chosen + "\" is an open data file; \r the results are not written over it. "
-                             "\r Choose another name. ");
-                    return refused;
-                };
-                bool written = false;
-                std::string name;
-                do {
-                    refused = false;
-                    name = target.empty() ? proposed : FileNameOnly(target);
-                    written = UlozSeriesDoSouboru(columns, 1, counts ? 0 : Dec_Places, 1, name, dialog,
-                                                  ProgramWorkspace(), refuse);
-                } while (!written && refused && dialog);
+                // The writer itself refuses an open file chosen in the
+                // dialog and asks again.
+                std::string name = target.empty() ? proposed : FileNameOnly(target);
+                const bool written =
+                    UlozSeriesDoSouboru(columns, 1, counts ? 0 : Dec_Places, 1, name, dialog, ProgramWorkspace());
                 if (written) {
                     saved = name;
                     Report.push_back(">      Saved to: " + name);
