@@ -141,9 +141,17 @@ bool Charakt1(Series series, Series fullSeries, uint8_t print, double& mean, dou
         double SS = 0.0, S3 = 0.0, S4 = 0.0;
         double maxValue = Missing_Values, minValue = Missing_Values;
         std::vector<int32_t> maxAt, minAt;
+        // The extremes are found among the values with those equal but for
+        // rounding made one (differences from a reference of 0.8 in several
+        // years): every year of the extreme is named, not only the one whose
+        // subtraction rounded highest.
+        std::vector<double> tied;
+        tied.reserve(pairs.size());
+        for (const auto& p : pairs) tied.push_back(p.X);
+        tied = TiedButForResidue(std::move(tied));
         for (int32_t i = 0; i < n; ++i) {
-            const double x = pairs[i].X;
-            const double d = std::ldexp(x, -exponent) - scaledMean;
+            const double d = std::ldexp(pairs[i].X, -exponent) - scaledMean;
+            const double x = tied[size_t(i)];
             SS += d * d;
             S3 += d * d * d;
             S4 += d * d * d * d;

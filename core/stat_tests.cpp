@@ -63,6 +63,22 @@ int64_t CountAscendingPairs(const std::vector<double>& values) {
     return count;
 }
 
+std::vector<double> TiedButForResidue(std::vector<double> values) {
+    if (values.size() < 2) return values;
+    std::vector<size_t> order(values.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::sort(order.begin(), order.end(), [&values](size_t a, size_t b) { return values[a] < values[b]; });
+    double largest = 0.0;
+    for (double v : values) largest = std::max(largest, std::fabs(v));
+    double head = values[order[0]];
+    for (size_t i = 1; i < order.size(); ++i) {
+        double& v = values[order[i]];
+        if (RoundingResidue(v - head, largest)) v = head;
+        else head = v;
+    }
+    return values;
+}
+
 KendallTrend KendallTrendOf(const std::vector<double>& values) {
     KendallTrend k;
     k.N = int64_t(values.size());
@@ -536,7 +552,7 @@ void SpearWildMKend(uint8_t kind, Series series, std::string& text, std::vector<
                 text = line;
                 break;
             }
-            const std::vector<double> x = ColumnValues(pairs, 1);
+            const std::vector<double> x = TiedButForResidue(ColumnValues(pairs, 1));
             double rs = Missing_Values;
             if (hasTies(x)) {
                 // Tied values share their mid-rank; rs is the correlation of
@@ -575,7 +591,8 @@ void SpearWildMKend(uint8_t kind, Series series, std::string& text, std::vector<
             break;
         }
         case 2: {
-            const std::vector<double> x = ColumnValues(pairs, 1), y = ColumnValues(pairs, 2);
+            const std::vector<double> x = TiedButForResidue(ColumnValues(pairs, 1)),
+                                      y = TiedButForResidue(ColumnValues(pairs, 2));
             // A column without spread has no order to correlate, nor has a
             // single pair: no rs.
             if (n < 2 || WithoutSpread(x) || WithoutSpread(y)) {
@@ -605,7 +622,7 @@ void SpearWildMKend(uint8_t kind, Series series, std::string& text, std::vector<
             }
             std::vector<double> absd(d.size());
             for (size_t i = 0; i < d.size(); ++i) absd[i] = std::fabs(d[i]);
-            const std::vector<double> r = AverageRanks(absd);
+            const std::vector<double> r = AverageRanks(TiedButForResidue(absd));
             double tm = 0.0, tp = 0.0;
             for (size_t i = 0; i < d.size(); ++i) (d[i] < 0.0 ? tm : tp) += r[i];
             const double m = double(d.size());
@@ -635,7 +652,7 @@ void SpearWildMKend(uint8_t kind, Series series, std::string& text, std::vector<
                 text = line;
                 break;
             }
-            const std::vector<double> x = ColumnValues(pairs, 1);
+            const std::vector<double> x = TiedButForResidue(ColumnValues(pairs, 1));
             double tau = Missing_Values, taucrit = Missing_Values;
             if (n > 1 && hasTies(x)) {
                 // Tied pairs add nothing to S and take their share out of

@@ -86,6 +86,13 @@ void Normovani_P(uint8_t kind, uint8_t mode, double& max, double& min, const Val
 // Average ranks 1..n in ascending order; a group of t equal values that
 // would take ranks h..h+t-1 gets h + (t-1)/2 each. O(n log n).
 std::vector<double> AverageRanks(const std::vector<double>& values);
+// The values with those that differ only by the rounding residue of the
+// arithmetic that made them (the differences 8.7 - 8.0 and 9.1 - 8.4 of a
+// candidate and its reference) made one value, so that a rank test counts
+// them as the ties they are, not as a rise or a fall: each run of such
+// values in sorted order takes the value that opens it; values that differ
+// by more are left as they are.
+std::vector<double> TiedButForResidue(std::vector<double> values);
 // Number of pairs i < j with values[j] > values[i] (ties not counted), by
 // sorting: O(n log n).
 int64_t CountAscendingPairs(const std::vector<double>& values);

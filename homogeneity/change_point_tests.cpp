@@ -362,7 +362,8 @@ void WorsleyOrBayes(uint8_t kind, const std::vector<double>& x, const ChangePoin
 
 void PettittCompute(const std::vector<double>& x, const ChangePointOptions& o, ChangePointComputation& out) {
     const int32_t n = out.N;
-    out.Ranks = PettittRanks(x, o.MiddleOrder);
+    // Values equal but for rounding (differences from a reference) are ties.
+    out.Ranks = PettittRanks(TiedButForResidue(x), o.MiddleOrder);
     double total = 0.0;
     for (double r : out.Ranks) total += r;
     // U_j = 2 (sum of the first j ranks - j times the mean rank). Without

@@ -1084,6 +1084,22 @@ TEST_F(CharacteristicsTest, OneSeriesEqualButForRoundingOrOnALine) {
         EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
     EXPECT_EQ(std::find(lines.begin(), lines.end(), " Linear Regression Model  (x=Time): "), lines.end());
 
+    // Differences with spread, whose highest and lowest values recur in
+    // several years but for the rounding of the subtraction: every year of
+    // an extreme is named.
+    const std::vector<double> candidate = {8.7, 9.1, 7.3, 10.2, 6.9, 8.8, 9.5, 7.7, 8.1, 9.9, 10.6, 7.2};
+    const std::vector<double> reference = {8.0, 8.4, 6.6, 9.4, 6.2, 8.0, 8.8, 7.0, 7.3, 9.2, 9.9, 6.5};
+    std::vector<double> rounded;
+    for (size_t i = 0; i < candidate.size(); ++i) rounded.push_back(candidate[i] - reference[i]);
+    ASSERT_NE(rounded[3], rounded[5]);  // both 0.8 but for rounding
+    Series steps = own(makeSeries(1961, rounded));
+    ASSERT_TRUE(Charakt_1(steps, ws));
+    for (const std::string& expected : {std::string(" Maximal Value : 0.8   (Year: 1964,1966,1969)"),
+                                        std::string(" Minimal Value  : 0.7   (Year: 1961,1962,1963,1965,1967,1968,"
+                                                    "1970,1971,1972)")})
+        EXPECT_NE(std::find(ws.ResultLines.begin(), ws.ResultLines.end(), expected), ws.ResultLines.end())
+            << expected;
+
     std::vector<double> linear;
     for (int i = 0; i < 30; ++i) linear.push_back(0.1 * (i + 1));
     Series line = own(makeSeries(1961, linear));

@@ -733,6 +733,60 @@ TEST_F(StatTestsTest, TiedSeriesShowTheirRankTestsWithTiesCounted) {
     }
 }
 
+// Differences of a candidate and its reference in one-decimal values are
+// 0.7 or 0.8 but for the rounding of the subtraction (8.7 - 8.0 is
+// 0.69999999999999929, 7.3 - 6.6 is 0.70000000000000018): every rank test
+// counts them as the ties they are, exactly as the same values typed in.
+// Ranked by their rounding, the differences gave rs 0.207 and S = 10
+// instead of rs -0.028 and S = -1.
+TEST_F(StatTestsTest, ValuesEqualButForRoundingAreTiesInEveryRankTest) {
+    const std::vector<double> a = {8.7, 9.1, 7.3, 10.2, 6.9, 8.8, 9.5, 7.7, 8.1, 9.9, 10.6, 7.2};
+    const std::vector<double> b = {8.0, 8.4, 6.6, 9.4, 6.2, 8.0, 8.8, 7.0, 7.3, 9.2, 9.9, 6.5};
+    std::vector<double> computed, typed;
+    for (size_t i = 0; i < a.size(); ++i) {
+        computed.push_back(a[i] - b[i]);
+        typed.push_back(std::round(computed.back() * 10.0) / 10.0);
+    }
+    ASSERT_NE(computed, typed);  // the fixture holds rounding residue
+    // Wilcoxon ranks the absolute differences of pairs of either sign.
+    std::vector<std::pair<double, double>> computedPairs, typedPairs;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const bool swap = i % 3 == 1;
+        computedPairs.push_back(swap ? std::make_pair(b[i], a[i]) : std::make_pair(a[i], b[i]));
+        typedPairs.push_back(swap ? std::make_pair(0.0, typed[i]) : std::make_pair(typed[i], 0.0));
+    }
+    std::vector<std::pair<double, double>> computedColumns, typedColumns;
+    for (size_t i = 0; i < a.size(); ++i) {
+        computedColumns.push_back({computed[i], double(i % 5)});
+        typedColumns.push_back({typed[i], double(i % 5)});
+    }
+    struct Case {
+        uint8_t kind;
+        Series computed, typed;
+    };
+    const Case cases[] = {
+        {1, MakeSeries(computed), MakeSeries(typed)},
+        {4, MakeSeries(computed), MakeSeries(typed)},
+        {2, MakePairSeries(computedColumns), MakePairSeries(typedColumns)},
+        {3, MakePairSeries(computedPairs), MakePairSeries(typedPairs)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        SeriesOwner one(c.computed), two(c.typed);
+        std::string fromComputed, fromTyped;
+        std::vector<std::string> computedLines, typedLines;
+        SpearWildMKend(c.kind, one.get(), fromComputed, computedLines, ws.SeriesMode);
+        SpearWildMKend(c.kind, two.get(), fromTyped, typedLines, ws.SeriesMode);
+        EXPECT_EQ(fromComputed, fromTyped);
+        EXPECT_EQ(computedLines, typedLines);
+    }
+    std::string text;
+    std::vector<std::string> lines;
+    SeriesOwner s(MakeSeries(computed));
+    SpearWildMKend(1, s.get(), text, lines, ws.SeriesMode);
+    EXPECT_NE(text.find("rs = -0.028"), std::string::npos) << text;
+}
+
 // The shipped daily precipitation: every month holds many dry days (ties at
 // 0). With ties counted as ties only March shows a trend at 5 % (R: Kendall
 // tau-b -0.1696, p = 0.014); counted as falling pairs all twelve did.

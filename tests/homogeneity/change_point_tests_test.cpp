@@ -389,6 +389,29 @@ TEST(Pettitt, FirstRanksAreCentredOnTheirOwnMeanAndNeverWinAtTheLastPosition) {
     EXPECT_EQ(flat.ChangePosition, 0);
 }
 
+// Differences of a station and its reference in one-decimal values are 0.7
+// or 0.8 but for the rounding of the subtraction (8.7 - 8.0 is a little
+// below 0.7, 7.3 - 6.6 a little above): Pettitt ranks them as the ties they
+// are, with either way of ranking ties, exactly as the same values typed in.
+TEST(Pettitt, ValuesEqualButForRoundingAreTies) {
+    const Vec a = {8.7, 9.1, 7.3, 10.2, 6.9, 8.8, 9.5, 7.7, 8.1, 9.9, 10.6, 7.2};
+    const Vec b = {8.0, 8.4, 6.6, 9.4, 6.2, 8.0, 8.8, 7.0, 7.3, 9.2, 9.9, 6.5};
+    Vec computed, typed;
+    for (size_t i = 0; i < a.size(); ++i) {
+        computed.push_back(a[i] - b[i]);
+        typed.push_back(std::round(computed.back() * 10.0) / 10.0);
+    }
+    ASSERT_NE(computed, typed);  // the fixture holds rounding residue
+    for (bool middle : {false, true}) {
+        SCOPED_TRACE(middle);
+        const ChangePointComputation r = Compute(8, computed, true, middle), t = Compute(8, typed, true, middle);
+        EXPECT_EQ(r.Ranks, t.Ranks);
+        EXPECT_EQ(r.Statistic, t.Statistic);
+        EXPECT_EQ(r.Value, t.Value);
+        EXPECT_EQ(r.ChangePosition, t.ChangePosition);
+    }
+}
+
 TEST(Pettitt, PValueOfLongSeriesNeedsNoIntegerCubes) {
     // 1300^3 + 1300^2 is beyond 32-bit integers.
     const Vec x = Step(1300, 650, 0.3);
