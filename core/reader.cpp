@@ -1210,6 +1210,17 @@ RowTimes rowTimes(const TokenizedText& tokens, const std::vector<uint32_t>& rowS
         t.firstTime = TimeOfStep(m.firstMonth, 12);
         t.monthly = true;
     } else if (!m.consecutive && r.repeatLine > 0) {
+        // Rows a year or so apart up to the repeat are annual rows labelled
+        // within their years (1961.5, 1962.5, 1962.5): the year given twice
+        // is the fault, not the first step that is no month.
+        size_t repeatRow = 1;
+        while (repeatRow < rowStarts.size() && std::trunc(rowLabel(tokens, rowStarts[repeatRow])) !=
+                                                   std::trunc(rowLabel(tokens, rowStarts[repeatRow - 1])))
+            ++repeatRow;
+        bool yearsApart = repeatRow >= 2;
+        for (size_t i = 1; i < repeatRow && yearsApart; ++i)
+            yearsApart = rowLabel(tokens, rowStarts[i]) - rowLabel(tokens, rowStarts[i - 1]) >= 0.5;
+        if (yearsApart) throw SeriesReadError(r.repeatText());
         throwMonthCounting(tokens, rowStarts, m);
     }
     return t;
