@@ -320,11 +320,22 @@ int utf16WithoutMark(const std::string& text) {
 // many Windows editors write one) is skipped, a UTF-16 file is read as its
 // characters (also without its mark), and lines end with "\n", "\r\n" or a
 // lone "\r" (as old Mac editors save). A file with NUL bytes that is no
-// UTF-16 is not read: refused says why, at line refusedAt.
+// UTF-16, or one that cannot be read, is not read: refused says why, at line
+// refusedAt.
 std::string settingsFileText(const std::string& fileName, std::string& refused, int& refusedAt) {
     std::ifstream in(fileName, std::ios::binary);
     if (!in) return {};
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    try {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        // A folder of that name, or a read error of the disk: nothing of it
+        // is known, and the program must not end on it.
+        refusedAt = 1;
+        refused = "the file can not be read (a folder of that name, or a read error); it is not read, every "
+                  "setting has its default, and the file is not written over";
+        return {};
+    }
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text = text.substr(3);
     else if (text.rfind("\xFF\xFE", 0) == 0) text = fromUtf16(text, true);
     else if (text.rfind("\xFE\xFF", 0) == 0) text = fromUtf16(text, false);

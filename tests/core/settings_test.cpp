@@ -4,6 +4,7 @@
 #include "core/errors.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -464,4 +465,17 @@ TEST_F(SettingsTest, AFileThatIsNoTextIsNotReadNorWrittenOver) {
         << SettingsProblems()[0];
     WriteSettings();
     EXPECT_EQ(ReadFile(path("Tesk.ini")), bytes);
+}
+
+// A folder named Tesk.ini cannot be read: the start goes on with every
+// default and says so, instead of ending the program on the read error.
+TEST_F(SettingsTest, AFolderOfTheNameIsNamedAndGivesDefaults) {
+    std::filesystem::create_directory(path("Tesk.ini"));
+    ReadSettings();
+    EXPECT_EQ(Dec_Places, 1);
+    EXPECT_TRUE(SettingsItemsNotRead());
+    ASSERT_EQ(SettingsProblems().size(), 1u);
+    EXPECT_EQ(SettingsProblems()[0].rfind("line 1: the file can not be read", 0), 0u) << SettingsProblems()[0];
+    WriteSettings();
+    EXPECT_TRUE(std::filesystem::is_directory(path("Tesk.ini")));
 }
