@@ -130,6 +130,9 @@ TEST_F(BatchSettingsTest, WhateverTheSettingsHoldTheRunEndsAndNamesWhatItDidNotT
          {"Set_automate_test1=1 2 is not a list of item numbers separated by commas", unread}},
         {"1,x", {{"Set_automate_test1", "1,x"}}, nullptr, 1,
          {"Set_automate_test1=1,x is not a list of item numbers separated by commas", unread}},
+        // Items count from 1: a 0 is named as an item that does not exist,
+        // an empty field names none.
+        {"item 0", {{"Set_automate_test1", "0,,1"}}, nullptr, 2, {"Automation item 1-0 does not exist - skipped"}},
         {"an item list of the second list", {{"Set_automate_test1", "1"}, {"Set_automate_test2", "1,x"}}, nullptr, 1,
          {"Set_automate_test2=1,x is not a list of item numbers separated by commas", unread}},
         {"an unreadable value", {{"Set_automate_test1", "1"}, {"Dec_Places", "two"}}, nullptr, 2,
