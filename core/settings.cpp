@@ -465,6 +465,8 @@ std::pair<long long, long long> rangeOf(const Entry& e) {
         {"USE_SERIES", {2, 3}},   {"DEC_PLACES", {0, 15}},    {"AVERAGESSUMS", {0, 4}},
         {"TREND_LENGTH", {1, 255}}, {"HEIGHT", {1, 10000}},    {"WIDTH", {1, 10000}},
         {"NORMLINEWIDTH", {0, 20}}, {"SPECLINEWIDTH", {0, 20}}, {"FONTSIZE", {1, 500}},
+        // The frame takes no size of 100 or less (it opens at its default).
+        {"WINH", {101, 100000}},    {"WINW", {101, 100000}},
     };
     auto it = ranges.find(UpperCase(e.key));
     if (it != ranges.end()) return it->second;

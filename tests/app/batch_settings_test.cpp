@@ -141,6 +141,10 @@ TEST_F(BatchSettingsTest, WhateverTheSettingsHoldTheRunEndsAndNamesWhatItDidNotT
              return std::regex_replace(t, std::regex("\nHeight=[^\n]*"), "\nHeight=0");
          },
          2, {"Height=0 is out of range (1 to 10000); 230 is used instead"}},
+        // The frame opens at its default size then: the batch names the
+        // value and does not save that size in its place.
+        {"a window size of 0", {{"Set_automate_test1", "1"}, {"winH", "0"}}, nullptr, 2,
+         {"winH=0 is out of range (101 to 100000); 500 is used instead"}},
         {"more problems than a warning shows", {{"Set_automate_test1", "1"}, {"Dec_Places", "two"}},
          [](std::string t) {
              std::string notes;
