@@ -1149,6 +1149,18 @@ TEST_F(ReaderTest, DayNumbersOfDailyRowsAreChecked) {
         {"year, day and one value", dayColumn,
          "(line 2: the year 1961 once more; 31 rows a year are daily rows, which hold a day and twelve month "
          "values, but these rows hold 2 values)"},
+        {"a value beyond the twelve months", [&] {
+             std::string s;
+             for (int y = 1961; y <= 1962; ++y)
+                 for (int d = 1; d <= 31; ++d) {
+                     s += std::to_string(y) + " " + std::to_string(d);
+                     for (int m = 1; m <= 13; ++m) s += " " + std::to_string(m);
+                     s += "\n";
+                 }
+             return s;
+         }(),
+         "(line 2: the year 1961 once more; 31 rows a year are daily rows, which hold a day and twelve month "
+         "values, but these rows hold 14 values)"},
     };
     for (const bool allSeries : {false, true}) {
         for (const Case& c : cases) {
