@@ -182,6 +182,11 @@ std::string SettingsModelError(const FormModel& m) {
     for (const auto& r : RealFields)
         if (!ReadTypedField(m.get(r.key), realRule(r.caption, r.isFloat), refusal))
             return refusal + "Nothing was changed. ";
+    // A negative coefficient puts the fences inside the quartiles: every
+    // value would be an extreme. Tesk.ini refuses it as well.
+    if (!ReadTypedField(m.get("EditExclude"),
+                        FieldRule::Real("IQR Coefficient", 0, double(std::numeric_limits<float>::max())), refusal))
+        return refusal + "Nothing was changed. ";
     // Own seasons list months and ranges of months; a member that is
     // neither would be left out of its season without a word.
     if (on(m, "CheckBox_own_seasons"))

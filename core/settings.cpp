@@ -551,7 +551,11 @@ void readEntries(std::vector<Entry>& entries, const Section& sec, BadLimits& bad
             }
             break;
         case Kind::CoefReal:
-            if (auto v = floatValue(settingsReal(raw))) {
+            if (auto v = floatValue(settingsReal(raw)); v && *v < 0.0f) {
+                // Fences closer than the quartiles themselves would make
+                // every value an extreme (and Exclude Extremes a gap).
+                refused = " is out of range (0 or more)";
+            } else if (v) {
                 *static_cast<float*>(e.var) = *v;
             } else {
                 *static_cast<float*>(e.var) = 3.0f;

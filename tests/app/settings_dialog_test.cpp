@@ -197,6 +197,7 @@ TEST_F(SettingsDialogTest, BadNumberShowsItsFieldAndChangesNothing) {
         {"Edit_lowlimit", "", "Low limit"},
         {"Edit_highlimit", "1e300", "High limit"},
         {"EditExclude", "nan", "IQR Coefficient"},
+        {"EditExclude", "-3", "IQR Coefficient"},
         {"spin_edit4", "21", "Default Line Thickness"},
         {"spin_edit10", "1.5", "Special Line Thickness"},
         {"Spin_edit2", "10001", "Form Height"},

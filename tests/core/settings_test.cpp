@@ -177,6 +177,8 @@ TEST_F(SettingsTest, OutOfRangeValuesTakeTheirDefaults) {
         {"[Graph]\nHisto=-1", "Histo", "-1", false},
         {"[Graph]\nHisto=300", "Histo", "300"},
         {"[COMMON]\nExtreme_Val_Coef=1e39", "Extreme_Val_Coef", "1e39"},
+        {"[COMMON]\nExtreme_Val_Coef=-3", "Extreme_Val_Coef", "-3"},
+        {"[COMMON]\nExtreme_Val_Coef=0", "Extreme_Val_Coef", "0.0", false},
         {"[COMMON]\nValue_HighLimit=-1e300", "Value_HighLimit", "-1e300"},
         {"[COMMON]\nMissing_Values=1e15", "Missing_Values", "1000000000000000.0", false},
         {"[COMMON]\nMissing_Values=-99.99", "Missing_Values", "-99.99", false},
