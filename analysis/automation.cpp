@@ -405,14 +405,17 @@ std::vector<int> AutomationItemNumbers(const std::string& text) {
         size_t i = field.find_first_not_of(" \t");
         const size_t last = field.find_last_not_of(" \t");
         long value = 0;
-        for (; i != std::string::npos && i <= last; ++i) {
+        const bool empty = i == std::string::npos;
+        for (; !empty && i <= last; ++i) {
             // A field is a number as a whole or no list at all: "1;2" is not
             // item 1.
             if (field[i] < '0' || field[i] > '9') return {};
             // Beyond every item either way; kept from overflowing.
             value = std::min(value * 10 + (field[i] - '0'), 100000L);
         }
-        numbers.push_back(int(value));
+        // An empty field ("1,,3", a comma at the end) names no item; a 0
+        // written is an item number, and one that does not exist.
+        if (!empty) numbers.push_back(int(value));
         if (end == std::string::npos) break;
         start = end + 1;
     }

@@ -163,8 +163,9 @@ std::string MissingPairLogLine(const std::string& reference, const std::string& 
 std::string MaskCaption(const std::string& mask);
 
 // The numbers of an item list text ("1, 3,,5"): each field, blanks around
-// it aside, a whole number; 0 for an empty field. Empty when a field holds
-// anything else ("1;2", "1 2", "1,x"): no item runs on a guess.
+// it aside, a whole number; an empty field is passed over (a 0 written is
+// kept: no item has it). Empty when a field holds anything else ("1;2",
+// "1 2", "1,x"): no item runs on a guess.
 std::vector<int> AutomationItemNumbers(const std::string& text);
 
 // The data file names of a batch list: lines trimmed (also of "\r"), empty

@@ -587,7 +587,8 @@ void runWithoutWindows(int list, int number) {
 // Why item number of a list does not run in this batch ("" when it runs).
 std::string itemSkipped(int list, int number) {
     const std::string name = std::to_string(list) + "-" + std::to_string(number);
-    if (number > int(AutomationItems(list).size())) return " Automation item " + name + " does not exist - skipped ";
+    if (number < 1 || number > int(AutomationItems(list).size()))
+        return " Automation item " + name + " does not exist - skipped ";
     const std::string caption = AutomationItems(list)[size_t(number - 1)].Caption;
     if (!AutomationItemAvailable(list, number))
         return " Automation item " + name + " (" + caption + ") is not available - skipped ";
@@ -619,7 +620,6 @@ void runItems(int list) {
     if (Trim(text).empty()) return;
     for (int number : AutomationItemNumbers(text)) {
         if (ws.Interrupted) break;
-        if (number <= 0) continue;
         if (const std::string skipped = itemSkipped(list, number); !skipped.empty()) {
             // The items are named in the settings file.
             reportAboutFile(HomePath("Tesk.ini", ws), skipped);

@@ -83,8 +83,8 @@ const WholeField WholeFields[] = {
     {"spin_edit1", "Decimal Places", 0, 15},
     {"spin_edit4", "Default Line Thickness", 0, 20},
     {"spin_edit10", "Special Line Thickness", 0, 20},
-    {"Spin_edit2", "Form Height", 0, 10000},
-    {"Spin_edit3", "Form Width", 0, 10000},
+    {"Spin_edit2", "Form Height", 1, 10000},
+    {"Spin_edit3", "Form Width", 1, 10000},
 };
 struct RealField { const char* key; const char* caption; bool isFloat; };
 const RealField RealFields[] = {
@@ -182,6 +182,11 @@ std::string SettingsModelError(const FormModel& m) {
     for (const auto& r : RealFields)
         if (!ReadTypedField(m.get(r.key), realRule(r.caption, r.isFloat), refusal))
             return refusal + "Nothing was changed. ";
+    // A negative coefficient puts the fences inside the quartiles: every
+    // value would be an extreme. Tesk.ini refuses it as well.
+    if (!ReadTypedField(m.get("EditExclude"),
+                        FieldRule::Real("IQR Coefficient", 0, double(std::numeric_limits<float>::max())), refusal))
+        return refusal + "Nothing was changed. ";
     // Own seasons list months and ranges of months; a member that is
     // neither would be left out of its season without a word.
     if (on(m, "CheckBox_own_seasons"))
@@ -331,8 +336,8 @@ void storeModel(const FormModel& m, const FormModel& shown) {
     NormLineWidth = uint8_t(*wholeIn(m, "spin_edit4", 0, 20));
     SpecLineWidth = uint8_t(*wholeIn(m, "spin_edit10", 0, 20));
     Legend_OverWrite = on(m, "CheckBox19");
-    Height = int32_t(*wholeIn(m, "Spin_edit2", 0, 10000));
-    Width = int32_t(*wholeIn(m, "Spin_edit3", 0, 10000));
+    Height = int32_t(*wholeIn(m, "Spin_edit2", 1, 10000));
+    Width = int32_t(*wholeIn(m, "Spin_edit3", 1, 10000));
     OwnSeasons = on(m, "CheckBox_own_seasons");
     if (OwnSeasons) Seasons_Definition = m.get("Memo_sez");
 }
@@ -512,10 +517,10 @@ bool runSettingsForm(QWidget* parent, FormModel& model) {
     gr->addWidget(WithSpinButtons(specWidth, 0, 20, "UpDown10"), row++, 1);
     auto* height = edit(graphs, "Spin_edit2", "Height of window with graph");
     gr->addWidget(label(graphs, "Form &Height :", height), row, 0);
-    gr->addWidget(WithSpinButtons(height, 0, 10000, "UpDown2", 10), row++, 1);
+    gr->addWidget(WithSpinButtons(height, 1, 10000, "UpDown2", 10), row++, 1);
     auto* width = edit(graphs, "Spin_edit3", "Widtht of window with graph");
     gr->addWidget(label(graphs, "Form &Width :", width), row, 0);
-    gr->addWidget(WithSpinButtons(width, 0, 10000, "UpDown3", 10), row++, 1);
+    gr->addWidget(WithSpinButtons(width, 1, 10000, "UpDown3", 10), row++, 1);
     auto* coefLabel = new QLabel(graphs);
     coefLabel->setObjectName("LabelGraphOutKoef");
     coefLabel->setToolTip("Double click for change");

@@ -1151,8 +1151,10 @@ void checkRowsOfEveryYear(const TokenizedText& tokens, const std::vector<uint32_
 // it. When the first year has three rows or more the file is monthly
 // (twelve rows to a year) or daily (31 rows of a day and twelve month
 // values): the line where a year's count breaks is named. A first year of
-// 31 rows in fewer columns is a column of day numbers under the year,
-// which is no series of its own. Otherwise an annual file repeats a year.
+// 31 rows in other than thirteen columns (a day and twelve months) is no
+// daily file: fewer are a column of day numbers under the year, which is no
+// series of its own, and more leave a column without a month. Otherwise an
+// annual file repeats a year.
 [[noreturn]] void throwRepeatedYears(const TokenizedText& tokens, const std::vector<uint32_t>& rowStarts,
                                      const YearColumn& r, int32_t columns) {
     if (r.repeatYear == r.first()) {
@@ -1161,7 +1163,7 @@ void checkRowsOfEveryYear(const TokenizedText& tokens, const std::vector<uint32_
                static_cast<long long>(std::trunc(rowLabel(tokens, rowStarts[size_t(firstYearRows)]))) == r.first())
             ++firstYearRows;
         const bool dailyColumns = columns >= 13;
-        if (firstYearRows == 31 && !dailyColumns)
+        if (firstYearRows == 31 && columns != 13)
             throw SeriesReadError("Incorrect year counting \r(line " + std::to_string(r.repeatLine) + ": the year " +
                                   std::to_string(r.repeatYear) +
                                   " once more; 31 rows a year are daily rows, which hold a day and twelve month "
@@ -1210,6 +1212,17 @@ RowTimes rowTimes(const TokenizedText& tokens, const std::vector<uint32_t>& rowS
         t.firstTime = TimeOfStep(m.firstMonth, 12);
         t.monthly = true;
     } else if (!m.consecutive && r.repeatLine > 0) {
+        // Rows a year or so apart up to the repeat are annual rows labelled
+        // within their years (1961.5, 1962.5, 1962.5): the year given twice
+        // is the fault, not the first step that is no month.
+        size_t repeatRow = 1;
+        while (repeatRow < rowStarts.size() && std::trunc(rowLabel(tokens, rowStarts[repeatRow])) !=
+                                                   std::trunc(rowLabel(tokens, rowStarts[repeatRow - 1])))
+            ++repeatRow;
+        bool yearsApart = repeatRow >= 2;
+        for (size_t i = 1; i < repeatRow && yearsApart; ++i)
+            yearsApart = rowLabel(tokens, rowStarts[i]) - rowLabel(tokens, rowStarts[i - 1]) >= 0.5;
+        if (yearsApart) throw SeriesReadError(r.repeatText());
         throwMonthCounting(tokens, rowStarts, m);
     }
     return t;
@@ -1246,9 +1259,10 @@ void readAllColumns(Workspace& ws, const std::string& fileName, const std::strin
     const long long last = r.last();
     const long long years = r.years();
     const long long rows = r.rows;
-    // Daily rows hold a day and twelve month values; fewer columns on 31
-    // rows a year are no daily file (and no annual one).
-    const bool daily = columns >= 13 && rows == 31 * years;
+    // Daily rows hold a day and twelve month values; fewer or more columns
+    // on 31 rows a year are no daily file (and no annual one): a column
+    // beyond the twelve months would have no month to go to.
+    const bool daily = columns == 13 && rows == 31 * years;
     // Twelve rows a year, or fractional labels a month apart: monthly
     // series, one per column (the automation reads every file this way).
     if (daily) {

@@ -320,11 +320,22 @@ int utf16WithoutMark(const std::string& text) {
 // many Windows editors write one) is skipped, a UTF-16 file is read as its
 // characters (also without its mark), and lines end with "\n", "\r\n" or a
 // lone "\r" (as old Mac editors save). A file with NUL bytes that is no
-// UTF-16 is not read: refused says why, at line refusedAt.
+// UTF-16, or one that cannot be read, is not read: refused says why, at line
+// refusedAt.
 std::string settingsFileText(const std::string& fileName, std::string& refused, int& refusedAt) {
     std::ifstream in(fileName, std::ios::binary);
     if (!in) return {};
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    try {
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        // A folder of that name, or a read error of the disk: nothing of it
+        // is known, and the program must not end on it.
+        refusedAt = 1;
+        refused = "the file can not be read (a folder of that name, or a read error); it is not read, every "
+                  "setting has its default, and the file is not written over";
+        return {};
+    }
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) text = text.substr(3);
     else if (text.rfind("\xFF\xFE", 0) == 0) text = fromUtf16(text, true);
     else if (text.rfind("\xFE\xFF", 0) == 0) text = fromUtf16(text, false);
@@ -454,6 +465,8 @@ std::pair<long long, long long> rangeOf(const Entry& e) {
         {"USE_SERIES", {2, 3}},   {"DEC_PLACES", {0, 15}},    {"AVERAGESSUMS", {0, 4}},
         {"TREND_LENGTH", {1, 255}}, {"HEIGHT", {1, 10000}},    {"WIDTH", {1, 10000}},
         {"NORMLINEWIDTH", {0, 20}}, {"SPECLINEWIDTH", {0, 20}}, {"FONTSIZE", {1, 500}},
+        // The frame takes no size of 100 or less (it opens at its default).
+        {"WINH", {101, 100000}},    {"WINW", {101, 100000}},
     };
     auto it = ranges.find(UpperCase(e.key));
     if (it != ranges.end()) return it->second;
@@ -538,7 +551,11 @@ void readEntries(std::vector<Entry>& entries, const Section& sec, BadLimits& bad
             }
             break;
         case Kind::CoefReal:
-            if (auto v = floatValue(settingsReal(raw))) {
+            if (auto v = floatValue(settingsReal(raw)); v && *v < 0.0f) {
+                // Fences closer than the quartiles themselves would make
+                // every value an extreme (and Exclude Extremes a gap).
+                refused = " is out of range (0 or more)";
+            } else if (v) {
                 *static_cast<float*>(e.var) = *v;
             } else {
                 *static_cast<float*>(e.var) = 3.0f;

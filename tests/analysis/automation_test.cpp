@@ -502,7 +502,7 @@ TEST_F(AutomationTest, ItemNumbersOfTheSettings) {
     struct Case { const char* text; std::vector<int> numbers; };
     // A field that is not a whole number makes the list no list: nothing
     // runs on a guess.
-    const Case cases[] = {{"1, 3", {1, 3}},     {"1,,3", {1, 0, 3}},  {"0", {0}},         {"", {0}},
+    const Case cases[] = {{"1, 3", {1, 3}},     {"1,,3", {1, 3}},     {"0", {0}},         {"", {}},
                           {"14,200", {14, 200}}, {" 7 ,\t8\t", {7, 8}}, {" 12abc,x", {}},  {"1;2", {}},
                           {"1 2", {}},           {"1,x", {}},          {"1,-2", {}},       {"1,2.5", {}},
                           {"99999999999999999999", {100000}}};

@@ -130,6 +130,9 @@ TEST_F(BatchSettingsTest, WhateverTheSettingsHoldTheRunEndsAndNamesWhatItDidNotT
          {"Set_automate_test1=1 2 is not a list of item numbers separated by commas", unread}},
         {"1,x", {{"Set_automate_test1", "1,x"}}, nullptr, 1,
          {"Set_automate_test1=1,x is not a list of item numbers separated by commas", unread}},
+        // Items count from 1: a 0 is named as an item that does not exist,
+        // an empty field names none.
+        {"item 0", {{"Set_automate_test1", "0,,1"}}, nullptr, 2, {"Automation item 1-0 does not exist - skipped"}},
         {"an item list of the second list", {{"Set_automate_test1", "1"}, {"Set_automate_test2", "1,x"}}, nullptr, 1,
          {"Set_automate_test2=1,x is not a list of item numbers separated by commas", unread}},
         {"an unreadable value", {{"Set_automate_test1", "1"}, {"Dec_Places", "two"}}, nullptr, 2,
@@ -138,6 +141,10 @@ TEST_F(BatchSettingsTest, WhateverTheSettingsHoldTheRunEndsAndNamesWhatItDidNotT
              return std::regex_replace(t, std::regex("\nHeight=[^\n]*"), "\nHeight=0");
          },
          2, {"Height=0 is out of range (1 to 10000); 230 is used instead"}},
+        // The frame opens at its default size then: the batch names the
+        // value and does not save that size in its place.
+        {"a window size of 0", {{"Set_automate_test1", "1"}, {"winH", "0"}}, nullptr, 2,
+         {"winH=0 is out of range (101 to 100000); 500 is used instead"}},
         {"more problems than a warning shows", {{"Set_automate_test1", "1"}, {"Dec_Places", "two"}},
          [](std::string t) {
              std::string notes;

@@ -197,9 +197,12 @@ TEST_F(SettingsDialogTest, BadNumberShowsItsFieldAndChangesNothing) {
         {"Edit_lowlimit", "", "Low limit"},
         {"Edit_highlimit", "1e300", "High limit"},
         {"EditExclude", "nan", "IQR Coefficient"},
+        {"EditExclude", "-3", "IQR Coefficient"},
         {"spin_edit4", "21", "Default Line Thickness"},
         {"spin_edit10", "1.5", "Special Line Thickness"},
         {"Spin_edit2", "10001", "Form Height"},
+        // A graph of no height is no size Tesk.ini takes either.
+        {"Spin_edit2", "0", "Form Height"},
         {"Spin_edit3", "abc", "Form Width"},
         // Counted only while "Histogram" is ticked (the case ticks it).
         {"Edit2", "x", "Histogram Thickness"},

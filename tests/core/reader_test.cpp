@@ -909,6 +909,15 @@ TEST_F(ReaderTest, YearsBackwardsRepeatedOrOutOfRangeRefuseTheFile) {
          "(line 3: the year 1963 once more"},
         {"repeated beside a skipped year, columns", "1961 1 9 8\n1962 2 9 8\n1962 3 9 8\n1964 4 9 8\n",
          "(line 3: the year 1962 once more"},
+        // Annual rows labelled within their years name the year given
+        // twice, not the first row that is no month after the one before.
+        {"within the years, repeated", "1961.5 1\n1962.5 2\n1963.5 3\n1963.5 4\n1964.5 5\n",
+         "(line 4: the year 1963 once more"},
+        {"within the years, repeated beside a skipped year", "1961.5 1 5\n1963.5 2 6\n1963.5 3 7\n1964.5 4 8\n",
+         "(line 3: the year 1963 once more"},
+        // Months from December that then skip one stay a fault of months.
+        {"months from December skipping one", "1961.92 1\n1962.0 2\n1962.08 3\n1962.25 4\n",
+         "(line 4: the label 1962.25 names April 1962, but the row before names February 1962"},
         // Years out of range as the file writes them.
         {"huge year", "1961 1\n1e300 2\n", "(line 2: the year 1e300 lies outside -100000 .. 100000)"},
         {"9e18", "9000000000000000000 1\n9000000000000000001 2\n",
@@ -1140,6 +1149,18 @@ TEST_F(ReaderTest, DayNumbersOfDailyRowsAreChecked) {
         {"year, day and one value", dayColumn,
          "(line 2: the year 1961 once more; 31 rows a year are daily rows, which hold a day and twelve month "
          "values, but these rows hold 2 values)"},
+        {"a value beyond the twelve months", [&] {
+             std::string s;
+             for (int y = 1961; y <= 1962; ++y)
+                 for (int d = 1; d <= 31; ++d) {
+                     s += std::to_string(y) + " " + std::to_string(d);
+                     for (int m = 1; m <= 13; ++m) s += " " + std::to_string(m);
+                     s += "\n";
+                 }
+             return s;
+         }(),
+         "(line 2: the year 1961 once more; 31 rows a year are daily rows, which hold a day and twelve month "
+         "values, but these rows hold 14 values)"},
     };
     for (const bool allSeries : {false, true}) {
         for (const Case& c : cases) {

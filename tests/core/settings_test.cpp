@@ -4,6 +4,7 @@
 #include "core/errors.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -167,12 +168,17 @@ TEST_F(SettingsTest, OutOfRangeValuesTakeTheirDefaults) {
         {"[COMMON]\nUse_Series=999", "Use_Series", "999"},
         {"[COMMON]\nUse_Series=3", "Use_Series", "3", false},
         {"[COMMON]\nwinW=99999999999", "winW", "99999999999"},
+        {"[COMMON]\nwinH=0", "winH", "0"},
+        {"[COMMON]\nwinW=100", "winW", "100"},
+        {"[COMMON]\nwinW=101", "winW", "101", false},
         {"[Graph]\nHeight=-5", "Height", "-5"},
         {"[Graph]\nHeight=0", "Height", "0"},
         {"[Graph]\nHeight=1", "Height", "1", false},
         {"[Graph]\nHisto=-1", "Histo", "-1", false},
         {"[Graph]\nHisto=300", "Histo", "300"},
         {"[COMMON]\nExtreme_Val_Coef=1e39", "Extreme_Val_Coef", "1e39"},
+        {"[COMMON]\nExtreme_Val_Coef=-3", "Extreme_Val_Coef", "-3"},
+        {"[COMMON]\nExtreme_Val_Coef=0", "Extreme_Val_Coef", "0.0", false},
         {"[COMMON]\nValue_HighLimit=-1e300", "Value_HighLimit", "-1e300"},
         {"[COMMON]\nMissing_Values=1e15", "Missing_Values", "1000000000000000.0", false},
         {"[COMMON]\nMissing_Values=-99.99", "Missing_Values", "-99.99", false},
@@ -464,4 +470,17 @@ TEST_F(SettingsTest, AFileThatIsNoTextIsNotReadNorWrittenOver) {
         << SettingsProblems()[0];
     WriteSettings();
     EXPECT_EQ(ReadFile(path("Tesk.ini")), bytes);
+}
+
+// A folder named Tesk.ini cannot be read: the start goes on with every
+// default and says so, instead of ending the program on the read error.
+TEST_F(SettingsTest, AFolderOfTheNameIsNamedAndGivesDefaults) {
+    std::filesystem::create_directory(path("Tesk.ini"));
+    ReadSettings();
+    EXPECT_EQ(Dec_Places, 1);
+    EXPECT_TRUE(SettingsItemsNotRead());
+    ASSERT_EQ(SettingsProblems().size(), 1u);
+    EXPECT_EQ(SettingsProblems()[0].rfind("line 1: the file can not be read", 0), 0u) << SettingsProblems()[0];
+    WriteSettings();
+    EXPECT_TRUE(std::filesystem::is_directory(path("Tesk.ini")));
 }
