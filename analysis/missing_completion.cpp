@@ -1,5 +1,6 @@
 #include "analysis/missing_completion.h"
 
+#include "core/descriptive.h"
 #include "core/errors.h"
 #include "core/modes.h"
 #include "core/numtext.h"
@@ -60,9 +61,17 @@ int32_t ReplaceTallied(Workspace& ws, int32_t periodBegin, int32_t periodEnd, Se
         const double avgCan = GetAverage(true, 2, periodBegin, periodEnd, source, axis, month);
         const bool ratios = ws.SeriesMode == 3;
         // A missing average would turn the missing-value code into data, and
-        // a zero reference average into an infinite ratio.
-        const bool usable = !IsMissing(avgRef) && !IsMissing(avgCan) && !(ratios && avgRef == 0.0);
-        if (ratios && avgRef == 0.0) tally.zeroReference = true;
+        // a zero reference average (also one that is 0 but for rounding)
+        // into an infinite or meaningless ratio.
+        bool zeroReference = false;
+        if (ratios && !IsMissing(avgRef)) {
+            double largest = 0.0;
+            for (double v : ValuesOfYears(true, false, periodBegin, periodEnd, source, axis, month))
+                largest = std::max(largest, std::fabs(v));
+            zeroReference = RoundingResidue(std::fabs(avgRef), largest);
+        }
+        const bool usable = !IsMissing(avgRef) && !IsMissing(avgCan) && !zeroReference;
+        if (zeroReference) tally.zeroReference = true;
         // A completed value is written with the decimals of the data (six
         // at most), not with the binary residue of the averages.
         const int32_t decimals = std::max<int32_t>(SeriesDecimals(source, 5), Dec_Places);

@@ -1,6 +1,7 @@
 #include "analysis/period_adjustment.h"
 
 #include "core/copies.h"
+#include "core/descriptive.h"
 #include "core/modes.h"
 #include "core/numtext.h"
 #include "core/settings.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -45,6 +47,13 @@ double PeriodStatistic(uint8_t kind, const PeriodAdjustOptions& o, const Workspa
     // The rows of days the calendar lacks (30 February, 31 April) hold no
     // value, whatever number the file put there.
     return GetAverage(false, kind, o.PeriodBegin, o.PeriodEnd, series, axis, DailyMonthOf(ws, seriesNo));
+}
+
+// The values the statistics above are taken of.
+std::vector<double> PeriodValues(const PeriodAdjustOptions& o, const Workspace& ws, int32_t seriesNo) {
+    const Series series = ShownSeries(ws, seriesNo);
+    return ValuesOfYears(false, false, o.PeriodBegin, o.PeriodEnd, series, SeriesAxis(series, ws),
+                         DailyMonthOf(ws, seriesNo));
 }
 
 const char* const DayNumbersText = " The day numbers of a daily file are not adjusted ";
@@ -101,9 +110,15 @@ std::string PeriodValueText(const PeriodAdjustOptions& o, const Workspace& ws, i
         problem = " No values in the period  " + PeriodText(o) + "  to calculate the average ";
         return {};
     }
+    // The period's values decide whether the mean or the deviation is 0 but
+    // for the rounding of the arithmetic: dividing by such residue would
+    // blow the series up to numbers of no meaning, or wipe it.
+    const std::vector<double> values = PeriodValues(o, ws, seriesNo);
+    double largest = 0.0;
+    for (double v : values) largest = std::max(largest, std::fabs(v));
     if (o.Choice == PeriodAdjustChoice::Normalize) {
         const double sd = PeriodStatistic(3, o, ws, seriesNo);
-        if (sd == Missing_Values || sd == 0.0) {
+        if (sd == Missing_Values || WithoutSpread(values)) {
             problem = " The standard deviation of the period  " + PeriodText(o) +
                       "  is 0 or cannot be calculated ";
             return {};
@@ -111,7 +126,7 @@ std::string PeriodValueText(const PeriodAdjustOptions& o, const Workspace& ws, i
         return text(mean) + ";" + text(sd);
     }
     if (o.Choice == PeriodAdjustChoice::Add) return text(-mean);
-    if (mean == 0.0) {
+    if (RoundingResidue(std::fabs(mean), largest)) {
         problem = " The average of the period  " + PeriodText(o) + "  is 0: the series cannot be divided by it ";
         return {};
     }
@@ -176,6 +191,23 @@ bool PreparePeriodAdjustment(const PeriodAdjustOptions& o, const Workspace& ws, 
             return false;
         }
         out.Value2 = *c;
+        return true;
+    }
+    case OpStandardise: {
+        // Each value would be divided by the deviation of its column: a
+        // column without spread (but for rounding) would turn into missing
+        // values or numbers of no meaning.
+        const Series s = ShownSeries(ws, seriesNo);
+        const bool pairs = IsTwoSeriesMode(ws.SeriesMode);
+        std::vector<double> xs, ys;
+        for (const SeriesNode* n = s->Next; n; n = n->Next) {
+            if (n->X != Missing_Values) xs.push_back(n->X);
+            if (pairs && n->Y != Missing_Values) ys.push_back(n->Y);
+        }
+        if (xs.size() < 2 || WithoutSpread(xs) || (pairs && (ys.size() < 2 || WithoutSpread(ys)))) {
+            problem = " The standard deviation of the series is 0 or cannot be calculated ";
+            return false;
+        }
         return true;
     }
     case OpDifference:

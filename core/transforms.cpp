@@ -328,23 +328,30 @@ double GetAverage(bool pairMissing, uint8_t kind, int32_t fromYear, int32_t toYe
     return GetAverage(pairMissing, kind, fromYear, toYear, series, annual);
 }
 
+std::vector<double> ValuesOfYears(bool pairMissing, bool useY, int32_t fromYear, int32_t toYear, Series series,
+                                  const GapFreeAxis& axis, int32_t month) {
+    std::vector<double> used;
+    if (!series) return used;
+    const GapFreeAxis::Span span = axis.PositionsOfYears(fromYear, toYear, Velikost(series));
+    int32_t position = 1;
+    for (SeriesNode* n = series->Next; n && position <= span.Last; n = n->Next, ++position) {
+        if (position < span.First) continue;
+        if (month != 0 && !axis.DayExists(position, month)) continue;
+        const double v = useY ? n->Y : n->X;
+        if (IsMissing(v)) continue;
+        if (pairMissing && (IsMissing(n->X) || IsMissing(n->Y))) continue;
+        used.push_back(v);
+    }
+    return used;
+}
+
 double GetAverage(bool pairMissing, uint8_t kind, int32_t fromYear, int32_t toYear, Series series,
                   const GapFreeAxis& axis, int32_t month) {
     const double M = Missing_Values;
     if (!series || kind < 1 || kind > 4) return M;
     try {
-        const GapFreeAxis::Span span = axis.PositionsOfYears(fromYear, toYear, Velikost(series));
-        const bool useY = kind == 2 || kind == 4;
-        std::vector<double> used;
-        int32_t position = 1;
-        for (SeriesNode* n = series->Next; n && position <= span.Last; n = n->Next, ++position) {
-            if (position < span.First) continue;
-            if (month != 0 && !axis.DayExists(position, month)) continue;
-            const double v = useY ? n->Y : n->X;
-            if (IsMissing(v)) continue;
-            if (pairMissing && (IsMissing(n->X) || IsMissing(n->Y))) continue;
-            used.push_back(v);
-        }
+        const std::vector<double> used =
+            ValuesOfYears(pairMissing, kind == 2 || kind == 4, fromYear, toYear, series, axis, month);
         if (used.empty()) return M;
         double sum = 0;
         for (double v : used) sum += v;

@@ -94,6 +94,10 @@ double GetAverage(bool pairMissing, uint8_t kind, int32_t fromYear, int32_t toYe
 // calendar lacks (30 February) hold no value, whatever number stands there.
 double GetAverage(bool pairMissing, uint8_t kind, int32_t fromYear, int32_t toYear, Series series,
                   const GapFreeAxis& axis, int32_t month = 0);
+// The values of one column (the second of a pair with useY) that the same
+// average is taken of, in their order.
+std::vector<double> ValuesOfYears(bool pairMissing, bool useY, int32_t fromYear, int32_t toYear, Series series,
+                                  const GapFreeAxis& axis, int32_t month = 0);
 
 // Replaces values beyond the limits: mode 1 the fixed limits of the settings
 // (Value_LowLimit when Exclude_LowLimit, Value_HighLimit when

@@ -1,6 +1,7 @@
 #include "homogeneity/adjustment.h"
 #include "core/modes.h"
 
+#include "core/descriptive.h"
 #include "core/errors.h"
 #include "core/numtext.h"
 #include "core/seasons.h"
@@ -116,27 +117,37 @@ void EstimateUserAdjustment(Series series, uint8_t seriesMode, const UserAdjustm
         return true;
     };
     // Means over positions from..to (0-based, inclusive).
+    // Whether the last mean of the tested values was 0 but for the rounding
+    // of its sum.
+    bool testedMeanZero = false;
     auto means = [&](long long from, long long to, double& testedMean, double& secondMean) {
-        double sumT = 0, sumS = 0;
+        double sumT = 0, sumS = 0, largestT = 0;
         long long countT = 0, countS = 0;
         for (long long i = from; i <= to && i < n; ++i) {
             if (!present(i)) continue;
             sumS += single ? xs[size_t(i)] : ys[size_t(i)];
             ++countS;
             double v = 0;
-            if (tested(i, v)) { sumT += v; ++countT; }
+            if (tested(i, v)) {
+                sumT += v;
+                largestT = std::max(largestT, std::fabs(v));
+                ++countT;
+            }
         }
         testedMean = countT ? sumT / double(countT) : 0.0;
         secondMean = countS ? sumS / double(countS) : 0.0;
+        testedMeanZero = RoundingResidue(std::fabs(testedMean), largestT);
         return countT;
     };
     const long long beforeFrom = std::max(p - K, 0LL);
     double beforeT = 0, beforeS = 0, afterT = 0, afterS = 0;
+    bool beforeZero = false;
     // A side without a value has no level: no amount is made up for it.
     if (means(beforeFrom, p - 1, beforeT, beforeS) == 0) {
         est.reason = " No values before the year of change within the window - no amount of change can be estimated ";
         return;
     }
+    beforeZero = testedMeanZero;
     if (means(p, p + K - 1, afterT, afterS) == 0) {
         est.reason = " No values from the year of change on within the window - no amount of change can be estimated ";
         return;
@@ -145,12 +156,16 @@ void EstimateUserAdjustment(Series series, uint8_t seriesMode, const UserAdjustm
     const bool multiplicative = ratios || (single && request.multiply);
     double amount = 0;
     if (multiplicative) {
-        if (beforeT == 0.0) return;  // no base level to divide by
-        amount = afterT / beforeT;
-        if (request.afterChange) {
-            if (amount == 0.0) return;
-            amount = 1.0 / amount;
+        // A level of 0 (but for rounding) on either side gives no factor: it
+        // would divide by nothing or multiply the series to nothing.
+        if (beforeZero || testedMeanZero) {
+            est.reason = std::string(" The mean level ") +
+                         (beforeZero ? "before the year of change" : "from the year of change on") +
+                         " within the window is 0 - no factor of change can be estimated ";
+            return;
         }
+        amount = afterT / beforeT;
+        if (request.afterChange) amount = 1.0 / amount;
     } else {
         amount = afterT - beforeT;
         if (request.afterChange) amount = -amount;

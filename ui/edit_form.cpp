@@ -6,6 +6,7 @@
 #include "core/numtext.h"
 #include "core/settings.h"
 #include "core/workspace.h"
+#include "core/working_file.h"
 #include "ui/commands.h"
 #include "ui/app_link.h"
 #include "core/paths.h"
@@ -507,11 +508,19 @@ bool TEditForm::SaveAs1Click() {
     request.filter = "Text files (*.txt);;All files (*)";
     request.initialName = Trim(EditedFile).empty() ? std::string("New.txt") : EditedFile;
     std::string name;
-    if (!platform::desktop().saveFileDlg || !platform::desktop().saveFileDlg(request, name))
-        return false;
-    name = Trim(name);
-    if (name.empty()) name = "NewFile.txt";
-    if (FileNameOnly(name).find('.') == std::string::npos) name += ".txt";
+    for (;;) {
+        if (!platform::desktop().saveFileDlg || !platform::desktop().saveFileDlg(request, name))
+            return false;
+        name = Trim(name);
+        if (name.empty()) name = "NewFile.txt";
+        if (FileNameOnly(name).find('.') == std::string::npos) name += ".txt";
+        // A report never replaces a file that is open as data (the editor of
+        // a data file saves over its data on purpose): the name is refused
+        // and the dialog asked again, as for every other file of results.
+        if (dataEditor_ || !IsOpenFile(ws, name)) break;
+        platform::MessageDlg(platform::DlgKind::Warning, ResultFileRefusalText(name), platform::Buttons::OK);
+        request.initialName = name;
+    }
     std::error_code ec;
     if (std::filesystem::exists(name, ec)) {
         const auto answer = platform::MessageDlg(

@@ -13,6 +13,7 @@
 #include "core/workspace.h"
 #include "core/writers.h"
 #include "ui/commands.h"
+#include "ui/data_table.h"
 #include "ui/edit_form.h"
 #include "ui/app_link.h"
 #include "ui/graph_form.h"
@@ -368,6 +369,9 @@ void TRegressionForm::Run(int series) {
         break;
     }
     case 124: {
+        // A value typed into a gap in an open data table goes in first: the
+        // gap it fills must not take the other series' values of its year.
+        ApplyTableEdits();
         if (!ConfirmUnifiedMissing(ws, r.DataChanged)) { CloseLater(); return; }
         if (r.DataChanged) OpenDataChanged();
         WaitCursor wait;
@@ -375,6 +379,7 @@ void TRegressionForm::Run(int series) {
         break;
     }
     case 125: {
+        ApplyTableEdits();
         WaitCursor wait;
         const RegressionOutcome outcome = StepwiseRegression(std::max(1, series), r, ws);
         if (r.DataChanged) OpenDataChanged();

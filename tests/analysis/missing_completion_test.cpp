@@ -92,13 +92,18 @@ TEST_F(MissingCompletionTest, NoAverageLeavesTheDataAlone) {
         EXPECT_FALSE(ws.DataModified);
         EXPECT_EQ(lines.size(), 2u);
     }
-    // A zero reference average with ratios would give an infinite value.
+    // A zero reference average with ratios would give an infinite value;
+    // one that is 0 but for rounding (0.1 + 0.2 - 0.3) a value of 1e16.
     ws.SeriesMode = 3;
-    Series s = Make(1961, {-1, 1, 5}, {2, 4, M});
-    std::vector<std::string> lines;
-    EXPECT_EQ(Replace(ws, 1961, 1963, s, s, 1, lines), 0);
-    SeriesOwner own(s);
-    EXPECT_EQ(Ys(s)[2], M);
+    for (const auto& reference : {std::vector<double>{-1, 1, 5}, std::vector<double>{0.1, 0.2, -0.3, 5}}) {
+        std::vector<double> candidate(reference.size() - 1, 2.0);
+        candidate.push_back(M);
+        Series s = Make(1961, reference, candidate);
+        std::vector<std::string> lines;
+        EXPECT_EQ(Replace(ws, 1961, 1960 + int32_t(reference.size()), s, s, 1, lines), 0);
+        SeriesOwner own(s);
+        EXPECT_EQ(Ys(s).back(), M);
+    }
 }
 
 TEST_F(MissingCompletionTest, SeparateTargetKeepsTheSource) {

@@ -371,3 +371,56 @@ TEST_F(PeriodAdjustment, AddedAmountsKeepTheDecimalsOfDataAndAmount) {
         }
     }
 }
+
+// A mean or a deviation that is 0 but for the rounding of the arithmetic
+// (0.1 + 0.2 - 0.3 is 5.6e-17, the deviation of 0.1, 0.1, 0.1 is about
+// 1e-17) is no divisor: dividing by it made a factor of 5.4e16 out of the
+// period mean, or turned a constant series into missing values. Each is
+// refused with its reason, and the series stays as it was.
+TEST_F(PeriodAdjustment, DivisorsOfRoundingResidueAreRefused) {
+    using C = PeriodAdjustChoice;
+    struct Case {
+        const char* name;
+        C choice;
+        bool averages, certain;
+        std::vector<double> values;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"multiply, mean of residue", C::Multiply, true, false, {0.1, 0.2, -0.3}, "is 0: the series cannot be divided"},
+        {"normalize a period, deviation of residue", C::Normalize, false, true, {0.1, 0.1, 0.1}, "standard deviation"},
+        {"normalize the series, deviation of residue", C::Normalize, false, false, {0.1, 0.1, 0.1}, "standard deviation"},
+        {"normalize the series, constant", C::Normalize, false, false, {5, 5, 5, M}, "standard deviation"},
+        {"normalize the series, one value", C::Normalize, false, false, {M, 5, M}, "standard deviation"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ws.SeriesMode = 1;
+        ws.CurrentSeries = Make(1961, c.values);
+        ws.DataModified = false;
+        PeriodAdjustOptions o;
+        o.Choice = c.choice;
+        o.Averages = c.averages;
+        o.CertainPeriod = c.certain;
+        o.PeriodBegin = 1961;
+        o.PeriodEnd = 1990;
+        std::string problem;
+        EXPECT_FALSE(AdjustShownSeries(ws, o, 0, problem));
+        EXPECT_NE(problem.find(c.message), std::string::npos) << problem;
+        EXPECT_EQ(Xs(ws.CurrentSeries), c.values);
+        EXPECT_FALSE(adjusted());
+        EXPECT_FALSE(ws.DataModified);
+        ZrusFrontu(ws.CurrentSeries);
+    }
+    // A small mean of values that really have it is divided by.
+    ws.SeriesMode = 1;
+    ws.CurrentSeries = Make(1961, {0.1, 0.2, -0.2});
+    PeriodAdjustOptions o;
+    o.Choice = C::Multiply;
+    o.Averages = true;
+    o.PeriodBegin = 1961;
+    o.PeriodEnd = 1990;
+    std::string problem;
+    EXPECT_EQ(PeriodValueText(o, ws, 0, problem), "30.0000");
+    EXPECT_EQ(problem, "");
+}

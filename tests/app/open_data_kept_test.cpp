@@ -736,6 +736,38 @@ TEST_F(TableOverChangedDataTest, UserHomogenizationTakesThePendingEdit) {
     EXPECT_TRUE(ws.DataModified);
 }
 
+// The multivariate regression makes a gap of one series a gap of all: a
+// value the user typed into that gap in an open data table goes in first,
+// so that the other series keep their values of that year.
+TEST_F(TableOverChangedDataTest, RegressionUnifiesGapsAfterThePendingEdit) {
+    WriteFile(path("three.txt"), "1961 1.2 2.5 3.1\n1962 2.7 -999 4.4\n1963 3.1 4.9 2.5\n1964 4.8 5.2 -999\n"
+                                 "1965 5.0 3.6 7.7\n1966 6.3 7.1 8.2\n1967 5.5 6.6 4.1\n1968 7.9 8.4 9.0\n");
+    open("three.txt");
+    ASSERT_EQ(ws.SeriesCount, 3);
+    QPointer<TGridForm1> table = showTable();
+    ASSERT_TRUE(table);
+    table->Grid()->item(1, 2)->setText("3.3");
+    desk.expect("The series has/have been changed", Answer::OK);
+    desk.expect("Missing data are problem", Answer::Yes);
+    desk.expect("Data were changed", Answer::OK);
+    ASSERT_TRUE(Choose(*frame, {"&Statistics", "&Multivariate Linear Regression"}));
+    expectScriptDone();
+    auto valuesOf = [this](int k) {
+        std::vector<double> out;
+        for (SeriesNode* n = ws.SeriesList[size_t(k)]->Next; n; n = n->Next) out.push_back(n->X);
+        return out;
+    };
+    // 1962 stays a year of three values; only 1964 loses its others.
+    const double M = Missing_Values;
+    EXPECT_EQ(valuesOf(1), (std::vector<double>{1.2, 2.7, 3.1, M, 5.0, 6.3, 5.5, 7.9}));
+    EXPECT_EQ(valuesOf(2), (std::vector<double>{2.5, 3.3, 4.9, M, 3.6, 7.1, 6.6, 8.4}));
+    EXPECT_EQ(valuesOf(3), (std::vector<double>{3.1, 4.4, 2.5, M, 7.7, 8.2, 4.1, 9.0}));
+    EXPECT_TRUE(ws.DataModified);
+    ws.DataModified = false;
+    window_test::DeleteTopLevel<TGridForm1>();
+    for (TGridForm1* t : frame->findChildren<TGridForm1*>()) delete t;
+}
+
 // A list window opened before Tools > Adjust Series shows the adjusted
 // values, also when the adjustment makes one series of a merged pair; it
 // closes when no data are left.

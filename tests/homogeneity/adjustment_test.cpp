@@ -163,6 +163,36 @@ TEST_F(AdjustmentTest, NoEstimateWhenASideOfTheYearHasNoValues) {
     EXPECT_NEAR(est.amount, 8.4 - (7.9 + 8.1) / 2.0, 1e-12);
 }
 
+// Multiplying needs a level on both sides of the year of change: a mean of
+// 0 there, also one that is 0 but for the rounding of its sum (0.1 + 0.2 -
+// 0.3), gives no factor and says why, instead of a factor of 0 that wipes
+// the series or one of 1e17.
+TEST_F(AdjustmentTest, NoFactorFromALevelOfZero) {
+    const std::string before = " The mean level before the year of change within the window is 0 - no factor of change can be estimated ";
+    const std::string after = " The mean level from the year of change on within the window is 0 - no factor of change can be estimated ";
+    struct Case {
+        const char* name;
+        std::vector<double> values;
+        bool afterChange;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"zeros before", {0, 0, 0, 2, 2, 2}, false, before},
+        {"rounding residue before", {0.1, 0.2, -0.3, 2, 2, 2}, false, before},
+        {"zeros after", {2, 2, 2, 0, 0, 0}, false, after},
+        {"rounding residue after, adjusting after", {2, 2, 2, 0.1, 0.2, -0.3}, true, after},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SeriesOwner s(Make(1961, c.values));
+        UserAdjustmentEstimate est;
+        EstimateUserAdjustment(s.get(), 1, {"1964", "3", c.afterChange, true}, est);
+        EXPECT_FALSE(est.valid) << est.amount;
+        EXPECT_EQ(est.reason, c.reason);
+        EXPECT_EQ(UserAdjustmentAmountText(est, 1), "");
+    }
+}
+
 // Typed years and windows are bounded by the data before anything is
 // computed: a window wider than the series gives the estimate of the whole
 // series, whatever its size, and the graph's levels never reach past the

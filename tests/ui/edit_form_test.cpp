@@ -4,6 +4,8 @@
 #include "app/frame_form.h"
 #include "test_support.h"
 
+#include <filesystem>
+
 #include <QAction>
 #include <QFontMetrics>
 #include <QApplication>
@@ -175,6 +177,33 @@ TEST_F(EditFormTest, SavedReportStaysAReport) {
     desk.expectSaveFile("   ");
     ASSERT_TRUE(f->SaveAs1Click());
     EXPECT_EQ(ReadFile(path("NewFile.txt")), "changed\n");
+}
+
+// A report saved under the name of a file open as data (the data on show,
+// or another entry of the list) is refused with the reason and the dialog
+// asked again: the data file keeps its values on disk.
+TEST_F(EditFormTest, ReportIsNotSavedOverAnOpenDataFile) {
+    Workspace& ws = ProgramWorkspace();
+    WriteFile(path("data.txt"), "1961 1.0\n");
+    WriteFile(path("other.txt"), "1961 2.0\n");
+    ws.CurrentFileName = path("data.txt");
+    ws.OpenFiles = {path("other.txt"), path("data.txt")};
+    TEditForm* f = make(" Statistical Characteristics:  data.txt", {"report"});
+    for (const char* open : {"data.txt", "other"}) {
+        SCOPED_TRACE(open);
+        desk.expectSaveFile(path(open));
+        desk.expect("is an open data file", Answer::OK);
+        desk.expectSaveFile(path("report.txt"));
+        std::filesystem::remove(path("report.txt"));
+        ASSERT_TRUE(f->SaveAs1Click());
+        EXPECT_TRUE(desk.queueEmpty());
+        EXPECT_EQ(ReadFile(path("report.txt")), "report\n");
+    }
+    EXPECT_EQ(ReadFile(path("data.txt")), "1961 1.0\n");
+    EXPECT_EQ(ReadFile(path("other.txt")), "1961 2.0\n");
+    EXPECT_EQ(ws.CurrentFileName, path("data.txt"));
+    EXPECT_TRUE(reloaded.empty());
+    ws.OpenFiles.clear();
 }
 
 TEST_F(EditFormTest, SavedDataFileBecomesTheActiveFile) {
