@@ -30,16 +30,7 @@ using testing_support::WriteFile;
 
 namespace {
 
-// 30 years from 1961: the reference with its own noise, the candidate made
-// from it.
-std::string PairText(const std::function<double(int, double)>& candidate) {
-    std::ostringstream text;
-    for (int i = 0; i < 30; ++i) {
-        const double r = 10.0 + 0.1 * ((i * 37) % 23);
-        text << 1961 + i << "  " << r << "  " << candidate(i, r) << "\n";
-    }
-    return text.str();
-}
+using window_test::PairText;
 
 class BivariateWindow : public FrameTest {
 protected:

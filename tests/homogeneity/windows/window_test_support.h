@@ -9,6 +9,8 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,17 @@ T* Newest(QMdiArea* area) {
     for (QMdiSubWindow* sub : area->subWindowList())
         if (auto* w = qobject_cast<T*>(sub)) found = w;
     return found;
+}
+
+// A pair file of 30 years from 1961: the reference with its own noise, the
+// candidate made from it.
+inline std::string PairText(const std::function<double(int, double)>& candidate) {
+    std::ostringstream text;
+    for (int i = 0; i < 30; ++i) {
+        const double r = 10.0 + 0.1 * ((i * 37) % 23);
+        text << 1961 + i << "  " << r << "  " << candidate(i, r) << "\n";
+    }
+    return text.str();
 }
 
 } // namespace window_test
