@@ -78,6 +78,16 @@ std::vector<TGrafForm1*> Graphs() {
     return out;
 }
 
+// The graph window that the analysis window's Graph button opens.
+TGrafForm1* GraphOfButton(TAnalForm1* w) {
+    const std::vector<TGrafForm1*> before = Graphs();
+    w->BitBtn4->click();
+    TGrafForm1* g = nullptr;
+    for (TGrafForm1* x : Graphs())
+        if (std::find(before.begin(), before.end(), x) == before.end()) g = x;
+    return g;
+}
+
 class AnalysisWindowTest : public FrameTest {
 protected:
     void SetUp() override {
@@ -370,11 +380,7 @@ TEST_F(AnalysisWindowTest, PeriodogramFrequencyAxisEndsAtOneHalf) {
         ASSERT_TRUE(menu_bar_path::Choose(*frame, {"A&nalyse 1", "&Periodogram"}));
         TAnalForm1* w = window();
         ASSERT_NE(w, nullptr);
-        const std::vector<TGrafForm1*> before = Graphs();
-        w->BitBtn4->click();
-        TGrafForm1* g = nullptr;
-        for (TGrafForm1* x : Graphs())
-            if (std::find(before.begin(), before.end(), x) == before.end()) g = x;
+        TGrafForm1* g = GraphOfButton(w);
         ASSERT_NE(g, nullptr);
         g->RedrawGraph();
         EXPECT_EQ(g->Axes.XMin, 0.0);
@@ -410,11 +416,7 @@ TEST_F(AnalysisWindowTest, PeriodogramShowsDrawsAndSavesEachFrequencyItComputed)
             EXPECT_NEAR(period, double(N) / j, 5e-5) << lines[size_t(j + 1)];
         }
 
-        const std::vector<TGrafForm1*> before = Graphs();
-        w->BitBtn4->click();
-        TGrafForm1* g = nullptr;
-        for (TGrafForm1* x : Graphs())
-            if (std::find(before.begin(), before.end(), x) == before.end()) g = x;
+        TGrafForm1* g = GraphOfButton(w);
         ASSERT_NE(g, nullptr);
         ASSERT_GE(g->CurveCount(), 1);
         int j = 0;
